@@ -1,0 +1,48 @@
+// How a card is held and how each view seat's hand is stored.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace qintar {
+
+inline constexpr int kMaxCards = 38;  // card slots per seat
+inline constexpr int kViewSeats = 5;
+
+// A card as it travels on the wire: byte 0 SuitMask (low 4 bits) and CardMark
+// (high 4 bits), byte 1 CardRank, byte 2 zero, byte 3 CardId. Held unsigned.
+struct CardCode {
+    std::uint32_t value = 0;
+
+    constexpr std::uint8_t SuitMask() const { return value & 0x0F; }
+    constexpr std::uint8_t CardMark() const { return (value >> 4) & 0x0F; }
+    constexpr std::uint8_t CardRank() const { return (value >> 8) & 0xFF; }
+    constexpr std::uint8_t CardId() const { return (value >> 24) & 0xFF; }
+    constexpr bool IsJoker() const { return CardRank() >= 16; }
+    // A joker is marked when its low byte is not zero (its suit bits being zero).
+    constexpr bool IsMarkedJoker() const { return IsJoker() && (value & 0xFF) != 0; }
+
+    static constexpr CardCode Make(int rank, int suitMask, int id, int mark = 0) {
+        return CardCode{static_cast<std::uint32_t>((suitMask & 0x0F) | ((mark & 0x0F) << 4) | ((rank & 0xFF) << 8) |
+                                                   ((id & 0xFF) << 24))};
+    }
+    friend constexpr bool operator==(CardCode, CardCode) = default;
+};
+
+struct CardSlot {
+    CardCode Code;
+    std::int16_t ImageIndex = -1;  // picture in the seat's card-image array; -1 for none
+};
+
+// One view seat: who sits there, the origin of its face-up row and its cards.
+struct SeatState {
+    std::string Account;  // login name; empty when nobody sits there
+    std::uint8_t SeatMask = 0;
+    std::int16_t RowLeft = 0;
+    std::int16_t RowTop = 0;
+    std::array<CardSlot, kMaxCards> Cards{};
+    std::int16_t CardCount = 0;
+};
+
+}  // namespace qintar

@@ -1,0 +1,126 @@
+// The state of the table that several subsystems share: the per-seat arrays,
+// the link and main-loop flags, and the state of the hand being played. One
+// instance lives for the whole process; everything runs on the window thread.
+#pragma once
+
+#include "core/cards.h"
+#include "core/command.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace qintar {
+
+// One seated player, decoded from the player-joined command.
+struct PlayerInfo {
+    std::string Nickname;
+    std::string AvatarCode;
+    std::uint8_t Sex = 0;
+    std::string Region;
+    double Points = 0, Credit = 0, Coins = 0;
+    double SpareValue1 = 0;
+    std::string LevelTitle;
+    double SpareValue2 = 0, SpareValue3 = 0, SpareValue4 = 0;
+    std::int32_t Logins = 0, Drops = 0, Wins = 0, Losses = 0;
+    std::string Account;
+    std::string NameTag;
+    std::string VoiceSet;
+    std::string VoiceCode;
+    std::uint8_t VoiceKind = 0;
+    double SpareValue5 = 0;
+};
+
+// Picture indexes of a seat's face-up cards: entries 0..37, the count in entry 38.
+using ShownList = std::array<std::int16_t, kMaxCards + 1>;
+
+struct GameState {
+    // Per view seat.
+    std::array<SeatState, kViewSeats> Seats{};
+    std::array<PlayerInfo, kViewSeats> Players{};
+
+    // Link and main loop.
+    bool SendPending = false;
+    bool RecvActive = false;
+    bool LoginPending = false;
+    bool BlinkOn = false;
+    bool DecisionClock = false;
+    bool PlayClock = false;
+    bool ReadyClock = false;
+    bool LinkWatch = false;
+    bool LinkOpen = true;
+    std::array<int, 6> TaskTicks{};
+    std::int16_t ClockTicks = 0;
+    std::int32_t SilentTicks = 0;
+    std::int16_t BlinkCount = 0;
+    std::array<std::uint8_t, 2> EchoTag{};
+    std::string ChatText;  // UTF-8; packed as GBK into the next chat command
+
+    // Session flags.
+    bool LoggedIn = false;
+    bool ReconnectPending = false;
+    bool Reconnected = false;
+    bool GameInProgress = false;
+    bool TableStarted = false;
+    bool IsSpectator = false;
+    std::int16_t PlayersPresent = 0;
+    std::int16_t JoinCount = 0;
+    std::int16_t TurnSeconds = 15;
+    std::int16_t MaxTimeouts = 0;
+    std::int16_t TimeoutCount = 0;
+    std::string AdvertUrl;
+
+    // Countdowns and decisions.
+    std::int16_t Countdown = 0;
+    std::int16_t PendingChoice = 0;
+    std::int16_t DeclaredSeat = 0;
+
+    // Trick state.
+    int LastPlay = 0;
+    std::int16_t LastPlayCount = 0;
+    std::array<std::int32_t, kMaxCards> LastPlayKeys{};
+    std::array<ShownList, kViewSeats> ShownCards{};
+    std::array<ShownList, kViewSeats> PrevShownCards{};
+    std::array<std::int16_t, kViewSeats> PlayedCount{};  // views 1..4 used
+    std::array<std::int16_t, kViewSeats> CardsLeft{};    // views 1..4 used
+    std::int16_t OutCount = 0;
+    std::int16_t LastPlayerView = 0;
+    std::int16_t PlayCount = 0;
+    std::int16_t CardBaseTop = 565;
+    std::int16_t DealShown = 0;
+
+    // Turn state.
+    bool MyTurn = false;
+    bool PlayTurn = false;
+    bool AwaitingPlay = false;
+    bool MustLead = false;
+    bool BigJokerPlayed = false;
+    bool AutoPass = false;
+    bool HideAllUsed = false;
+    bool BossKeyMode = false;
+    bool NoPopups = false;
+
+    // Hint cursor.
+    std::int16_t HintCursor = 0;
+    bool HintRestart = true;
+    std::int16_t HintFound = 0;
+
+    // Roles of the hand.
+    std::int16_t EmperorSeat = -1;
+    std::int16_t GuardSeat = -1;
+    bool NoSecretGuard = true;  // false while the guard stays secret
+    std::int16_t Multiplier = 1;
+
+    // Readiness and results.
+    std::array<bool, 9> AnNiuDone{};
+    bool StartPending = true;
+    bool BackToHall = false;
+    std::int16_t GameCount = 0;
+    std::array<double, kViewSeats> SeatTotals{};
+
+    // Screen scale: 1.0, or 0.78125 on screens smaller than 1024x768.
+    double ScreenScaleX = 1.0;
+    double ScreenScaleY = 1.0;
+};
+
+}  // namespace qintar
