@@ -31,7 +31,9 @@ const Table& Fixture() {
         std::vector<CardCode> deck;
         for (int d = 0; d < 4; ++d) {
             for (int r = 6; r <= 15; ++r) {
-                for (int suit = 1; suit <= 8; suit *= 2) deck.push_back(CardCode::Make(r, suit, int(deck.size() % 128)));
+                for (int suit = 1; suit <= 8; suit *= 2) {
+                    deck.push_back(CardCode::Make(r, suit, static_cast<int>(deck.size() % 128)));
+                }
             }
             deck.push_back(CardCode::Make(16, 0, 1));
             deck.push_back(CardCode::Make(17, 0, 2));

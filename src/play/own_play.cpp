@@ -1,6 +1,7 @@
 #include "play/own_play.h"
 
 #include "play/client_commands.h"
+#include "play/hints.h"
 #include "play/layout.h"
 
 #include <algorithm>
@@ -54,6 +55,21 @@ OwnPlay PlayRaisedCards(GameState& gs) {
         ++gs.OutCount;
     }
     return play;
+}
+
+bool OfferHint(GameState& gs) {
+    LowerAll(gs.OwnRaised);
+    if (gs.LastPlay == 0) {
+        HintLead(gs);
+        return true;
+    }
+    return HintBeat(gs);
+}
+
+OwnPlay LeadOnTimeout(GameState& gs) {
+    LowerAll(gs.OwnRaised);
+    HintLead(gs);
+    return PlayRaisedCards(gs);
 }
 
 Command PassTurn(GameState& gs) {

@@ -33,6 +33,15 @@ struct OwnPlay {
 // leave the hand (and the raised marks with them), OutCount + 1 when it empties.
 OwnPlay PlayRaisedCards(GameState& gs);
 
+// The hint button: lowers every own card, then raises the next lead (free lead) or
+// the next group that beats the play. False when nothing beats it: the caller then
+// passes as the pass button does.
+bool OfferHint(GameState& gs);
+
+// The own turn ran out while the player must lead: lowers every own card, raises
+// the group the next hint would show, and plays it.
+OwnPlay LeadOnTimeout(GameState& gs);
+
 // The pass of the pass button: lowers the own cards, ends the turn on the client
 // (PlayClock, PlayTurn off, Countdown = TurnSeconds) and returns the command to queue.
 Command PassTurn(GameState& gs);

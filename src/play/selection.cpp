@@ -32,18 +32,15 @@ SlotPick RaiseGroupByClick(const SeatState& hand, int kind, std::span<const std:
     if (asked == 0) return none;
     int s = 0;
     int c = 0;
-    int r0 = t.Lowest();
-    bool plainSeen = false;
+    int r0 = t.Lowest();  // kept when the play holds no plain card
     for (int k = 0; k < asked; ++k) {
         const int r = KeyRank(keys[k]);
         if (r == kSmallJoker) ++s;
         if (r < kSmallJoker) {
             ++c;
             r0 = r;
-            plainSeen = true;
         }
     }
-    if (!plainSeen) r0 = t.Lowest();
     if (asked == 1 && KeyRank(keys[0]) > pressed) return none;
     if (pressed <= r0) return none;
 

@@ -151,6 +151,36 @@ TEST_F(OwnPlayTest, LastCardsAndTheGuardsJoker) {
     EXPECT_FALSE(PlayRaisedCards(gs).GuardReveal);
 }
 
+TEST_F(OwnPlayTest, HintButtonLowersFirstAndReportsAHopelessTurn) {
+    Deal("Q Q 9 9 7");
+    gs.HintCursor = 0;  // a turn opens with the cursor at 0
+    Raise({0, 4});
+    ASSERT_TRUE(OfferHint(gs));  // free lead
+    EXPECT_EQ(testing::Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.OwnRaised)), "7");
+    ToBeat(1, "8 8");
+    gs.HintCursor = 0;
+    ASSERT_TRUE(OfferHint(gs));
+    EXPECT_EQ(testing::Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.OwnRaised)), "9 9");
+    ToBeat(1, "A A");
+    gs.HintCursor = 0;
+    gs.HintRestart = true;
+    gs.HintFound = 0;
+    EXPECT_FALSE(OfferHint(gs));
+    EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.OwnRaised));
+}
+
+TEST_F(OwnPlayTest, TimedOutLeadPlaysTheNextHint) {
+    Deal("K 9 9 7 6");
+    gs.HintCursor = 0;
+    gs.MustLead = true;
+    Raise({0});
+    const OwnPlay p = LeadOnTimeout(gs);
+    ASSERT_EQ(p.Result, OwnPlay::Outcome::Played);
+    EXPECT_EQ(testing::Names(std::vector{p.Cards[0].Code}), "7");
+    EXPECT_EQ(gs.Seats[0].CardCount, 4);
+    EXPECT_EQ(gs.HintCursor, 0);
+}
+
 TEST_F(OwnPlayTest, PassEndsTheTurnAndLowersTheCards) {
     Deal("A 9");
     Raise({1});

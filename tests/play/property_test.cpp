@@ -37,7 +37,9 @@ std::vector<CardCode> Decks() {
         deck.push_back(CardCode::Make(16, 0, 0));
         deck.push_back(CardCode::Make(17, 0, 0));
     }
-    for (std::size_t i = 0; i < deck.size(); ++i) deck[i] = CardCode::Make(deck[i].CardRank(), deck[i].SuitMask(), int(i % 128));
+    for (std::size_t i = 0; i < deck.size(); ++i) {
+        deck[i] = CardCode::Make(deck[i].CardRank(), deck[i].SuitMask(), static_cast<int>(i % 128));
+    }
     return deck;
 }
 
