@@ -82,6 +82,23 @@ void BM_HintBeat(benchmark::State& state) {
 }
 BENCHMARK(BM_HintBeat);
 
+// The longest path of one call: no exact group, and the one filled group is reached
+// only after the search has wrapped through both passes.
+void BM_HintBeatWrapping(benchmark::State& state) {
+    SeatState hand;
+    hand.Cards[0].Code = CardCode::Make(16, 0, 1);
+    hand.Cards[1].Code = CardCode::Make(9, 8, 2);
+    hand.CardCount = 2;
+    const std::int32_t keys[] = {8 * 256 + 8, 8 * 256 + 4};
+    HintState hint;
+    HintBeat(hand, PlayPlain, keys, hint);
+    for (auto _ : state) {
+        SlotPick pick = HintBeat(hand, PlayPlain, keys, hint);
+        benchmark::DoNotOptimize(pick);
+    }
+}
+BENCHMARK(BM_HintBeatWrapping);
+
 void BM_HintLead(benchmark::State& state) {
     const Table& t = Fixture();
     std::size_t i = 0;
