@@ -23,6 +23,17 @@ struct CardCode {
     // A joker is marked when its low byte is not zero (its suit bits being zero).
     constexpr bool IsMarkedJoker() const { return IsJoker() && (value & 0xFF) != 0; }
 
+    // Bit number of the suit mask (diamonds 0 to spades 3); 0 for a joker's empty mask.
+    constexpr int SuitIndex() const {
+        int index = 0;
+        for (int mask = SuitMask(); mask > 1; mask /= 2) ++index;
+        return index;
+    }
+    // Index into the card-face table: rank + 16 x suit index (jokers 16 and 17).
+    constexpr int PictureKey() const { return CardRank() + 16 * SuitIndex(); }
+    // The form a card of the play to beat is kept in: rank x 256 + suit mask.
+    constexpr std::int32_t PlayKey() const { return CardRank() * 256 + SuitMask(); }
+
     static constexpr CardCode Make(int rank, int suitMask, int id, int mark = 0) {
         return CardCode{static_cast<std::uint32_t>((suitMask & 0x0F) | ((mark & 0x0F) << 4) | ((rank & 0xFF) << 8) |
                                                    ((id & 0xFF) << 24))};

@@ -88,6 +88,8 @@ struct GameState {
     std::int16_t PlayCount = 0;
     std::int16_t CardBaseTop = 565;
     std::int16_t DealShown = 0;
+    // Which slots of the own hand (Seats[0]) stand raised; the cards' pictures follow it.
+    std::array<bool, kMaxCards> OwnRaised{};
 
     // Turn state.
     bool MyTurn = false;

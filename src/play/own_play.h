@@ -1,0 +1,49 @@
+// The own play as the rules and the shared state see it: the raised cards are
+// checked, the play command is built, and the hand, the play to beat and the turn
+// move on. The window draws the result and queues the command.
+#pragma once
+
+#include "core/game_state.h"
+#include "play/hand.h"
+#include "play/rules.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qintar {
+
+struct OwnPlay {
+    enum class Outcome : std::uint8_t {
+        Nothing,  // no turn open, nothing raised, or a raised 6 under the rule of sixes
+        Refused,  // illegal or not beating: show the notice, nothing else changes
+        Played,   // Command is ready to be queued; the state has moved on
+    };
+    Outcome Result = Outcome::Nothing;
+    PlayKind Kind = PlayIllegal;
+    int Count = 0;
+    std::array<CardSlot, kMaxCards> Cards{};  // the played cards in hand order, with their pictures
+    Command Cmd{};
+    bool GuardReveal = false;  // the guard's marked small joker was played
+    bool HandEmptied = false;  // the last card left the hand; OutCount counts it
+};
+
+// Plays the raised own cards. On a play: Countdown = TurnSeconds, PlayTurn, PlayClock
+// and AwaitingPlay off, HintCursor 0, LastPlay/LastPlayCount/LastPlayKeys = the play,
+// ShownCards[0] = its pictures, Seats[0].RowLeft = the played row's Left, the cards
+// leave the hand (and the raised marks with them), OutCount + 1 when it empties.
+OwnPlay PlayRaisedCards(GameState& gs);
+
+// The hint button: lowers every own card, then raises the next lead (free lead) or
+// the next group that beats the play. False when nothing beats it: the caller then
+// passes as the pass button does.
+bool OfferHint(GameState& gs);
+
+// The own turn ran out while the player must lead: lowers every own card, raises
+// the group the next hint would show, and plays it.
+OwnPlay LeadOnTimeout(GameState& gs);
+
+// The pass of the pass button: lowers the own cards, ends the turn on the client
+// (PlayClock, PlayTurn off, Countdown = TurnSeconds) and returns the command to queue.
+Command PassTurn(GameState& gs);
+
+}  // namespace qintar

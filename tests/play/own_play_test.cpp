@@ -1,0 +1,199 @@
+#include "hand_notation.h"
+#include "play/own_play.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qintar {
+namespace {
+
+using testing::Hand;
+using testing::Keys;
+using testing::Names;
+
+class OwnPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gs.AwaitingPlay = true;
+        gs.PlayTurn = true;
+        gs.PlayClock = true;
+        gs.TurnSeconds = 15;
+        gs.Countdown = 4;
+        gs.HintCursor = 3;
+        gs.Seats[0].SeatMask = 0x02;
+    }
+    void Deal(const char* hand) {
+        const std::uint8_t mask = gs.Seats[0].SeatMask;
+        gs.Seats[0] = Hand(hand);
+        gs.Seats[0].SeatMask = mask;
+        gs.Seats[0].RowTop = 440;
+    }
+    void ToBeat(int kind, const char* play) {
+        const auto keys = Keys(play);
+        gs.LastPlay = kind;
+        gs.LastPlayCount = static_cast<std::int16_t>(keys.size());
+        std::copy(keys.begin(), keys.end(), gs.LastPlayKeys.begin());
+    }
+    void Raise(std::initializer_list<int> slots) {
+        for (const int s : slots) gs.OwnRaised[s] = true;
+    }
+    GameState gs;
+};
+
+TEST_F(OwnPlayTest, WhichGroupsArePlayed) {
+    using O = OwnPlay::Outcome;
+    struct Case {
+        const char* hand;
+        std::vector<int> raised;
+        int kind;
+        const char* play;
+        O outcome;
+    };
+    const Case cases[] = {
+        {"9 9 7", {}, 0, "", O::Nothing},                      // nothing raised
+        {"9 7 6", {2}, 0, "", O::Nothing},                     // a 6 under a higher card: silent
+        {"9 7 6", {1, 2}, 0, "", O::Nothing},                  // also mixed with another rank
+        {"9 9 7", {0, 2}, 0, "", O::Refused},                  // mixed without a 6: the notice
+        {"6 6 6", {0, 1, 2}, 0, "", O::Played},                // only 6s left
+        {"sj 9 9 8", {0, 1, 2}, 0, "2 2 2 2", O::Played},             // free lead, whatever the old keys held
+        {"9 9 9 9", {0, 1, 2}, 1, "8 8 8", O::Played},
+        {"9 9 9 9", {0, 1}, 1, "8 8 8", O::Refused},           // count differs
+        {"8 8 8 7", {0, 1, 2}, 1, "8 8 8", O::Refused},        // no rank above
+        {"bj sj 9 9", {0, 2, 3}, 2, "sj 8 8", O::Played},
+        {"bj sj 9 9", {1, 2, 3}, 2, "sj 8 8", O::Refused},     // 16 is not above 16
+        {"bj 9 9", {0, 1, 2}, 1, "8 8 sj", O::Played},         // play to beat relayed out of hand order
+        {"bj bj A", {0, 1}, 3, "bj 7", O::Refused},
+    };
+    for (const Case& c : cases) {
+        gs = GameState{};
+        SetUp();
+        Deal(c.hand);
+        ToBeat(c.kind, c.play);
+        for (const int s : c.raised) gs.OwnRaised[s] = true;
+        const int before = gs.Seats[0].CardCount;
+        const OwnPlay p = PlayRaisedCards(gs);
+        EXPECT_EQ(p.Result, c.outcome) << c.hand;
+        if (c.outcome != O::Played) {
+            EXPECT_EQ(gs.Seats[0].CardCount, before) << c.hand;
+            EXPECT_TRUE(gs.AwaitingPlay) << c.hand;
+            EXPECT_EQ(gs.OwnRaised[c.raised.empty() ? 0 : c.raised[0]], !c.raised.empty()) << "cards stay raised";
+        }
+    }
+}
+
+TEST_F(OwnPlayTest, APlayMovesTheHandThePlayToBeatAndTheTurnOn) {
+    Deal("A 9 9 9 7");
+    gs.Seats[0].Cards[1].ImageIndex = 11;
+    gs.Seats[0].Cards[2].ImageIndex = 12;
+    gs.Seats[0].Cards[3].ImageIndex = 13;
+    ToBeat(1, "8 8 8");
+    Raise({1, 2, 3});
+    const OwnPlay p = PlayRaisedCards(gs);
+    ASSERT_EQ(p.Result, OwnPlay::Outcome::Played);
+    EXPECT_EQ(p.Kind, PlayPlain);
+    EXPECT_EQ(p.Count, 3);
+    EXPECT_EQ(p.Cmd[3], CmdMyPlay);
+    EXPECT_EQ(p.Cmd[6], 0x02);
+    EXPECT_EQ(p.Cmd[15], 2);
+    EXPECT_EQ(p.Cmd[17], 3);
+    EXPECT_EQ(p.Cmd[18], 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(p.Cmd[20 + i], p.Cards[i].Code.CardId());
+
+    EXPECT_EQ(gs.LastPlay, 1);
+    EXPECT_EQ(gs.LastPlayCount, 3);
+    EXPECT_EQ(gs.LastPlayKeys[0], 9 * 256 + 8);
+    EXPECT_EQ(gs.LastPlayKeys[2], 9 * 256 + 2);
+    EXPECT_EQ(gs.ShownCards[0][0], 11);
+    EXPECT_EQ(gs.ShownCards[0][2], 13);
+    EXPECT_EQ(gs.ShownCards[0][kMaxCards], 3);
+    EXPECT_EQ(gs.Seats[0].RowLeft, 454);
+    EXPECT_FALSE(gs.AwaitingPlay);
+    EXPECT_FALSE(gs.PlayTurn);
+    EXPECT_FALSE(gs.PlayClock);
+    EXPECT_EQ(gs.HintCursor, 0);
+    EXPECT_EQ(gs.Countdown, 15);
+
+    ASSERT_EQ(gs.Seats[0].CardCount, 2);
+    EXPECT_EQ(Names(std::vector{gs.Seats[0].Cards[0].Code, gs.Seats[0].Cards[1].Code}), "A 7");
+    EXPECT_EQ(gs.Seats[0].Cards[1].ImageIndex, 4);
+    EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.OwnRaised));
+    EXPECT_FALSE(p.HandEmptied);
+    EXPECT_EQ(gs.OutCount, 0);
+
+    // The turn is over: a second attempt does nothing.
+    Raise({0});
+    EXPECT_EQ(PlayRaisedCards(gs).Result, OwnPlay::Outcome::Nothing);
+}
+
+TEST_F(OwnPlayTest, LastCardsAndTheGuardsJoker) {
+    gs.Seats[0].Cards[0].Code = CardCode::Make(16, 0, 40, 1);  // the guard's marked small joker
+    gs.Seats[0].Cards[0].ImageIndex = 0;
+    gs.Seats[0].CardCount = 1;
+    gs.OutCount = 1;
+    Raise({0});
+    const OwnPlay p = PlayRaisedCards(gs);
+    ASSERT_EQ(p.Result, OwnPlay::Outcome::Played);
+    EXPECT_TRUE(p.GuardReveal);
+    EXPECT_TRUE(p.HandEmptied);
+    EXPECT_EQ(gs.OutCount, 2);
+    EXPECT_EQ(gs.Seats[0].CardCount, 0);
+    EXPECT_EQ(p.Cmd[20], 40);
+    EXPECT_EQ(p.Kind, PlaySmallJoker);
+
+    gs = GameState{};
+    SetUp();
+    gs.Seats[0].Cards[0].Code = CardCode::Make(17, 0, 41, 1);  // the emperor's: no reveal
+    gs.Seats[0].CardCount = 2;
+    gs.Seats[0].Cards[1].Code = CardCode::Make(9, 1, 2);
+    Raise({0});
+    EXPECT_FALSE(PlayRaisedCards(gs).GuardReveal);
+}
+
+TEST_F(OwnPlayTest, HintButtonLowersFirstAndReportsAHopelessTurn) {
+    Deal("Q Q 9 9 7");
+    gs.HintCursor = 0;  // a turn opens with the cursor at 0
+    Raise({0, 4});
+    ASSERT_TRUE(OfferHint(gs));  // free lead
+    EXPECT_EQ(testing::Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.OwnRaised)), "7");
+    ToBeat(1, "8 8");
+    gs.HintCursor = 0;
+    ASSERT_TRUE(OfferHint(gs));
+    EXPECT_EQ(testing::Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.OwnRaised)), "9 9");
+    ToBeat(1, "A A");
+    gs.HintCursor = 0;
+    gs.HintRestart = true;
+    gs.HintFound = 0;
+    EXPECT_FALSE(OfferHint(gs));
+    EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.OwnRaised));
+}
+
+TEST_F(OwnPlayTest, TimedOutLeadPlaysTheNextHint) {
+    Deal("K 9 9 7 6");
+    gs.HintCursor = 0;
+    gs.MustLead = true;
+    Raise({0});
+    const OwnPlay p = LeadOnTimeout(gs);
+    ASSERT_EQ(p.Result, OwnPlay::Outcome::Played);
+    EXPECT_EQ(testing::Names(std::vector{p.Cards[0].Code}), "7");
+    EXPECT_EQ(gs.Seats[0].CardCount, 4);
+    EXPECT_EQ(gs.HintCursor, 0);
+}
+
+TEST_F(OwnPlayTest, PassEndsTheTurnAndLowersTheCards) {
+    Deal("A 9");
+    Raise({1});
+    const Command cmd = PassTurn(gs);
+    EXPECT_EQ(cmd[3], CmdMyPlay);
+    EXPECT_EQ(cmd[6], 0x02);
+    EXPECT_EQ(cmd[15], 1);
+    EXPECT_EQ(cmd[17], 0);
+    EXPECT_FALSE(gs.PlayTurn);
+    EXPECT_FALSE(gs.PlayClock);
+    EXPECT_EQ(gs.Countdown, 15);
+    EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.OwnRaised));
+}
+
+}  // namespace
+}  // namespace qintar
