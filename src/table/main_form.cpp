@@ -164,7 +164,7 @@ void MainForm::BuildControls() {
     name2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const QFont countFont = DesignFont("隶书", 14.25, true);
     for (int v = 1; v <= 4; ++v) {
-        tishi[v] = MakeTextLabel(table, countFont, kCountTextColour, {110, 24});
+        tishi[v] = MakeTextLabel(table, countFont, kCountTextColour, {110, 20});
         tishi[v]->setText(QStringLiteral("剩余张数"));
         tishi[v]->setVisible(v == 1);
     }
