@@ -221,10 +221,8 @@ void MainForm::BuildControls() {
         for (int j = 0; j < 4; ++j) {
             const int i = 4 * b + j;
             ImCmd[i] = MakeImage(PicLocal[b], false, {16, 14});
-            ImCmd[i]->setGeometry(Rounded(imCmdAt[i]));
             ImCmd[i]->setCursor(Qt::PointingHandCursor);
             ImCmd[i]->LoadPicture(imCmdIds[b == 0 ? j : 4 + j]);
-            ImCmd[i]->setGeometry(Rounded(imCmdAt[i]));
         }
     }
     for (int k = 1; k <= 4; ++k) {
@@ -298,6 +296,8 @@ void MainForm::BuildControls() {
     Register("img_Beishu", 0, img_Beishu);
     Register("GIFplayer", 0, GIFplayer);
     Register("img_DDsm", 0, img_DDsm);
+
+    for (int i = 0; i < 20; ++i) SetRect(K("ImCmd", i), imCmdAt[i]);
 }
 
 void MainForm::Register(const char* name, int index, QWidget* control) {
