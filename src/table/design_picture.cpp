@@ -8,4 +8,4 @@ QPixmap DesignPicture(const QString& name) {
     return picture;
 }
 
-}  // namespace qintar
+} // namespace qintar

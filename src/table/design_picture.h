@@ -10,4 +10,4 @@ namespace qintar {
 
 QPixmap DesignPicture(const QString& name);
 
-}  // namespace qintar
+} // namespace qintar

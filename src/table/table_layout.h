@@ -66,9 +66,9 @@ private:
 // The table window on a given screen: the window's own size, where the table
 // surface `pic1` sits in it, and the layout scale.
 struct WindowGeometry {
-    int Width = 0, Height = 0;  // the window
+    int Width = 0, Height = 0; // the window
     int Pic1Left = 0, Pic1Top = 0, Pic1Width = 0, Pic1Height = 0;
-    bool FramedWidth = false, FramedHeight = false;  // the skinned frame is painted on that side
+    bool FramedWidth = false, FramedHeight = false; // the skinned frame is painted on that side
     double ScreenScaleX = 1.0, ScreenScaleY = 1.0;
 };
 WindowGeometry WindowGeometryFor(int screenWidth, int screenHeight);
@@ -82,8 +82,8 @@ LayoutPlan FormFramePlan(const WindowGeometry& g);
 struct TableLayoutInputs {
     double ScaleX = 1.0, ScaleY = 1.0;
     LayoutRect ImageML, ImageMR, img_RDinglan;
-    double Oper1Width = 60, Oper1Height = 40;  // img_oper1(0) as the pass finds it
-    std::array<LayoutRect, 20> ImCmd{};        // pane buttons inside their bars
+    double Oper1Width = 60, Oper1Height = 40; // img_oper1(0) as the pass finds it
+    std::array<LayoutRect, 20> ImCmd{};       // pane buttons inside their bars
 };
 TableLayoutInputs TableInputsFrom(const WindowGeometry& g, const LayoutPlan& frames);
 
@@ -92,16 +92,20 @@ TableLayoutInputs TableInputsFrom(const WindowGeometry& g, const LayoutPlan& fra
 LayoutPlan TableLayoutPlan(const TableLayoutInputs& in);
 
 // Index into AnNiuResIds of the normal picture of bar button i (0..8).
-constexpr int AnNiuPictureIndex(int i) { return i < 3 ? 2 * i : 2 * i + 2; }
+constexpr int AnNiuPictureIndex(int i) {
+    return i < 3 ? 2 * i : 2 * i + 2;
+}
 // Index into OperationResIds of the normal picture of play button i (0..5).
-constexpr int OperationPictureIndex(int i) { return i <= 2 ? 3 * i : 3 + 2 * i; }
+constexpr int OperationPictureIndex(int i) {
+    return i <= 2 ? 3 * i : 3 + 2 * i;
+}
 
 struct PlayLayoutInputs {
     double ScaleX = 1.0, ScaleY = 1.0;
     // Width of the table surface. The three small play buttons stand at its
     // right edge (the screen's edge would put them off the table on a wide screen).
     double Pic1Width = kDesignWidth;
-    LayoutRect ImageML, ImageMR, imgLocation, Tou0;
+    LayoutRect ImageML, ImageMR, imgLocation;
 };
 PlayLayoutInputs PlayInputsFrom(const WindowGeometry& g, const LayoutPlan& frames, const LayoutPlan& table);
 
@@ -125,7 +129,7 @@ struct RowOrigin {
 struct ResetLayout {
     std::array<RowOrigin, 5> Rows{};
     std::int16_t CardBaseTop = 0;
-    LayoutPlan Plan;  // cardImage0 sizes, GIFplayer, img_DDsm, img_oper1(0)
+    LayoutPlan Plan; // cardImage0 sizes, GIFplayer, img_DDsm, img_oper1(0)
 };
 ResetLayout NewGameResetLayout(double scaleX, double scaleY);
 
@@ -141,4 +145,4 @@ std::int16_t ToWholePixels(double v);
 // their bars: 16x14, on the bar's top edge.
 std::array<LayoutRect, 20> ImCmdDesign();
 
-}  // namespace qintar
+} // namespace qintar

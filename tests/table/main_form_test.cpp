@@ -14,7 +14,9 @@
 
 QT_BEGIN_NAMESPACE
 // Names the screen in test names.
-void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << "x" << size.height(); }
+void PrintTo(const QSize& size, std::ostream* os) {
+    *os << size.width() << "x" << size.height();
+}
 QT_END_NAMESPACE
 
 namespace qintar {
@@ -84,22 +86,27 @@ TEST_P(StartedTable, EveryPlannedControlExistsAndSitsWhereTheModelSays) {
         EXPECT_EQ(form->AnNiu[8]->geometry(), QRect(858, 731, 60, 30));
         EXPECT_EQ(form->vshow1[3]->geometry(), QRect(903, 8, 116, 95));
     } else {
-        EXPECT_EQ(form->ImgKuang[3]->geometry().right() + 1, 800);  // right edge on the table's
+        EXPECT_EQ(form->ImgKuang[3]->geometry().right() + 1, 800); // right edge on the table's
         EXPECT_EQ(form->ImgKuang[2]->geometry().topLeft(), QPoint(0, 3));
     }
 }
 
 TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
-    for (int v = 0; v < 5; ++v) EXPECT_FALSE(form->Tou[v]->isHidden()) << v;
-    for (int i = 0; i < 9; ++i) EXPECT_FALSE(form->AnNiu[i]->isHidden()) << i;
-    for (int v : {0, 2, 3}) EXPECT_FALSE(form->Nid[v]->isHidden()) << v;
+    for (int v = 0; v < 5; ++v)
+        EXPECT_FALSE(form->Tou[v]->isHidden()) << v;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_FALSE(form->AnNiu[i]->isHidden()) << i;
+    for (int v : {0, 2, 3})
+        EXPECT_FALSE(form->Nid[v]->isHidden()) << v;
     for (int v : {1, 4}) {
         EXPECT_TRUE(form->Nid[v]->isHidden());
         EXPECT_TRUE(form->Cash[v]->isHidden());
         EXPECT_TRUE(form->Level[v]->isHidden());
     }
-    for (int i = 1; i <= 8; ++i) EXPECT_TRUE(form->sign[i]->isHidden()) << i;
-    for (int v = 0; v < 5; ++v) EXPECT_TRUE(form->OK[v]->isHidden()) << v;
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_TRUE(form->sign[i]->isHidden()) << i;
+    for (int v = 0; v < 5; ++v)
+        EXPECT_TRUE(form->OK[v]->isHidden()) << v;
     for (int v = 1; v <= 4; ++v) {
         EXPECT_TRUE(form->tishi[v]->isHidden()) << v;
         EXPECT_TRUE(form->ImgKuang[v]->isHidden()) << v;
@@ -111,7 +118,7 @@ TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
         EXPECT_TRUE(form->img_oper1[i]->isHidden()) << i;
         EXPECT_FALSE(form->img_oper1[i]->isEnabled()) << i;
         if (i > 0) {
-            EXPECT_FALSE(form->img_oper1[i]->Stretch()) << i;  // the copies do not stretch
+            EXPECT_FALSE(form->img_oper1[i]->Stretch()) << i; // the copies do not stretch
         }
     }
     EXPECT_TRUE(form->img_oper1[0]->Stretch());
@@ -120,8 +127,10 @@ TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
         EXPECT_FALSE(form->Operation[i]->isEnabled()) << i;
     }
     for (int v = 0; v < 5; ++v)
-        for (ImageControl* card : form->CardImages(v)) EXPECT_TRUE(card->isHidden());
-    for (ImageControl* speech : form->Speak) EXPECT_TRUE(speech->isHidden());
+        for (ImageControl* card : form->CardImages(v))
+            EXPECT_TRUE(card->isHidden());
+    for (ImageControl* speech : form->Speak)
+        EXPECT_TRUE(speech->isHidden());
     EXPECT_TRUE(form->Time_Img->isHidden());
     EXPECT_TRUE(form->Number->isHidden());
     EXPECT_TRUE(form->img_Beishu->isHidden());
@@ -134,10 +143,11 @@ TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
 
 TEST_P(StartedTable, FlagsAfterTheFirstPass) {
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(state.AnNiuDone[i], i == 2) << i;  // the ready button ignores clicks for now
+        EXPECT_EQ(state.AnNiuDone[i], i == 2) << i; // the ready button ignores clicks for now
         EXPECT_FALSE(state.AnNiuHover[i]) << i;
     }
-    for (bool hover : state.OperationHover) EXPECT_FALSE(hover);
+    for (bool hover : state.OperationHover)
+        EXPECT_FALSE(hover);
 }
 
 TEST_P(StartedTable, TheFirstPassClearsEveryWinner) {
@@ -145,7 +155,8 @@ TEST_P(StartedTable, TheFirstPassClearsEveryWinner) {
     state.GameWinners[0][0] = true;
     form->InitTableLayout();
     for (const auto& games : state.GameWinners)
-        for (bool won : games) EXPECT_FALSE(won);
+        for (bool won : games)
+            EXPECT_FALSE(won);
 }
 
 TEST_P(StartedTable, FontsOfTheSmallScreenAndCopiedLabels) {
@@ -181,7 +192,8 @@ TEST_P(StartedTable, TextsFromTheServerShowAsPlainText) {
 
 TEST_P(StartedTable, WithoutArtworkThePictureControlsStayBlank) {
     // No artwork is built into this test: every picture load fails and leaves the control as it was.
-    for (ImageControl* button : form->AnNiu) EXPECT_FALSE(button->HasPicture());
+    for (ImageControl* button : form->AnNiu)
+        EXPECT_FALSE(button->HasPicture());
     EXPECT_FALSE(form->AnNiu[0]->LoadPicture(150));
     EXPECT_FALSE(form->AnNiu[0]->HasPicture());
 }
@@ -257,8 +269,10 @@ TEST_P(StartedTable, StatusTextsFillTwoLinesThenScroll) {
     form->Sysmsg[0]->clear();
     auto lines = [&] {
         std::vector<QString> out;
-        for (QListWidget* list : form->Sysmsg) out.push_back(list->count() ? list->item(0)->text() : QString("-"));
-        for (QListWidget* list : form->Sysmsg) EXPECT_LE(list->count(), 1);
+        for (QListWidget* list : form->Sysmsg)
+            out.push_back(list->count() ? list->item(0)->text() : QString("-"));
+        for (QListWidget* list : form->Sysmsg)
+            EXPECT_LE(list->count(), 1);
         return out;
     };
     form->AddStatusText("a");
@@ -293,9 +307,12 @@ protected:
             }
         }
         form->cardImage0[3]->setEnabled(false);
-        for (int v = 0; v < 5; ++v) form->Speak[v]->show();
-        for (int v = 1; v <= 4; ++v) form->tishi[v]->show();
-        for (int i : {0, 1, 5}) form->sign[i]->show();
+        for (int v = 0; v < 5; ++v)
+            form->Speak[v]->show();
+        for (int v = 1; v <= 4; ++v)
+            form->tishi[v]->show();
+        for (int i : {0, 1, 5})
+            form->sign[i]->show();
         for (ImageControl* op : form->Operation) {
             op->show();
             op->setEnabled(true);
@@ -305,7 +322,7 @@ protected:
             form->img_oper1[i]->setEnabled(true);
         }
         form->img_oper1[0]->setGeometry(10, 10, 99, 99);
-        form->img_oper1[7]->setEnabled(true);  // hidden but enabled
+        form->img_oper1[7]->setEnabled(true); // hidden but enabled
         form->Time_Img->show();
         form->Number->show();
         for (ImageControl* badge : form->img_MingChi) {
@@ -357,21 +374,28 @@ protected:
 
     void ExpectClearTable() {
         EXPECT_TRUE(talk->isHidden());
-        EXPECT_FALSE(form->Speak[0]->isHidden());  // the own speech picture keeps its state
-        for (int v = 1; v <= 4; ++v) EXPECT_TRUE(form->Speak[v]->isHidden()) << v;
-        for (int v = 1; v <= 4; ++v) EXPECT_TRUE(form->tishi[v]->isHidden()) << v;
+        EXPECT_FALSE(form->Speak[0]->isHidden()); // the own speech picture keeps its state
+        for (int v = 1; v <= 4; ++v)
+            EXPECT_TRUE(form->Speak[v]->isHidden()) << v;
+        for (int v = 1; v <= 4; ++v)
+            EXPECT_TRUE(form->tishi[v]->isHidden()) << v;
         const QSize ownCard = Rounded(QRectF(0, 0, 90 * Scale(), 120 * Scale())).size();
         for (int k = 0; k < kCardImages; ++k) {
             EXPECT_TRUE(form->cardImage0[k]->isHidden()) << k;
             EXPECT_TRUE(form->cardImage0[k]->isEnabled()) << k;
             EXPECT_EQ(form->cardImage0[k]->size(), ownCard) << k;
-            for (int v = 1; v <= 4; ++v) EXPECT_TRUE(form->CardImages(v)[k]->isHidden());
+            for (int v = 1; v <= 4; ++v)
+                EXPECT_TRUE(form->CardImages(v)[k]->isHidden());
         }
-        for (ImageControl* emblem : form->sign) EXPECT_TRUE(emblem->isHidden());
-        for (ImageControl* op : form->Operation) EXPECT_TRUE(op->isHidden());
-        for (int i = 0; i < 10; ++i) EXPECT_TRUE(form->img_oper1[i]->isHidden()) << i;
-        for (int i : {0, 1, 2, 3}) EXPECT_FALSE(form->img_oper1[i]->isEnabled()) << i;
-        EXPECT_TRUE(form->img_oper1[7]->isEnabled());  // was hidden: keeps its enabled state
+        for (ImageControl* emblem : form->sign)
+            EXPECT_TRUE(emblem->isHidden());
+        for (ImageControl* op : form->Operation)
+            EXPECT_TRUE(op->isHidden());
+        for (int i = 0; i < 10; ++i)
+            EXPECT_TRUE(form->img_oper1[i]->isHidden()) << i;
+        for (int i : {0, 1, 2, 3})
+            EXPECT_FALSE(form->img_oper1[i]->isEnabled()) << i;
+        EXPECT_TRUE(form->img_oper1[7]->isEnabled()); // was hidden: keeps its enabled state
         EXPECT_TRUE(form->Time_Img->isHidden());
         EXPECT_TRUE(form->Number->isHidden());
         for (ImageControl* badge : form->img_MingChi) {
@@ -379,13 +403,16 @@ protected:
             EXPECT_FALSE(badge->HasPicture());
         }
         EXPECT_TRUE(form->GIFplayer->isHidden());
-        EXPECT_EQ(form->GIFplayer->geometry(), Rounded(QRectF(370 * Scale(), 270 * Scale(), 300 * Scale(), 144 * Scale())));
+        EXPECT_EQ(form->GIFplayer->geometry(),
+                  Rounded(QRectF(370 * Scale(), 270 * Scale(), 300 * Scale(), 144 * Scale())));
         EXPECT_TRUE(form->img_DDsm->isHidden());
         EXPECT_TRUE(form->img_DDsm->Stretch());
-        EXPECT_EQ(form->img_DDsm->geometry(), Rounded(QRectF(370 * Scale(), 280 * Scale(), 250 * Scale(), 120 * Scale())));
+        EXPECT_EQ(form->img_DDsm->geometry(),
+                  Rounded(QRectF(370 * Scale(), 280 * Scale(), 250 * Scale(), 120 * Scale())));
         // The first decision button is home, not stretching (without a picture it keeps the set size).
         EXPECT_FALSE(form->img_oper1[0]->Stretch());
-        EXPECT_EQ(form->img_oper1[0]->geometry(), Rounded(QRectF(415 * Scale(), 470 * Scale(), 60 * Scale(), 40 * Scale())));
+        EXPECT_EQ(form->img_oper1[0]->geometry(),
+                  Rounded(QRectF(415 * Scale(), 470 * Scale(), 60 * Scale(), 40 * Scale())));
         EXPECT_TRUE(form->img_Beishu->isHidden());
         EXPECT_FALSE(form->TimerJiePai->isActive());
 
@@ -409,7 +436,8 @@ protected:
             }
         }
         EXPECT_EQ(state.CardBaseTop, Small() ? 441 : 565);
-        for (int v = 1; v <= 4; ++v) EXPECT_EQ(state.PlayedCount[v], 0) << v;
+        for (int v = 1; v <= 4; ++v)
+            EXPECT_EQ(state.PlayedCount[v], 0) << v;
         EXPECT_EQ(state.OutCount, 0);
         EXPECT_EQ(state.DealShown, 0);
         EXPECT_EQ(state.LastPlayerView, 0);
@@ -469,5 +497,5 @@ TEST_P(MidHand, TheFirstDecisionButtonTakesItsPicturesSize) {
     EXPECT_EQ(form->img_oper1[0]->geometry(), QRect(home.topLeft(), QSize(64, 48)));
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

@@ -35,9 +35,9 @@ struct ScreenCase {
 TEST(WindowGeometryTest, SizesTheWindowAndPicksTheScale) {
     const ScreenCase cases[] = {
         {1024, 768, 1024, 768, 0, 0, 1024, 768, 1.0},
-        {1280, 1024, 1040, 796, 8, 20, 1024, 768, 1.0},  // the skinned frame around the table
+        {1280, 1024, 1040, 796, 8, 20, 1024, 768, 1.0}, // the skinned frame around the table
         {800, 600, 800, 600, 0, 0, 800, 600, kSmallScale},
-        {1280, 720, 1040, 720, 8, 0, 1024, 720, kSmallScale},  // too low: small although wide
+        {1280, 720, 1040, 720, 8, 0, 1024, 720, kSmallScale}, // too low: small although wide
         {1023, 900, 1023, 796, 0, 20, 1023, 768, kSmallScale},
     };
     for (const ScreenCase& c : cases) {
@@ -74,7 +74,7 @@ const PlaceCase kPlaceCases[] = {
     // Frame pieces placed before the first pass.
     {1, Pass::Frames, "ImageML", 0, 0, 300, 85, 86},
     {1, Pass::Frames, "ImageMR", 0, 938, 300, 85, 86},
-    {1, Pass::Frames, "img_RDinglan", 0, 684, 0, 340, 96},  // right edge on the table's
+    {1, Pass::Frames, "img_RDinglan", 0, 684, 0, 340, 96}, // right edge on the table's
     {S, Pass::Frames, "img_RDinglan", 0, 534.375, 0, 265.625, 75},
     {1, Pass::Frames, "img_MDinglan", 0, 342, 0, 342, 92},
     {S, Pass::Frames, "imgDilan", 0, 0, 600 - 91.40625, 800, 91.40625},
@@ -84,8 +84,8 @@ const PlaceCase kPlaceCases[] = {
     // First pass: portraits.
     {1, Pass::Table, "Tou", 0, 10, 668, 85, 90},
     {S, Pass::Table, "Tou", 0, 7.8125, 521.875, 66.40625, 70.3125},
-    {1, Pass::Table, "Tou", 1, 8, 313, 70, 62},  // from ImageML
-    {1, Pass::Table, "Tou", 4, 946, 313, 70, 62},  // from ImageMR
+    {1, Pass::Table, "Tou", 1, 8, 313, 70, 62},   // from ImageML
+    {1, Pass::Table, "Tou", 4, 946, 313, 70, 62}, // from ImageMR
     {S, Pass::Table, "Tou", 4, 739.0625, 244.53125, 54.6875, 48.4375},
     {S, Pass::Table, "Tou", 3, 739.0625, 11.71875, 54.6875, 48.4375},
     {S, Pass::Table, "sign", 8, N, N, 31.25, 31.25},
@@ -179,7 +179,7 @@ TEST(LayoutPlanTest, PlacesEveryControlWhereTheDesignSays) {
     for (const PlaceCase& c : kPlaceCases) {
         SCOPED_TRACE(testing::Message() << c.name << "(" << c.index << ") at scale " << c.scale);
         const Passes& passes = c.scale == 1.0 ? full : small;
-        const LayoutPlan& plan = c.pass == Pass::Frames ? passes.frames
+        const LayoutPlan& plan = c.pass == Pass::Frames  ? passes.frames
                                  : c.pass == Pass::Table ? passes.table
                                                          : passes.play;
         const Placement* p = plan.Find({c.name, c.index});
@@ -194,7 +194,8 @@ TEST(LayoutPlanTest, PlacesEveryControlWhereTheDesignSays) {
 TEST(LayoutPlanTest, SideSeatLabelsAreNeverPlaced) {
     const Passes passes = RunPasses(1024, 768);
     for (const char* name : {"Nid", "Cash", "Level"})
-        for (int v : {1, 4}) EXPECT_EQ(passes.table.Find({name, v}), nullptr) << name << v;
+        for (int v : {1, 4})
+            EXPECT_EQ(passes.table.Find({name, v}), nullptr) << name << v;
 }
 
 TEST(LayoutPlanTest, SmallPlayButtonsStayOnTheTableOnAWideScreen) {
@@ -261,7 +262,8 @@ TEST(ButtonPicturesTest, BarAndPlayButtonsTakeTheirNormalPictures) {
         EXPECT_EQ(small.AnNiuResIds[AnNiuPictureIndex(i)], barSmall[i]) << i;
     }
     const int play[6] = {178, 181, 184, 187, 189, 191};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(full.OperationResIds[OperationPictureIndex(i)], play[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(full.OperationResIds[OperationPictureIndex(i)], play[i]) << i;
 
     const int decision[10] = {526, 527, 528, 184, 532, 529, 530, 184, 531, 184};
     for (int i = 0; i < 10; ++i) {
@@ -292,12 +294,9 @@ TEST(NewGameResetLayoutTest, PlacesTheAnimationBannerAndFirstDecisionButton) {
         LayoutRect r;
     };
     const Case cases[] = {
-        {1, "GIFplayer", {370, 270, 300, 144}},
-        {S, "GIFplayer", {289.0625, 210.9375, 234.375, 112.5}},
-        {1, "img_DDsm", {370, 280, 250, 120}},
-        {S, "img_DDsm", {289.0625, 218.75, 195.3125, 93.75}},
-        {1, "img_oper1", {415, 470, 60, 40}},
-        {S, "img_oper1", {324.21875, 367.1875, 46.875, 31.25}},
+        {1, "GIFplayer", {370, 270, 300, 144}},    {S, "GIFplayer", {289.0625, 210.9375, 234.375, 112.5}},
+        {1, "img_DDsm", {370, 280, 250, 120}},     {S, "img_DDsm", {289.0625, 218.75, 195.3125, 93.75}},
+        {1, "img_oper1", {415, 470, 60, 40}},      {S, "img_oper1", {324.21875, 367.1875, 46.875, 31.25}},
         {S, "cardImage0", {0, 0, 70.3125, 93.75}},
     };
     for (const Case& c : cases) {
@@ -314,5 +313,5 @@ TEST(WholePixelsTest, HalvesGoToEven) {
     EXPECT_EQ(ToWholePixels(-1.5), -2);
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

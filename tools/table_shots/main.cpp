@@ -55,13 +55,15 @@ QPixmap CardStandIn(QSize size, int rank, int suit) {
     f.setPixelSize(size.height() / 7);
     f.setBold(true);
     p.setFont(f);
-    const QString label = QString::fromUtf8(ranks[rank - 6]) + (rank >= 16 ? QString() : QString::fromUtf8(suits[suit]));
+    const QString label =
+        QString::fromUtf8(ranks[rank - 6]) + (rank >= 16 ? QString() : QString::fromUtf8(suits[suit]));
     p.drawText(QRect(5, 3, size.width() - 6, size.height() / 3), Qt::AlignLeft | Qt::AlignTop, label);
     return pm;
 }
 
 void StandInIfBlank(ImageControl* c, const QString& text, QColor fill) {
-    if (!c->HasPicture()) c->SetPicture(StandIn(c->size(), text, fill));
+    if (!c->HasPicture())
+        c->SetPicture(StandIn(c->size(), text, fill));
 }
 
 // A sorted 33-card hand (rank descending, suit descending), then the first n of it.
@@ -72,11 +74,13 @@ std::vector<Card> Hand(int n, int seed) {
     std::vector<Card> all;
     for (int r = 17; r >= 6; --r)
         for (int s = 3; s >= 0; --s) {
-            if (r >= 16 && s > 0) continue;
+            if (r >= 16 && s > 0)
+                continue;
             all.push_back({r, s});
         }
     std::vector<Card> hand;
-    for (std::size_t i = seed; hand.size() < std::size_t(n); i += 2) hand.push_back(all[i % all.size()]);
+    for (std::size_t i = seed; hand.size() < std::size_t(n); i += 2)
+        hand.push_back(all[i % all.size()]);
     return hand;
 }
 
@@ -139,9 +143,10 @@ void FillHand(MainForm& form, GameState& state) {
             c->show();
         }
     }
-    const int left[] = {0, 30, 7, 5, 0};  // seat 4 is out
+    const int left[] = {0, 30, 7, 5, 0}; // seat 4 is out
     for (int v = 1; v <= 4; ++v) {
-        if (left[v] == 0) continue;
+        if (left[v] == 0)
+            continue;
         form.tishi[v]->setText(QStringLiteral("还剩%1张").arg(left[v]));
         form.tishi[v]->show();
         form.BringToFront(form.tishi[v]);
@@ -160,7 +165,7 @@ void FillHand(MainForm& form, GameState& state) {
     form.sign[1]->show();
 
     // It is the own turn: the clock at the own seat and the play buttons.
-    const QStringList ops = {QStringLiteral("出牌"), QStringLiteral("提示"), QStringLiteral("过"),
+    const QStringList ops = {QStringLiteral("出牌"), QStringLiteral("提示"),   QStringLiteral("过"),
                              QStringLiteral("排序"), QStringLiteral("上一轮"), QStringLiteral("恢复")};
     for (int i = 0; i < 6; ++i) {
         StandInIfBlank(form.Operation[i], ops[i], QColor(40, 110, 170));
@@ -187,7 +192,8 @@ void StandInsForEmptyTable(MainForm& form) {
     const QStringList bar = {QStringLiteral("发送"), QStringLiteral("聊天"), QStringLiteral("开始"),
                              QStringLiteral("设置"), QStringLiteral("隐藏"), QStringLiteral("战绩"),
                              QStringLiteral("历史"), QStringLiteral("规则"), QStringLiteral("退出")};
-    for (int i = 0; i < 9; ++i) StandInIfBlank(form.AnNiu[i], bar[i], QColor(150, 90, 30));
+    for (int i = 0; i < 9; ++i)
+        StandInIfBlank(form.AnNiu[i], bar[i], QColor(150, 90, 30));
     StandInIfBlank(form.imgAd2, QStringLiteral("广告"), QColor(90, 60, 110));
     StandInIfBlank(form.Bird, QStringLiteral("广告"), QColor(90, 60, 110));
 }
@@ -198,7 +204,7 @@ bool Shoot(MainForm& form, const QString& path) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
