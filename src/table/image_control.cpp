@@ -60,8 +60,18 @@ void ImageControl::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ImageControl::paintEvent(QPaintEvent* event) {
-    if (!HasPicture() && fallback_.isValid()) {
-        QPainter painter(this);
+    QPainter painter(this);
+    const QPixmap picture = pixmap();
+    if (!picture.isNull()) {
+        // Drawn as it is whether the control is enabled or not: a disabled button keeps its looks.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (Stretch())
+            painter.drawPixmap(rect(), picture);
+        else
+            painter.drawPixmap(0, 0, picture);
+        return;
+    }
+    if (fallback_.isValid()) {
         QLinearGradient shade(0, 0, 0, height());
         shade.setColorAt(0, fallback_.lighter(125));
         shade.setColorAt(1, fallback_.darker(125));
@@ -69,7 +79,8 @@ void ImageControl::paintEvent(QPaintEvent* event) {
         painter.setPen(fallback_.lighter(160));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    QLabel::paintEvent(event);
+    painter.end();
+    QLabel::paintEvent(event); // a caption, if any
 }
 
 VideoPane::VideoPane(QWidget* parent) : QWidget(parent) {

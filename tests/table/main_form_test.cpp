@@ -33,6 +33,37 @@ QPixmap Picture(int w = 10, int h = 10) {
     return pm;
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// The picture control
+
+TEST(ImageControlTest, WithoutStretchingTheControlTakesThePicturesSize) {
+    ImageControl image;
+    image.resize(60, 40);
+    image.SetStretch(false);
+    EXPECT_EQ(image.size(), QSize(60, 40)); // no picture yet
+    image.SetPicture(Picture(64, 48));
+    EXPECT_EQ(image.size(), QSize(64, 48));
+    image.SetStretch(true);
+    image.resize(30, 20);
+    image.SetPicture(Picture(64, 48));
+    EXPECT_EQ(image.size(), QSize(30, 20));
+    image.resize(10, 10);
+    image.SetStretch(false); // switching stretching off takes the picture's size again
+    EXPECT_EQ(image.size(), QSize(64, 48));
+    EXPECT_FALSE(image.SetPicture(QPixmap())); // nothing to show: the control keeps its picture
+    EXPECT_TRUE(image.HasPicture());
+}
+
+TEST(ImageControlTest, ADisabledPictureKeepsItsLooks) {
+    ImageControl image;
+    image.SetStretch(true);
+    image.resize(20, 20);
+    image.SetPicture(Picture(4, 4));
+    image.setEnabled(false);
+    const QImage shot = image.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::red));
+}
+
 class StartedTable : public testing::TestWithParam<QSize> {
 protected:
     void SetUp() override {
