@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPalette>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -257,11 +258,12 @@ void MainForm::BuildControls() {
     Chat->setFrame(false);
     Chat->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: rgb(128, 255, 255); border: 0; }"));
     Chat->resize(250, 33);
-    GIFplayer = new QLabel(table);
-    GIFplayer->setTextFormat(Qt::PlainText);
-    GIFplayer->setAttribute(Qt::WA_TranslucentBackground);
+    GIFplayer = new QWidget(table);
+    (new QVBoxLayout(GIFplayer))->setContentsMargins(0, 0, 0, 0);
+    GIFplayer->resize(300, 144);
     GIFplayer->hide();
     WebBrowser1 = new QWidget(table);
+    (new QVBoxLayout(WebBrowser1))->setContentsMargins(0, 0, 0, 0);
     WebBrowser1->resize(82, 80);
     WebBrowser1->hide(); // shown by the advertisement part once a page has loaded
 

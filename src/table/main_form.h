@@ -113,10 +113,12 @@ public:
     QLabel* Lbchat = nullptr;
     QLineEdit* Chat = nullptr;
     ImageControl* Bird = nullptr;
-    QWidget* WebBrowser1 = nullptr; // the advertisement browser's place
+    // The places of the advertisement browser and the animation control: each holds a
+    // margin-free layout, so the control its part adds to it fills the place.
+    QWidget* WebBrowser1 = nullptr;
     ImageControl* imgAd2 = nullptr;
     ImageControl* img_Beishu = nullptr;
-    QLabel* GIFplayer = nullptr; // the animation control's place
+    QWidget* GIFplayer = nullptr;
     ImageControl* img_DDsm = nullptr;
 
     QTimer* TimerJiePai = nullptr; // the deal animation's timer

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QLayout>
 #include <QPixmap>
 
 #include <memory>
@@ -217,8 +218,18 @@ TEST_P(StartedTable, TextsFromTheServerShowAsPlainText) {
         EXPECT_EQ(form->Cash[v]->textFormat(), Qt::PlainText);
         EXPECT_EQ(form->Level[v]->textFormat(), Qt::PlainText);
     }
-    for (QLabel* label : {form->name1, form->name2, form->Location, form->tishi[1], form->Number, form->GIFplayer})
+    for (QLabel* label : {form->name1, form->name2, form->Location, form->tishi[1], form->Number})
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
+TEST_P(StartedTable, AControlPutIntoAPlaceFillsIt) {
+    for (QWidget* place : {form->GIFplayer, form->WebBrowser1}) {
+        auto* control = new QWidget;
+        place->layout()->addWidget(control);
+        place->show();
+        place->layout()->activate();
+        EXPECT_EQ(control->geometry(), QRect(QPoint(0, 0), place->size()));
+    }
 }
 
 TEST_P(StartedTable, WithoutArtworkThePictureControlsStayBlank) {
