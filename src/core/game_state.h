@@ -54,6 +54,8 @@ struct GameState {
     std::int32_t SilentTicks = 0;
     std::int16_t BlinkCount = 0;
     std::array<std::uint8_t, 2> EchoTag{};
+    std::int16_t ReconnectCountdown = 0;  // seconds the reconnect window shows before it retries
+    std::int16_t RetryCount = 0;          // reconnect attempts made
     std::string ChatText;  // UTF-8; packed as GBK into the next chat command
 
     // Session flags.
@@ -115,10 +117,17 @@ struct GameState {
 
     // Readiness and results.
     std::array<bool, 9> AnNiuDone{};
+    std::array<bool, 9> AnNiuHover{};       // bar button i shows its hover picture
+    std::array<bool, 6> OperationHover{};   // play button i shows its hover picture
+    // GameWinners[v][g]: view seat v won game g (games 0..200).
+    std::array<std::array<bool, 201>, kViewSeats> GameWinners{};
     bool StartPending = true;
     bool BackToHall = false;
     std::int16_t GameCount = 0;
     std::array<double, kViewSeats> SeatTotals{};
+
+    // Peer video: the own camera runs.
+    bool OwnCameraOn = false;
 
     // Screen scale: 1.0, or 0.78125 on screens smaller than 1024x768.
     double ScreenScaleX = 1.0;

@@ -1,0 +1,123 @@
+#include "table/image_control.h"
+
+#include "link/services/picture_control.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadialGradient>
+
+namespace qintar {
+
+ImageControl::ImageControl(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setMouseTracking(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ImageControl::SetStretch(bool on) {
+    setScaledContents(on);
+    if (!on && HasPicture())
+        resize(pixmap().size());
+}
+
+bool ImageControl::LoadPicture(int resId) {
+    if (!ShowResPicture(this, resId))
+        return false;
+    if (!Stretch())
+        resize(pixmap().size());
+    return true;
+}
+
+bool ImageControl::SetPicture(const QPixmap& picture) {
+    if (picture.isNull())
+        return false;
+    setPixmap(picture);
+    if (!Stretch())
+        resize(picture.size());
+    return true;
+}
+
+void ImageControl::ClearPicture() {
+    clear();
+}
+
+bool ImageControl::HasPicture() const {
+    return !pixmap().isNull();
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        emit Clicked();
+    if (event->button() == Qt::RightButton)
+        emit RightPressed();
+    QLabel::mousePressEvent(event);
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent* event) {
+    emit MouseMoved();
+    QLabel::mouseMoveEvent(event);
+}
+
+void ImageControl::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QPixmap picture = pixmap();
+    if (!picture.isNull()) {
+        // Drawn as it is whether the control is enabled or not: a disabled button keeps its looks.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (Stretch())
+            painter.drawPixmap(rect(), picture);
+        else
+            painter.drawPixmap(0, 0, picture);
+        return;
+    }
+    if (fallback_.isValid()) {
+        QLinearGradient shade(0, 0, 0, height());
+        shade.setColorAt(0, fallback_.lighter(125));
+        shade.setColorAt(1, fallback_.darker(125));
+        painter.fillRect(rect(), shade);
+        painter.setPen(fallback_.lighter(160));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    painter.end();
+    QLabel::paintEvent(event); // a caption, if any
+}
+
+VideoPane::VideoPane(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
+
+void VideoPane::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(16, 20, 24));
+}
+
+void VideoPane::mouseMoveEvent(QMouseEvent* event) {
+    emit MouseMoved();
+    QWidget::mouseMoveEvent(event);
+}
+
+TableSurface::TableSurface(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void TableSurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!background_.isNull()) {
+        painter.drawPixmap(0, 0, background_);
+        return;
+    }
+    // No table picture: a felt of our own.
+    QRadialGradient felt(rect().center(), 0.75 * width());
+    felt.setColorAt(0, QColor(36, 122, 74));
+    felt.setColorAt(1, QColor(14, 62, 38));
+    painter.fillRect(rect(), felt);
+}
+
+void TableSurface::mouseMoveEvent(QMouseEvent* event) {
+    emit MouseMoved();
+    QWidget::mouseMoveEvent(event);
+}
+
+} // namespace qintar

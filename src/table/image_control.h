@@ -1,0 +1,86 @@
+// The small controls the table window is built from: a picture control that
+// stretches its picture or takes the picture's size, a stand-in for a video
+// pane, and the table surface that paints the table's background.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+namespace qintar {
+
+// A picture control. With stretching on, the picture fills the control; with
+// it off, the control takes the size of each picture it is given. Clicks and
+// mouse moves are reported for the handlers of the other parts of the table.
+class ImageControl : public QLabel {
+    Q_OBJECT
+public:
+    explicit ImageControl(QWidget* parent = nullptr);
+
+    void SetStretch(bool on);
+    bool Stretch() const { return hasScaledContents(); }
+
+    // Shows resource picture `resId`; a missing picture leaves the control as it was.
+    bool LoadPicture(int resId);
+    // Shows a picture held in memory; a null picture leaves the control as it was.
+    bool SetPicture(const QPixmap& picture);
+    void ClearPicture();
+    bool HasPicture() const;
+
+    // Painted while the control holds no picture (frame pieces of the window);
+    // invalid (the default) paints nothing.
+    void SetFallbackColour(const QColor& colour) { fallback_ = colour; }
+
+signals:
+    void Clicked();
+    void RightPressed();
+    void MouseMoved();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor fallback_;
+};
+
+// Stands in for a video pane or the own camera's picture until the video
+// part draws into it: a dark rectangle. `ShowFlagB` is the pane's display flag.
+class VideoPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit VideoPane(QWidget* parent = nullptr);
+    bool ShowFlagB = false;
+
+signals:
+    void MouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// The table surface `pic1`: every control of the table lies in it.
+class TableSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit TableSurface(QWidget* parent = nullptr);
+    void SetBackground(const QPixmap& picture) {
+        background_ = picture;
+        update();
+    }
+
+signals:
+    void MouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap background_;
+};
+
+} // namespace qintar

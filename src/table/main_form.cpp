@@ -1,0 +1,728 @@
+#include "table/main_form.h"
+
+#include "table/design_picture.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPalette>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qintar {
+
+namespace {
+
+ControlKey K(const char* name, int index = 0) {
+    return ControlKey{name, index};
+}
+
+QRect Rounded(const LayoutRect& r) {
+    const int left = static_cast<int>(std::lround(r.Left));
+    const int top = static_cast<int>(std::lround(r.Top));
+    const int right = static_cast<int>(std::lround(r.Left + r.Width));
+    const int bottom = static_cast<int>(std::lround(r.Top + r.Height));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+LayoutRect FromQRect(const QRect& r) {
+    return {double(r.x()), double(r.y()), double(r.width()), double(r.height())};
+}
+
+// Colours of the design.
+const QColor kSeatTextColour(128, 255, 255);
+const QColor kCountTextColour(255, 192, 128);
+const QColor kLocationColour(0, 255, 0);
+const QColor kStatusTextColour(255, 255, 170);
+const QColor kFrameColour(92, 40, 24);
+
+constexpr double kSeatLabelFontPt = 10.5;
+constexpr double kStatusFontPt = 9, kStatusSmallFontPt = 8;
+constexpr double kSideNameSmallFontPt = 9;
+
+void SetTextColour(QWidget* w, const QColor& colour) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Text, colour);
+    w->setPalette(pal);
+}
+
+void SetPointSize(QWidget* w, double pt) {
+    QFont f = w->font();
+    f.setPointSizeF(pt);
+    w->setFont(f);
+}
+
+QFont DesignFont(const char* family, double pt, bool bold = false) {
+    QFont f(QString::fromUtf8(family));
+    f.setPointSizeF(pt);
+    f.setBold(bold);
+    return f;
+}
+
+// A label for text the server or the lobby sends: always plain text, transparent.
+QLabel* MakeTextLabel(QWidget* parent, const QFont& font, const QColor& colour, QSize size) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setFont(font);
+    SetTextColour(label, colour);
+    label->resize(size);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+ImageControl* MakeImage(QWidget* parent, bool stretch, QSize size, bool visible = true) {
+    auto* image = new ImageControl(parent);
+    image->SetStretch(stretch);
+    image->resize(size);
+    image->setVisible(visible);
+    return image;
+}
+
+QListWidget* MakeStatusLine(QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setStyleSheet(QStringLiteral("QListWidget { background: rgba(0, 0, 0, 90); border: 0; padding: 0; }"
+                                       "QListWidget::item { padding: 0; margin: 0; }"));
+    list->setFont(DesignFont("宋体", kStatusFontPt));
+    SetTextColour(list, kStatusTextColour);
+    list->resize(281, 13);
+    return list;
+}
+
+} // namespace
+
+void InstallTableFonts() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QFont::insertSubstitutions(QStringLiteral("宋体"),
+                               {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei")});
+    QFont::insertSubstitutions(QStringLiteral("隶书"),
+                               {QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UMing CN")});
+}
+
+MainForm::MainForm(GameState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    InstallTableFonts();
+    setWindowTitle(QStringLiteral("擎穹"));
+    resIds_ = InitImageResIds(state_.ScreenScaleX);
+    BuildControls();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The window's design: every control with the look it has before start-up.
+
+void MainForm::BuildControls() {
+    pic1 = new TableSurface(this);
+    pic1->setGeometry(0, 0, int(kDesignWidth), int(kDesignHeight));
+    QWidget* table = pic1;
+
+    // Frame pieces and the location strip lie under everything else.
+    imgDilan = MakeImage(table, false, {1024, 117});
+    imgDilan->SetFallbackColour(QColor(70, 34, 20));
+    imgDilan->SetPicture(DesignPicture(QStringLiteral("bottom_bar")));
+    img_LDinglan = MakeImage(table, true, {342, 96});
+    img_MDinglan = MakeImage(table, true, {342, 92});
+    img_RDinglan = MakeImage(table, true, {340, 96});
+    img_LDinglan->SetPicture(DesignPicture(QStringLiteral("top_left")));
+    img_MDinglan->SetPicture(DesignPicture(QStringLiteral("top_middle")));
+    img_RDinglan->SetPicture(DesignPicture(QStringLiteral("top_right")));
+    ImageML = MakeImage(table, true, {85, 86});
+    ImageMR = MakeImage(table, true, {85, 86});
+    ImageML->SetPicture(DesignPicture(QStringLiteral("seat_frame_left")));
+    ImageMR->SetPicture(DesignPicture(QStringLiteral("seat_frame_right")));
+    for (ImageControl* frame : {ImageML, ImageMR})
+        frame->SetFallbackColour(kFrameColour);
+    imgLocation = MakeImage(table, true, {394, 39});
+    imgLocation->SetPicture(DesignPicture(QStringLiteral("location_strip")));
+    imgLocation->SetFallbackColour(QColor(60, 30, 18));
+    imgword1 = MakeImage(table, false, {57, 13});
+    imgword2 = MakeImage(table, false, {57, 13});
+    imgAd2 = MakeImage(table, true, {300, 75});
+    imgAd2->SetPicture(DesignPicture(QStringLiteral("ad_banner")));
+    Bird = MakeImage(table, true, {82, 80});
+    Bird->SetPicture(DesignPicture(QStringLiteral("bird")));
+
+    // Video frames and the "open video" buttons.
+    for (int k = 1; k <= 4; ++k) {
+        ImgKuang[k] = MakeImage(table, true, {126, 105}, false);
+        ImgKuang[k]->SetPicture(DesignPicture(QStringLiteral("video_frame")));
+        ImgKuang[k]->SetFallbackColour(QColor(40, 40, 48));
+    }
+
+    // Seats.
+    for (int v = 0; v < 5; ++v)
+        Tou[v] = MakeImage(table, true, v == 0 ? QSize(85, 90) : QSize(70, 62), v == 0);
+    for (int i = 0; i < 9; ++i)
+        sign[i] = MakeImage(table, false, {40, 40}, i == 0);
+    const QFont seatFont = DesignFont("宋体", kSeatLabelFontPt);
+    for (int v = 0; v < 5; ++v) {
+        Nid[v] = MakeTextLabel(table, seatFont, kSeatTextColour, {170, 20});
+        Cash[v] = MakeTextLabel(table, seatFont, kSeatTextColour, {170, 20});
+        Level[v] = MakeTextLabel(table, seatFont, kSeatTextColour, {170, 18});
+        if (v > 0) {
+            Nid[v]->hide();
+            Cash[v]->hide();
+            Level[v]->hide();
+        }
+    }
+    name1 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20});
+    name2 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20});
+    name2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QFont countFont = DesignFont("隶书", 14.25, true);
+    for (int v = 1; v <= 4; ++v) {
+        tishi[v] = MakeTextLabel(table, countFont, kCountTextColour, {110, 20});
+        tishi[v]->setText(QStringLiteral("剩余张数"));
+        tishi[v]->setVisible(v == 1);
+    }
+    const int readyMark = InitImageResIds(1.0).ReadyMarkResIds[0];
+    for (int v = 0; v < 5; ++v) {
+        OK[v] = MakeImage(table, false, {40, 30}, false);
+        OK[v]->LoadPicture(readyMark);
+    }
+    Location = MakeTextLabel(table, DesignFont("宋体", 12), kLocationColour, {250, 20});
+
+    // Button bar, decision buttons and play buttons.
+    for (int i = 0; i < 9; ++i) {
+        AnNiu[i] = MakeImage(table, true, i == 0 ? QSize(50, 30) : QSize(60, 30), i == 0);
+        AnNiu[i]->setCursor(Qt::PointingHandCursor);
+    }
+    for (int i = 0; i < 10; ++i) {
+        img_oper1[i] = MakeImage(table, true, {60, 40}, i == 0);
+        img_oper1[i]->setCursor(Qt::PointingHandCursor);
+    }
+    for (int i = 0; i < 6; ++i) {
+        Operation[i] = MakeImage(table, true, {60, 40}, false);
+        Operation[i]->setCursor(Qt::PointingHandCursor);
+    }
+
+    // Cards, speech pictures, finish badges, banners and the clock.
+    std::array<CardImageRow*, 5> rows = {&cardImage0, &cardImage1, &cardImage2, &cardImage3, &cardImage4};
+    for (int k = 0; k < kCardImages; ++k)
+        for (int v = 0; v < 5; ++v)
+            (*rows[v])[k] = MakeImage(table, true, v == 0 ? QSize(90, 120) : QSize(80, 108), false);
+    for (int v = 0; v < 5; ++v)
+        cardRows_[v] = rows[v];
+    for (int v = 0; v < 5; ++v)
+        Speak[v] = MakeImage(table, true, {80, 60}, false);
+    for (int v = 0; v < 5; ++v)
+        img_MingChi[v] = MakeImage(table, true, {70, 30}, false);
+    img_Beishu = MakeImage(table, true, {300, 75}, false);
+    img_DDsm = MakeImage(table, true, {250, 120}, false);
+    Time_Img = MakeImage(table, true, {81, 38}, false);
+    Time_Img->SetPicture(DesignPicture(QStringLiteral("clock")));
+    Number = MakeTextLabel(table, DesignFont("宋体", kNumberFontPt, true), QColor(0, 255, 0), {24, 24});
+    Number->setAlignment(Qt::AlignCenter);
+    Number->hide();
+    for (int k = 1; k <= 4; ++k) {
+        ImgShow[k] = MakeImage(table, true, {16, 14}, false);
+        ImgShow[k]->SetPicture(DesignPicture(QStringLiteral("open_video")));
+        ImgShow[k]->setToolTip(QStringLiteral("打开视频"));
+    }
+    Lbchat = MakeTextLabel(table, seatFont, kSeatTextColour, {25, 33});
+    Lbchat->setCursor(Qt::PointingHandCursor);
+
+    // Windowed controls: above the pictures and labels.
+    const std::array<int, 13> imCmdIds = {863, 851, 852, 853, 850, 851, 852, 858};
+    const std::array<LayoutRect, 20> imCmdAt = ImCmdDesign();
+    for (int b = 0; b < 5; ++b) {
+        PicLocal[b] = MakeImage(table, true, b == 0 ? QSize(87, 17) : QSize(b == 2 || b == 3 ? 145 : 126, 17), false);
+        PicLocal[b]->SetPicture(DesignPicture(QStringLiteral("video_bar")));
+        PicLocal[b]->SetFallbackColour(QColor(48, 48, 56));
+        for (int j = 0; j < 4; ++j) {
+            const int i = 4 * b + j;
+            ImCmd[i] = MakeImage(PicLocal[b], false, {16, 14});
+            ImCmd[i]->setCursor(Qt::PointingHandCursor);
+            ImCmd[i]->LoadPicture(imCmdIds[b == 0 ? j : 4 + j]);
+        }
+    }
+    for (int k = 1; k <= 4; ++k) {
+        vshow1[k] = new VideoPane(table);
+        vshow1[k]->resize(116, 95);
+        vshow1[k]->hide();
+    }
+    vcap1 = new VideoPane(table);
+    vcap1->hide();
+    for (int i = 0; i < 2; ++i)
+        Sysmsg[i] = MakeStatusLine(table);
+    Chat = new QLineEdit(table);
+    Chat->setMaxLength(100);
+    Chat->setFont(DesignFont("宋体", 15.75));
+    Chat->setFrame(false);
+    Chat->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: rgb(128, 255, 255); border: 0; }"));
+    Chat->resize(250, 33);
+    GIFplayer = new QWidget(table);
+    (new QVBoxLayout(GIFplayer))->setContentsMargins(0, 0, 0, 0);
+    GIFplayer->resize(300, 144);
+    GIFplayer->hide();
+    WebBrowser1 = new QWidget(table);
+    (new QVBoxLayout(WebBrowser1))->setContentsMargins(0, 0, 0, 0);
+    WebBrowser1->resize(82, 80);
+    WebBrowser1->hide(); // shown by the advertisement part once a page has loaded
+
+    TimerJiePai = new QTimer(this);
+
+    // Names for the layout.
+    Register("imgDilan", 0, imgDilan);
+    Register("img_LDinglan", 0, img_LDinglan);
+    Register("img_MDinglan", 0, img_MDinglan);
+    Register("img_RDinglan", 0, img_RDinglan);
+    Register("ImageML", 0, ImageML);
+    Register("ImageMR", 0, ImageMR);
+    Register("name1", 0, name1);
+    Register("name2", 0, name2);
+    RegisterArray("Tou", Tou);
+    RegisterArray("sign", sign);
+    RegisterArray("AnNiu", AnNiu);
+    RegisterArray("Nid", Nid);
+    RegisterArray("Cash", Cash);
+    RegisterArray("Level", Level);
+    RegisterArray("OK", OK);
+    RegisterArray("tishi", tishi, 1);
+    RegisterArray("img_oper1", img_oper1);
+    Register("Location", 0, Location);
+    Register("imgword1", 0, imgword1);
+    Register("imgword2", 0, imgword2);
+    Register("imgLocation", 0, imgLocation);
+    RegisterArray("ImgKuang", ImgKuang, 1);
+    RegisterArray("PicLocal", PicLocal);
+    RegisterArray("ImgShow", ImgShow, 1);
+    RegisterArray("vshow1", vshow1, 1);
+    RegisterArray("ImCmd", ImCmd);
+    Register("vcap1", 0, vcap1);
+    Register("Time_Img", 0, Time_Img);
+    Register("Number", 0, Number);
+    RegisterArray("Operation", Operation);
+    RegisterArray("cardImage0", cardImage0);
+    RegisterArray("cardImage1", cardImage1);
+    RegisterArray("cardImage2", cardImage2);
+    RegisterArray("cardImage3", cardImage3);
+    RegisterArray("cardImage4", cardImage4);
+    RegisterArray("Speak", Speak);
+    RegisterArray("img_MingChi", img_MingChi);
+    RegisterArray("Sysmsg", Sysmsg);
+    Register("Lbchat", 0, Lbchat);
+    Register("Chat", 0, Chat);
+    Register("Bird", 0, Bird);
+    Register("WebBrowser1", 0, WebBrowser1);
+    Register("imgAd2", 0, imgAd2);
+    Register("img_Beishu", 0, img_Beishu);
+    Register("GIFplayer", 0, GIFplayer);
+    Register("img_DDsm", 0, img_DDsm);
+
+    for (int i = 0; i < 20; ++i)
+        SetRect(K("ImCmd", i), imCmdAt[i]);
+}
+
+void MainForm::Register(const char* name, int index, QWidget* control) {
+    controls_[ControlKey{name, index}] = control;
+    control->setObjectName(QString::fromLatin1(name));
+}
+
+template <typename T, std::size_t N>
+void MainForm::RegisterArray(const char* name, const std::array<T*, N>& controls, int first) {
+    for (int i = first; i < int(N); ++i) {
+        controls_[ControlKey{name, i}] = controls[i];
+        controls[i]->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
+    }
+}
+
+QWidget* MainForm::Control(const ControlKey& key) const {
+    auto it = controls_.find(key);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Geometry: fractional values are kept per control and rounded when applied.
+
+LayoutRect MainForm::Stored(const ControlKey& key) const {
+    QWidget* w = Control(key);
+    if (w == nullptr)
+        return {};
+    auto it = placed_.find(key);
+    // A control that moved or resized itself since (a picture that sets its size) reports its own geometry.
+    if (it != placed_.end() && Rounded(it->second) == w->geometry())
+        return it->second;
+    return FromQRect(w->geometry());
+}
+
+QRectF MainForm::DesignRect(const ControlKey& key) const {
+    const LayoutRect r = Stored(key);
+    return {r.Left, r.Top, r.Width, r.Height};
+}
+
+void MainForm::SetRect(const ControlKey& key, const LayoutRect& r) {
+    QWidget* w = Control(key);
+    if (w == nullptr)
+        return;
+    placed_[key] = r;
+    w->setGeometry(Rounded(r));
+}
+
+void MainForm::Apply(const LayoutPlan& plan) {
+    for (const auto& [key, p] : plan.Entries()) {
+        LayoutRect r = Stored(key);
+        r.Left = p.Left.value_or(r.Left);
+        r.Top = p.Top.value_or(r.Top);
+        r.Width = p.Width.value_or(r.Width);
+        r.Height = p.Height.value_or(r.Height);
+        SetRect(key, r);
+    }
+}
+
+void MainForm::LoadPictureOf(ImageControl* control, int resId) {
+    if (resId > 0)
+        control->LoadPicture(resId);
+}
+
+void MainForm::BringToFront(QWidget* control) {
+    if (control == nullptr)
+        return;
+    control->raise();
+    if (control->parentWidget() != pic1)
+        return;
+    // Windowed controls keep their own order above the pictures and labels.
+    const std::array<QWidget*, 15> windowed = {PicLocal[0], PicLocal[1], PicLocal[2], PicLocal[3], PicLocal[4],
+                                               vshow1[1],   vshow1[2],   vshow1[3],   vshow1[4],   vcap1,
+                                               Sysmsg[0],   Sysmsg[1],   Chat,        GIFplayer,   WebBrowser1};
+    if (std::find(windowed.begin(), windowed.end(), control) != windowed.end())
+        return;
+    for (QObject* child : pic1->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w != nullptr && std::find(windowed.begin(), windowed.end(), w) != windowed.end())
+            w->raise();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Start-up
+
+void MainForm::SizeToScreen(QSize screen) {
+    geometry_ = WindowGeometryFor(screen.width(), screen.height());
+    state_.ScreenScaleX = geometry_.ScreenScaleX;
+    state_.ScreenScaleY = geometry_.ScreenScaleY;
+    const bool small = geometry_.ScreenScaleX < 1.0;
+
+    setFixedSize(geometry_.Width, geometry_.Height);
+    pic1->setGeometry(geometry_.Pic1Left, geometry_.Pic1Top, geometry_.Pic1Width, geometry_.Pic1Height);
+    pic1->SetBackground(DesignPicture(small ? QStringLiteral("table_bg_small") : QStringLiteral("table_bg")));
+    if (small) {
+        for (QListWidget* line : Sysmsg)
+            SetPointSize(line, kStatusSmallFontPt);
+        SetPointSize(name1, kSideNameSmallFontPt);
+        SetPointSize(name2, kSideNameSmallFontPt);
+        imgDilan->SetStretch(true);
+    }
+    Apply(FormFramePlan(geometry_));
+    img_oper1[0]->hide();
+    img_oper1[0]->setEnabled(false);
+    resIds_ = InitImageResIds(geometry_.ScreenScaleX);
+}
+
+void MainForm::paintEvent(QPaintEvent*) {
+    // The skinned frame around the table, where the window is larger than it.
+    QPainter painter(this);
+    const QPixmap skin = DesignPicture(QStringLiteral("window_skin"));
+    if (!skin.isNull())
+        painter.drawPixmap(rect(), skin);
+    else
+        painter.fillRect(rect(), QColor(96, 24, 16));
+}
+
+void MainForm::InitTableLayout() {
+    const double X = state_.ScreenScaleX;
+    const bool small = X < 1.0;
+
+    TableLayoutInputs in;
+    in.ScaleX = X;
+    in.ScaleY = state_.ScreenScaleY;
+    in.ImageML = Stored(K("ImageML"));
+    in.ImageMR = Stored(K("ImageMR"));
+    in.img_RDinglan = Stored(K("img_RDinglan"));
+    const LayoutRect oper0 = Stored(K("img_oper1", 0));
+    in.Oper1Width = oper0.Width;
+    in.Oper1Height = oper0.Height;
+    for (int i = 0; i < 20; ++i)
+        in.ImCmd[i] = Stored(K("ImCmd", i));
+
+    // Portraits and emblems.
+    for (int v = 1; v <= 4; ++v)
+        Tou[v]->show();
+    for (int i = 0; i < 9; ++i) {
+        sign[i]->SetStretch(true);
+        if (i > 0)
+            sign[i]->hide();
+    }
+
+    // Button bar: flags and the normal picture of each button.
+    for (int i = 0; i < 9; ++i) {
+        AnNiu[i]->show();
+        state_.AnNiuDone[i] = false;
+        state_.AnNiuHover[i] = false;
+        LoadPictureOf(AnNiu[i], resIds_.AnNiuResIds[AnNiuPictureIndex(i)]);
+    }
+    state_.AnNiuDone[2] = true; // the ready button waits until the table may start
+
+    // Seat labels: the side seats' stay hidden for good.
+    for (int v = 1; v <= 4; ++v) {
+        Nid[v]->show();
+        Cash[v]->show();
+        Level[v]->show();
+        if (small) {
+            SetPointSize(Cash[v], kSeatLabelSmallFontPt);
+            SetPointSize(Level[v], kSeatLabelSmallFontPt);
+        }
+    }
+    if (small)
+        SetPointSize(Level[0], kSeatLabelSmallFontPt);
+    for (int v : {1, 4}) {
+        Nid[v]->hide();
+        Cash[v]->hide();
+        Level[v]->hide();
+    }
+    imgLocation->SetStretch(true);
+    for (int v = 1; v <= 4; ++v)
+        OK[v]->hide();
+    for (int v = 2; v <= 4; ++v)
+        tishi[v]->hide();
+
+    for (int i = 1; i <= 9; ++i) {
+        img_oper1[i]->hide();
+        img_oper1[i]->setEnabled(false);
+        img_oper1[i]->SetStretch(false);
+    }
+    for (auto& games : state_.GameWinners)
+        games.fill(false);
+
+    // Peer video: frames, bars, panes and buttons, all hidden until video starts.
+    for (int k = 1; k <= 4; ++k) {
+        ImgShow[k]->hide();
+        vshow1[k]->hide();
+        ImgKuang[k]->hide();
+        vshow1[k]->ShowFlagB = true;
+    }
+    for (ImageControl* bar : PicLocal)
+        bar->hide();
+    for (int i = 1; i < 20; ++i)
+        ImCmd[i]->setCursor(ImCmd[0]->cursor());
+    if (small)
+        for (ImageControl* button : ImCmd)
+            button->SetStretch(true);
+
+    Apply(TableLayoutPlan(in));
+
+    BringToFront(Tou[0]);
+    for (int v = 1; v <= 4; ++v)
+        BringToFront(Tou[v]);
+    for (int i = 1; i <= 8; ++i)
+        BringToFront(AnNiu[i]);
+    BringToFront(Location);
+}
+
+void MainForm::InitPlayLayout() {
+    const double X = state_.ScreenScaleX;
+    const bool small = X < 1.0;
+
+    PlayLayoutInputs in;
+    in.ScaleX = X;
+    in.ScaleY = state_.ScreenScaleY;
+    in.Pic1Width = pic1->width();
+    in.ImageML = Stored(K("ImageML"));
+    in.ImageMR = Stored(K("ImageMR"));
+    in.imgLocation = Stored(K("imgLocation"));
+
+    // Turn clock.
+    Time_Img->hide();
+    Number->hide();
+    SetPointSize(Number, small ? kNumberSmallFontPt : kNumberFontPt);
+
+    // Play buttons.
+    for (int i = 0; i < 6; ++i) {
+        state_.OperationHover[i] = false;
+        LoadPictureOf(Operation[i], resIds_.OperationResIds[OperationPictureIndex(i)]);
+        Operation[i]->setEnabled(false);
+        Operation[i]->hide();
+    }
+
+    for (const CardImageRow* row : cardRows_)
+        for (ImageControl* card : *row)
+            card->hide();
+    for (int v = 1; v <= 4; ++v)
+        tishi[v]->hide();
+    for (ImageControl* speech : Speak)
+        speech->hide();
+    for (int v = 1; v <= 4; ++v)
+        img_MingChi[v]->SetStretch(true);
+
+    for (QListWidget* line : Sysmsg)
+        line->show();
+    QFont formFont = font();
+    formFont.setPointSizeF(kTableFontPt);
+    setFont(formFont);
+    Chat->show();
+    Bird->show();
+    imgAd2->SetStretch(true);
+    img_Beishu->hide();
+    img_Beishu->SetStretch(true);
+
+    Apply(PlayLayoutPlan(in));
+    BringToFront(Bird);
+    BringToFront(imgAd2);
+
+    StartOwnCamera();
+}
+
+bool MainForm::StartOwnCamera() {
+    vcap1->hide();
+    if (camera_ != nullptr)
+        camera_->InitCapture();
+    SetRect(K("vcap1"), OwnCameraRect(Stored(K("Tou", 0)), state_.ScreenScaleX));
+    if (camera_ != nullptr)
+        camera_->SetCaptureFlags(false, true, true, 2);
+    vcap1->hide();
+    const std::int16_t result = camera_ != nullptr ? camera_->StartCapture() : std::int16_t(-1);
+    if (result == 0) {
+        state_.OwnCameraOn = true;
+        PicLocal[0]->show();
+        vcap1->show();
+        BringToFront(vcap1);
+        BringToFront(PicLocal[0]);
+        return true;
+    }
+    state_.OwnCameraOn = false;
+    AddStatusText(QString::fromUtf8(kNoCameraText));
+    return false;
+}
+
+void MainForm::AddStatusText(const QString& text) {
+    QListWidget* target = Sysmsg[0];
+    if (Sysmsg[1]->count() > 0) {
+        const QString moved = Sysmsg[1]->item(0)->text();
+        Sysmsg[0]->clear();
+        Sysmsg[0]->addItem(moved);
+        target = Sysmsg[1];
+    } else if (Sysmsg[0]->count() > 0) {
+        target = Sysmsg[1];
+    }
+    target->clear();
+    target->addItem(text);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// New hand
+
+void MainForm::NewGameReset() {
+    const ResetLayout reset = NewGameResetLayout(state_.ScreenScaleX, state_.ScreenScaleY);
+    auto applyOne = [&](const ControlKey& key) {
+        if (const Placement* p = reset.Plan.Find(key)) {
+            LayoutRect r = Stored(key);
+            r.Left = p->Left.value_or(r.Left);
+            r.Top = p->Top.value_or(r.Top);
+            r.Width = p->Width.value_or(r.Width);
+            r.Height = p->Height.value_or(r.Height);
+            SetRect(key, r);
+        }
+    };
+
+    for (int v = 1; v <= 4; ++v)
+        Speak[v]->hide();
+    if (talk_ != nullptr)
+        talk_->hide();
+
+    for (int v = 0; v < kViewSeats; ++v) {
+        state_.Seats[v].RowLeft = reset.Rows[v].Left;
+        state_.Seats[v].RowTop = reset.Rows[v].Top;
+    }
+    state_.CardBaseTop = reset.CardBaseTop;
+
+    for (int v = 1; v <= 4; ++v)
+        tishi[v]->hide();
+    for (int k = 0; k < kCardImages; ++k) {
+        cardImage0[k]->hide();
+        cardImage0[k]->setEnabled(true);
+        applyOne(K("cardImage0", k));
+    }
+    for (int k = 0; k < kCardImages; ++k)
+        for (int v = 1; v <= 4; ++v)
+            CardImages(v)[k]->hide();
+    for (ImageControl* emblem : sign)
+        if (!emblem->isHidden())
+            emblem->hide();
+    for (ImageControl* button : Operation)
+        button->hide();
+    for (ImageControl* button : img_oper1) {
+        if (!button->isHidden()) {
+            button->hide();
+            button->setEnabled(false);
+        }
+    }
+    Time_Img->hide();
+    Number->hide();
+
+    for (auto& shown : state_.ShownCards)
+        shown.fill(0);
+    for (auto& shown : state_.PrevShownCards)
+        shown.fill(0);
+    state_.DecisionClock = false;
+    state_.ClockTicks = 0;
+    state_.NoSecretGuard = true;
+    state_.HintRestart = true;
+    state_.HintFound = 0;
+    for (int v = 1; v <= 4; ++v)
+        state_.PlayedCount[v] = 0;
+    state_.Multiplier = 1;
+    state_.LastPlayerView = 0;
+    state_.RetryCount = 0;
+    state_.ReconnectCountdown = 0;
+    state_.PlayCount = 0;
+    state_.BigJokerPlayed = false;
+    state_.AutoPass = false;
+    for (SeatState& seat : state_.Seats)
+        seat.CardCount = 0;
+
+    TimerJiePai->stop();
+    state_.DealShown = 0;
+    img_DDsm->hide();
+    state_.OutCount = 0;
+    for (ImageControl* badge : img_MingChi) {
+        badge->ClearPicture();
+        badge->hide();
+    }
+
+    applyOne(K("GIFplayer"));
+    GIFplayer->hide();
+    applyOne(K("img_DDsm"));
+    img_DDsm->SetStretch(true);
+    img_DDsm->hide();
+
+    // The first decision button goes home and takes its picture's size again.
+    ImageControl* home = img_oper1[0];
+    home->hide();
+    home->setEnabled(false);
+    const Placement* homeAt = reset.Plan.Find(K("img_oper1", 0));
+    LayoutRect r = Stored(K("img_oper1", 0));
+    r.Width = *homeAt->Width;
+    r.Height = *homeAt->Height;
+    SetRect(K("img_oper1", 0), r);
+    home->SetStretch(false);
+    r = Stored(K("img_oper1", 0));
+    r.Top = *homeAt->Top;
+    r.Left = *homeAt->Left;
+    SetRect(K("img_oper1", 0), r);
+
+    img_Beishu->hide();
+
+    for (int i = 0; i < 10; ++i) {
+        const int entry = kDecisionPictureEntry[i];
+        LoadPictureOf(img_oper1[i], entry < 0 ? kPassPicture : resIds_.DecisionResIds[entry]);
+    }
+}
+
+} // namespace qintar

@@ -1,0 +1,543 @@
+// The table window after start-up's two layout passes, the own camera's start,
+// the status lines and the new-hand reset on a table in the middle of a hand.
+#include "table/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QLayout>
+#include <QPixmap>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+// Names the screen in test names.
+void PrintTo(const QSize& size, std::ostream* os) {
+    *os << size.width() << "x" << size.height();
+}
+QT_END_NAMESPACE
+
+namespace qintar {
+namespace {
+
+QRect Rounded(const QRectF& r) {
+    const int left = qRound(r.left()), top = qRound(r.top());
+    return QRect(left, top, qRound(r.left() + r.width()) - left, qRound(r.top() + r.height()) - top);
+}
+
+QPixmap Picture(int w = 10, int h = 10) {
+    QPixmap pm(w, h);
+    pm.fill(Qt::red);
+    return pm;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The picture control
+
+TEST(ImageControlTest, WithoutStretchingTheControlTakesThePicturesSize) {
+    ImageControl image;
+    image.resize(60, 40);
+    image.SetStretch(false);
+    EXPECT_EQ(image.size(), QSize(60, 40)); // no picture yet
+    image.SetPicture(Picture(64, 48));
+    EXPECT_EQ(image.size(), QSize(64, 48));
+    image.SetStretch(true);
+    image.resize(30, 20);
+    image.SetPicture(Picture(64, 48));
+    EXPECT_EQ(image.size(), QSize(30, 20));
+    image.resize(10, 10);
+    image.SetStretch(false); // switching stretching off takes the picture's size again
+    EXPECT_EQ(image.size(), QSize(64, 48));
+    EXPECT_FALSE(image.SetPicture(QPixmap())); // nothing to show: the control keeps its picture
+    EXPECT_TRUE(image.HasPicture());
+}
+
+TEST(ImageControlTest, ADisabledPictureKeepsItsLooks) {
+    ImageControl image;
+    image.SetStretch(true);
+    image.resize(20, 20);
+    image.SetPicture(Picture(4, 4));
+    image.setEnabled(false);
+    const QImage shot = image.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::red));
+}
+
+class StartedTable : public testing::TestWithParam<QSize> {
+protected:
+    void SetUp() override {
+        form = std::make_unique<MainForm>(state);
+        form->SizeToScreen(GetParam());
+        form->InitTableLayout();
+        form->InitPlayLayout();
+    }
+    double Scale() const { return state.ScreenScaleX; }
+    bool Small() const { return Scale() < 1.0; }
+
+    GameState state;
+    std::unique_ptr<MainForm> form;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothScales, StartedTable, testing::Values(QSize(1024, 768), QSize(800, 600)),
+                         [](const auto& info) { return std::to_string(info.param.width()); });
+
+TEST_P(StartedTable, EveryPlannedControlExistsAndSitsWhereTheModelSays) {
+    const WindowGeometry g = form->Geometry();
+    const LayoutPlan frames = FormFramePlan(g);
+    TableLayoutInputs tableIn = TableInputsFrom(g, frames);
+    const LayoutPlan table = TableLayoutPlan(tableIn);
+    const LayoutPlan play = PlayLayoutPlan(PlayInputsFrom(g, frames, table));
+    const LayoutPlan reset = NewGameResetLayout(Scale(), Scale()).Plan;
+    for (const LayoutPlan* plan : {&frames, &table, &play, &reset})
+        for (const auto& [key, p] : plan->Entries())
+            EXPECT_NE(form->Control(key), nullptr) << key.Name << "(" << key.Index << ")";
+
+    // The model's values, rounded when applied; the fractions stay with the window.
+    for (const LayoutPlan* plan : {&table, &play}) {
+        for (const auto& [key, p] : plan->Entries()) {
+            SCOPED_TRACE(key.Name + "(" + std::to_string(key.Index) + ")");
+            const QRectF stored = form->DesignRect(key);
+            if (p.Left) {
+                EXPECT_DOUBLE_EQ(stored.left(), *p.Left);
+            }
+            if (p.Top) {
+                EXPECT_DOUBLE_EQ(stored.top(), *p.Top);
+            }
+            if (p.Width) {
+                EXPECT_DOUBLE_EQ(stored.width(), *p.Width);
+            }
+            if (p.Height) {
+                EXPECT_DOUBLE_EQ(stored.height(), *p.Height);
+            }
+            EXPECT_EQ(form->Control(key)->geometry(), Rounded(stored));
+        }
+    }
+    if (!Small()) {
+        EXPECT_EQ(form->AnNiu[8]->geometry(), QRect(858, 731, 60, 30));
+        EXPECT_EQ(form->vshow1[3]->geometry(), QRect(903, 8, 116, 95));
+    } else {
+        EXPECT_EQ(form->ImgKuang[3]->geometry().right() + 1, 800); // right edge on the table's
+        EXPECT_EQ(form->ImgKuang[2]->geometry().topLeft(), QPoint(0, 3));
+    }
+}
+
+TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
+    for (int v = 0; v < 5; ++v)
+        EXPECT_FALSE(form->Tou[v]->isHidden()) << v;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_FALSE(form->AnNiu[i]->isHidden()) << i;
+    for (int v : {0, 2, 3})
+        EXPECT_FALSE(form->Nid[v]->isHidden()) << v;
+    for (int v : {1, 4}) {
+        EXPECT_TRUE(form->Nid[v]->isHidden());
+        EXPECT_TRUE(form->Cash[v]->isHidden());
+        EXPECT_TRUE(form->Level[v]->isHidden());
+    }
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_TRUE(form->sign[i]->isHidden()) << i;
+    for (int v = 0; v < 5; ++v)
+        EXPECT_TRUE(form->OK[v]->isHidden()) << v;
+    for (int v = 1; v <= 4; ++v) {
+        EXPECT_TRUE(form->tishi[v]->isHidden()) << v;
+        EXPECT_TRUE(form->ImgKuang[v]->isHidden()) << v;
+        EXPECT_TRUE(form->vshow1[v]->isHidden()) << v;
+        EXPECT_TRUE(form->vshow1[v]->ShowFlagB) << v;
+        EXPECT_TRUE(form->ImgShow[v]->isHidden()) << v;
+    }
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(form->img_oper1[i]->isHidden()) << i;
+        EXPECT_FALSE(form->img_oper1[i]->isEnabled()) << i;
+        if (i > 0) {
+            EXPECT_FALSE(form->img_oper1[i]->Stretch()) << i; // the copies do not stretch
+        }
+    }
+    EXPECT_TRUE(form->img_oper1[0]->Stretch());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(form->Operation[i]->isHidden()) << i;
+        EXPECT_FALSE(form->Operation[i]->isEnabled()) << i;
+    }
+    for (int v = 0; v < 5; ++v)
+        for (ImageControl* card : form->CardImages(v))
+            EXPECT_TRUE(card->isHidden());
+    for (ImageControl* speech : form->Speak)
+        EXPECT_TRUE(speech->isHidden());
+    EXPECT_TRUE(form->Time_Img->isHidden());
+    EXPECT_TRUE(form->Number->isHidden());
+    EXPECT_TRUE(form->img_Beishu->isHidden());
+    EXPECT_FALSE(form->Sysmsg[0]->isHidden());
+    EXPECT_FALSE(form->Sysmsg[1]->isHidden());
+    EXPECT_FALSE(form->Chat->isHidden());
+    EXPECT_FALSE(form->Bird->isHidden());
+    EXPECT_EQ(form->Chat->maxLength(), 100);
+}
+
+TEST_P(StartedTable, FlagsAfterTheFirstPass) {
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(state.AnNiuDone[i], i == 2) << i; // the ready button ignores clicks for now
+        EXPECT_FALSE(state.AnNiuHover[i]) << i;
+    }
+    for (bool hover : state.OperationHover)
+        EXPECT_FALSE(hover);
+}
+
+TEST_P(StartedTable, TheFirstPassClearsEveryWinner) {
+    state.GameWinners[4][200] = true;
+    state.GameWinners[0][0] = true;
+    form->InitTableLayout();
+    for (const auto& games : state.GameWinners)
+        for (bool won : games)
+            EXPECT_FALSE(won);
+}
+
+TEST_P(StartedTable, FontsOfTheSmallScreenAndCopiedLabels) {
+    const double seatPt = Small() ? 8 : 10.5;
+    for (int v = 1; v <= 4; ++v) {
+        EXPECT_EQ(form->Cash[v]->font().pointSizeF(), seatPt) << v;
+        EXPECT_EQ(form->Level[v]->font().pointSizeF(), seatPt) << v;
+        EXPECT_EQ(form->Nid[v]->font().pointSizeF(), 10.5) << v;
+    }
+    EXPECT_EQ(form->Level[0]->font().pointSizeF(), seatPt);
+    EXPECT_EQ(form->Cash[0]->font().pointSizeF(), 10.5);
+    EXPECT_EQ(form->Number->font().pointSizeF(), Small() ? 12 : 18);
+
+    // The loaded remaining-count labels carry the caption, font and colour of the first.
+    for (int v = 2; v <= 4; ++v) {
+        EXPECT_EQ(form->tishi[v]->text(), QStringLiteral("剩余张数"));
+        EXPECT_EQ(form->tishi[v]->font(), form->tishi[1]->font());
+        EXPECT_EQ(form->tishi[v]->palette().color(QPalette::WindowText), QColor(255, 192, 128));
+    }
+    EXPECT_EQ(form->tishi[1]->font().family(), QStringLiteral("隶书"));
+    EXPECT_TRUE(form->tishi[1]->font().bold());
+}
+
+TEST_P(StartedTable, TextsFromTheServerShowAsPlainText) {
+    for (int v = 0; v < 5; ++v) {
+        EXPECT_EQ(form->Nid[v]->textFormat(), Qt::PlainText);
+        EXPECT_EQ(form->Cash[v]->textFormat(), Qt::PlainText);
+        EXPECT_EQ(form->Level[v]->textFormat(), Qt::PlainText);
+    }
+    for (QLabel* label : {form->name1, form->name2, form->Location, form->tishi[1], form->Number})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
+TEST_P(StartedTable, AControlPutIntoAPlaceFillsIt) {
+    for (QWidget* place : {form->GIFplayer, form->WebBrowser1}) {
+        auto* control = new QWidget;
+        place->layout()->addWidget(control);
+        place->show();
+        place->layout()->activate();
+        EXPECT_EQ(control->geometry(), QRect(QPoint(0, 0), place->size()));
+    }
+}
+
+TEST_P(StartedTable, WithoutArtworkThePictureControlsStayBlank) {
+    // No artwork is built into this test: every picture load fails and leaves the control as it was.
+    for (ImageControl* button : form->AnNiu)
+        EXPECT_FALSE(button->HasPicture());
+    EXPECT_FALSE(form->AnNiu[0]->LoadPicture(150));
+    EXPECT_FALSE(form->AnNiu[0]->HasPicture());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The own camera
+
+class FakeCamera : public OwnCamera {
+public:
+    explicit FakeCamera(std::int16_t result) : result_(result) {}
+    void InitCapture() override { calls.push_back("InitCapture"); }
+    void SetCaptureFlags(bool a, bool b, bool c, std::int16_t setting) override {
+        calls.push_back("SetCaptureFlags");
+        flagA = a;
+        flagB = b;
+        flagC = c;
+        capSetting = setting;
+    }
+    std::int16_t StartCapture() override {
+        calls.push_back("StartCapture");
+        return result_;
+    }
+    std::vector<std::string> calls;
+    bool flagA = true, flagB = false, flagC = false;
+    std::int16_t capSetting = 0;
+
+private:
+    std::int16_t result_;
+};
+
+TEST_P(StartedTable, WithoutACameraTheStatusLineSaysSo) {
+    EXPECT_FALSE(state.OwnCameraOn);
+    EXPECT_TRUE(form->vcap1->isHidden());
+    EXPECT_TRUE(form->PicLocal[0]->isHidden());
+    ASSERT_EQ(form->Sysmsg[0]->count(), 1);
+    EXPECT_EQ(form->Sysmsg[0]->item(0)->text(), QString::fromUtf8(kNoCameraText));
+    EXPECT_EQ(form->Sysmsg[1]->count(), 0);
+}
+
+TEST_P(StartedTable, ARunningCameraShowsOverTheOwnPortrait) {
+    FakeCamera camera(0);
+    form->SetOwnCamera(&camera);
+    EXPECT_TRUE(form->StartOwnCamera());
+    EXPECT_EQ(camera.calls, (std::vector<std::string>{"InitCapture", "SetCaptureFlags", "StartCapture"}));
+    EXPECT_FALSE(camera.flagA);
+    EXPECT_TRUE(camera.flagB);
+    EXPECT_TRUE(camera.flagC);
+    EXPECT_EQ(camera.capSetting, 2);
+    EXPECT_TRUE(state.OwnCameraOn);
+    EXPECT_FALSE(form->vcap1->isHidden());
+    EXPECT_FALSE(form->PicLocal[0]->isHidden());
+    const QRectF tou = form->DesignRect({"Tou", 0});
+    const QRectF cam = form->DesignRect({"vcap1", 0});
+    EXPECT_EQ(cam.topLeft(), tou.topLeft());
+    EXPECT_DOUBLE_EQ(cam.width(), tou.width());
+    EXPECT_DOUBLE_EQ(cam.height(), tou.height() - 7 * Scale());
+}
+
+TEST_P(StartedTable, ACameraInUseLeavesTheCameraOff) {
+    FakeCamera camera(3);
+    form->SetOwnCamera(&camera);
+    form->Sysmsg[0]->clear();
+    EXPECT_FALSE(form->StartOwnCamera());
+    EXPECT_FALSE(state.OwnCameraOn);
+    EXPECT_TRUE(form->vcap1->isHidden());
+    EXPECT_EQ(form->Sysmsg[0]->item(0)->text(), QString::fromUtf8(kNoCameraText));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Status lines
+
+TEST_P(StartedTable, StatusTextsFillTwoLinesThenScroll) {
+    form->Sysmsg[0]->clear();
+    auto lines = [&] {
+        std::vector<QString> out;
+        for (QListWidget* list : form->Sysmsg)
+            out.push_back(list->count() ? list->item(0)->text() : QString("-"));
+        for (QListWidget* list : form->Sysmsg)
+            EXPECT_LE(list->count(), 1);
+        return out;
+    };
+    form->AddStatusText("a");
+    EXPECT_EQ(lines(), (std::vector<QString>{"a", "-"}));
+    form->AddStatusText("b");
+    EXPECT_EQ(lines(), (std::vector<QString>{"a", "b"}));
+    form->AddStatusText("c");
+    EXPECT_EQ(lines(), (std::vector<QString>{"b", "c"}));
+    form->AddStatusText("d");
+    EXPECT_EQ(lines(), (std::vector<QString>{"c", "d"}));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// New-hand reset on a table in the middle of a hand
+
+class MidHand : public StartedTable {
+protected:
+    void SetUp() override {
+        StartedTable::SetUp();
+        form->NewGameReset();
+        talk = std::make_unique<QWidget>();
+        form->SetTalkWindow(talk.get());
+        talk->show();
+
+        // Pictures on the table.
+        for (int v = 0; v < 5; ++v) {
+            for (int k = 0; k < 20; ++k) {
+                ImageControl* card = form->CardImages(v)[k];
+                card->SetPicture(Picture());
+                card->setGeometry(100 + k, 200, 33, 44);
+                card->show();
+            }
+        }
+        form->cardImage0[3]->setEnabled(false);
+        for (int v = 0; v < 5; ++v)
+            form->Speak[v]->show();
+        for (int v = 1; v <= 4; ++v)
+            form->tishi[v]->show();
+        for (int i : {0, 1, 5})
+            form->sign[i]->show();
+        for (ImageControl* op : form->Operation) {
+            op->show();
+            op->setEnabled(true);
+        }
+        for (int i : {0, 1, 2, 3}) {
+            form->img_oper1[i]->show();
+            form->img_oper1[i]->setEnabled(true);
+        }
+        form->img_oper1[0]->setGeometry(10, 10, 99, 99);
+        form->img_oper1[7]->setEnabled(true); // hidden but enabled
+        form->Time_Img->show();
+        form->Number->show();
+        for (ImageControl* badge : form->img_MingChi) {
+            badge->SetPicture(Picture());
+            badge->show();
+        }
+        form->GIFplayer->setGeometry(1, 2, 3, 4);
+        form->GIFplayer->show();
+        form->img_DDsm->show();
+        form->img_DDsm->SetStretch(false);
+        form->img_Beishu->show();
+        form->OK[2]->show();
+        form->Nid[0]->setText("someone");
+        form->TimerJiePai->start(200);
+
+        // State of the hand.
+        for (int v = 0; v < 5; ++v) {
+            state.Seats[v].RowLeft = 1;
+            state.Seats[v].RowTop = 2;
+            state.Seats[v].CardCount = 17;
+            state.Seats[v].Account = "acct";
+            state.ShownCards[v].fill(7);
+            state.PrevShownCards[v].fill(9);
+        }
+        state.CardBaseTop = 500;
+        state.PlayedCount = {0, 3, 4, 5, 6};
+        state.OutCount = 2;
+        state.DealShown = 33;
+        state.LastPlayerView = 3;
+        state.HintRestart = false;
+        state.HintFound = 4;
+        state.NoSecretGuard = false;
+        state.Multiplier = 8;
+        state.BigJokerPlayed = true;
+        state.AutoPass = true;
+        state.PlayCount = 12;
+        state.DecisionClock = true;
+        state.ClockTicks = 7;
+        state.ReconnectCountdown = 5;
+        state.RetryCount = 3;
+        state.EmperorSeat = 2;
+        state.GuardSeat = 4;
+        state.DeclaredSeat = 2;
+        state.LastPlay = 3;
+        state.Countdown = 9;
+        state.MyTurn = true;
+        state.PlayClock = true;
+    }
+
+    void ExpectClearTable() {
+        EXPECT_TRUE(talk->isHidden());
+        EXPECT_FALSE(form->Speak[0]->isHidden()); // the own speech picture keeps its state
+        for (int v = 1; v <= 4; ++v)
+            EXPECT_TRUE(form->Speak[v]->isHidden()) << v;
+        for (int v = 1; v <= 4; ++v)
+            EXPECT_TRUE(form->tishi[v]->isHidden()) << v;
+        const QSize ownCard = Rounded(QRectF(0, 0, 90 * Scale(), 120 * Scale())).size();
+        for (int k = 0; k < kCardImages; ++k) {
+            EXPECT_TRUE(form->cardImage0[k]->isHidden()) << k;
+            EXPECT_TRUE(form->cardImage0[k]->isEnabled()) << k;
+            EXPECT_EQ(form->cardImage0[k]->size(), ownCard) << k;
+            for (int v = 1; v <= 4; ++v)
+                EXPECT_TRUE(form->CardImages(v)[k]->isHidden());
+        }
+        for (ImageControl* emblem : form->sign)
+            EXPECT_TRUE(emblem->isHidden());
+        for (ImageControl* op : form->Operation)
+            EXPECT_TRUE(op->isHidden());
+        for (int i = 0; i < 10; ++i)
+            EXPECT_TRUE(form->img_oper1[i]->isHidden()) << i;
+        for (int i : {0, 1, 2, 3})
+            EXPECT_FALSE(form->img_oper1[i]->isEnabled()) << i;
+        EXPECT_TRUE(form->img_oper1[7]->isEnabled()); // was hidden: keeps its enabled state
+        EXPECT_TRUE(form->Time_Img->isHidden());
+        EXPECT_TRUE(form->Number->isHidden());
+        for (ImageControl* badge : form->img_MingChi) {
+            EXPECT_TRUE(badge->isHidden());
+            EXPECT_FALSE(badge->HasPicture());
+        }
+        EXPECT_TRUE(form->GIFplayer->isHidden());
+        EXPECT_EQ(form->GIFplayer->geometry(),
+                  Rounded(QRectF(370 * Scale(), 270 * Scale(), 300 * Scale(), 144 * Scale())));
+        EXPECT_TRUE(form->img_DDsm->isHidden());
+        EXPECT_TRUE(form->img_DDsm->Stretch());
+        EXPECT_EQ(form->img_DDsm->geometry(),
+                  Rounded(QRectF(370 * Scale(), 280 * Scale(), 250 * Scale(), 120 * Scale())));
+        // The first decision button is home, not stretching (without a picture it keeps the set size).
+        EXPECT_FALSE(form->img_oper1[0]->Stretch());
+        EXPECT_EQ(form->img_oper1[0]->geometry(),
+                  Rounded(QRectF(415 * Scale(), 470 * Scale(), 60 * Scale(), 40 * Scale())));
+        EXPECT_TRUE(form->img_Beishu->isHidden());
+        EXPECT_FALSE(form->TimerJiePai->isActive());
+
+        // Left as they were: ready marks, names, the button bar.
+        EXPECT_FALSE(form->OK[2]->isHidden());
+        EXPECT_EQ(form->Nid[0]->text(), QStringLiteral("someone"));
+        EXPECT_FALSE(form->AnNiu[2]->isHidden());
+    }
+
+    void ExpectClearState() {
+        const RowOrigin rows[2][5] = {{{570, 440}, {300, 270}, {300, 30}, {900, 30}, {900, 270}},
+                                      {{445, 344}, {234, 211}, {234, 23}, {703, 23}, {703, 211}}};
+        for (int v = 0; v < 5; ++v) {
+            EXPECT_EQ(state.Seats[v].RowLeft, rows[Small()][v].Left) << v;
+            EXPECT_EQ(state.Seats[v].RowTop, rows[Small()][v].Top) << v;
+            EXPECT_EQ(state.Seats[v].CardCount, 0) << v;
+            EXPECT_EQ(state.Seats[v].Account, "acct") << v;
+            for (int k = 0; k <= kMaxCards; ++k) {
+                EXPECT_EQ(state.ShownCards[v][k], 0);
+                EXPECT_EQ(state.PrevShownCards[v][k], 0);
+            }
+        }
+        EXPECT_EQ(state.CardBaseTop, Small() ? 441 : 565);
+        for (int v = 1; v <= 4; ++v)
+            EXPECT_EQ(state.PlayedCount[v], 0) << v;
+        EXPECT_EQ(state.OutCount, 0);
+        EXPECT_EQ(state.DealShown, 0);
+        EXPECT_EQ(state.LastPlayerView, 0);
+        EXPECT_TRUE(state.HintRestart);
+        EXPECT_EQ(state.HintFound, 0);
+        EXPECT_TRUE(state.NoSecretGuard);
+        EXPECT_EQ(state.Multiplier, 1);
+        EXPECT_FALSE(state.BigJokerPlayed);
+        EXPECT_FALSE(state.AutoPass);
+        EXPECT_EQ(state.PlayCount, 0);
+        EXPECT_FALSE(state.DecisionClock);
+        EXPECT_EQ(state.ClockTicks, 0);
+        EXPECT_EQ(state.ReconnectCountdown, 0);
+        EXPECT_EQ(state.RetryCount, 0);
+
+        // Untouched by the reset.
+        EXPECT_EQ(state.EmperorSeat, 2);
+        EXPECT_EQ(state.GuardSeat, 4);
+        EXPECT_EQ(state.DeclaredSeat, 2);
+        EXPECT_EQ(state.LastPlay, 3);
+        EXPECT_EQ(state.Countdown, 9);
+        EXPECT_TRUE(state.MyTurn);
+        EXPECT_TRUE(state.PlayClock);
+    }
+
+    std::unique_ptr<QWidget> talk;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothScales, MidHand, testing::Values(QSize(1024, 768), QSize(800, 600)),
+                         [](const auto& info) { return std::to_string(info.param.width()); });
+
+TEST_P(MidHand, ResetClearsTheTableForTheNextDeal) {
+    form->NewGameReset();
+    ExpectClearTable();
+    ExpectClearState();
+}
+
+TEST_P(MidHand, TwoResetsLeaveWhatOneLeaves) {
+    form->NewGameReset();
+    form->NewGameReset();
+    ExpectClearTable();
+    ExpectClearState();
+}
+
+TEST_P(MidHand, ResetWithoutAChatHistoryWindow) {
+    form->SetTalkWindow(nullptr);
+    form->NewGameReset();
+    EXPECT_FALSE(talk->isHidden());
+    ExpectClearState();
+}
+
+TEST_P(MidHand, TheFirstDecisionButtonTakesItsPicturesSize) {
+    // With stretching off a picture sets the control's size; the reset's place stays.
+    form->img_oper1[0]->SetPicture(Picture(64, 48));
+    form->NewGameReset();
+    const QRect home = Rounded(QRectF(415 * Scale(), 470 * Scale(), 60 * Scale(), 40 * Scale()));
+    EXPECT_EQ(form->img_oper1[0]->geometry(), QRect(home.topLeft(), QSize(64, 48)));
+}
+
+} // namespace
+} // namespace qintar

@@ -1,0 +1,234 @@
+// Writes pictures of the table window, offscreen, at both screen sizes: the
+// empty table after start-up, and the same table in the middle of a hand with
+// five players seated.
+//
+//     table_shots OUTDIR
+//
+// Where the artwork is not built in yet, each picture control that should show
+// something gets a labelled stand-in, so the places can be judged by eye.
+
+#include "table/main_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace qintar;
+
+namespace {
+
+QPixmap StandIn(QSize size, const QString& text, QColor fill, QColor ink = Qt::white) {
+    QPixmap pm(size.expandedTo(QSize(4, 4)));
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(fill);
+    p.setPen(fill.darker(160));
+    p.drawRoundedRect(QRectF(pm.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    p.setPen(ink);
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPixelSize(std::max(8, std::min(pm.height() / 2, 14)));
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, text);
+    return pm;
+}
+
+QPixmap CardStandIn(QSize size, int rank, int suit) {
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(250, 250, 244));
+    p.setPen(QColor(90, 90, 90));
+    p.drawRoundedRect(QRectF(pm.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    static const char* ranks[] = {"6", "7", "8", "9", "10", "J", "Q", "K", "A", "2", "小王", "大王"};
+    static const char* suits[] = {"♦", "♣", "♥", "♠"};
+    const bool red = suit == 0 || suit == 2 || rank == 17;
+    p.setPen(red ? QColor(200, 20, 20) : QColor(20, 20, 20));
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPixelSize(size.height() / 7);
+    f.setBold(true);
+    p.setFont(f);
+    const QString label =
+        QString::fromUtf8(ranks[rank - 6]) + (rank >= 16 ? QString() : QString::fromUtf8(suits[suit]));
+    p.drawText(QRect(5, 3, size.width() - 6, size.height() / 3), Qt::AlignLeft | Qt::AlignTop, label);
+    return pm;
+}
+
+void StandInIfBlank(ImageControl* c, const QString& text, QColor fill) {
+    if (!c->HasPicture())
+        c->SetPicture(StandIn(c->size(), text, fill));
+}
+
+// A sorted 33-card hand (rank descending, suit descending), then the first n of it.
+struct Card {
+    int rank, suit;
+};
+std::vector<Card> Hand(int n, int seed) {
+    std::vector<Card> all;
+    for (int r = 17; r >= 6; --r)
+        for (int s = 3; s >= 0; --s) {
+            if (r >= 16 && s > 0)
+                continue;
+            all.push_back({r, s});
+        }
+    std::vector<Card> hand;
+    for (std::size_t i = seed; hand.size() < std::size_t(n); i += 2)
+        hand.push_back(all[i % all.size()]);
+    return hand;
+}
+
+void FillHand(MainForm& form, GameState& state) {
+    const double X = state.ScreenScaleX, Y = state.ScreenScaleY;
+    const QStringList names = {QStringLiteral("我自己"), QStringLiteral("左边的玩家"), QStringLiteral("老张"),
+                               QStringLiteral("小李飞刀"), QStringLiteral("右边的玩家")};
+    const QStringList levels = {QStringLiteral("第十二级"), QStringLiteral("第三级"), QStringLiteral("第四十级"),
+                                QStringLiteral("第一级"), QStringLiteral("第七级")};
+    const int coins[] = {12800, 530, 99999, 20, 4410};
+    for (int v = 0; v < 5; ++v) {
+        form.Nid[v]->setText(QStringLiteral("[ ] ") + names[v]);
+        form.Cash[v]->setText(QString::number(coins[v]) + QStringLiteral("金币"));
+        form.Level[v]->setText(levels[v]);
+        if (!form.Tou[v]->LoadPicture(form.ResIds().AvatarResIds[v * 3]))
+            form.Tou[v]->SetPicture(StandIn(form.Tou[v]->size(), QStringLiteral("头像"), QColor(70, 90, 140)));
+        form.Tou[v]->show();
+    }
+    form.name1->setText(names[1]);
+    form.name2->setText(names[4]);
+    form.Location->setText(QStringLiteral("擎穹二区 第8桌"));
+
+    // The stake banner went up during the decisions, before any card was played.
+    StandInIfBlank(form.img_Beishu, QStringLiteral("加倍 ×2"), QColor(150, 30, 30));
+    form.img_Beishu->show();
+    form.BringToFront(form.img_Beishu);
+
+    // The own hand along the bottom, centred on 460 and stepping 20 (0.26 x 80 on the small
+    // scale), two cards raised; the location strip stays in front of it.
+    const std::vector<Card> own = Hand(24, 0);
+    const int n = int(own.size());
+    const bool small = X < 1.0;
+    const double start = 460 * X - ((n - 1) * 17.6 * X * X + 46 * X) / 2 - (small ? 2.7 * X : 0);
+    for (int k = 0; k < n; ++k) {
+        ImageControl* c = form.cardImage0[k];
+        const double left = start + k * (small ? 0.26 : 0.25) * 80 * X * X;
+        const int raised = (k == 6 || k == 7) ? int(120 * Y / 5) : 0;
+        c->move(int(left), state.CardBaseTop - raised);
+        c->SetPicture(CardStandIn(c->size(), own[k].rank, own[k].suit));
+        form.BringToFront(c);
+        c->show();
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{form.imgLocation, form.Location, form.imgword1, form.imgword2})
+        form.BringToFront(w);
+
+    // The last plays of the others, centred on their columns.
+    const int played[] = {0, 3, 2, 0, 4};
+    const double centre[] = {0, 195, 195, 790, 790};
+    const double rowTop[] = {0, 265, 105, 105, 265};
+    for (int v = 1; v <= 4; ++v) {
+        const std::vector<Card> cards = Hand(played[v], 5 * v);
+        const int m = int(cards.size());
+        const double rowLeft = std::nearbyint(centre[v] * X - (17.6 * X * X * (m - 1) + 46 * X) / 2);
+        const double top = std::nearbyint(rowTop[v] * X) + ((v == 2 || v == 3) && small ? 20 * X : 0);
+        for (int k = 0; k < m; ++k) {
+            ImageControl* c = form.CardImages(v)[37 - k];
+            c->move(int(rowLeft + 17.6 * X * X * k), int(top));
+            c->SetPicture(CardStandIn(c->size(), cards[k].rank, cards[k].suit));
+            form.BringToFront(c);
+            c->show();
+        }
+    }
+    const int left[] = {0, 30, 7, 5, 0}; // seat 4 is out
+    for (int v = 1; v <= 4; ++v) {
+        if (left[v] == 0)
+            continue;
+        form.tishi[v]->setText(QStringLiteral("还剩%1张").arg(left[v]));
+        form.tishi[v]->show();
+        form.BringToFront(form.tishi[v]);
+    }
+
+    // Seat 4 went out first with its last play; seat 3 passed; the open guard sits left.
+    StandInIfBlank(form.img_MingChi[4], QStringLiteral("头客"), QColor(180, 40, 40));
+    form.img_MingChi[4]->show();
+    form.BringToFront(form.img_MingChi[4]);
+    StandInIfBlank(form.Speak[3], QStringLiteral("要不起"), QColor(240, 240, 200));
+    form.Speak[3]->show();
+    form.BringToFront(form.Speak[3]);
+    const QRectF frame = form.DesignRect({"ImageML", 0});
+    form.sign[1]->move(int(40 * X), int(frame.bottom() + 40 * X));
+    StandInIfBlank(form.sign[1], QStringLiteral("侍"), QColor(200, 160, 30));
+    form.sign[1]->show();
+
+    // It is the own turn: the clock at the own seat and the play buttons.
+    const QStringList ops = {QStringLiteral("出牌"), QStringLiteral("提示"),   QStringLiteral("过"),
+                             QStringLiteral("排序"), QStringLiteral("上一轮"), QStringLiteral("恢复")};
+    for (int i = 0; i < 6; ++i) {
+        StandInIfBlank(form.Operation[i], ops[i], QColor(40, 110, 170));
+        form.Operation[i]->setEnabled(true);
+        form.Operation[i]->show();
+        form.BringToFront(form.Operation[i]);
+    }
+    form.Time_Img->move(int(640 * X), int(470 * Y));
+    form.Number->move(form.Time_Img->x() + int(48 * X) + (X < 1 ? 2 : 0), form.Time_Img->y() + int(5 * Y));
+    StandInIfBlank(form.Time_Img, QString(), QColor(230, 200, 80));
+    form.Number->setText(QStringLiteral("12"));
+    form.Time_Img->show();
+    form.Number->show();
+    form.BringToFront(form.Time_Img);
+    form.BringToFront(form.Number);
+
+    form.AddStatusText(QStringLiteral("连接服务器成功！"));
+    form.AddStatusText(QStringLiteral("老张说道： 快点出牌吧"));
+    form.Chat->setText(QStringLiteral("你对老张说 ：好的"));
+}
+
+// Stand-ins for the pictures every table shows, where the artwork is missing.
+void StandInsForEmptyTable(MainForm& form) {
+    const QStringList bar = {QStringLiteral("发送"), QStringLiteral("聊天"), QStringLiteral("开始"),
+                             QStringLiteral("设置"), QStringLiteral("隐藏"), QStringLiteral("战绩"),
+                             QStringLiteral("历史"), QStringLiteral("规则"), QStringLiteral("退出")};
+    for (int i = 0; i < 9; ++i)
+        StandInIfBlank(form.AnNiu[i], bar[i], QColor(150, 90, 30));
+    StandInIfBlank(form.imgAd2, QStringLiteral("广告"), QColor(90, 60, 110));
+    StandInIfBlank(form.Bird, QStringLiteral("广告"), QColor(90, 60, 110));
+}
+
+bool Shoot(MainForm& form, const QString& path) {
+    const bool ok = form.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: table_shots OUTDIR\n");
+        return 2;
+    }
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(outDir);
+
+    bool ok = true;
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 600), QSize(1280, 1024)}) {
+        GameState state;
+        MainForm form(state);
+        form.SizeToScreen(screen);
+        form.InitTableLayout();
+        form.InitPlayLayout();
+        form.NewGameReset();
+        StandInsForEmptyTable(form);
+        const QString tag = QString::number(screen.width());
+        ok &= Shoot(form, QStringLiteral("%1/table_%2_empty.png").arg(outDir, tag));
+        FillHand(form, state);
+        ok &= Shoot(form, QStringLiteral("%1/table_%2_hand.png").arg(outDir, tag));
+    }
+    return ok ? 0 : 1;
+}
