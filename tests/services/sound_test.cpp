@@ -2,6 +2,7 @@
 // with no device at all.
 #include "link/services/sound.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -146,6 +147,26 @@ TEST_F(SoundTest, VoiceSlotsAreIndependent) {
     PlayVoice(missing, 4);  // the old clip is released, nothing new plays
     EXPECT_FALSE(CurrentSoundStatus().voicePlaying[4]);
     EXPECT_TRUE(SoundDeviceOn);
+}
+
+// Every sound the client names is installed beside the program and plays.
+TEST_F(SoundTest, InstalledSoundsAllPlay) {
+    InitSoundPaths(QStringLiteral(QINTAR_TEST_PROGRAM_DIR));
+    QStringList files;
+    for (int i = 1; i <= 6; ++i) files << SoundFiles[static_cast<std::size_t>(i)];
+    for (const char* name : {"sys010", "sys020", "sys030", "sys070", "sys080", "sys110"})
+        files << PkSoundDir + name + ".wav";
+    for (const char* name : {"win", "lose", "liangjian", "dengji", "fan", "ti"}) files << SoundDir + name + ".wav";
+    for (const char* code : {"10", "20", "30", "40", "50"}) {
+        for (const char* sexKind : {"02", "13"}) files << SoundDir + "v27" + code + sexKind + "a0.wav";
+    }
+    for (const QString& file : files) {
+        PlayWave(file, 0);
+        EXPECT_TRUE(CurrentSoundStatus().mainPlaying) << file.toStdString();
+    }
+    PlayWave(SoundFiles[1], 1);
+    EXPECT_TRUE(CurrentSoundStatus().mainLooping);
+    StopWave();
 }
 
 TEST(SoundNoDeviceTest, RunsSilently) {
