@@ -33,9 +33,12 @@ def table_background(w, h):
     d.ellipse([box[0] + 8 * s, box[1] + 8 * s, box[2] - 8 * s, box[3] - 8 * s], outline=GOLD_DARK + (120,),
               width=1)
     # a faint emblem in the centre
-    f = font("kai", 110 * s)
-    draw_text_center(d, w / 2, 355 * s, "擎穹", f, (255, 255, 255, 18))
-    return img
+    mark = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    draw_text_center(ImageDraw.Draw(mark), w / 2, 355 * s, "擎穹", font("kai", 110 * s), (255, 255, 255, 255))
+    mark.putalpha(mark.getchannel("A").point(lambda a: a * 16 // 255))
+    out = img.convert("RGBA")
+    out.alpha_composite(mark)
+    return out.convert("RGB")
 
 
 def lacquer_strip(w, h, inset=None, gold_bottom=True):
