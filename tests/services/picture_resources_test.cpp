@@ -141,12 +141,13 @@ TEST(PictureResourcesTest, DesignPicturesLoad) {
         {"video_frame", {126, 105}}, {"zoom_close", {17, 16}},       {"vosset_bg", {212, 310}},
     };
     for (const auto& [name, size] : cases) {
-        const QImage image(QStringLiteral(":/design/%1.png").arg(QLatin1String(name)));
+        const QImage image = DesignPicture(QLatin1String(name));
         EXPECT_EQ(image.size(), size) << name;
     }
+    EXPECT_TRUE(DesignPicture("no_such_picture").isNull());
     // The bubble windows take their shape from the opaque pixels: the corner is transparent.
     for (int i = 0; i < 4; ++i) {
-        const QImage bubble(QStringLiteral(":/design/speak_box_%1.png").arg(i));
+        const QImage bubble = DesignPicture(QStringLiteral("speak_box_%1").arg(i));
         EXPECT_EQ(qAlpha(bubble.pixel(0, 0)), 0) << i;
     }
 }
