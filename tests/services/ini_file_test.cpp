@@ -110,6 +110,15 @@ TEST_F(IniFileTest, WritesKeepOtherBytesAndOrder) {
     EXPECT_EQ(ReadRaw(), "; note\r\n[a]\r\nK=2\r\nnew=3\r\n\r\n[b]\r\nx=\xCD\xE6\r\n[c]\r\nz=\xCD\xE6\xBC\xD2\r\n");
 }
 
+TEST_F(IniFileTest, RewriteKeepsTheFileMode) {
+    WriteRaw("[a]\r\nk=1\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    Ini().WriteIniKey("a", "k", "2");
+    const auto unixBits = QFileDevice::Permissions(0x7077);  // owner, group and others
+    EXPECT_EQ(QFile::permissions(path) & unixBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"test.ini"});  // no temporary left over
+}
+
 TEST_F(IniFileTest, UnixFileStaysUnix) {
     WriteRaw("[a]\nk=1");
     Ini().WriteIniKey("a", "j", "2");
