@@ -17,6 +17,10 @@ QImage ResourceImage(int resId) {
     return image;
 }
 
+QImage DesignPicture(const QString& name) {
+    return QImage(QStringLiteral(":/design/%1.png").arg(name));
+}
+
 bool SaveResToFile(int resId, const QString& kind, const QString& path) {
     if (kind != QLatin1String("GIF")) return false;
     const QByteArray bytes = ResourceBytes(resId);

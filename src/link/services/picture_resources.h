@@ -13,6 +13,10 @@ QByteArray ResourceBytes(int resId);
 // The resource decoded as a still picture (first frame); null when missing or unreadable.
 QImage ResourceImage(int resId);
 
+// A design picture of the windows by its stable name (resources/design/<name>.png),
+// e.g. "table_bg"; null when there is none.
+QImage DesignPicture(const QString& name);
+
 // Writes the resource's bytes over the start of `path` (not shortened); false on any failure.
 bool SaveResToFile(int resId, const QString& kind, const QString& path);
 

@@ -1,0 +1,33 @@
+// The INI file class: reads and writes keys of one INI file in the system
+// code page (GBK), as the chat's phrase lists and the game-history file use it.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace qintar {
+
+class classIniFile {
+public:
+    // The full path of the file; set it before reading or writing.
+    QString INIFileName;
+
+    // The key's value, blanks at both ends removed; empty when the key, the
+    // section or the file is missing.
+    QString GetIniKey(const QString& section, const QString& key) const;
+
+    // Writes key = value, creating the file, the section or the key as
+    // needed. A line break in the value is written as a blank.
+    void WriteIniKey(const QString& section, const QString& key, const QString& value) const;
+
+    void DelIniKey(const QString& section, const QString& key) const;
+    void DelIniSec(const QString& section) const;
+};
+
+// Text to and from the system code page; a character GBK cannot hold becomes '?'.
+std::string ToGbk(const QString& text);
+QString FromGbk(std::string_view bytes);
+
+}  // namespace qintar

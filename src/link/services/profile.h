@@ -1,0 +1,37 @@
+// A reader and writer of INI files with the semantics of the private-profile
+// functions the game's files were written for. Works on the file's own bytes
+// (GBK): nothing is recoded, sections and keys compare without regard to ASCII
+// case, values come back trimmed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qintar::profile {
+
+// Longest value handed back, in bytes (the 1024-byte buffer less its 0).
+inline constexpr std::size_t kMaxValueBytes = 1023;
+
+// The value of `key` in `section`, trimmed of blanks and of one pair of
+// matching quotes; nullopt when the file, the section or the key is missing.
+std::optional<std::string> ReadString(const std::string& path, std::string_view section, std::string_view key);
+
+// Writes key = value into the section, creating the file and the section as
+// needed. A line break in the value becomes a blank, so a value can never add
+// a line of its own. A section or key that could not be read back as written
+// (empty, or holding a line break, a bracket or '=' where it would end the
+// name) is refused. False when refused or when the file cannot be written.
+bool WriteString(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
+
+// Removes the key (every copy of it in the first matching section).
+bool DeleteKey(const std::string& path, std::string_view section, std::string_view key);
+
+// Removes the first matching section with all its keys.
+bool DeleteSection(const std::string& path, std::string_view section);
+
+// Compares two GBK names the way the profile functions do: ASCII letters
+// without case, the two bytes of a double-byte character exactly.
+bool NamesEqual(std::string_view a, std::string_view b);
+
+}  // namespace qintar::profile

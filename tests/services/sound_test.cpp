@@ -1,0 +1,193 @@
+// The sound service on SDL's dummy driver (plays in real time, silently) and
+// with no device at all.
+#include "link/services/sound.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace qintar {
+namespace {
+
+// A mono 16-bit wave of a tone, `ms` long.
+void WriteWave(const QString& path, int ms) {
+    const std::uint32_t rate = 22050;
+    const std::uint32_t samples = rate * static_cast<std::uint32_t>(ms) / 1000;
+    std::vector<std::int16_t> pcm(samples);
+    for (std::uint32_t i = 0; i < samples; ++i) pcm[i] = static_cast<std::int16_t>(8000 * std::sin(i * 0.1));
+    const std::uint32_t dataBytes = samples * 2;
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    out.write(reinterpret_cast<const char*>(pcm.data()), dataBytes);
+}
+
+void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class SoundTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString longWave = dir.filePath("long.wav");
+    QString shortWave = dir.filePath("short.wav");
+    QString missing = dir.filePath("missing.wav");
+
+    void SetUp() override {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        MusicOn = SoundOn = SoundDeviceOn = true;
+        WriteWave(longWave, 3000);
+        WriteWave(shortWave, 60);
+        InitSound();
+        ASSERT_TRUE(SoundDeviceOn);
+    }
+    void TearDown() override { CloseSound(); }
+};
+
+TEST(SoundVolumeTest, HundredthsOfDecibelToMixerScale) {
+    const std::pair<int, int> cases[] = {{0, 128}, {100, 128}, {-800, 51}, {-2000, 13}, {-3000, 4}, {-10000, 0}};
+    for (auto [db, volume] : cases) EXPECT_EQ(MixerVolumeFromHundredthsDb(db), volume) << db;
+}
+
+TEST(SoundPathsTest, FoldersBesideTheProgramFolder) {
+    InitSoundPaths("/opt/q/games/qintar");
+    EXPECT_EQ(SoundFiles[1], "/opt/q/games/common/music/majiang.wav");
+    EXPECT_EQ(SoundFiles[6], "/opt/q/games/common/music/tishi.wav");
+    EXPECT_EQ(SoundFiles[0], "");
+    EXPECT_EQ(SoundFiles[7], "");
+    EXPECT_EQ(PkSoundDir, "/opt/q/games/common/pk/");
+    EXPECT_EQ(SoundDir, "/opt/q/games/common/qintar/");
+}
+
+TEST_F(SoundTest, EffectStopsTheLoopAndLoopComesBackOnlyWhenAsked) {
+    PlayWave(longWave, 1);
+    SetWaveVolume(3000);
+    SoundStatus s = CurrentSoundStatus();
+    EXPECT_TRUE(s.mainPlaying);
+    EXPECT_TRUE(s.mainLooping);
+
+    PlayWave(shortWave, 0);
+    s = CurrentSoundStatus();
+    EXPECT_TRUE(s.mainPlaying);
+    EXPECT_FALSE(s.mainLooping);
+    Wait(400);
+    EXPECT_FALSE(CurrentSoundStatus().mainPlaying);  // the loop does not come back by itself
+
+    PlayWave(longWave, 1);
+    EXPECT_TRUE(CurrentSoundStatus().mainLooping);
+    StopWave();
+    s = CurrentSoundStatus();
+    EXPECT_FALSE(s.mainPlaying);
+    EXPECT_TRUE(s.mainLoaded);
+}
+
+TEST_F(SoundTest, MissingFileLeavesNothingPlayingAndTheDeviceOn) {
+    PlayWave(longWave, 1);
+    PlayWave(missing, 0);
+    const SoundStatus s = CurrentSoundStatus();
+    EXPECT_FALSE(s.mainPlaying);
+    EXPECT_FALSE(s.mainLoaded);
+    EXPECT_TRUE(SoundDeviceOn);
+    SetWaveVolume(3000);  // no main buffer: nothing happens
+    StopWave();
+    EXPECT_TRUE(SoundDeviceOn);
+}
+
+TEST_F(SoundTest, VolumeRangeAndAttenuation) {
+    PlayWave(longWave, 0);
+    EXPECT_EQ(CurrentSoundStatus().mainVolume, 128);  // a new sound starts at full volume
+    SetWaveVolume(0);
+    EXPECT_EQ(CurrentSoundStatus().mainVolume, 4);  // 30 dB down
+    SetWaveVolume(3001);
+    SetWaveVolume(-1);
+    EXPECT_EQ(CurrentSoundStatus().mainVolume, 4);
+    SetWaveVolume(3000);
+    EXPECT_EQ(CurrentSoundStatus().mainVolume, 128);
+}
+
+TEST_F(SoundTest, VoiceSlotsAreIndependent) {
+    PlayWave(longWave, 1);
+    PlayVoice(longWave, 3);
+    PlayVoice(longWave, 4);
+    SoundStatus s = CurrentSoundStatus();
+    EXPECT_TRUE(s.voicePlaying[3]);
+    EXPECT_TRUE(s.voicePlaying[4]);
+    EXPECT_TRUE(s.mainPlaying);
+    EXPECT_EQ(s.voiceVolume[3], 51);  // 8 dB down
+
+    PlayVoice(shortWave, 3);  // cuts the long clip of slot 3 only
+    Wait(400);
+    s = CurrentSoundStatus();
+    EXPECT_FALSE(s.voicePlaying[3]);
+    EXPECT_TRUE(s.voicePlaying[4]);
+    EXPECT_TRUE(s.mainPlaying);
+
+    PlayVoice(longWave, 5);
+    PlayVoice(longWave, -1);
+    s = CurrentSoundStatus();
+    EXPECT_FALSE(s.voicePlaying[0]);
+    PlayVoice(missing, 4);  // the old clip is released, nothing new plays
+    EXPECT_FALSE(CurrentSoundStatus().voicePlaying[4]);
+    EXPECT_TRUE(SoundDeviceOn);
+}
+
+// Every sound the client names is installed beside the program and plays.
+TEST_F(SoundTest, InstalledSoundsAllPlay) {
+    InitSoundPaths(QStringLiteral(QINTAR_TEST_PROGRAM_DIR));
+    QStringList files;
+    for (int i = 1; i <= 6; ++i) files << SoundFiles[static_cast<std::size_t>(i)];
+    for (const char* name : {"sys010", "sys020", "sys030", "sys070", "sys080", "sys110"})
+        files << PkSoundDir + name + ".wav";
+    for (const char* name : {"win", "lose", "liangjian", "dengji", "fan", "ti"}) files << SoundDir + name + ".wav";
+    for (const char* code : {"10", "20", "30", "40", "50"}) {
+        for (const char* sexKind : {"02", "13"}) files << SoundDir + "v27" + code + sexKind + "a0.wav";
+    }
+    for (const QString& file : files) {
+        PlayWave(file, 0);
+        EXPECT_TRUE(CurrentSoundStatus().mainPlaying) << file.toStdString();
+    }
+    PlayWave(SoundFiles[1], 1);
+    EXPECT_TRUE(CurrentSoundStatus().mainLooping);
+    StopWave();
+}
+
+TEST(SoundNoDeviceTest, RunsSilently) {
+    QTemporaryDir dir;
+    const QString wave = dir.filePath("w.wav");
+    WriteWave(wave, 200);
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SoundDeviceOn = true;
+    InitSound();
+    EXPECT_FALSE(SoundDeviceOn);
+    PlayWave(wave, 1);
+    SetWaveVolume(3000);
+    PlayVoice(wave, 0);
+    StopWave();
+    const SoundStatus s = CurrentSoundStatus();
+    EXPECT_FALSE(s.deviceOpen);
+    EXPECT_FALSE(s.mainLoaded);
+    EXPECT_FALSE(s.voicePlaying[0]);
+    CloseSound();
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
+}  // namespace qintar
