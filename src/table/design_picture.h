@@ -1,13 +1,14 @@
 // The pictures of the table window's own design that are not numbered
-// resources: the table background, the frame strips and bars, the seat and
-// video frames. Each is ":/design/<name>.png"; a missing one gives a null pixmap.
+// resources (table background, frame strips and bars, seat and video frames),
+// as pixmaps; a missing one gives a null pixmap.
 #pragma once
 
+#include "link/services/picture_resources.h"
+
 #include <QPixmap>
-#include <QString>
 
 namespace qintar {
 
-QPixmap DesignPicture(const QString& name);
+inline QPixmap DesignPixmap(const QString& name) { return QPixmap::fromImage(DesignPicture(name)); }
 
-} // namespace qintar
+}  // namespace qintar

@@ -127,33 +127,33 @@ void MainForm::BuildControls() {
     // Frame pieces and the location strip lie under everything else.
     imgDilan = MakeImage(table, false, {1024, 117});
     imgDilan->SetFallbackColour(QColor(70, 34, 20));
-    imgDilan->SetPicture(DesignPicture(QStringLiteral("bottom_bar")));
+    imgDilan->SetPicture(DesignPixmap(QStringLiteral("bottom_bar")));
     img_LDinglan = MakeImage(table, true, {342, 96});
     img_MDinglan = MakeImage(table, true, {342, 92});
     img_RDinglan = MakeImage(table, true, {340, 96});
-    img_LDinglan->SetPicture(DesignPicture(QStringLiteral("top_left")));
-    img_MDinglan->SetPicture(DesignPicture(QStringLiteral("top_middle")));
-    img_RDinglan->SetPicture(DesignPicture(QStringLiteral("top_right")));
+    img_LDinglan->SetPicture(DesignPixmap(QStringLiteral("top_left")));
+    img_MDinglan->SetPicture(DesignPixmap(QStringLiteral("top_middle")));
+    img_RDinglan->SetPicture(DesignPixmap(QStringLiteral("top_right")));
     ImageML = MakeImage(table, true, {85, 86});
     ImageMR = MakeImage(table, true, {85, 86});
-    ImageML->SetPicture(DesignPicture(QStringLiteral("seat_frame_left")));
-    ImageMR->SetPicture(DesignPicture(QStringLiteral("seat_frame_right")));
+    ImageML->SetPicture(DesignPixmap(QStringLiteral("seat_frame_left")));
+    ImageMR->SetPicture(DesignPixmap(QStringLiteral("seat_frame_right")));
     for (ImageControl* frame : {ImageML, ImageMR})
         frame->SetFallbackColour(kFrameColour);
     imgLocation = MakeImage(table, true, {394, 39});
-    imgLocation->SetPicture(DesignPicture(QStringLiteral("location_strip")));
+    imgLocation->SetPicture(DesignPixmap(QStringLiteral("location_strip")));
     imgLocation->SetFallbackColour(QColor(60, 30, 18));
     imgword1 = MakeImage(table, false, {57, 13});
     imgword2 = MakeImage(table, false, {57, 13});
     imgAd2 = MakeImage(table, true, {300, 75});
-    imgAd2->SetPicture(DesignPicture(QStringLiteral("ad_banner")));
+    imgAd2->SetPicture(DesignPixmap(QStringLiteral("ad_banner")));
     Bird = MakeImage(table, true, {82, 80});
-    Bird->SetPicture(DesignPicture(QStringLiteral("bird")));
+    Bird->SetPicture(DesignPixmap(QStringLiteral("bird")));
 
     // Video frames and the "open video" buttons.
     for (int k = 1; k <= 4; ++k) {
         ImgKuang[k] = MakeImage(table, true, {126, 105}, false);
-        ImgKuang[k]->SetPicture(DesignPicture(QStringLiteral("video_frame")));
+        ImgKuang[k]->SetPicture(DesignPixmap(QStringLiteral("video_frame")));
         ImgKuang[k]->SetFallbackColour(QColor(40, 40, 48));
     }
 
@@ -217,13 +217,13 @@ void MainForm::BuildControls() {
     img_Beishu = MakeImage(table, true, {300, 75}, false);
     img_DDsm = MakeImage(table, true, {250, 120}, false);
     Time_Img = MakeImage(table, true, {81, 38}, false);
-    Time_Img->SetPicture(DesignPicture(QStringLiteral("clock")));
+    Time_Img->SetPicture(DesignPixmap(QStringLiteral("clock")));
     Number = MakeTextLabel(table, DesignFont("宋体", kNumberFontPt, true), QColor(0, 255, 0), {24, 24});
     Number->setAlignment(Qt::AlignCenter);
     Number->hide();
     for (int k = 1; k <= 4; ++k) {
         ImgShow[k] = MakeImage(table, true, {16, 14}, false);
-        ImgShow[k]->SetPicture(DesignPicture(QStringLiteral("open_video")));
+        ImgShow[k]->SetPicture(DesignPixmap(QStringLiteral("open_video")));
         ImgShow[k]->setToolTip(QStringLiteral("打开视频"));
     }
     Lbchat = MakeTextLabel(table, seatFont, kSeatTextColour, {25, 33});
@@ -234,7 +234,9 @@ void MainForm::BuildControls() {
     const std::array<LayoutRect, 20> imCmdAt = ImCmdDesign();
     for (int b = 0; b < 5; ++b) {
         PicLocal[b] = MakeImage(table, true, b == 0 ? QSize(87, 17) : QSize(b == 2 || b == 3 ? 145 : 126, 17), false);
-        PicLocal[b]->SetPicture(DesignPicture(QStringLiteral("video_bar")));
+        PicLocal[b]->SetPicture(DesignPixmap(b == 0 ? QStringLiteral("pane_bar_own")
+                                                 : (b == 2 || b == 3 ? QStringLiteral("pane_bar_top")
+                                                                     : QStringLiteral("pane_bar_side"))));
         PicLocal[b]->SetFallbackColour(QColor(48, 48, 56));
         for (int j = 0; j < 4; ++j) {
             const int i = 4 * b + j;
@@ -412,7 +414,7 @@ void MainForm::SizeToScreen(QSize screen) {
 
     setFixedSize(geometry_.Width, geometry_.Height);
     pic1->setGeometry(geometry_.Pic1Left, geometry_.Pic1Top, geometry_.Pic1Width, geometry_.Pic1Height);
-    pic1->SetBackground(DesignPicture(small ? QStringLiteral("table_bg_small") : QStringLiteral("table_bg")));
+    pic1->SetBackground(DesignPixmap(small ? QStringLiteral("table_bg_small") : QStringLiteral("table_bg")));
     if (small) {
         for (QListWidget* line : Sysmsg)
             SetPointSize(line, kStatusSmallFontPt);
@@ -429,7 +431,7 @@ void MainForm::SizeToScreen(QSize screen) {
 void MainForm::paintEvent(QPaintEvent*) {
     // The skinned frame around the table, where the window is larger than it.
     QPainter painter(this);
-    const QPixmap skin = DesignPicture(QStringLiteral("window_skin"));
+    const QPixmap skin = DesignPixmap(QStringLiteral("window_skin"));
     if (!skin.isNull())
         painter.drawPixmap(rect(), skin);
     else

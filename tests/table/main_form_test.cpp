@@ -1,6 +1,7 @@
 // The table window after start-up's two layout passes, the own camera's start,
 // the status lines and the new-hand reset on a table in the middle of a hand.
 #include "table/main_form.h"
+#include "link/services/picture_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -232,12 +233,13 @@ TEST_P(StartedTable, AControlPutIntoAPlaceFillsIt) {
     }
 }
 
-TEST_P(StartedTable, WithoutArtworkThePictureControlsStayBlank) {
-    // No artwork is built into this test: every picture load fails and leaves the control as it was.
+TEST_P(StartedTable, AMissingPictureLeavesTheControlAsItWas) {
     for (ImageControl* button : form->AnNiu)
-        EXPECT_FALSE(button->HasPicture());
-    EXPECT_FALSE(form->AnNiu[0]->LoadPicture(150));
-    EXPECT_FALSE(form->AnNiu[0]->HasPicture());
+        EXPECT_TRUE(button->HasPicture());
+    const QImage before = form->AnNiu[0]->grab().toImage();
+    EXPECT_FALSE(form->AnNiu[0]->LoadPicture(219));  // an id with no picture
+    EXPECT_TRUE(form->AnNiu[0]->HasPicture());
+    EXPECT_EQ(form->AnNiu[0]->grab().toImage(), before);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -451,10 +453,11 @@ protected:
         EXPECT_TRUE(form->img_DDsm->Stretch());
         EXPECT_EQ(form->img_DDsm->geometry(),
                   Rounded(QRectF(370 * Scale(), 280 * Scale(), 250 * Scale(), 120 * Scale())));
-        // The first decision button is home, not stretching (without a picture it keeps the set size).
+        // The first decision button is home, not stretching: it takes the size of its picture (526).
         EXPECT_FALSE(form->img_oper1[0]->Stretch());
         EXPECT_EQ(form->img_oper1[0]->geometry(),
-                  Rounded(QRectF(415 * Scale(), 470 * Scale(), 60 * Scale(), 40 * Scale())));
+                  QRect(Rounded(QRectF(415 * Scale(), 470 * Scale(), 60 * Scale(), 40 * Scale())).topLeft(),
+                        ResourceImage(526).size()));
         EXPECT_TRUE(form->img_Beishu->isHidden());
         EXPECT_FALSE(form->TimerJiePai->isActive());
 
@@ -533,8 +536,8 @@ TEST_P(MidHand, ResetWithoutAChatHistoryWindow) {
 
 TEST_P(MidHand, TheFirstDecisionButtonTakesItsPicturesSize) {
     // With stretching off a picture sets the control's size; the reset's place stays.
-    form->img_oper1[0]->SetPicture(Picture(64, 48));
     form->NewGameReset();
+    form->img_oper1[0]->SetPicture(Picture(64, 48));
     const QRect home = Rounded(QRectF(415 * Scale(), 470 * Scale(), 60 * Scale(), 40 * Scale()));
     EXPECT_EQ(form->img_oper1[0]->geometry(), QRect(home.topLeft(), QSize(64, 48)));
 }
