@@ -4,8 +4,8 @@
 //
 //     table_shots OUTDIR
 //
-// Where the artwork is not built in yet, each picture control that should show
-// something gets a labelled stand-in, so the places can be judged by eye.
+// Every picture comes from the built-in artwork; a control whose picture is
+// missing gets a labelled stand-in, so a gap shows at once.
 
 #include "table/main_form.h"
 
@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,13 @@ void StandInIfBlank(ImageControl* c, const QString& text, QColor fill) {
         c->SetPicture(StandIn(c->size(), text, fill));
 }
 
+// The card's face from the artwork, or a drawn stand-in where it is missing.
+void ShowCard(MainForm& form, ImageControl* c, int rank, int suit) {
+    const int key = rank + 16 * (rank >= 16 ? 0 : suit);
+    if (!c->LoadPicture(form.ResIds().CardFaceResIds[key]))
+        c->SetPicture(CardStandIn(c->size(), rank, suit));
+}
+
 // A sorted 33-card hand (rank descending, suit descending), then the first n of it.
 struct Card {
     int rank, suit;
@@ -104,6 +112,7 @@ void FillHand(MainForm& form, GameState& state) {
     form.Location->setText(QStringLiteral("擎穹二区 第8桌"));
 
     // The stake banner went up during the decisions, before any card was played.
+    form.img_Beishu->LoadPicture(430 + 2);
     StandInIfBlank(form.img_Beishu, QStringLiteral("加倍 ×2"), QColor(150, 30, 30));
     form.img_Beishu->show();
     form.BringToFront(form.img_Beishu);
@@ -119,7 +128,7 @@ void FillHand(MainForm& form, GameState& state) {
         const double left = start + k * (small ? 0.26 : 0.25) * 80 * X * X;
         const int raised = (k == 6 || k == 7) ? int(120 * Y / 5) : 0;
         c->move(int(left), state.CardBaseTop - raised);
-        c->SetPicture(CardStandIn(c->size(), own[k].rank, own[k].suit));
+        ShowCard(form, c, own[k].rank, own[k].suit);
         form.BringToFront(c);
         c->show();
     }
@@ -138,7 +147,7 @@ void FillHand(MainForm& form, GameState& state) {
         for (int k = 0; k < m; ++k) {
             ImageControl* c = form.CardImages(v)[37 - k];
             c->move(int(rowLeft + 17.6 * X * X * k), int(top));
-            c->SetPicture(CardStandIn(c->size(), cards[k].rank, cards[k].suit));
+            ShowCard(form, c, cards[k].rank, cards[k].suit);
             form.BringToFront(c);
             c->show();
         }
@@ -153,14 +162,17 @@ void FillHand(MainForm& form, GameState& state) {
     }
 
     // Seat 4 went out first with its last play; seat 3 passed; the open guard sits left.
+    form.img_MingChi[4]->LoadPicture(522);
     StandInIfBlank(form.img_MingChi[4], QStringLiteral("头客"), QColor(180, 40, 40));
     form.img_MingChi[4]->show();
     form.BringToFront(form.img_MingChi[4]);
+    form.Speak[3]->LoadPicture(form.ResIds().SpeakResIds[3]);
     StandInIfBlank(form.Speak[3], QStringLiteral("要不起"), QColor(240, 240, 200));
     form.Speak[3]->show();
     form.BringToFront(form.Speak[3]);
     const QRectF frame = form.DesignRect({"ImageML", 0});
     form.sign[1]->move(int(40 * X), int(frame.bottom() + 40 * X));
+    form.sign[1]->LoadPicture(402);
     StandInIfBlank(form.sign[1], QStringLiteral("侍"), QColor(200, 160, 30));
     form.sign[1]->show();
 
@@ -168,6 +180,7 @@ void FillHand(MainForm& form, GameState& state) {
     const QStringList ops = {QStringLiteral("出牌"), QStringLiteral("提示"),   QStringLiteral("过"),
                              QStringLiteral("排序"), QStringLiteral("上一轮"), QStringLiteral("恢复")};
     for (int i = 0; i < 6; ++i) {
+        form.Operation[i]->LoadPicture(form.ResIds().OperationResIds[std::array{0, 3, 6, 9, 11, 13}[i]]);
         StandInIfBlank(form.Operation[i], ops[i], QColor(40, 110, 170));
         form.Operation[i]->setEnabled(true);
         form.Operation[i]->show();
