@@ -117,20 +117,21 @@ TEST_F(LobbyStandinTest, HandsTheLineToTheClientOnItsStandardInput) {
     lobby.Write("alice$T0KEN$127.0.0.1$5000$$0$$0$$$$$$\n");
     ASSERT_TRUE(lobby.WaitFor("client-exit 0"));
     EXPECT_THAT(lobby.Out().toStdString(), HasSubstr("alice$T0KEN$127.0.0.1$5000$$0$$0$$$$$$\n"));
-    EXPECT_TRUE(lobby.Process().waitForFinished(3000));
+    EXPECT_TRUE(WaitUntil([&] { return lobby.Process().state() == QProcess::NotRunning; }));
 }
 
 TEST_F(LobbyStandinTest, CanHandTheLineAsArguments) {
     Standin lobby({"--client", "/bin/echo", "--line", "a$ b$", "--args", "--start", "--exit-with-client"});
     ASSERT_TRUE(lobby.WaitFor("client-exit 0"));
-    EXPECT_THAT(lobby.Out().toStdString(), HasSubstr("client-started\na$ b$\n"));
+    // The client writes straight to the shared output, so its line may come before "client-started".
+    EXPECT_THAT(lobby.Out().toStdString(), HasSubstr("a$ b$\n"));
 }
 
 TEST_F(LobbyStandinTest, ASecondLobbyWithTheSameTitleIsRefused) {
     Standin first({});
     ASSERT_TRUE(first.WaitFor("ready"));
     Standin second({});
-    ASSERT_TRUE(second.Process().waitForFinished(5000));
+    ASSERT_TRUE(WaitUntil([&] { return second.Process().state() == QProcess::NotRunning; }));
     EXPECT_EQ(second.Process().exitCode(), 1);
 }
 
