@@ -26,12 +26,12 @@ using ::testing::IsEmpty;
 
 constexpr uid_t kOtherUid = 65534;
 
-template <typename Pred>
-bool WaitUntil(Pred pred, int ms = 3000) {
+template <typename Pred> bool WaitUntil(Pred pred, int ms = 3000) {
     QElapsedTimer clock;
     clock.start();
     while (!pred()) {
-        if (clock.elapsed() > ms) return false;
+        if (clock.elapsed() > ms)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
@@ -41,7 +41,8 @@ bool WaitUntil(Pred pred, int ms = 3000) {
 bool SendRaw(const std::string& path, const std::vector<std::uint8_t>& bytes, uid_t asUid = getuid()) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (asUid != getuid() && (setgid(asUid) != 0 || setuid(asUid) != 0)) _exit(2);
+        if (asUid != getuid() && (setgid(asUid) != 0 || setuid(asUid) != 0))
+            _exit(2);
         const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
@@ -96,7 +97,8 @@ TEST_F(RuntimeFolderTest, LivesUnderTheRuntimeDirOrTmp) {
     EXPECT_EQ(RuntimeFolderPath(), "/run/user/1234/qintar");
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(RuntimeFolderPath(), "/tmp/qintar-" + std::to_string(getuid()));
-    if (saved) setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
 }
 
 TEST_F(RuntimeFolderTest, CreatedPrivateAndReopened) {
@@ -214,7 +216,8 @@ TEST_F(EndpointTest, MalformedDatagramsAreDropped) {
 }
 
 TEST_F(EndpointTest, DatagramsFromAnotherUserAreDropped) {
-    if (getuid() != 0) GTEST_SKIP() << "needs root to send as another user";
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to send as another user";
     // An open folder and socket, so only the sender check stands between them.
     chmod(folder.c_str(), 0777);
     WindowEndpoint table;
@@ -270,5 +273,5 @@ TEST_F(EndpointTest, LobbyLinkOverEndpoints) {
     EXPECT_THAT(received, ElementsAre(WindowMessage{kWmSysCommand, kScRestore, 0}, WindowMessage{1024, 0, 0}));
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

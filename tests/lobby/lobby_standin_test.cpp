@@ -18,12 +18,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-template <typename Pred>
-bool WaitUntil(Pred pred, int ms = 5000) {
+template <typename Pred> bool WaitUntil(Pred pred, int ms = 5000) {
     QElapsedTimer clock;
     clock.start();
     while (!pred()) {
-        if (clock.elapsed() > ms) return false;
+        if (clock.elapsed() > ms)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
@@ -39,7 +39,8 @@ public:
     ~Standin() {
         if (process_.state() != QProcess::NotRunning) {
             process_.write("quit\n");
-            if (!process_.waitForFinished(3000)) process_.kill();
+            if (!process_.waitForFinished(3000))
+                process_.kill();
             process_.waitForFinished(3000);
         }
     }
@@ -135,5 +136,5 @@ TEST_F(LobbyStandinTest, ASecondLobbyWithTheSameTitleIsRefused) {
     EXPECT_EQ(second.Process().exitCode(), 1);
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

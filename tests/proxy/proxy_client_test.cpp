@@ -24,7 +24,9 @@ public:
     void ConnectToHost(const std::string& host, std::uint16_t port) override {
         calls.push_back("Connect " + host + ":" + std::to_string(port));
     }
-    void Write(const std::uint8_t* data, std::size_t size) override { written.insert(written.end(), data, data + size); }
+    void Write(const std::uint8_t* data, std::size_t size) override {
+        written.insert(written.end(), data, data + size);
+    }
     void Close() override { calls.push_back("Close"); }
     ByteVector TakeWritten() { return std::exchange(written, {}); }
 };
@@ -123,7 +125,8 @@ TEST_F(ProxyClientTest, RefusalShowsItsTextThenClosesAndKeepsTheLinkShut) {
         ProxyClient pc(s, h, st);
         pc.ConnectViaProxy(target);
         pc.OnConnected();
-        for (const auto& r : c.replies) pc.OnData(r.data(), r.size());
+        for (const auto& r : c.replies)
+            pc.OnData(r.data(), r.size());
         EXPECT_THAT(h.calls, ElementsAre(c.text));
         EXPECT_EQ(s.calls.back(), "Close");
         EXPECT_FALSE(st.LinkOpen);
@@ -148,7 +151,8 @@ TEST_F(ProxyClientTest, ProxyDroppingTheLinkFailsTheStageReached) {
         ProxyClient pc(s, h, st);
         pc.ConnectViaProxy(target);
         pc.OnConnected();
-        for (const auto& r : c.replies) pc.OnData(r.data(), r.size());
+        for (const auto& r : c.replies)
+            pc.OnData(r.data(), r.size());
         pc.OnClosed();
         EXPECT_THAT(h.calls, ElementsAre(c.text));
         EXPECT_TRUE(h.game.empty());
@@ -239,7 +243,8 @@ TEST_F(ProxyClientTest, CredentialsGoOutInGbkAndOverlongOnesFailAuthentication) 
     EXPECT_EQ(socket.TakeWritten(), (ByteVector{0x01, 0x04, 0xD3, 0xC3, 0xBB, 0xA7, 0x02, 'p', 'w'}));
 
     std::string longUser;
-    for (int i = 0; i < 200; ++i) longUser += "中";  // 200 characters, 400 bytes
+    for (int i = 0; i < 200; ++i)
+        longUser += "中"; // 200 characters, 400 bytes
     FakeSocket s;
     FakeHost h;
     GameState st;
@@ -279,5 +284,5 @@ TEST(ProxyClientAddress, OnlyDottedIpv4IsTakenAsAnAddress) {
     EXPECT_FALSE(ProxyClient::ParseIpv4(""));
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

@@ -21,12 +21,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-template <typename Pred>
-bool WaitUntil(Pred pred, int ms = 5000) {
+template <typename Pred> bool WaitUntil(Pred pred, int ms = 5000) {
     QElapsedTimer clock;
     clock.start();
     while (!pred()) {
-        if (clock.elapsed() > ms) return false;
+        if (clock.elapsed() > ms)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
@@ -40,7 +40,8 @@ std::uint16_t FreePort() {
 
 Command TestCommand(std::uint8_t type, std::uint8_t fill) {
     Command c{};
-    for (std::size_t i = 0; i < c.size(); ++i) c[i] = static_cast<std::uint8_t>(fill + i);
+    for (std::size_t i = 0; i < c.size(); ++i)
+        c[i] = static_cast<std::uint8_t>(fill + i);
     c[kTypeOffset] = type;
     return c;
 }
@@ -69,7 +70,8 @@ public:
     bool Start(const QStringList& extra) {
         port_ = FreePort();
         process_.start("microsocks", QStringList{"-i", "127.0.0.1", "-p", QString::number(port_)} + extra);
-        if (!process_.waitForStarted(5000)) return false;
+        if (!process_.waitForStarted(5000))
+            return false;
         return WaitUntil([this] {
             QTcpSocket probe;
             probe.setProxy(QNetworkProxy::NoProxy);
@@ -105,7 +107,8 @@ public:
             }
         });
         QObject::connect(&socket, &QTcpSocket::errorOccurred, [this] {
-            if (!state.LinkOpen) client.OnClosed();
+            if (!state.LinkOpen)
+                client.OnClosed();
         });
         login = TestCommand(CmdLogin, 0x10);
     }
@@ -141,7 +144,8 @@ public:
 class Socks5LiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable("microsocks").isEmpty()) GTEST_SKIP() << "microsocks is not installed";
+        if (QStandardPaths::findExecutable("microsocks").isEmpty())
+            GTEST_SKIP() << "microsocks is not installed";
     }
     ProxyTarget Target(std::uint16_t proxyPort, std::uint16_t serverPort, std::string user, std::string pass) {
         ProxyTarget t;
@@ -212,5 +216,5 @@ TEST_F(Socks5LiveTest, ProxyNotListeningFailsTheRequest) {
     EXPECT_THAT(w.messages, ElementsAre("请求代理失败！"));
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

@@ -17,10 +17,13 @@ const ByteVector kConnectReq = {0x05, 0x01, 0x00, 0x01, 0x0A, 0x00, 0x00, 0x07, 
 const ByteVector kAuthReq = {0x01, 0x03, 'a', 'b', 'c', 0x05, '1', '2', '3', '4', '5'};
 const ByteVector kGameTail = {0x00, 0x00, 0x00, 0x12, 0xAA, 0x55};
 
-ByteVector Ipv4Reply(std::uint8_t rep) { return {0x05, rep, 0x00, 0x01, 127, 0, 0, 1, 0x04, 0x38}; }
+ByteVector Ipv4Reply(std::uint8_t rep) {
+    return {0x05, rep, 0x00, 0x01, 127, 0, 0, 1, 0x04, 0x38};
+}
 ByteVector DomainReply() {
     ByteVector r = {0x05, 0x00, 0x00, 0x03, 11};
-    for (char c : std::string("proxy.local")) r.push_back(static_cast<std::uint8_t>(c));
+    for (char c : std::string("proxy.local"))
+        r.push_back(static_cast<std::uint8_t>(c));
     r.push_back(0x1F);
     r.push_back(0x90);
     return r;
@@ -36,14 +39,14 @@ ByteVector Ipv6Reply() {
 
 struct Exchange {
     ByteVector reply;
-    ByteVector expectSend;  // what the machine writes once the reply is whole
+    ByteVector expectSend; // what the machine writes once the reply is whole
 };
 
 struct Scenario {
     std::string name;
     std::string user, pass;
     std::vector<Exchange> exchanges;
-    ProxyFailure failure;  // None: the negotiation connects
+    ProxyFailure failure; // None: the negotiation connects
 };
 
 std::vector<Scenario> Scenarios() {
@@ -61,7 +64,10 @@ std::vector<Scenario> Scenarios() {
         {"wrong version to the greeting", "abc", "12345", {{{0x04, 0x00}, {}}}, ProxyFailure::Request},
         {"method the client did not offer", "abc", "12345", {{{0x05, 0x01}, {}}}, ProxyFailure::Request},
         {"password refused", "abc", "12345", {{{0x05, 0x02}, kAuthReq}, {{0x01, 0x01}, {}}}, ProxyFailure::Auth},
-        {"wrong version to the password", "abc", "12345", {{{0x05, 0x02}, kAuthReq}, {{0x05, 0x00}, {}}},
+        {"wrong version to the password",
+         "abc",
+         "12345",
+         {{{0x05, 0x02}, kAuthReq}, {{0x05, 0x00}, {}}},
          ProxyFailure::Auth},
         {"credentials over 255 bytes", longName, "p", {{{0x05, 0x02}, {}}}, ProxyFailure::Auth},
         {"over-long credentials need no sending without authentication",
@@ -75,9 +81,15 @@ std::vector<Scenario> Scenarios() {
          "12345",
          {{{0x05, 0x02}, kAuthReq}, {{0x01, 0x00}, kConnectReq}, {Ipv4Reply(0x01), {}}},
          ProxyFailure::Connect},
-        {"connect reply of another version", "", "", {{{0x05, 0x00}, kConnectReq}, {{0x04, 0x00, 0x00, 0x01, 1, 2, 3, 4, 0, 1}, {}}},
+        {"connect reply of another version",
+         "",
+         "",
+         {{{0x05, 0x00}, kConnectReq}, {{0x04, 0x00, 0x00, 0x01, 1, 2, 3, 4, 0, 1}, {}}},
          ProxyFailure::Connect},
-        {"unknown address type", "", "", {{{0x05, 0x00}, kConnectReq}, {{0x05, 0x00, 0x00, 0x09}, {}}},
+        {"unknown address type",
+         "",
+         "",
+         {{{0x05, 0x00}, kConnectReq}, {{0x05, 0x00, 0x00, 0x09}, {}}},
          ProxyFailure::Connect},
     };
 }
@@ -85,15 +97,19 @@ std::vector<Scenario> Scenarios() {
 // Splits one reply into the pieces it arrives in.
 using Chunker = std::function<std::vector<ByteVector>(const ByteVector&)>;
 
-std::vector<ByteVector> Whole(const ByteVector& b) { return {b}; }
+std::vector<ByteVector> Whole(const ByteVector& b) {
+    return {b};
+}
 std::vector<ByteVector> ByteByByte(const ByteVector& b) {
     std::vector<ByteVector> out;
-    for (auto x : b) out.push_back({x});
+    for (auto x : b)
+        out.push_back({x});
     return out;
 }
 Chunker SplitAt(std::size_t k) {
     return [k](const ByteVector& b) {
-        if (k == 0 || k >= b.size()) return std::vector<ByteVector>{b};
+        if (k == 0 || k >= b.size())
+            return std::vector<ByteVector>{b};
         return std::vector<ByteVector>{ByteVector(b.begin(), b.begin() + k), ByteVector(b.begin() + k, b.end())};
     };
 }
@@ -108,7 +124,8 @@ void RunScenario(const Scenario& sc, const Chunker& chunker, int target, const s
         const bool last = i + 1 == sc.exchanges.size();
         ByteVector bytes = ex.reply;
         // The game server may speak at once: its bytes arrive right behind the last reply.
-        if (last) bytes.insert(bytes.end(), kGameTail.begin(), kGameTail.end());
+        if (last)
+            bytes.insert(bytes.end(), kGameTail.begin(), kGameTail.end());
         const auto pieces = (target < 0 || static_cast<std::size_t>(target) == i) ? chunker(bytes) : Whole(bytes);
         ByteVector sent, game;
         ProxyFailure failure = ProxyFailure::None;
@@ -125,7 +142,8 @@ void RunScenario(const Scenario& sc, const Chunker& chunker, int target, const s
             }
             sent.insert(sent.end(), step.ToSend.begin(), step.ToSend.end());
             game.insert(game.end(), step.GameBytes.begin(), step.GameBytes.end());
-            if (step.Failure != ProxyFailure::None) failure = step.Failure;
+            if (step.Failure != ProxyFailure::None)
+                failure = step.Failure;
             connected = connected || step.Connected;
         }
         EXPECT_EQ(sent, ex.expectSend) << label << " exchange " << i;
@@ -154,7 +172,7 @@ TEST(Socks5Negotiation, EachReplySplitAtEveryByte) {
             const std::size_t len = sc.exchanges[i].reply.size() + kGameTail.size();
             for (std::size_t k = 1; k < len; ++k) {
                 RunScenario(sc, SplitAt(k), static_cast<int>(i),
-                    sc.name + " exchange " + std::to_string(i) + " split at " + std::to_string(k));
+                            sc.name + " exchange " + std::to_string(i) + " split at " + std::to_string(k));
             }
         }
     }
@@ -219,5 +237,5 @@ TEST(Socks5Negotiation, FailureTexts) {
     EXPECT_STREQ(ProxyFailureText(ProxyFailure::Connect), "通过代理连接主站失败！");
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

@@ -89,11 +89,14 @@ std::vector<LineCase> LineCases() {
         {"proxy user of 255 characters", LineFields().Set(9, std::string(255, 'u')).Text(), true},
         {"proxy user of 256 characters", LineFields().Set(9, std::string(256, 'u')).Text(), false},
         {"proxy password of 256 characters", LineFields().Set(10, std::string(256, 'p')).Text(), false},
-        {"proxy user of 255 double-byte characters", [] {
+        {"proxy user of 255 double-byte characters",
+         [] {
              std::string s;
-             for (int i = 0; i < 255; ++i) s += "中";
+             for (int i = 0; i < 255; ++i)
+                 s += "中";
              return LineFields().Set(9, s).Text();
-         }(), true},
+         }(),
+         true},
     };
 }
 
@@ -109,8 +112,8 @@ TEST(StartupLine, RulesOfTheLine) {
 
 TEST(StartupLine, NamedLobbyFlagIsTheNumberTheFieldStartsWith) {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"1", true}, {"01", true}, {"1abc", true}, {" 1", true}, {"", false},
-        {"0", false}, {"2", false}, {"10", false}, {"a1", false},
+        {"1", true},  {"01", true}, {"1abc", true}, {" 1", true},  {"", false},
+        {"0", false}, {"2", false}, {"10", false},  {"a1", false},
     };
     for (const auto& [field, on] : cases) {
         const auto r = ParseStartupLine(LineFields().Set(11, field).Text());
@@ -149,5 +152,5 @@ TEST(StartupLine, LocationFontShrinksForLongNames) {
     EXPECT_EQ(LocationFontSize("一二三四五六七八九十一", true), 8);
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

@@ -24,13 +24,14 @@ public:
     bool hallPresent = true;
     bool installOk = true;
     int screenW = 1024, screenH = 768;
-    std::string throwIn;  // name of a step that fails
+    std::string throwIn; // name of a step that fails
     TableGeometry geometry;
     LinkSettings proxySettings;
 
     void Call(const std::string& what) {
         calls.push_back(what);
-        if (!throwIn.empty() && what.rfind(throwIn, 0) == 0) throw std::runtime_error("step failed");
+        if (!throwIn.empty() && what.rfind(throwIn, 0) == 0)
+            throw std::runtime_error("step failed");
     }
 
     bool OtherCopyRunning() override { return otherCopy; }
@@ -94,9 +95,8 @@ TEST_F(StartupTest, DirectLineRunsEveryStepInOrder) {
     ASSERT_EQ(Load(LineFields().Text()), StartupOutcome::Started);
     EXPECT_THAT(host.calls,
                 ElementsAre("Geometry", "Sound", "InitImageResIds", "InitTableLayout", "Location 北京 12",
-                            "PeerLink 10.0.0.7 alice", "Status 正在连接服务器...", "Loop off",
-                            "Connect 10.0.0.7:5000", "Loop on", "RestoreHall 璨枢山庄", "ShowMinimised",
-                            "InitPlayLayout", "Install 擎穹"));
+                            "PeerLink 10.0.0.7 alice", "Status 正在连接服务器...", "Loop off", "Connect 10.0.0.7:5000",
+                            "Loop on", "RestoreHall 璨枢山庄", "ShowMinimised", "InitPlayLayout", "Install 擎穹"));
     EXPECT_TRUE(state.LoginPending);
     EXPECT_TRUE(state.LinkOpen);
     EXPECT_EQ(state.TaskTicks[2], 0);
@@ -114,10 +114,10 @@ TEST_F(StartupTest, SocksLineHandsTheConnectionToTheProxyClient) {
     state.LoginPending = true;
     ASSERT_EQ(Load(LineFields().Set(6, "5").Set(7, "127.0.0.1").Set(8, "1080").Set(9, "u").Set(10, "p").Text()),
               StartupOutcome::Started);
-    EXPECT_THAT(host.calls, ElementsAre("Geometry", "Sound", "InitImageResIds", "InitTableLayout", "Location 北京 12",
-                                        "PeerLink 10.0.0.7 alice", "Status 正在连接服务器...", "Loop off",
-                                        "ConnectViaProxy", "RestoreHall 璨枢山庄", "ShowMinimised",
-                                        "InitPlayLayout", "Install 擎穹"));
+    EXPECT_THAT(host.calls,
+                ElementsAre("Geometry", "Sound", "InitImageResIds", "InitTableLayout", "Location 北京 12",
+                            "PeerLink 10.0.0.7 alice", "Status 正在连接服务器...", "Loop off", "ConnectViaProxy",
+                            "RestoreHall 璨枢山庄", "ShowMinimised", "InitPlayLayout", "Install 擎穹"));
     EXPECT_FALSE(state.LoginPending);
     EXPECT_EQ(host.proxySettings.ProxyHost, "127.0.0.1");
     EXPECT_EQ(host.proxySettings.ProxyPort, 1080);
@@ -233,5 +233,5 @@ TEST_F(StartupTest, SecretsNeverReachTheHostOutsideTheirSettings) {
     }
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

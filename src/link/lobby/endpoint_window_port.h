@@ -13,11 +13,10 @@ public:
 
     bool FindWindow(const std::string& title) override;
     bool SendSysCommand(const std::string& title, std::uint32_t command) override;
-    bool PostMessage(const std::string& title, std::uint32_t msg, std::uint32_t wParam,
-                     std::uint32_t lParam) override;
+    bool PostMessage(const std::string& title, std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam) override;
 
 private:
     std::string folder_;
 };
 
-}  // namespace qintar
+} // namespace qintar

@@ -12,12 +12,13 @@
 namespace qintar {
 
 // Message numbers between the table and the lobby (wParam and lParam 0).
-inline constexpr std::uint32_t kHallMsgConnect = 22;            // client: a connect begins, or the login failed; lobby: connect again
-inline constexpr std::uint32_t kHallMsgConnected = 771;         // client: connected, or login accepted; lobby: table state?
-inline constexpr std::uint32_t kHallMsgGameInProgress = 1125;   // client: a game is on; lobby: is a game on?
-inline constexpr std::uint32_t kHallMsgConnecting = 1126;       // client: a connect is under way
-inline constexpr std::uint32_t kHallMsgDealBegun = 1127;        // client: a deal has begun
-inline constexpr std::uint32_t kHallMsgTableFree = 1024;        // client: no game here; lobby: leave the table
+inline constexpr std::uint32_t kHallMsgConnect =
+    22; // client: a connect begins, or the login failed; lobby: connect again
+inline constexpr std::uint32_t kHallMsgConnected = 771; // client: connected, or login accepted; lobby: table state?
+inline constexpr std::uint32_t kHallMsgGameInProgress = 1125; // client: a game is on; lobby: is a game on?
+inline constexpr std::uint32_t kHallMsgConnecting = 1126;     // client: a connect is under way
+inline constexpr std::uint32_t kHallMsgDealBegun = 1127;      // client: a deal has begun
+inline constexpr std::uint32_t kHallMsgTableFree = 1024;      // client: no game here; lobby: leave the table
 
 inline constexpr const char* kNoHallToRestoreText = "maxhall";
 inline constexpr const char* kNoHallToMinimiseText = "minhall";
@@ -83,4 +84,4 @@ private:
     const LinkSettings& settings_;
 };
 
-}  // namespace qintar
+} // namespace qintar

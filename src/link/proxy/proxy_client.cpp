@@ -24,7 +24,7 @@ void LookUpIpv4(const std::string& host, std::function<void(std::optional<Ipv4Ad
     });
 }
 
-}  // namespace
+} // namespace
 
 ProxyClient::ProxyClient(ProxySocket& socket, ProxyHost& host, GameState& state, QObject* parent)
     : QObject(parent), socket_(socket), host_(host), state_(state) {
@@ -44,14 +44,18 @@ std::optional<Ipv4Address> ProxyClient::ParseIpv4(const std::string& text) {
     }
     // Only the plain dotted form: QHostAddress also reads shorter forms such as "10.7".
     int dots = 0;
-    for (char c : text) dots += c == '.';
-    if (dots != 3) return std::nullopt;
+    for (char c : text)
+        dots += c == '.';
+    if (dots != 3)
+        return std::nullopt;
     const quint32 v4 = address.toIPv4Address();
     return Ipv4Address{static_cast<std::uint8_t>(v4 >> 24), static_cast<std::uint8_t>(v4 >> 16),
                        static_cast<std::uint8_t>(v4 >> 8), static_cast<std::uint8_t>(v4)};
 }
 
-std::uint8_t ProxyClient::ProxyState() const { return negotiation_ ? negotiation_->ProxyState() : 0; }
+std::uint8_t ProxyClient::ProxyState() const {
+    return negotiation_ ? negotiation_->ProxyState() : 0;
+}
 
 void ProxyClient::ConnectViaProxy(const ProxyTarget& target) {
     const unsigned generation = ++generation_;
@@ -68,7 +72,8 @@ void ProxyClient::ConnectViaProxy(const ProxyTarget& target) {
         return;
     }
     resolver_(target.ServerHost, [this, generation](std::optional<Ipv4Address> server) {
-        if (generation != generation_ || !active_) return;
+        if (generation != generation_ || !active_)
+            return;
         if (!server) {
             Fail(ProxyFailure::Connect);
             return;
@@ -78,14 +83,15 @@ void ProxyClient::ConnectViaProxy(const ProxyTarget& target) {
 }
 
 void ProxyClient::AddressKnown(Ipv4Address server) {
-    negotiation_ = std::make_unique<Socks5Negotiation>(server, target_.ServerPort, ToGbk(target_.User),
-                                                       ToGbk(target_.Pass));
+    negotiation_ =
+        std::make_unique<Socks5Negotiation>(server, target_.ServerPort, ToGbk(target_.User), ToGbk(target_.Pass));
     socketConnecting_ = true;
     socket_.ConnectToHost(target_.ProxyHost, target_.ProxyPort);
 }
 
 void ProxyClient::OnConnected() {
-    if (!active_ || !socketConnecting_ || !negotiation_) return;
+    if (!active_ || !socketConnecting_ || !negotiation_)
+        return;
     socketConnecting_ = false;
     state_.ReconnectPending = true;
     const ByteVector greeting = negotiation_->Start();
@@ -95,18 +101,22 @@ void ProxyClient::OnConnected() {
 }
 
 void ProxyClient::OnData(const std::uint8_t* data, std::size_t size) {
-    if (!active_ || !negotiation_) return;
+    if (!active_ || !negotiation_)
+        return;
     const Socks5Negotiation::Step step = negotiation_->Feed(data, size);
     if (step.Failure != ProxyFailure::None) {
         Fail(step.Failure);
         return;
     }
-    if (!step.ToSend.empty()) socket_.Write(step.ToSend.data(), step.ToSend.size());
-    if (step.Connected) Succeed(step.GameBytes);
+    if (!step.ToSend.empty())
+        socket_.Write(step.ToSend.data(), step.ToSend.size());
+    if (step.Connected)
+        Succeed(step.GameBytes);
 }
 
 void ProxyClient::OnClosed() {
-    if (!active_) return;
+    if (!active_)
+        return;
     // The proxy could not be reached, or dropped the link before the negotiation ended.
     if (!negotiation_ || socketConnecting_) {
         Fail(ProxyFailure::Request);
@@ -116,7 +126,8 @@ void ProxyClient::OnClosed() {
 }
 
 void ProxyClient::HandshakeTimedOut() {
-    if (!active_) return;
+    if (!active_)
+        return;
     if (negotiation_ && !socketConnecting_) {
         Fail(negotiation_->Abandon());
     } else {
@@ -128,7 +139,8 @@ void ProxyClient::Fail(ProxyFailure failure) {
     active_ = false;
     socketConnecting_ = false;
     timer_.stop();
-    if (failure == ProxyFailure::None) failure = ProxyFailure::Request;
+    if (failure == ProxyFailure::None)
+        failure = ProxyFailure::Request;
     host_.ShowMessage(ProxyFailureText(failure));
     socket_.Close();
 }
@@ -141,7 +153,8 @@ void ProxyClient::Succeed(const ByteVector& gameBytes) {
     host_.SetStatusLine(kProxyConnectedText);
     host_.WriteLogin();
     host_.SetMainLoopRunning(true);
-    if (!gameBytes.empty()) host_.DeliverGameBytes(gameBytes.data(), gameBytes.size());
+    if (!gameBytes.empty())
+        host_.DeliverGameBytes(gameBytes.data(), gameBytes.size());
 }
 
-}  // namespace qintar
+} // namespace qintar

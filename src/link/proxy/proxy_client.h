@@ -108,4 +108,4 @@ private:
     unsigned generation_ = 0;
 };
 
-}  // namespace qintar
+} // namespace qintar

@@ -17,7 +17,8 @@ constexpr std::size_t kMaxCredentialBytes = 255;
 // The length of the CONNECT reply in `buf`, 0 while its header is incomplete,
 // SIZE_MAX when the address type is unknown.
 std::size_t ConnectReplyLength(const ByteVector& buf) {
-    if (buf.size() < 4) return 0;
+    if (buf.size() < 4)
+        return 0;
     switch (buf[3]) {
     case kAtypIpv4:
         return 4 + 4 + 2;
@@ -30,7 +31,7 @@ std::size_t ConnectReplyLength(const ByteVector& buf) {
     }
 }
 
-}  // namespace
+} // namespace
 
 const char* ProxyFailureText(ProxyFailure failure) {
     switch (failure) {
@@ -46,11 +47,12 @@ const char* ProxyFailureText(ProxyFailure failure) {
     return "";
 }
 
-Socks5Negotiation::Socks5Negotiation(Ipv4Address server, std::uint16_t serverPort, std::string user,
-                                     std::string pass)
+Socks5Negotiation::Socks5Negotiation(Ipv4Address server, std::uint16_t serverPort, std::string user, std::string pass)
     : server_(server), serverPort_(serverPort), user_(std::move(user)), pass_(std::move(pass)) {}
 
-ByteVector Socks5Negotiation::Greeting() { return {kSocksVersion, 2, kMethodNone, kMethodUserPass}; }
+ByteVector Socks5Negotiation::Greeting() {
+    return {kSocksVersion, 2, kMethodNone, kMethodUserPass};
+}
 
 ByteVector Socks5Negotiation::AuthRequest(const std::string& user, const std::string& pass) {
     ByteVector out;
@@ -107,7 +109,8 @@ Socks5Negotiation::Step Socks5Negotiation::Fail(ProxyFailure failure) {
 }
 
 ProxyFailure Socks5Negotiation::Abandon() {
-    if (Finished()) return ProxyFailure::None;
+    if (Finished())
+        return ProxyFailure::None;
     const ProxyFailure failure = StageFailure();
     Fail(failure);
     return failure;
@@ -115,7 +118,8 @@ ProxyFailure Socks5Negotiation::Abandon() {
 
 Socks5Negotiation::Step Socks5Negotiation::Feed(const std::uint8_t* data, std::size_t size) {
     Step step;
-    if (failed_ || state_ == Idle) return step;
+    if (failed_ || state_ == Idle)
+        return step;
     if (connected_) {
         step.GameBytes.assign(data, data + size);
         return step;
@@ -124,7 +128,8 @@ Socks5Negotiation::Step Socks5Negotiation::Feed(const std::uint8_t* data, std::s
 
     switch (state_) {
     case AwaitMethod: {
-        if (buf_.size() < 2) return step;
+        if (buf_.size() < 2)
+            return step;
         const bool version = buf_[0] == kSocksVersion;
         const std::uint8_t method = buf_[1];
         // Nothing may follow the reply before our next request; what does is dropped.
@@ -147,10 +152,12 @@ Socks5Negotiation::Step Socks5Negotiation::Feed(const std::uint8_t* data, std::s
         return Fail(ProxyFailure::Request);
     }
     case AwaitAuth: {
-        if (buf_.size() < 2) return step;
+        if (buf_.size() < 2)
+            return step;
         const bool ok = buf_[0] == kAuthVersion && buf_[1] == 0;
         buf_.clear();
-        if (!ok) return Fail(ProxyFailure::Auth);
+        if (!ok)
+            return Fail(ProxyFailure::Auth);
         state_ = ConnectToSend;
         step.ToSend = ConnectRequest(server_, serverPort_);
         state_ = AwaitConnect;
@@ -158,9 +165,12 @@ Socks5Negotiation::Step Socks5Negotiation::Feed(const std::uint8_t* data, std::s
     }
     case AwaitConnect: {
         const std::size_t length = ConnectReplyLength(buf_);
-        if (length == SIZE_MAX) return Fail(ProxyFailure::Connect);  // the stream cannot be cut
-        if (length == 0 || buf_.size() < length) return step;
-        if (buf_[0] != kSocksVersion || buf_[1] != 0) return Fail(ProxyFailure::Connect);
+        if (length == SIZE_MAX)
+            return Fail(ProxyFailure::Connect); // the stream cannot be cut
+        if (length == 0 || buf_.size() < length)
+            return step;
+        if (buf_[0] != kSocksVersion || buf_[1] != 0)
+            return Fail(ProxyFailure::Connect);
         connected_ = true;
         step.Connected = true;
         step.GameBytes.assign(buf_.begin() + static_cast<std::ptrdiff_t>(length), buf_.end());
@@ -172,4 +182,4 @@ Socks5Negotiation::Step Socks5Negotiation::Feed(const std::uint8_t* data, std::s
     }
 }
 
-}  // namespace qintar
+} // namespace qintar

@@ -26,7 +26,7 @@ struct LinkSettings {
     std::string HallTitle = kDefaultHallTitle;
     std::string TableCaption;
     std::string LoginTicket;
-    Command LoginPacket{};  // CmdLogin; turned into CmdReconnect in place by a reconnect
+    Command LoginPacket{}; // CmdLogin; turned into CmdReconnect in place by a reconnect
 };
 
-}  // namespace qintar
+} // namespace qintar

@@ -61,8 +61,8 @@ public:
 };
 
 enum class StartupOutcome {
-    Started,  // the table waits minimised for the connection and the lobby
-    Ended,    // the process was told to end (a message box came first where one is due)
+    Started, // the table waits minimised for the connection and the lobby
+    Ended,   // the process was told to end (a message box came first where one is due)
 };
 
 // The caption the lobby finds the table window by when the line names none.
@@ -90,4 +90,4 @@ private:
     std::string caption_ = kDefaultTableCaption;
 };
 
-}  // namespace qintar
+} // namespace qintar

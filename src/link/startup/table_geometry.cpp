@@ -26,4 +26,4 @@ TableGeometry ComputeTableGeometry(int screenWidth, int screenHeight) {
     return g;
 }
 
-}  // namespace qintar
+} // namespace qintar

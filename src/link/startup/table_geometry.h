@@ -14,10 +14,10 @@ struct TableGeometry {
     // The skinned frame is painted after a dimension that exceeds the design size.
     bool FrameForHeight = false;
     bool FrameForWidth = false;
-    double ScreenScale = 1.0;  // both ScreenScaleX and ScreenScaleY
+    double ScreenScale = 1.0; // both ScreenScaleX and ScreenScaleY
     bool SmallScale() const { return ScreenScale != 1.0; }
 };
 
 TableGeometry ComputeTableGeometry(int screenWidth, int screenHeight);
 
-}  // namespace qintar
+} // namespace qintar

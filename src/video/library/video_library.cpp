@@ -2,8 +2,7 @@
 
 namespace qintar {
 
-void StartPeerLink(VideoLibrary& video, VideoFlags& flags, const std::string& serverHost,
-                   const std::string& account) {
+void StartPeerLink(VideoLibrary& video, VideoFlags& flags, const std::string& serverHost, const std::string& account) {
     flags.PeerServerOnline = false;
     video.SetRelayHost(serverHost);
     video.SetRelayPort(kVideoRelayPort);
@@ -21,13 +20,16 @@ bool StartOwnCamera(VideoLibrary& video, VideoFlags& flags) {
     return flags.OwnCameraOn;
 }
 
-void StopPeerVideo(VideoLibrary& video) { video.CloseAllSlots(); }
+void StopPeerVideo(VideoLibrary& video) {
+    video.CloseAllSlots();
+}
 
 void StopOwnCamera(VideoLibrary& video, VideoFlags& flags) {
-    if (!flags.OwnCameraOn) return;
+    if (!flags.OwnCameraOn)
+        return;
     video.StopCapture();
     video.CloseCapture();
     flags.OwnCameraOn = false;
 }
 
-}  // namespace qintar
+} // namespace qintar
