@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@ class FakeSocket : public ProxySocket {
 public:
     std::vector<std::string> calls;
     ByteVector written;
+    std::function<void()> onConnectCall;  // what the socket reports while dropping an earlier connection
     void ConnectToHost(const std::string& host, std::uint16_t port) override {
         calls.push_back("Connect " + host + ":" + std::to_string(port));
+        if (onConnectCall) onConnectCall();
     }
     void Write(const std::uint8_t* data, std::size_t size) override {
         written.insert(written.end(), data, data + size);
@@ -272,6 +275,15 @@ TEST_F(ProxyClientTest, NewAttemptStartsAgainFromTheGreeting) {
     Feed(kConnectOk);
     EXPECT_TRUE(state.LinkOpen);
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "Login"), 1);
+}
+
+TEST_F(ProxyClientTest, CloseOfTheDroppedEarlierConnectionDoesNotEndTheNewAttempt) {
+    socket.onConnectCall = [this] { client.OnClosed(); };
+    client.ConnectViaProxy(target);
+    EXPECT_TRUE(client.Active());
+    EXPECT_TRUE(host.calls.empty());
+    client.OnConnected();
+    EXPECT_EQ(socket.TakeWritten(), kGreeting);
 }
 
 TEST(ProxyClientAddress, OnlyDottedIpv4IsTakenAsAnAddress) {

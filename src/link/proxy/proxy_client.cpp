@@ -86,7 +86,10 @@ void ProxyClient::AddressKnown(Ipv4Address server) {
     negotiation_ =
         std::make_unique<Socks5Negotiation>(server, target_.ServerPort, ToGbk(target_.User), ToGbk(target_.Pass));
     socketConnecting_ = true;
+    // Dropping the socket's earlier connection may report its close at once: that close is not ours.
+    startingConnect_ = true;
     socket_.ConnectToHost(target_.ProxyHost, target_.ProxyPort);
+    startingConnect_ = false;
 }
 
 void ProxyClient::OnConnected() {
@@ -115,7 +118,7 @@ void ProxyClient::OnData(const std::uint8_t* data, std::size_t size) {
 }
 
 void ProxyClient::OnClosed() {
-    if (!active_)
+    if (!active_ || startingConnect_)
         return;
     // The proxy could not be reached, or dropped the link before the negotiation ended.
     if (!negotiation_ || socketConnecting_) {

@@ -10,6 +10,7 @@
 
 #include "core/game_state.h"
 #include "link/proxy/socks5.h"
+#include "link/startup/link_settings.h"
 
 #include <QObject>
 #include <QTimer>
@@ -58,6 +59,11 @@ struct ProxyTarget {
     std::string Pass;
 };
 
+// The proxy and the game server as start-up read them.
+inline ProxyTarget ProxyTargetOf(const LinkSettings& s) {
+    return ProxyTarget{s.ProxyHost, s.ProxyPort, s.ServerHost, s.ServerPort, s.ProxyUser, s.ProxyPass};
+}
+
 inline constexpr int kProxyTimeLimitMs = 20000;
 inline constexpr std::uint32_t kHallConnected = 771;
 
@@ -105,6 +111,7 @@ private:
     std::unique_ptr<Socks5Negotiation> negotiation_;
     bool active_ = false;
     bool socketConnecting_ = false;
+    bool startingConnect_ = false;
     unsigned generation_ = 0;
 };
 
