@@ -75,3 +75,34 @@ TEST(TableGeometry, ByScreenSize) {
 
 } // namespace
 } // namespace qintar
+
+namespace qintar {
+namespace {
+
+TEST(FrameDecorations, DesignScale) {
+    const FrameDecorations d = ComputeFrameDecorations(ComputeTableGeometry(1280, 1024), 1024, 117);
+    EXPECT_EQ(d.Dilan, (PlaceRect{0, 768 - 117, 1024, 117}));
+    EXPECT_FALSE(d.DilanStretched);
+    EXPECT_EQ(d.LDinglan, (PlaceRect{0, 0, 342, 96}));
+    EXPECT_EQ(d.MDinglan, (PlaceRect{342, 0, 342, 92}));
+    EXPECT_EQ(d.RDinglan, (PlaceRect{1024 - 340, 0, 340, 96}));
+    EXPECT_EQ(d.ImageML, (PlaceRect{0, 300, 85, 86}));
+    EXPECT_EQ(d.ImageMR, (PlaceRect{938, 300, 85, 86}));
+    EXPECT_EQ(d.Name1, (PlaceRect{2, 278, 200, 20}));
+    EXPECT_EQ(d.Name2, (PlaceRect{819, 278, 200, 20}));
+}
+
+TEST(FrameDecorations, SmallScale) {
+    const double s = 0.78125;
+    const FrameDecorations d = ComputeFrameDecorations(ComputeTableGeometry(800, 600), 1024, 117);
+    EXPECT_TRUE(d.DilanStretched);
+    EXPECT_EQ(d.Dilan, (PlaceRect{0, 600 - 117 * s, 800, 117 * s}));
+    EXPECT_EQ(d.RDinglan, (PlaceRect{800 - 340 * s, 0, 340 * s, 96 * s}));
+    EXPECT_EQ(d.MDinglan.Left, 342 * s);
+    EXPECT_EQ(d.ImageMR, (PlaceRect{938 * s, 300 * s, 85 * s, 86 * s}));
+    EXPECT_EQ(d.Name1, (PlaceRect{2 * s, 300 * s - 22 * s, 200 * s, 20 * s}));
+    EXPECT_EQ(d.Name2.Left, 800 - 200 * s - 4 * s);
+}
+
+} // namespace
+} // namespace qintar
