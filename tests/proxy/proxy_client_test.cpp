@@ -22,10 +22,11 @@ class FakeSocket : public ProxySocket {
 public:
     std::vector<std::string> calls;
     ByteVector written;
-    std::function<void()> onConnectCall;  // what the socket reports while dropping an earlier connection
+    std::function<void()> onConnectCall; // what the socket reports while dropping an earlier connection
     void ConnectToHost(const std::string& host, std::uint16_t port) override {
         calls.push_back("Connect " + host + ":" + std::to_string(port));
-        if (onConnectCall) onConnectCall();
+        if (onConnectCall)
+            onConnectCall();
     }
     void Write(const std::uint8_t* data, std::size_t size) override {
         written.insert(written.end(), data, data + size);
@@ -38,7 +39,12 @@ class FakeHost : public ProxyHost {
 public:
     std::vector<std::string> calls;
     ByteVector game;
-    void ShowMessage(const std::string& text) override { calls.push_back("Message " + text); }
+    std::function<void()> whileMessageShown;
+    void ShowMessage(const std::string& text) override {
+        calls.push_back("Message " + text);
+        if (whileMessageShown)
+            whileMessageShown();
+    }
     void PostToHall(std::uint32_t msg) override { calls.push_back("Post " + std::to_string(msg)); }
     void SetStatusLine(const std::string& text) override { calls.push_back("Status " + text); }
     void WriteLogin() override { calls.push_back("Login"); }
@@ -284,6 +290,17 @@ TEST_F(ProxyClientTest, CloseOfTheDroppedEarlierConnectionDoesNotEndTheNewAttemp
     EXPECT_TRUE(host.calls.empty());
     client.OnConnected();
     EXPECT_EQ(socket.TakeWritten(), kGreeting);
+}
+
+TEST_F(ProxyClientTest, AttemptStartedWhileTheFailureIsShownKeepsItsSocket) {
+    StartAndConnect();
+    host.whileMessageShown = [this] {
+        host.whileMessageShown = nullptr;
+        client.ConnectViaProxy(target);
+    };
+    Feed({0x05, 0xFF});
+    EXPECT_THAT(socket.calls, ElementsAre("Connect 127.0.0.1:1080", "Connect 127.0.0.1:1080"));
+    EXPECT_TRUE(client.Active());
 }
 
 TEST(ProxyClientAddress, OnlyDottedIpv4IsTakenAsAnAddress) {

@@ -144,8 +144,11 @@ void ProxyClient::Fail(ProxyFailure failure) {
     timer_.stop();
     if (failure == ProxyFailure::None)
         failure = ProxyFailure::Request;
+    // The message box lets events run; a new attempt started meanwhile owns the socket.
+    const unsigned generation = generation_;
     host_.ShowMessage(ProxyFailureText(failure));
-    socket_.Close();
+    if (generation == generation_)
+        socket_.Close();
 }
 
 void ProxyClient::Succeed(const ByteVector& gameBytes) {

@@ -58,7 +58,17 @@ bool LeadingNumberIsOne(std::string_view field) {
         return false;
     unsigned long value = 0;
     const auto [ptr, ec] = std::from_chars(field.data(), field.data() + digits, value);
-    return ec == std::errc() && value == 1;
+    if (ec != std::errc() || value != 1)
+        return false;
+    // "1.0" is still 1; "1.5" is not.
+    std::size_t i = digits;
+    if (i < field.size() && field[i] == '.') {
+        for (++i; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+            if (field[i] != '0')
+                return false;
+        }
+    }
+    return true;
 }
 
 // Characters of a UTF-8 text (continuation bytes are not counted).
