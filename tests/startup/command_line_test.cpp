@@ -112,8 +112,8 @@ TEST(StartupLine, RulesOfTheLine) {
 
 TEST(StartupLine, NamedLobbyFlagIsTheNumberTheFieldStartsWith) {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"1", true},  {"01", true}, {"1abc", true}, {" 1", true},  {"", false},
-        {"0", false}, {"2", false}, {"10", false},  {"a1", false},
+        {"1", true},  {"01", true},  {"1abc", true}, {" 1", true},  {"", false},    {"0", false},
+        {"2", false}, {"10", false}, {"a1", false},  {"1.0", true}, {"1.5", false}, {"1.", true},
     };
     for (const auto& [field, on] : cases) {
         const auto r = ParseStartupLine(LineFields().Set(11, field).Text());
