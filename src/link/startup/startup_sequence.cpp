@@ -1,0 +1,151 @@
+#include "link/startup/startup_sequence.h"
+
+#include "link/startup/command_line.h"
+#include "link/startup/login_packet.h"
+
+#include <exception>
+
+namespace qintar {
+
+namespace {
+
+// Start values of the shared flags that start-up owns (the rest start with their owners).
+void SetStartValues(GameState& s) {
+    s.SendPending = false;
+    s.RecvActive = false;
+    s.BlinkOn = false;
+    s.LoginPending = false;
+    s.LinkWatch = false;
+    s.PlayClock = false;
+    s.ReadyClock = false;
+    s.AwaitingPlay = false;
+    s.ReconnectPending = false;
+    s.HideAllUsed = false;
+    s.SilentTicks = 0;
+    s.TableStarted = false;
+    s.BlinkCount = 0;
+    s.PlayersPresent = 0;
+    s.GameCount = 0;
+    s.TaskTicks[5] = 0;
+    s.StartPending = true;
+}
+
+} // namespace
+
+StartupOutcome StartupSequence::Load(const std::string& lineText) {
+    // Until the line is read, the lobby to restore is the one the line names, if any.
+    settings_.HallTitle = HallTitleOf(lineText);
+    try {
+        return Run(lineText);
+    } catch (const std::exception&) {
+        return StartFailed();
+    }
+}
+
+StartupOutcome StartupSequence::StartFailed() {
+    host_.ShowMessage(kStartFailedText, "");
+    if (host_.RestoreHall(settings_.HallTitle))
+        host_.EndProcess();
+    return StartupOutcome::Ended;
+}
+
+StartupOutcome StartupSequence::Run(const std::string& lineText) {
+    // 1. One copy only.
+    if (host_.OtherCopyRunning()) {
+        host_.ShowMessage(kAlreadyRunningText, kWarningTitle);
+        if (host_.RestoreHall(settings_.HallTitle))
+            host_.EndProcess();
+        return StartupOutcome::Ended;
+    }
+
+    // 2.
+    state_.BossKeyMode = false;
+    state_.TurnSeconds = 15;
+    state_.NoPopups = false;
+
+    // 3-5. Window size, layout scale and frame decorations.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    host_.ScreenSize(screenWidth, screenHeight);
+    const TableGeometry geometry = ComputeTableGeometry(screenWidth, screenHeight);
+    state_.ScreenScaleX = geometry.ScreenScale;
+    state_.ScreenScaleY = geometry.ScreenScale;
+    host_.ApplyGeometry(geometry);
+
+    // 6-8.
+    SetStartValues(state_);
+    host_.StartSound();
+    host_.InitImageResIds();
+    host_.InitTableLayout();
+
+    // 9. The lobby's line.
+    const StartupLineResult parsed = ParseStartupLine(lineText);
+    if (parsed.Error == StartupLineError::Empty) {
+        host_.ShowMessage(kNotFromLobbyText, kWarningTitle);
+        host_.EndProcess();
+        return StartupOutcome::Ended;
+    }
+    if (!parsed.Ok())
+        return StartFailed();
+    const StartupLine& line = parsed.Line;
+    state_.Seats[0].Account = line.Account;
+    settings_.LoginTicket = line.LoginTicket;
+    settings_.ServerHost = line.ServerHost;
+    settings_.ServerPort = line.ServerPort;
+    settings_.ProxyType = line.ProxyType;
+    settings_.ProxyHost = line.ProxyHost;
+    settings_.ProxyPort = line.ProxyPort;
+    settings_.ProxyUser = line.ProxyUser;
+    settings_.ProxyPass = line.ProxyPass;
+    settings_.NamedHallMode = line.NamedHallMode;
+    settings_.TableCaption = line.TableCaption;
+    host_.SetLocation(line.Location, LocationFontSize(line.Location, geometry.SmallScale()));
+
+    // 10-11.
+    host_.StartPeerLink(settings_.ServerHost, line.Account);
+    host_.SetStatusLine(kConnectingText);
+
+    // 12-13.
+    host_.SetMainLoopRunning(false);
+    state_.LinkOpen = true;
+    settings_.LoginPacket = LoginPacket(line.Account, line.LoginTicket);
+
+    // 14. The login itself is written once the socket is connected.
+    if (settings_.ProxyType == kProxyDirect) {
+        host_.ConnectDirect(settings_.ServerHost, settings_.ServerPort);
+        host_.SetMainLoopRunning(true);
+        state_.LoginPending = true;
+        state_.TaskTicks[2] = 0;
+    } else if (settings_.ProxyType == kProxySocks5) {
+        state_.LoginPending = false;
+        host_.ConnectViaProxy(settings_);
+    }
+
+    // 15.
+    if (settings_.NamedHallMode) {
+        settings_.HallTitle = line.HallTitle;
+        caption_ = line.TableCaption;
+        host_.SetWindowCaption(caption_);
+        state_.TurnSeconds = 8;
+        state_.BossKeyMode = false;
+    } else {
+        settings_.HallTitle = kDefaultHallTitle;
+    }
+
+    // 16.
+    if (!host_.RestoreHall(settings_.HallTitle))
+        return StartupOutcome::Ended;
+    host_.ShowMinimised();
+    host_.InitPlayLayout();
+
+    // 17.
+    state_.Seats[0].SeatMask = 0;
+    state_.Reconnected = false;
+
+    // 18. Last, so no lobby message is handled before start-up is complete.
+    if (!host_.InstallTableWndProc(caption_))
+        return StartFailed();
+    return StartupOutcome::Started;
+}
+
+} // namespace qintar

@@ -1,0 +1,93 @@
+// The table window's start-up: every step in its fixed order under one failure
+// path. The steps that touch windows, sound, sockets or the lobby are asked of a
+// host, so the program wires the real parts and tests drive a fake.
+#pragma once
+
+#include "core/game_state.h"
+#include "link/startup/link_settings.h"
+#include "link/startup/table_geometry.h"
+
+#include <string>
+
+namespace qintar {
+
+inline constexpr const char* kStartFailedText = "游戏启动失败！";
+inline constexpr const char* kAlreadyRunningText = "擎穹已经运行！";
+inline constexpr const char* kNotFromLobbyText = "本游戏需从游戏大厅中启动！";
+inline constexpr const char* kWarningTitle = "警告";
+inline constexpr const char* kConnectingText = "正在连接服务器...";
+
+// What start-up needs of the program. Any method may throw std::exception to
+// report a failure; start-up then takes its failure path.
+class StartupHost {
+public:
+    virtual ~StartupHost() = default;
+
+    // The process.
+    virtual bool OtherCopyRunning() = 0;
+    // A message box with an OK button; an empty title means none given.
+    virtual void ShowMessage(const std::string& text, const std::string& title) = 0;
+    // Ends the process at once (the real program does not return).
+    virtual void EndProcess() = 0;
+    // Restores the lobby window with this title. False when there is none: the
+    // lobby link has then shown its message and ended the process.
+    virtual bool RestoreHall(const std::string& hallTitle) = 0;
+
+    // The table window.
+    virtual void ScreenSize(int& width, int& height) = 0;
+    // Sizes the window and the table picture, paints the frame where the geometry
+    // says, and on the small scale switches to the smaller background and fonts;
+    // places the frame decorations.
+    virtual void ApplyGeometry(const TableGeometry& geometry) = 0;
+    // Sound paths, the device and the looping background sound at full volume.
+    virtual void StartSound() = 0;
+    virtual void InitImageResIds() = 0;
+    virtual void InitTableLayout() = 0;
+    virtual void SetLocation(const std::string& text, int fontSize) = 0;
+    // The peer-video link to the relay on the game server's host.
+    virtual void StartPeerLink(const std::string& serverHost, const std::string& account) = 0;
+    // Clears status line 0 and adds the text.
+    virtual void SetStatusLine(const std::string& text) = 0;
+    virtual void SetMainLoopRunning(bool on) = 0;
+    // Starts connecting the game socket; must not wait for the connection.
+    virtual void ConnectDirect(const std::string& host, std::uint16_t port) = 0;
+    // Starts the SOCKS5 connection with the settings; must not wait either.
+    virtual void ConnectViaProxy(const LinkSettings& settings) = 0;
+    virtual void SetWindowCaption(const std::string& caption) = 0;
+    virtual void ShowMinimised() = 0;
+    virtual void InitPlayLayout() = 0;
+    // Starts receiving lobby messages for the table window (last step). False on failure.
+    virtual bool InstallTableWndProc(const std::string& caption) = 0;
+};
+
+enum class StartupOutcome {
+    Started, // the table waits minimised for the connection and the lobby
+    Ended,   // the process was told to end (a message box came first where one is due)
+};
+
+// The caption the lobby finds the table window by when the line names none.
+inline constexpr const char* kDefaultTableCaption = "擎穹";
+
+class StartupSequence {
+public:
+    StartupSequence(StartupHost& host, GameState& state, LinkSettings& settings)
+        : host_(host), state_(state), settings_(settings) {}
+
+    // Runs start-up on the lobby's line (already read from the arguments or stdin).
+    StartupOutcome Load(const std::string& lineText);
+
+    // The caption of the table window after start-up: field 13 in named-lobby
+    // mode, else the default caption.
+    const std::string& TableCaption() const { return caption_; }
+
+private:
+    StartupOutcome Run(const std::string& lineText);
+    StartupOutcome StartFailed();
+
+    StartupHost& host_;
+    GameState& state_;
+    LinkSettings& settings_;
+    std::string caption_ = kDefaultTableCaption;
+};
+
+} // namespace qintar

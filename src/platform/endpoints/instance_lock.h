@@ -1,0 +1,26 @@
+// The second-copy test: an exclusive lock on a file in the runtime folder, held
+// while the process lives and released by the system when it ends, even after a crash.
+#pragma once
+
+#include <string>
+
+namespace qintar {
+
+inline constexpr const char* kInstanceLockName = "qintar.lock";
+
+class InstanceLock {
+public:
+    InstanceLock() = default;
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // Takes the lock in `folder`; false when another process holds it (or the file cannot be opened).
+    bool TryLock(const std::string& folder);
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace qintar

@@ -1,0 +1,277 @@
+// The runtime folder, the second-copy lock and the window endpoints on real sockets.
+#include "link/lobby/endpoint_window_port.h"
+#include "platform/endpoints/instance_lock.h"
+#include "platform/endpoints/runtime_folder.h"
+#include "platform/endpoints/window_endpoint.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qintar {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr uid_t kOtherUid = 65534;
+
+template <typename Pred> bool WaitUntil(Pred pred, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Sends raw bytes to a socket path, optionally as another user (in a child process).
+bool SendRaw(const std::string& path, const std::vector<std::uint8_t>& bytes, uid_t asUid = getuid()) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (asUid != getuid() && (setgid(asUid) != 0 || setuid(asUid) != 0))
+            _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        const ssize_t n =
+            sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+        _exit(n == static_cast<ssize_t>(bytes.size()) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::uint8_t> Bytes(const WindowMessage& m) {
+    const auto a = EncodeWindowMessage(m);
+    return {a.begin(), a.end()};
+}
+
+TEST(WindowMessageWire, SixteenBytesLittleEndianAfterTheMagic) {
+    const auto bytes = EncodeWindowMessage({0x0112, 0xF120, 0x01020304});
+    EXPECT_THAT(bytes, ElementsAre('W', 'M', 'S', 'G', 0x12, 0x01, 0, 0, 0x20, 0xF1, 0, 0, 0x04, 0x03, 0x02, 0x01));
+    EXPECT_EQ(DecodeWindowMessage(bytes.data(), bytes.size()), (WindowMessage{0x0112, 0xF120, 0x01020304}));
+}
+
+TEST(WindowMessageWire, MalformedDatagramsAreNotMessages) {
+    auto bytes = EncodeWindowMessage({771, 0, 0});
+    EXPECT_FALSE(DecodeWindowMessage(bytes.data(), 15));
+    std::vector<std::uint8_t> longer(bytes.begin(), bytes.end());
+    longer.push_back(0);
+    EXPECT_FALSE(DecodeWindowMessage(longer.data(), longer.size()));
+    bytes[0] = 'X';
+    EXPECT_FALSE(DecodeWindowMessage(bytes.data(), bytes.size()));
+    EXPECT_FALSE(DecodeWindowMessage(bytes.data(), 0));
+}
+
+TEST(WindowMessageWire, EndpointNamesAreHashesOfTheTitle) {
+    EXPECT_EQ(EndpointName("璨枢山庄"), "w-3f751a42c428853037365450980725d4");
+    EXPECT_EQ(EndpointName("擎穹"), "w-0c9a032187297c65db975e3c1242ad5a");
+    EXPECT_EQ(EndpointPath("/run/x", "擎穹"), "/run/x/w-0c9a032187297c65db975e3c1242ad5a");
+}
+
+class RuntimeFolderTest : public ::testing::Test {
+protected:
+    QTemporaryDir base;
+    std::string Path(const char* name) { return base.path().toStdString() + "/" + name; }
+};
+
+TEST_F(RuntimeFolderTest, LivesUnderTheRuntimeDirOrTmp) {
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keep = saved ? saved : "";
+    setenv("XDG_RUNTIME_DIR", "/run/user/1234", 1);
+    EXPECT_EQ(RuntimeFolderPath(), "/run/user/1234/qintar");
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(RuntimeFolderPath(), "/tmp/qintar-" + std::to_string(getuid()));
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+}
+
+TEST_F(RuntimeFolderTest, CreatedPrivateAndReopened) {
+    const std::string p = Path("qintar");
+    ASSERT_TRUE(EnsurePrivateFolder(p));
+    struct stat st {};
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(EnsurePrivateFolder(p));
+}
+
+TEST_F(RuntimeFolderTest, WiderModeIsRefused) {
+    const std::string p = Path("open");
+    ASSERT_EQ(mkdir(p.c_str(), 0700), 0);
+    chmod(p.c_str(), 0750);
+    std::string reason;
+    EXPECT_FALSE(EnsurePrivateFolder(p, &reason));
+    EXPECT_THAT(reason, ::testing::HasSubstr("open to other users"));
+    chmod(p.c_str(), 0701);
+    EXPECT_FALSE(EnsurePrivateFolder(p));
+}
+
+TEST_F(RuntimeFolderTest, AnotherUsersFolderIsRefused) {
+    const std::string p = Path("theirs");
+    ASSERT_EQ(mkdir(p.c_str(), 0700), 0);
+    if (getuid() == 0) {
+        ASSERT_EQ(chown(p.c_str(), kOtherUid, kOtherUid), 0);
+        EXPECT_FALSE(EnsurePrivateFolder(p));
+    }
+    // A folder of root's is another user's for everyone else.
+    if (getuid() != 0) {
+        EXPECT_FALSE(EnsurePrivateFolder("/"));
+    }
+}
+
+TEST_F(RuntimeFolderTest, SymlinkOrFileIsRefused) {
+    const std::string target = Path("real");
+    ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+    const std::string link = Path("link");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(EnsurePrivateFolder(link));
+    const std::string file = Path("file");
+    FILE* f = std::fopen(file.c_str(), "w");
+    std::fclose(f);
+    EXPECT_FALSE(EnsurePrivateFolder(file));
+}
+
+TEST(InstanceLockTest, SecondCopyIsRefusedUntilTheFirstEnds) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    {
+        InstanceLock first;
+        ASSERT_TRUE(first.TryLock(folder));
+        InstanceLock second;
+        EXPECT_FALSE(second.TryLock(folder));
+        // Also from another process.
+        const pid_t pid = fork();
+        if (pid == 0) {
+            InstanceLock other;
+            _exit(other.TryLock(folder) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+    }
+    InstanceLock again;
+    EXPECT_TRUE(again.TryLock(folder));
+}
+
+class EndpointTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder = dir.path().toStdString(); }
+    WindowEndpoint::Handler Recorder() {
+        return [this](const WindowMessage& m) { received.push_back(m); };
+    }
+    QTemporaryDir dir;
+    std::string folder;
+    std::vector<WindowMessage> received;
+};
+
+TEST_F(EndpointTest, PostedMessagesArriveInOrder) {
+    WindowEndpoint table;
+    ASSERT_TRUE(table.Open(folder, "擎穹", Recorder()));
+    EXPECT_TRUE(WindowExists(folder, "擎穹"));
+    EXPECT_EQ(PostWindowMessage(folder, "擎穹", {1125, 0, 0}), PostResult::Delivered);
+    EXPECT_EQ(PostWindowMessage(folder, "擎穹", {22, 1, 2}), PostResult::Delivered);
+    ASSERT_TRUE(WaitUntil([&] { return received.size() == 2; }));
+    EXPECT_THAT(received, ElementsAre(WindowMessage{1125, 0, 0}, WindowMessage{22, 1, 2}));
+}
+
+TEST_F(EndpointTest, NoWindowWhenNothingIsBound) {
+    EXPECT_FALSE(WindowExists(folder, "璨枢山庄"));
+    EXPECT_EQ(PostWindowMessage(folder, "璨枢山庄", {771, 0, 0}), PostResult::NoWindow);
+    WindowEndpoint lobby;
+    ASSERT_TRUE(lobby.Open(folder, "璨枢山庄", Recorder()));
+    lobby.Close();
+    EXPECT_FALSE(WindowExists(folder, "璨枢山庄"));
+    EXPECT_EQ(PostWindowMessage(folder, "璨枢山庄", {771, 0, 0}), PostResult::NoWindow);
+}
+
+TEST_F(EndpointTest, MalformedDatagramsAreDropped) {
+    WindowEndpoint table;
+    ASSERT_TRUE(table.Open(folder, "擎穹", Recorder()));
+    auto good = Bytes({771, 0, 0});
+    const std::vector<std::uint8_t> shortOne(good.begin(), good.end() - 1);
+    auto badMagic = good;
+    badMagic[3] = 'X';
+    ASSERT_TRUE(SendRaw(table.Path(), shortOne));
+    ASSERT_TRUE(SendRaw(table.Path(), badMagic));
+    ASSERT_TRUE(SendRaw(table.Path(), std::vector<std::uint8_t>(100, 'W')));
+    ASSERT_TRUE(SendRaw(table.Path(), good));
+    ASSERT_TRUE(WaitUntil([&] { return !received.empty(); }));
+    table.ReadPending();
+    EXPECT_THAT(received, ElementsAre(WindowMessage{771, 0, 0}));
+}
+
+TEST_F(EndpointTest, DatagramsFromAnotherUserAreDropped) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to send as another user";
+    // An open folder and socket, so only the sender check stands between them.
+    chmod(folder.c_str(), 0777);
+    WindowEndpoint table;
+    ASSERT_TRUE(table.Open(folder, "擎穹", Recorder()));
+    chmod(table.Path().c_str(), 0666);
+    ASSERT_TRUE(SendRaw(table.Path(), Bytes({1024, 0, 0}), kOtherUid));
+    ASSERT_TRUE(SendRaw(table.Path(), Bytes({1125, 0, 0})));
+    ASSERT_TRUE(WaitUntil([&] { return !received.empty(); }));
+    table.ReadPending();
+    EXPECT_THAT(received, ElementsAre(WindowMessage{1125, 0, 0}));
+}
+
+TEST_F(EndpointTest, StaleSocketIsReplacedButALiveWindowKeepsItsTitle) {
+    const std::string path = EndpointPath(folder, "擎穹");
+    {
+        // A socket file whose owner died.
+        const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        close(fd);
+    }
+    WindowEndpoint first;
+    ASSERT_TRUE(first.Open(folder, "擎穹", Recorder()));
+    WindowEndpoint second;
+    EXPECT_FALSE(second.Open(folder, "擎穹", Recorder()));
+    EXPECT_EQ(PostWindowMessage(folder, "擎穹", {1125, 0, 0}), PostResult::Delivered);
+    ASSERT_TRUE(WaitUntil([&] { return received.size() == 1; }));
+}
+
+TEST_F(EndpointTest, AFileThatIsNoSocketIsLeftAlone) {
+    const std::string path = EndpointPath(folder, "擎穹");
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fclose(f);
+    WindowEndpoint table;
+    EXPECT_FALSE(table.Open(folder, "擎穹", Recorder()));
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0);
+}
+
+TEST_F(EndpointTest, LobbyLinkOverEndpoints) {
+    // The lobby asks the table whether a game is on; the table answers through the lobby's endpoint.
+    WindowEndpoint lobby;
+    ASSERT_TRUE(lobby.Open(folder, "璨枢山庄", Recorder()));
+    EndpointWindowPort port(folder);
+    EXPECT_TRUE(port.FindWindow("璨枢山庄"));
+    EXPECT_FALSE(port.FindWindow("擎穹"));
+    EXPECT_TRUE(port.SendSysCommand("璨枢山庄", kScRestore));
+    EXPECT_TRUE(port.PostMessage("璨枢山庄", 1024, 0, 0));
+    EXPECT_FALSE(port.PostMessage("擎穹", 1024, 0, 0));
+    ASSERT_TRUE(WaitUntil([&] { return received.size() == 2; }));
+    EXPECT_THAT(received, ElementsAre(WindowMessage{kWmSysCommand, kScRestore, 0}, WindowMessage{1024, 0, 0}));
+}
+
+} // namespace
+} // namespace qintar

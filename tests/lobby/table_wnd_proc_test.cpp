@@ -1,0 +1,178 @@
+// The lobby window link: restore, minimise, posts and the table window's answers.
+#include "link/lobby/lobby_link.h"
+#include "platform/endpoints/window_endpoint.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qintar {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class FakeWindows : public WindowPort {
+public:
+    bool lobbyPresent = true;
+    std::string lobbyTitle = "璨枢山庄";
+    std::vector<std::string> sent; // what reached the lobby
+
+    bool FindWindow(const std::string& title) override { return lobbyPresent && title == lobbyTitle; }
+    bool SendSysCommand(const std::string& title, std::uint32_t command) override {
+        if (!FindWindow(title))
+            return false;
+        sent.push_back(command == kScRestore ? "restore" : command == kScMinimize ? "minimise" : "?");
+        return true;
+    }
+    bool PostMessage(const std::string& title, std::uint32_t msg, std::uint32_t w, std::uint32_t l) override {
+        if (!FindWindow(title))
+            return false;
+        EXPECT_EQ(w, 0u);
+        EXPECT_EQ(l, 0u);
+        sent.push_back(std::to_string(msg));
+        return true;
+    }
+};
+
+class FakeHost : public LobbyHost {
+public:
+    std::vector<std::string> calls;
+    bool connected = false;
+    void ShowMessage(const std::string& text) override { calls.push_back("Message " + text); }
+    void EndProcess() override { calls.push_back("End"); }
+    bool SocketConnected() override { return connected; }
+    void LeaveTable() override { calls.push_back("Leave"); }
+    void ResetTable() override { calls.push_back("Reset"); }
+    void ConnectDirect(const std::string& host, std::uint16_t port) override {
+        calls.push_back("Connect " + host + ":" + std::to_string(port));
+    }
+    void ConnectViaProxy(const LinkSettings& s) override { calls.push_back("ConnectViaProxy " + s.ProxyHost); }
+    void SetMainLoopRunning(bool on) override { calls.push_back(on ? "Loop on" : "Loop off"); }
+    void ResetStartButton() override { calls.push_back("StartButton"); }
+    std::uint32_t DefaultWindowProc(std::uint32_t msg, std::uint32_t, std::uint32_t) override {
+        calls.push_back("Default " + std::to_string(msg));
+        return 77;
+    }
+};
+
+class LobbyLinkTest : public ::testing::Test {
+protected:
+    LobbyLinkTest() {
+        settings.ServerHost = "10.0.0.7";
+        settings.ServerPort = 5000;
+        settings.ProxyHost = "127.0.0.1";
+    }
+    FakeWindows windows;
+    FakeHost host;
+    GameState state;
+    LinkSettings settings;
+    LobbyLink link{windows, host, state, settings};
+};
+
+TEST_F(LobbyLinkTest, RestoreAndMinimiseTheLobby) {
+    EXPECT_TRUE(link.RestoreHall());
+    EXPECT_TRUE(link.MinimizeHall());
+    link.PostToHall(1127);
+    EXPECT_THAT(windows.sent, ElementsAre("restore", "minimise", "1127"));
+    EXPECT_THAT(host.calls, IsEmpty());
+}
+
+TEST_F(LobbyLinkTest, MissingLobbyEndsTheProcessOnRestoreOrMinimise) {
+    windows.lobbyPresent = false;
+    EXPECT_FALSE(link.RestoreHall());
+    EXPECT_THAT(host.calls, ElementsAre("Message maxhall", "End"));
+    host.calls.clear();
+    EXPECT_FALSE(link.MinimizeHall());
+    EXPECT_THAT(host.calls, ElementsAre("Message minhall", "End"));
+    host.calls.clear();
+    link.PostToHall(771);
+    EXPECT_THAT(host.calls, IsEmpty());
+}
+
+TEST_F(LobbyLinkTest, LobbyIsFoundByTheTitleInTheSettings) {
+    settings.HallTitle = "大厅 A";
+    windows.lobbyTitle = "大厅 A";
+    EXPECT_TRUE(link.RestoreHall());
+    settings.HallTitle = "璨枢山庄";
+    EXPECT_FALSE(link.RestoreHall());
+}
+
+struct WndProcCase {
+    const char* name;
+    std::uint32_t msg;
+    bool lobby, game, reconnectPending, connected;
+    std::vector<std::string> calls;
+    std::vector<std::string> sent;
+};
+
+TEST_F(LobbyLinkTest, AnswersToTheLobby) {
+    const WndProcCase cases[] = {
+        {"1125 during a game", 1125, true, true, false, true, {}, {"1125"}},
+        {"1125 between games", 1125, true, false, false, true, {}, {"1024"}},
+        {"1125 without a lobby", 1125, false, true, false, true, {}, {}},
+        {"771 while the login reply is awaited", 771, true, true, true, true, {}, {"1126"}},
+        {"771 during a game", 771, true, true, false, true, {}, {"1125"}},
+        {"771 idle and connected", 771, true, false, false, true, {"Leave", "Reset"}, {"1024"}},
+        {"771 idle and not connected", 771, true, false, false, false, {"Reset"}, {"1024"}},
+        {"771 without a lobby", 771, false, false, false, true, {}, {}},
+        {"1024 during a game", 1024, true, true, false, true, {"Leave", "Reset"}, {"1024"}},
+        {"1024 while connecting", 1024, true, false, true, false, {"Reset"}, {"1024"}},
+        {"1024 without a lobby still leaves", 1024, false, true, false, true, {"Leave", "Reset"}, {}},
+        {"another message goes on", 15, true, false, false, false, {"Default 15"}, {}},
+    };
+    for (const auto& c : cases) {
+        FakeWindows w;
+        FakeHost h;
+        GameState s;
+        w.lobbyPresent = c.lobby;
+        h.connected = c.connected;
+        s.GameInProgress = c.game;
+        s.ReconnectPending = c.reconnectPending;
+        s.LinkWatch = true;
+        s.TaskTicks[5] = 7;
+        LobbyLink l(w, h, s, settings);
+        EXPECT_EQ(l.TableWndProc(c.msg, 0, 0), c.msg == 15 ? 77u : 0u) << c.name;
+        EXPECT_EQ(h.calls, c.calls) << c.name;
+        EXPECT_EQ(w.sent, c.sent) << c.name;
+        const bool left = !c.calls.empty() && c.calls[0] == "Leave";
+        EXPECT_EQ(s.LinkWatch, !left) << c.name;
+        EXPECT_EQ(s.TaskTicks[5], left ? 0 : 7) << c.name;
+        EXPECT_EQ(s.GameInProgress, c.game) << c.name;
+    }
+}
+
+TEST_F(LobbyLinkTest, ConnectOrderDirect) {
+    state.LinkOpen = false;
+    state.TaskTicks[2] = 3;
+    state.AnNiuDone[2] = true;
+    EXPECT_EQ(link.TableWndProc(22, 0, 0), 0u);
+    EXPECT_THAT(host.calls, ElementsAre("Connect 10.0.0.7:5000", "Loop on", "StartButton"));
+    EXPECT_TRUE(state.LinkOpen);
+    EXPECT_TRUE(state.LoginPending);
+    EXPECT_EQ(state.TaskTicks[2], 0);
+    EXPECT_FALSE(state.AnNiuDone[2]);
+    EXPECT_THAT(windows.sent, IsEmpty());
+}
+
+TEST_F(LobbyLinkTest, ConnectOrderThroughTheProxy) {
+    settings.ProxyType = kProxySocks5;
+    state.LoginPending = true;
+    link.TableWndProc(22, 0, 0);
+    EXPECT_THAT(host.calls, ElementsAre("ConnectViaProxy 127.0.0.1", "StartButton"));
+    EXPECT_FALSE(state.LoginPending);
+}
+
+TEST_F(LobbyLinkTest, ConnectOrderWithAnotherProxyTypeConnectsNothing) {
+    settings.ProxyType = 3;
+    state.AnNiuDone[2] = true;
+    link.TableWndProc(22, 0, 0);
+    EXPECT_THAT(host.calls, ElementsAre("StartButton"));
+    EXPECT_FALSE(state.AnNiuDone[2]);
+    EXPECT_FALSE(state.LoginPending);
+}
+
+} // namespace
+} // namespace qintar
