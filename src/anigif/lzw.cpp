@@ -110,10 +110,11 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
             offset_[next] = prevPos;
             length_[next] = static_cast<std::uint16_t>(prevLen + 1);
             ++next;
-            if (next > mask && width < 12) {
-                ++width;
-                mask = (1u << width) - 1;
-            }
+        }
+        // Wider codes once the next entry no longer fits. With 1-bit pixels that is already so after the first code.
+        if (next > mask && width < 12) {
+            ++width;
+            mask = (1u << width) - 1;
         }
         havePrev = true;
         prevPos = static_cast<std::uint32_t>(pos);
