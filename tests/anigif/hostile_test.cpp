@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 #include <random>
 
 namespace qintar {
@@ -234,17 +236,29 @@ TEST(Hostile, RandomCorruption) {
     }
 }
 
-// Files that once broke the decoder stay here; each must load or fail without harm.
+// Hostile files kept as fixtures, and any the fuzzer found: each must load as listed, or at least without harm.
 TEST(Hostile, RegressionFixtures) {
+    const std::map<std::string, std::size_t> expected = {
+        {"huge_frame_100_bytes.gif", 0},
+        {"code_past_table.gif", 1},
+        {"outside_screen_zero_frame_no_trailer.gif", 2},
+    };
     const std::filesystem::path dir = QINTAR_FIXTURES_DIR;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    std::size_t seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".gif")
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         DecodedGif gif;
-        LoadGifData(bytes, gif);
-        SUCCEED() << entry.path();
+        const std::size_t frames = LoadGifData(bytes, gif);
+        const auto it = expected.find(entry.path().filename().string());
+        if (it != expected.end()) {
+            EXPECT_EQ(frames, it->second) << entry.path();
+            ++seen;
+        }
     }
+    EXPECT_EQ(seen, expected.size());
 }
 
 } // namespace
