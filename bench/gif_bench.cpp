@@ -27,9 +27,9 @@ Bytes ReadFile(const std::filesystem::path& path) {
 // GIFs shipped in Debian packages (Tk's images, documentation pictures and icons).
 std::vector<Bytes> RealWorld() {
     std::vector<Bytes> files;
-    for (const char* dir : {"/usr/share/tcltk/tk8.6/images", "/usr/share/qt6/doc/global/template/images",
-                            "/usr/share/doc/cmake-data", "/usr/share/doc/libxslt1-dev/html",
-                            "/usr/share/doc/cscope/contrib/webcscope/icons"}) {
+    for (const char* dir :
+         {"/usr/share/tcltk/tk8.6/images", "/usr/share/qt6/doc/global/template/images", "/usr/share/doc/cmake-data",
+          "/usr/share/doc/libxslt1-dev/html", "/usr/share/doc/cscope/contrib/webcscope/icons"}) {
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(dir, ec))
             if (e.path().extension() == ".gif")
@@ -76,8 +76,7 @@ std::size_t DecodeOurs(const Bytes& bytes) {
     return frames;
 }
 
-template <std::vector<Bytes> (*Corpus)(), std::size_t (*Decode)(const Bytes&)>
-void BM_Decode(benchmark::State& state) {
+template <std::vector<Bytes> (*Corpus)(), std::size_t (*Decode)(const Bytes&)> void BM_Decode(benchmark::State& state) {
     static const std::vector<Bytes> files = Corpus();
     if (files.empty() || files[0].empty()) {
         state.SkipWithError("no files");

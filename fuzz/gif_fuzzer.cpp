@@ -16,14 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::uint32_t y = 0; y < f.height; ++y)
                 for (std::uint32_t x = 0; x < f.width; ++x)
                     sum += gif.strip.Row(y)[f.stripX + x];
-        static volatile unsigned sink;
-        sink = sum;
+        if (sum == 0xFFFFFFFFu) // keeps the loop from being optimised away
+            __builtin_trap();
         qintar::FrameRenderer renderer;
         std::vector<std::uint8_t> pixels;
         for (std::size_t k = 0; k < gif.FrameCount() && k < 64; ++k)
             renderer.DecodeFrame(bytes, gif.stream, k, pixels);
     }
     qintar::DecodedGif design;
-    qintar::LoadGifData(bytes, design, true);
+    qintar::LoadGifData(bytes, design, qintar::LoadMode::Design);
+    qintar::DecodedGif later;
+    if (qintar::LoadGifData(bytes, later, qintar::LoadMode::RunFirstFrame) > 0)
+        qintar::DecodeRemainingFrames(bytes, later);
     return 0;
 }

@@ -185,7 +185,8 @@ LzwResult FrameRenderer::DecodeFrame(std::span<const std::uint8_t> gifBytes, con
     return result;
 }
 
-std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, bool designMode) {
+std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode) {
+    const bool designMode = mode == LoadMode::Design;
     out = DecodedGif{};
     if (ParseGif(gifBytes, out.stream) == 0) {
         const bool tooMany = out.stream.tooManyFrames;
@@ -200,11 +201,20 @@ std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out,
         return 0;
     }
     out.canvas = plan.canvas;
+    out.framesToRender = plan.framesToRender;
     FrameRenderer renderer;
-    for (std::size_t k = 0; k < plan.framesToRender; ++k)
+    const std::size_t now = mode == LoadMode::RunFirstFrame ? 1 : plan.framesToRender;
+    for (std::size_t k = 0; k < now; ++k)
         renderer.RenderFrame(gifBytes, out.stream, k, out.strip);
-    out.renderedFrames = plan.framesToRender;
+    out.renderedFrames = now;
     return out.FrameCount();
+}
+
+void DecodeRemainingFrames(std::span<const std::uint8_t> gifBytes, DecodedGif& gif) {
+    FrameRenderer renderer;
+    for (std::size_t k = gif.renderedFrames; k < gif.framesToRender; ++k)
+        renderer.RenderFrame(gifBytes, gif.stream, k, gif.strip);
+    gif.renderedFrames = gif.framesToRender;
 }
 
 } // namespace qintar

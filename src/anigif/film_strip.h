@@ -90,12 +90,23 @@ struct DecodedGif {
     GifStream stream;
     FilmStrip strip;
     CanvasKind canvas = CanvasKind::None;
-    std::size_t renderedFrames = 0;
+    std::size_t renderedFrames = 0; // frames 1 to renderedFrames are in the strip
+    std::size_t framesToRender = 0; // what the strip was planned for
     std::size_t FrameCount() const { return stream.frames.size(); }
 };
 
-// Parses and decodes gifBytes. Returns the number of frames (0 on failure: no GIF, no usable frame, a limit broken,
-// or a strip that cannot be made; out is then empty). In design mode only frame 1 is decoded.
-std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, bool designMode = false);
+// How much a load decodes.
+enum class LoadMode {
+    Run,           // every frame
+    RunFirstFrame, // frame 1 now; DecodeRemainingFrames later (shows frame 1 at once, the rest a moment later)
+    Design,        // frame 1 alone, in a strip of its own size
+};
+
+// Parses gifBytes, plans the strip and decodes as the mode says. Returns the number of frames (0 on failure: no GIF,
+// no usable frame, a limit broken, or a strip that cannot be made; out is then empty).
+std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode = LoadMode::Run);
+
+// Decodes the frames a RunFirstFrame load left, from the same bytes.
+void DecodeRemainingFrames(std::span<const std::uint8_t> gifBytes, DecodedGif& gif);
 
 } // namespace qintar

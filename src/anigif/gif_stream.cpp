@@ -185,8 +185,7 @@ bool Walk(ByteReader& in, GifStream& out) {
             pending.startPosition = span.position;
         std::uint16_t left = 0, top = 0, width = 0, height = 0;
         std::uint8_t p = 0;
-        if (!in.ReadWord(left) || !in.ReadWord(top) || !in.ReadWord(width) || !in.ReadWord(height) ||
-            !in.ReadByte(p))
+        if (!in.ReadWord(left) || !in.ReadWord(top) || !in.ReadWord(width) || !in.ReadWord(height) || !in.ReadByte(p))
             break;
         pending.left = left;
         pending.top = top;

@@ -27,8 +27,8 @@ struct GifFrame {
 
     // As stored in the file.
     bool hasControlExtension = false;
-    std::uint16_t delayCs = 0;          // hundredths of a second
-    std::uint8_t disposalField = 0;     // the 3-bit field, 0 to 7
+    std::uint16_t delayCs = 0;      // hundredths of a second
+    std::uint8_t disposalField = 0; // the 3-bit field, 0 to 7
     bool interlaced = false;
 
     std::uint32_t stripX = 0; // column of the frame in the film strip, set when the strip is planned
@@ -49,16 +49,16 @@ struct Palette {
 
 // What ParseGif found.
 struct GifStream {
-    std::vector<GifFrame> frames;   // `GifFrame`, in file order
-    std::vector<FrameSpan> spans;   // `FrameSpan`, one per frame
-    std::vector<Palette> palettes;  // `Palettes`: slot 0 the global table (count 0 when there is none)
+    std::vector<GifFrame> frames;  // `GifFrame`, in file order
+    std::vector<FrameSpan> spans;  // `FrameSpan`, one per frame
+    std::vector<Palette> palettes; // `Palettes`: slot 0 the global table (count 0 when there is none)
     bool hasGlobalTable = false;
-    std::uint32_t lastPalette = 0;  // `LastPalette`: slot of the last local table read
-    std::uint32_t imageWidth = 0;   // `ImageWidth`: greatest left + width over the frames
-    std::uint32_t imageHeight = 0;  // `ImageHeight`: greatest top + height
-    std::uint32_t loops = 0;        // `Loops`: the NETSCAPE2.0 loop count, 0 without one
+    std::uint32_t lastPalette = 0; // `LastPalette`: slot of the last local table read
+    std::uint32_t imageWidth = 0;  // `ImageWidth`: greatest left + width over the frames
+    std::uint32_t imageHeight = 0; // `ImageHeight`: greatest top + height
+    std::uint32_t loops = 0;       // `Loops`: the NETSCAPE2.0 loop count, 0 without one
     bool hasLoopBlock = false;
-    bool tooManyFrames = false;     // the walk stopped because the file holds more than kMaxFrames frames
+    bool tooManyFrames = false; // the walk stopped because the file holds more than kMaxFrames frames
 };
 
 // Walks gifBytes. Returns the number of frames kept; 0 when the data is no GIF, cannot be used, or breaks a limit.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qintar {
 namespace {
 
@@ -44,8 +46,8 @@ TEST(FilmStrip, CanvasDecision) {
         {"disposals 2 and 1", Animation({{10, 10, 2}, {10, 10, 1}}), false, CanvasKind::CanvasWithMask},
         {"disposal 3 on a later frame", Animation({{10, 10, 1}, {10, 10, 3}}), false, CanvasKind::CanvasWithMask},
         {"frame 1 transparent", Animation({{10, 10, 1, 2}, {10, 10, 0}}), false, CanvasKind::CanvasWithMask},
-        {"only frame 3 transparent, frame 1 full size", Animation({{10, 10, 1}, {10, 10, 1}, {10, 10, 1, 4}}),
-         false, CanvasKind::Canvas},
+        {"only frame 3 transparent, frame 1 full size", Animation({{10, 10, 1}, {10, 10, 1}, {10, 10, 1, 4}}), false,
+         CanvasKind::Canvas},
         {"only frame 3 transparent, frame 1 narrower", Animation({{9, 10, 1}, {10, 10, 1}, {10, 10, 1, 4}}), false,
          CanvasKind::CanvasWithMask},
         {"no transparency, disposals 0 and 1", Animation({{10, 10, 0}, {4, 4, 1, -1, 2, 2}}), false,
@@ -54,7 +56,7 @@ TEST(FilmStrip, CanvasDecision) {
     };
     for (const auto& c : cases) {
         DecodedGif gif;
-        ASSERT_GT(LoadGifData(c.bytes, gif, c.designMode), 0u) << c.name;
+        ASSERT_GT(LoadGifData(c.bytes, gif, c.designMode ? LoadMode::Design : LoadMode::Run), 0u) << c.name;
         EXPECT_EQ(gif.canvas, c.canvas) << c.name;
     }
 }
@@ -81,10 +83,24 @@ TEST(FilmStrip, FramesSideBySide) {
     }
     // Design mode: frame 1 alone, in a strip of its size; the frame list stays whole.
     DecodedGif design;
-    ASSERT_EQ(LoadGifData(bytes, design, true), 3u);
+    ASSERT_EQ(LoadGifData(bytes, design, LoadMode::Design), 3u);
     EXPECT_EQ(design.strip.width(), 40u);
     EXPECT_EQ(design.strip.height(), 12u);
     EXPECT_EQ(design.renderedFrames, 1u);
+    DecodeRemainingFrames(bytes, design);
+    EXPECT_EQ(design.renderedFrames, 1u);
+    // Frame 1 first, the rest later: the same strip in the end, nothing of frames 2 and 3 before.
+    DecodedGif later;
+    ASSERT_EQ(LoadGifData(bytes, later, LoadMode::RunFirstFrame), 3u);
+    EXPECT_EQ(later.renderedFrames, 1u);
+    EXPECT_EQ(later.strip.width(), 120u);
+    for (std::uint32_t y = 0; y < later.strip.height(); ++y)
+        for (std::uint32_t x = 40; x < 120; ++x)
+            ASSERT_EQ(later.strip.Row(y)[x], 0);
+    DecodeRemainingFrames(bytes, later);
+    EXPECT_EQ(later.renderedFrames, 3u);
+    for (std::uint32_t y = 0; y < later.strip.height(); ++y)
+        ASSERT_TRUE(std::equal(later.strip.Row(y), later.strip.Row(y) + 120, gif.strip.Row(y))) << y;
 }
 
 TEST(FilmStrip, InterlacedRows) {

@@ -11,11 +11,11 @@
 namespace qintar::testing {
 
 struct LzwOptions {
-    int minCodeSize = 0;        // 0: the smallest that holds the pixels, at least 2
-    bool clearFirst = true;     // start with a clear code
-    bool clearWhenFull = true;  // a clear code when the table is full; false keeps coding with a full table
-    bool endCode = true;        // finish with the end-of-information code
-    int subBlockSize = 255;     // bytes per data sub-block
+    int minCodeSize = 0;       // 0: the smallest that holds the pixels, at least 2
+    bool clearFirst = true;    // start with a clear code
+    bool clearWhenFull = true; // a clear code when the table is full; false keeps coding with a full table
+    bool endCode = true;       // finish with the end-of-information code
+    int subBlockSize = 255;    // bytes per data sub-block
 };
 
 // Colour i of a test table.
@@ -174,8 +174,7 @@ public:
         if (s.interlaced) {
             ordered.clear();
             for (int row : InterlaceOrder(s.height))
-                ordered.insert(ordered.end(), s.pixels.begin() + row * s.width,
-                               s.pixels.begin() + (row + 1) * s.width);
+                ordered.insert(ordered.end(), s.pixels.begin() + row * s.width, s.pixels.begin() + (row + 1) * s.width);
         }
         SubBlocks(LzwEncode(ordered, codeSize, s.lzw), s.lzw.subBlockSize);
         return *this;

@@ -20,8 +20,8 @@ TEST(GifStream, SignatureAndVersion) {
     struct Case {
         const char* signature;
         std::size_t frames;
-    } cases[] = {{"GIF89a", 1}, {"GIF87a", 1}, {"gif87a", 1}, {"GIF87A", 1}, {"gIf89A", 1},
-                 {"GIF88a", 0}, {"GIF89b", 0}, {"JIF89a", 0}};
+    } cases[] = {{"GIF89a", 1}, {"GIF87a", 1}, {"gif87a", 1}, {"GIF87A", 1},
+                 {"gIf89A", 1}, {"GIF88a", 0}, {"GIF89b", 0}, {"JIF89a", 0}};
     for (const auto& c : cases) {
         GifBuilder b;
         b.Header(2, c.signature).Image(SimpleImage(2, 2, 2)).Trailer();
@@ -66,14 +66,14 @@ TEST(GifStream, GlobalColourTable) {
 TEST(GifStream, ControlExtensionFields) {
     GifBuilder b;
     b.Header(4);
-    b.Gce(3, 7, 5).Image(SimpleImage(3, 3, 4));                    // disposal 3 before the first frame
-    b.Gce(3, 0).Image(SimpleImage(3, 3, 4));                       // disposal 3 later stays
-    b.Gce(7, 65535).Image(SimpleImage(3, 3, 4));                   // field 7 folds to 3
+    b.Gce(3, 7, 5).Image(SimpleImage(3, 3, 4));                           // disposal 3 before the first frame
+    b.Gce(3, 0).Image(SimpleImage(3, 3, 4));                              // disposal 3 later stays
+    b.Gce(7, 65535).Image(SimpleImage(3, 3, 4));                          // field 7 folds to 3
     b.Raw({0x21, 0xF9, 4, 0x08, 2, 0, 9, 0}).Image(SimpleImage(3, 3, 4)); // flag 0 with an index byte of 9
-    b.Image(SimpleImage(3, 3, 4));                                 // no extension
-    b.Gce(1, 4).Comment("between").Image(SimpleImage(3, 3, 4));    // a comment between does not lose it
-    b.Gce(2, 4).Gce(1, 8).Image(SimpleImage(3, 3, 4));             // the last extension applies
-    b.Gce(2, 9).Trailer();                                         // an extension without an image
+    b.Image(SimpleImage(3, 3, 4));                                        // no extension
+    b.Gce(1, 4).Comment("between").Image(SimpleImage(3, 3, 4));           // a comment between does not lose it
+    b.Gce(2, 4).Gce(1, 8).Image(SimpleImage(3, 3, 4));                    // the last extension applies
+    b.Gce(2, 9).Trailer();                                                // an extension without an image
     const GifStream s = Parse(b.bytes);
     ASSERT_EQ(s.frames.size(), 7u);
     struct Expect {
@@ -81,9 +81,8 @@ TEST(GifStream, ControlExtensionFields) {
         std::uint32_t delay;
         std::uint8_t flag, index;
         bool gce;
-    } expect[] = {{0, 3, 70, 1, 5, true},    {3, 3, 0, 0, 0, true}, {3, 7, 655350, 0, 0, true},
-                  {2, 2, 20, 0, 0, true},    {0, 0, 0, 0, 0, false}, {1, 1, 40, 0, 0, true},
-                  {1, 1, 80, 0, 0, true}};
+    } expect[] = {{0, 3, 70, 1, 5, true}, {3, 3, 0, 0, 0, true},  {3, 7, 655350, 0, 0, true}, {2, 2, 20, 0, 0, true},
+                  {0, 0, 0, 0, 0, false}, {1, 1, 40, 0, 0, true}, {1, 1, 80, 0, 0, true}};
     for (std::size_t k = 0; k < 7; ++k) {
         SCOPED_TRACE(k);
         const GifFrame& f = s.frames[k];

@@ -25,8 +25,8 @@ struct DumpRun {
 
 DumpRun Dump(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     const auto path = std::filesystem::temp_directory_path() / ("gifdump_test_" + name + ".gif");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     const std::string cmd = std::string(QINTAR_GIFDUMP) + " '" + path.string() + "'";
     FILE* p = popen(cmd.c_str(), "r");
     DumpRun run;
@@ -56,9 +56,14 @@ TEST(Gifdump, PrintsFramesAsStored) {
     const DumpRun run = Dump(g.bytes, "ok");
     EXPECT_EQ(WEXITSTATUS(run.status), 0);
     EXPECT_EQ(run.out, "frames 3\nloops 7\n"
-                       "frame 1 0 0 6 5 12 3 9 " + Crc(a.pixels) + "\n"
-                       "frame 2 2 1 3 9 0 7 -1 " + Crc(b.pixels) + "\n"
-                       "frame 3 0 0 4 4 0 0 -1 " + Crc(c.pixels) + "\n");
+                       "frame 1 0 0 6 5 12 3 9 " +
+                           Crc(a.pixels) +
+                           "\n"
+                           "frame 2 2 1 3 9 0 7 -1 " +
+                           Crc(b.pixels) +
+                           "\n"
+                           "frame 3 0 0 4 4 0 0 -1 " +
+                           Crc(c.pixels) + "\n");
 }
 
 TEST(Gifdump, ErrorLine) {

@@ -47,8 +47,7 @@ void ExpectSameAsGiflib(const std::vector<std::uint8_t>& bytes, const std::strin
         EXPECT_EQ(int(f.disposalField), r.disposal);
         EXPECT_EQ(f.transparencyFlag ? int(f.transparentIndex) : -1, r.transparent);
         const Palette& palette = ours.stream.palettes[f.paletteSlot];
-        EXPECT_EQ(std::vector<std::uint32_t>(palette.colors.begin(), palette.colors.begin() + palette.count),
-                  r.colors);
+        EXPECT_EQ(std::vector<std::uint32_t>(palette.colors.begin(), palette.colors.begin() + palette.count), r.colors);
         // The frame's area of the strip, row by row.
         std::vector<std::uint8_t> fromStrip;
         for (std::uint32_t y = 0; y < f.height; ++y)
@@ -152,8 +151,8 @@ std::vector<BuiltCase> BuiltCases() {
         GifBuilder b;
         b.Header(2).Loop(5);
         for (int k = 0; k < 5; ++k) {
-            ImageSpec s = SimpleImage(std::uint16_t(10 + k), std::uint16_t(8 + k), k == 1 || k == 3 ? 5 : 2,
-                                      std::uint32_t(k));
+            ImageSpec s =
+                SimpleImage(std::uint16_t(10 + k), std::uint16_t(8 + k), k == 1 || k == 3 ? 5 : 2, std::uint32_t(k));
             s.localBits = (k == 1 || k == 3) ? 5 : 0;
             s.left = std::uint16_t(k * 3);
             s.top = std::uint16_t(k);
@@ -201,8 +200,8 @@ TEST(GiflibDifferential, RandomStreams) {
         for (int k = 0; k < frames; ++k) {
             const int localBits = (globalBits == 0 || pick(0, 2) == 0) ? pick(1, 8) : 0;
             const int bits = localBits ? localBits : globalBits;
-            ImageSpec s = SimpleImage(std::uint16_t(pick(1, 90)), std::uint16_t(pick(1, 70)), bits,
-                                      std::uint32_t(rng()));
+            ImageSpec s =
+                SimpleImage(std::uint16_t(pick(1, 90)), std::uint16_t(pick(1, 70)), bits, std::uint32_t(rng()));
             s.localBits = localBits;
             s.left = std::uint16_t(pick(0, 40));
             s.top = std::uint16_t(pick(0, 40));

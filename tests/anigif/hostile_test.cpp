@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <string>
 #include <random>
+#include <string>
 
 namespace qintar {
 namespace {
