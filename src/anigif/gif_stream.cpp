@@ -237,6 +237,16 @@ std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out) {
     return out.frames.size();
 }
 
+std::optional<LogicalScreen> ReadLogicalScreen(std::span<const std::uint8_t> gifBytes) {
+    if (gifBytes.size() <= 14)
+        return std::nullopt;
+    const auto signature = gifBytes.first(6);
+    if (!EqualsIgnoringCase(signature, "gif89a") && !EqualsIgnoringCase(signature, "gif87a"))
+        return std::nullopt;
+    return LogicalScreen{static_cast<std::uint16_t>(gifBytes[6] | (gifBytes[7] << 8)),
+                         static_cast<std::uint16_t>(gifBytes[8] | (gifBytes[9] << 8))};
+}
+
 std::optional<std::uint32_t> ScanlineBytes(std::uint8_t bitsPerPixel, std::uint32_t width) {
     const std::uint64_t bits = std::uint64_t{bitsPerPixel} * width;
     const std::uint64_t bytes = (bits + 31) / 32 * 4;

@@ -65,6 +65,14 @@ struct GifStream {
 // The end of the data anywhere after the header ends the walk and keeps the frames found so far.
 std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out);
 
+// The header test of a read from a path: more than 14 bytes, a GIF87a or GIF89a signature (any case). Gives the
+// logical screen's width and height, which nothing else uses.
+struct LogicalScreen {
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+};
+std::optional<LogicalScreen> ReadLogicalScreen(std::span<const std::uint8_t> gifBytes);
+
 // Bytes of one row of a bottom-up bitmap of the given depth, rounded up to whole 32-bit words; nullopt when the size
 // does not fit in 32 bits.
 std::optional<std::uint32_t> ScanlineBytes(std::uint8_t bitsPerPixel, std::uint32_t width);

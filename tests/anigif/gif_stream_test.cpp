@@ -186,6 +186,21 @@ TEST(GifStream, ImageSizeAndPaletteSlots) {
     EXPECT_EQ(s.lastPalette, 2u);
 }
 
+TEST(GifStream, LogicalScreenHeaderTest) {
+    auto bytes = [](const char* text, std::size_t n) {
+        std::vector<std::uint8_t> b(text, text + 10);
+        b.resize(n, 0);
+        return b;
+    };
+    EXPECT_EQ(ReadLogicalScreen(bytes("GIF89a\x77\x01\xB4\x00", 14)).has_value(), false);
+    const auto ok = ReadLogicalScreen(bytes("GIF89a\x77\x01\xB4\x00", 15));
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_EQ(ok->width, 375);
+    EXPECT_EQ(ok->height, 180);
+    EXPECT_TRUE(ReadLogicalScreen(bytes("GIF87A\x01\x00\x01\x00", 20)).has_value());
+    EXPECT_FALSE(ReadLogicalScreen(bytes("GIF88a\x01\x00\x01\x00", 20)).has_value());
+}
+
 TEST(GifStream, ScanlineBytes) {
     EXPECT_EQ(ScanlineBytes(24, 3), 12u);
     EXPECT_EQ(ScanlineBytes(1, 33), 8u);
