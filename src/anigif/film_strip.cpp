@@ -156,7 +156,7 @@ LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, con
     const std::uint32_t w = f.width;
     const std::uint32_t h = f.height;
     // The plan made the strip wide and high enough; check anyway, a frame must never write outside it.
-    if (w == 0 || h == 0 || h > strip.height() || f.stripX > strip.width() || w > strip.width() - f.stripX)
+    if (w == 0 || h == 0 || h > strip.Height() || f.stripX > strip.Width() || w > strip.Width() - f.stripX)
         return {};
     const std::size_t pixels = std::size_t{w} * h;
     const LzwResult result = DecodeLinear(gifBytes, stream, k, pixels);

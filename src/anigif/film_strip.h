@@ -23,9 +23,9 @@ enum class CanvasKind {
 // height(k) - 1; rows run top to bottom. Pixels no frame data reached are 0.
 class FilmStrip {
 public:
-    std::uint32_t width() const { return width_; }
-    std::uint32_t height() const { return height_; }
-    bool empty() const { return width_ == 0 || height_ == 0; }
+    std::uint32_t Width() const { return width_; }
+    std::uint32_t Height() const { return height_; }
+    bool IsEmpty() const { return width_ == 0 || height_ == 0; }
     const std::uint8_t* Row(std::uint32_t y) const { return bits_.data() + std::size_t{y} * width_; }
     std::uint8_t* Row(std::uint32_t y) { return bits_.data() + std::size_t{y} * width_; }
 

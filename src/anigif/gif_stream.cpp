@@ -65,7 +65,7 @@ public:
         return true;
     }
 
-    std::size_t size() const { return data_.size(); }
+    std::size_t Size() const { return data_.size(); }
 
 private:
     std::span<const std::uint8_t> data_;
@@ -212,7 +212,7 @@ bool Walk(ByteReader& in, GifStream& out) {
             out.tooManyFrames = true;
             return false;
         }
-        span.length = std::min(in.pos, in.size()) - span.position;
+        span.length = std::min(in.pos, in.Size()) - span.position;
         out.frames.push_back(pending);
         out.spans.push_back(span);
         out.imageWidth = std::max(out.imageWidth, pending.left + pending.width);

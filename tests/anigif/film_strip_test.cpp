@@ -65,8 +65,8 @@ TEST(FilmStrip, FramesSideBySide) {
     const auto bytes = Animation({{40, 12}, {30, 20, 0, -1, 5, 5}, {50, 7}});
     DecodedGif gif;
     ASSERT_EQ(LoadGifData(bytes, gif), 3u);
-    EXPECT_EQ(gif.strip.width(), 120u);
-    EXPECT_EQ(gif.strip.height(), 20u);
+    EXPECT_EQ(gif.strip.Width(), 120u);
+    EXPECT_EQ(gif.strip.Height(), 20u);
     EXPECT_EQ(gif.stream.frames[0].stripX, 0u);
     EXPECT_EQ(gif.stream.frames[1].stripX, 40u);
     EXPECT_EQ(gif.stream.frames[2].stripX, 70u);
@@ -77,15 +77,15 @@ TEST(FilmStrip, FramesSideBySide) {
         std::vector<std::uint8_t> px;
         renderer.DecodeFrame(bytes, gif.stream, k, px);
         const GifFrame& f = gif.stream.frames[k];
-        for (std::uint32_t y = 0; y < gif.strip.height(); ++y)
+        for (std::uint32_t y = 0; y < gif.strip.Height(); ++y)
             for (std::uint32_t x = 0; x < f.width; ++x)
                 ASSERT_EQ(gif.strip.Row(y)[f.stripX + x], y < f.height ? px[y * f.width + x] : 0) << k;
     }
     // Design mode: frame 1 alone, in a strip of its size; the frame list stays whole.
     DecodedGif design;
     ASSERT_EQ(LoadGifData(bytes, design, LoadMode::Design), 3u);
-    EXPECT_EQ(design.strip.width(), 40u);
-    EXPECT_EQ(design.strip.height(), 12u);
+    EXPECT_EQ(design.strip.Width(), 40u);
+    EXPECT_EQ(design.strip.Height(), 12u);
     EXPECT_EQ(design.renderedFrames, 1u);
     DecodeRemainingFrames(bytes, design);
     EXPECT_EQ(design.renderedFrames, 1u);
@@ -93,13 +93,13 @@ TEST(FilmStrip, FramesSideBySide) {
     DecodedGif later;
     ASSERT_EQ(LoadGifData(bytes, later, LoadMode::RunFirstFrame), 3u);
     EXPECT_EQ(later.renderedFrames, 1u);
-    EXPECT_EQ(later.strip.width(), 120u);
-    for (std::uint32_t y = 0; y < later.strip.height(); ++y)
+    EXPECT_EQ(later.strip.Width(), 120u);
+    for (std::uint32_t y = 0; y < later.strip.Height(); ++y)
         for (std::uint32_t x = 40; x < 120; ++x)
             ASSERT_EQ(later.strip.Row(y)[x], 0);
     DecodeRemainingFrames(bytes, later);
     EXPECT_EQ(later.renderedFrames, 3u);
-    for (std::uint32_t y = 0; y < later.strip.height(); ++y)
+    for (std::uint32_t y = 0; y < later.strip.Height(); ++y)
         ASSERT_TRUE(std::equal(later.strip.Row(y), later.strip.Row(y) + 120, gif.strip.Row(y))) << y;
 }
 

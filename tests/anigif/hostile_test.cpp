@@ -149,10 +149,10 @@ TEST(Hostile, FailOrDecodeCleanly) {
         EXPECT_EQ(LoadGifData(c.bytes, gif), c.frames) << c.name;
         EXPECT_EQ(gif.error, c.error) << c.name;
         if (c.frames == 0) {
-            EXPECT_TRUE(gif.strip.empty()) << c.name;
+            EXPECT_TRUE(gif.strip.IsEmpty()) << c.name;
             EXPECT_TRUE(gif.stream.frames.empty()) << c.name;
         } else {
-            EXPECT_LE(std::uint64_t(gif.strip.width()) * gif.strip.height(), kMaxStripBytes) << c.name;
+            EXPECT_LE(std::uint64_t(gif.strip.Width()) * gif.strip.Height(), kMaxStripBytes) << c.name;
         }
     }
 }
@@ -231,7 +231,7 @@ TEST(Hostile, RandomCorruption) {
         DecodedGif gif;
         LoadGifData(bytes, gif);
         if (gif.FrameCount() > 0) {
-            ASSERT_LE(std::uint64_t(gif.strip.width()) * gif.strip.height(), kMaxStripBytes);
+            ASSERT_LE(std::uint64_t(gif.strip.Width()) * gif.strip.Height(), kMaxStripBytes);
         }
     }
 }
