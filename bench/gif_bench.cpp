@@ -99,6 +99,7 @@ BENCHMARK(BM_Decode<LargeAnimation, DecodeGiflib>)->Name("LargeAnimation/giflib"
 // Keeps each run's time per iteration so main can print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
