@@ -1,0 +1,112 @@
+// Frame decoding into the film strip: every frame's palette indexes side by side in one 8-bit surface, plus the
+// decision which composition surfaces the painter needs.
+#pragma once
+
+#include "anigif/gif_stream.h"
+#include "anigif/lzw.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace qintar {
+
+// What the painter composes frames on.
+enum class CanvasKind {
+    None,           // frames are drawn straight from the strip
+    Canvas,         // a canvas of the whole image, opaque (black where no frame has painted yet)
+    CanvasWithMask, // a canvas plus a transparency mask: the composed image can have holes
+};
+
+// All frames as palette indexes. Frame k occupies columns stripX(k) to stripX(k) + width(k) - 1 of rows 0 to
+// height(k) - 1; rows run top to bottom. Pixels no frame data reached are 0.
+class FilmStrip {
+public:
+    std::uint32_t Width() const { return width_; }
+    std::uint32_t Height() const { return height_; }
+    bool IsEmpty() const { return width_ == 0 || height_ == 0; }
+    const std::uint8_t* Row(std::uint32_t y) const { return bits_.data() + std::size_t{y} * width_; }
+    std::uint8_t* Row(std::uint32_t y) { return bits_.data() + std::size_t{y} * width_; }
+
+    // Makes a strip of width x height zero indexes; false (and an empty strip) when it breaks kMaxStripBytes.
+    bool Reset(std::uint32_t width, std::uint32_t height);
+    void Clear();
+
+private:
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+    std::vector<std::uint8_t> bits_;
+};
+
+// The strip's size and the composition surfaces for a parsed stream.
+struct StripPlan {
+    bool ok = false; // false: the strip cannot be made (empty, or over a limit); the load fails
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::size_t framesToRender = 0; // frame 1 alone in design mode and for a one-frame image, else all
+    CanvasKind canvas = CanvasKind::None;
+    bool anyTransparent = false;
+};
+
+// Decides the strip and canvas, checks every limit, and sets each frame's stripX.
+StripPlan PlanFilmStrip(GifStream& stream, bool designMode);
+
+// Decodes frames into a strip. One renderer serves a whole load, so its buffers are allocated once.
+class FrameRenderer {
+public:
+    // Decodes frame k (0-based) of stream from gifBytes into strip at the frame's stripX. Undecodable data (a bad
+    // code, a bad code size, data cut short) ends the frame: what was decoded stays, the rest is index 0.
+    LzwResult RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
+                          FilmStrip& strip);
+
+    // Decodes frame k into pixels (width x height, rows top to bottom, de-interlaced); pixels is resized.
+    LzwResult DecodeFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
+                          std::vector<std::uint8_t>& pixels);
+
+private:
+    LzwResult DecodeLinear(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
+                           std::size_t pixels);
+
+    LzwDecoder lzw_;
+    std::vector<std::uint8_t> codes_;  // the frame's sub-block contents joined
+    std::vector<std::uint8_t> linear_; // the frame's pixels in code order
+};
+
+// Maps row i of an interlaced image of the given height (in the order the data gives rows) to its place.
+std::uint32_t InterlacedRow(std::uint32_t i, std::uint32_t height);
+
+// Why a load failed.
+enum class LoadError {
+    None,
+    NoFrames,      // no GIF signature, no image, an image without any colour table, or input over kMaxGifBytes
+    TooManyFrames, // more than kMaxFrames frames
+    TooLarge,      // the image or the film strip breaks a size limit, or the strip would be empty
+};
+
+// A decoded animation: the stream's records and the strip. What a load hands to the control.
+struct DecodedGif {
+    LoadError error = LoadError::None;
+    GifStream stream;
+    FilmStrip strip;
+    CanvasKind canvas = CanvasKind::None;
+    std::size_t renderedFrames = 0; // frames 1 to renderedFrames are in the strip
+    std::size_t framesToRender = 0; // what the strip was planned for
+    std::size_t FrameCount() const { return stream.frames.size(); }
+};
+
+// How much a load decodes.
+enum class LoadMode {
+    Run,           // every frame
+    RunFirstFrame, // frame 1 now; DecodeRemainingFrames later (shows frame 1 at once, the rest a moment later)
+    Design,        // frame 1 alone, in a strip of its own size
+};
+
+// Parses gifBytes, plans the strip and decodes as the mode says. Returns the number of frames (0 on failure: no GIF,
+// no usable frame, a limit broken, or a strip that cannot be made; out is then empty).
+std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode = LoadMode::Run);
+
+// Decodes the frames a RunFirstFrame load left, from the same bytes.
+void DecodeRemainingFrames(std::span<const std::uint8_t> gifBytes, DecodedGif& gif);
+
+} // namespace qintar

@@ -1,0 +1,24 @@
+// Limits on GIF input. A file is untrusted: every size it declares is checked against these before anything is
+// allocated for it, and a file that breaks one fails to load as a whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qintar {
+
+// Input larger than this is refused before it is looked at. The game's own animations are a few kilobytes.
+inline constexpr std::size_t kMaxGifBytes = 64u * 1024 * 1024;
+
+// The whole image (the union of the frame rectangles) may be at most this wide and this high...
+inline constexpr std::uint32_t kMaxImageSide = 16384;
+// ...and hold at most this many pixels: the composition canvas of a later stage takes 4 bytes a pixel (64 MiB).
+inline constexpr std::uint64_t kMaxImagePixels = 16u * 1024 * 1024;
+
+// Frames kept from one file. A frame record is small, but each frame costs a decode and a strip column range.
+inline constexpr std::size_t kMaxFrames = 8192;
+
+// The film strip holds every frame side by side, one byte a pixel: sum of widths times the tallest height.
+inline constexpr std::uint64_t kMaxStripBytes = 128u * 1024 * 1024;
+
+} // namespace qintar

@@ -1,0 +1,133 @@
+#include "anigif/lzw.h"
+
+#include <bit>
+#include <cstring>
+
+namespace qintar {
+
+namespace {
+
+inline std::uint32_t LoadLe32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap32(v);
+    return v;
+}
+
+// Copies n bytes from an earlier part of the output; src + n <= dst. Copies whole 8-byte words when the distance
+// allows, which may write up to 7 bytes past dst + n (into the caller's slack or into bytes written later).
+inline void CopyBack(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+    if (dst - src >= 8) {
+        for (std::size_t i = 0; i < n; i += 8)
+            std::memcpy(dst + i, src + i, 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            dst[i] = src[i];
+    }
+}
+
+} // namespace
+
+// Every table entry is a string that already stands in the output: the entry made after a code is the previous
+// code's string followed by the first index of the current one, and those lie next to each other in the output. So
+// an entry is kept as (offset, length) and decoding a code is one copy from earlier output.
+LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSize, std::span<std::uint8_t> out) {
+    LzwResult result;
+    if (minCodeSize < 1 || minCodeSize > 8) {
+        result.end = LzwEnd::BadCodeSize;
+        return result;
+    }
+    if (out.size() > 0xFFFFFFFFu)
+        out = out.first(0xFFFFFFFFu);
+
+    const std::uint32_t clearCode = 1u << minCodeSize;
+    const std::uint32_t endCode = clearCode + 1;
+    const std::uint8_t* data = codes.data();
+    const std::uint64_t totalBits = std::uint64_t{codes.size()} * 8;
+    std::uint64_t bitPos = 0;
+
+    std::uint32_t width = static_cast<std::uint32_t>(minCodeSize) + 1;
+    std::uint32_t mask = (1u << width) - 1;
+    std::uint32_t next = clearCode + 2;
+    bool havePrev = false;
+    std::uint32_t prevPos = 0;
+    std::uint32_t prevLen = 0;
+
+    std::uint8_t* const o = out.data();
+    const std::size_t total = out.size();
+    std::size_t pos = 0;
+    if (total == 0) {
+        result.end = LzwEnd::OutputFull;
+        return result;
+    }
+
+    for (;;) {
+        if (bitPos + width > totalBits) {
+            result.end = LzwEnd::DataExhausted;
+            break;
+        }
+        const std::uint32_t code = (LoadLe32(data + (bitPos >> 3)) >> (bitPos & 7)) & mask;
+        bitPos += width;
+
+        if (code == clearCode) {
+            width = static_cast<std::uint32_t>(minCodeSize) + 1;
+            mask = (1u << width) - 1;
+            next = clearCode + 2;
+            havePrev = false;
+            continue;
+        }
+        if (code == endCode) {
+            result.end = LzwEnd::EndCode;
+            break;
+        }
+
+        std::size_t len;
+        if (code < clearCode) {
+            o[pos] = static_cast<std::uint8_t>(code);
+            len = 1;
+        } else if (!havePrev) {
+            result.end = LzwEnd::BadCode;
+            break;
+        } else if (code < next) {
+            len = length_[code];
+            const std::size_t n = len < total - pos ? len : total - pos;
+            CopyBack(o + pos, o + offset_[code], n);
+        } else if (code == next && next < kTableSize) {
+            // The code being defined right now: the previous string and its own first index.
+            len = std::size_t{prevLen} + 1;
+            const std::size_t n = len < total - pos ? len : total - pos;
+            const std::size_t head = n < prevLen ? n : prevLen;
+            CopyBack(o + pos, o + prevPos, head);
+            if (n > prevLen)
+                o[pos + prevLen] = o[prevPos];
+        } else {
+            result.end = LzwEnd::BadCode;
+            break;
+        }
+
+        if (havePrev && next < kTableSize) {
+            offset_[next] = prevPos;
+            length_[next] = static_cast<std::uint16_t>(prevLen + 1);
+            ++next;
+        }
+        // Wider codes once the next entry no longer fits. With 1-bit pixels that is already so after the first code.
+        if (next > mask && width < 12) {
+            ++width;
+            mask = (1u << width) - 1;
+        }
+        havePrev = true;
+        prevPos = static_cast<std::uint32_t>(pos);
+        prevLen = static_cast<std::uint32_t>(len);
+        if (len >= total - pos) {
+            pos = total;
+            result.end = LzwEnd::OutputFull;
+            break;
+        }
+        pos += len;
+    }
+    result.pixels = pos;
+    return result;
+}
+
+} // namespace qintar

@@ -1,0 +1,44 @@
+// The variable-length-code LZW decoder of GIF image data.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace qintar {
+
+// Why a decode stopped.
+enum class LzwEnd {
+    EndCode,       // the end-of-information code
+    OutputFull,    // every pixel of the frame was written; codes after that are ignored
+    DataExhausted, // the data ended before either of the above
+    BadCode,       // a code past the table, or a first code after a clear that is not a literal
+    BadCodeSize,   // a minimum code size outside 1 to 8: nothing decoded
+};
+
+struct LzwResult {
+    std::size_t pixels = 0; // indexes written from the start of the output
+    LzwEnd end = LzwEnd::EndCode;
+};
+
+// Decodes GIF LZW codes. Holds its string table, so one decoder is reused for many frames without allocating.
+class LzwDecoder {
+public:
+    // Bytes the code data must carry after its end (zeros) so that codes can be read with whole-word loads.
+    static constexpr std::size_t kInputPadding = 4;
+    // Bytes the output may be written past out.size(); they hold nothing of value afterwards.
+    static constexpr std::size_t kOutputSlack = 8;
+
+    // codes: the data sub-blocks' contents joined, followed by kInputPadding zero bytes that are not part of codes.
+    // out: the frame's pixels in the order the codes give them; the memory behind it must hold kOutputSlack more
+    // bytes. Decoding never writes an index beyond out.size() into out and never reads beyond codes + padding.
+    LzwResult Decode(std::span<const std::uint8_t> codes, int minCodeSize, std::span<std::uint8_t> out);
+
+private:
+    static constexpr std::size_t kTableSize = 4096;
+    std::array<std::uint32_t, kTableSize> offset_; // where the code's string last appeared in the output
+    std::array<std::uint16_t, kTableSize> length_; // its length
+};
+
+} // namespace qintar

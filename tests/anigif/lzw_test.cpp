@@ -1,0 +1,138 @@
+// The LZW decoder: exact code sequences, round trips through an encoder, and how it ends on bad input.
+#include "anigif/lzw.h"
+#include "gif_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace qintar {
+namespace {
+
+// Packs (code, width) pairs least significant bit first, then the decoder's padding.
+std::vector<std::uint8_t> Pack(std::initializer_list<std::pair<unsigned, int>> codes) {
+    std::vector<std::uint8_t> out;
+    std::uint64_t acc = 0;
+    int n = 0;
+    for (auto [code, width] : codes) {
+        acc |= std::uint64_t(code) << n;
+        n += width;
+        for (; n >= 8; n -= 8, acc >>= 8)
+            out.push_back(std::uint8_t(acc));
+    }
+    if (n)
+        out.push_back(std::uint8_t(acc));
+    return out;
+}
+
+struct Decoded {
+    LzwResult result;
+    std::vector<std::uint8_t> pixels;
+};
+
+Decoded DecodeCodes(std::vector<std::uint8_t> codes, int minCodeSize, std::size_t outSize) {
+    const std::size_t n = codes.size();
+    codes.resize(n + LzwDecoder::kInputPadding, 0);
+    std::vector<std::uint8_t> out(outSize + LzwDecoder::kOutputSlack, 0xEE);
+    LzwDecoder lzw;
+    Decoded d;
+    d.result = lzw.Decode(std::span(codes).first(n), minCodeSize, std::span(out).first(outSize));
+    d.pixels.assign(out.begin(), out.begin() + std::ptrdiff_t(d.result.pixels));
+    return d;
+}
+
+TEST(Lzw, ExactCodeSequences) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> codes;
+        int minCodeSize;
+        std::size_t outSize;
+        std::vector<std::uint8_t> pixels;
+        LzwEnd end;
+    } cases[] = {
+        {"KwKwK", Pack({{4, 3}, {1, 3}, {6, 3}, {5, 3}}), 2, 10, {1, 1, 1}, LzwEnd::EndCode},
+        {"table entries",
+         Pack({{4, 3}, {0, 3}, {1, 3}, {6, 3}, {8, 4}, {5, 4}}),
+         2,
+         20,
+         {0, 1, 0, 1, 0, 1, 0},
+         LzwEnd::EndCode},
+        {"no leading clear", Pack({{2, 3}, {3, 3}, {5, 3}}), 2, 10, {2, 3}, LzwEnd::EndCode},
+        {"clear in the middle",
+         Pack({{1, 3}, {2, 3}, {4, 3}, {3, 3}, {6, 3}, {5, 3}}),
+         2,
+         10,
+         {1, 2, 3, 3, 3},
+         LzwEnd::EndCode},
+        {"code past the table", Pack({{4, 3}, {1, 3}, {7, 3}, {1, 3}}), 2, 10, {1}, LzwEnd::BadCode},
+        {"first code not a literal", Pack({{4, 3}, {6, 3}, {1, 3}}), 2, 10, {}, LzwEnd::BadCode},
+        {"after clear not a literal", Pack({{1, 3}, {4, 3}, {6, 3}}), 2, 10, {1}, LzwEnd::BadCode},
+        {"data runs out", Pack({{8, 4}, {1, 4}, {2, 4}, {3, 4}}), 3, 10, {1, 2, 3}, LzwEnd::DataExhausted},
+        {"no data", {}, 2, 10, {}, LzwEnd::DataExhausted},
+        {"more pixels than the frame",
+         Pack({{4, 3}, {1, 3}, {6, 3}, {6, 3}, {5, 3}}),
+         2,
+         4,
+         {1, 1, 1, 1},
+         LzwEnd::OutputFull},
+        {"1-bit codes", Pack({{2, 2}, {1, 2}, {0, 3}, {4, 3}, {3, 3}}), 1, 10, {1, 0, 1, 0}, LzwEnd::EndCode},
+        {"code size 0", Pack({{1, 1}}), 0, 10, {}, LzwEnd::BadCodeSize},
+        {"code size 9", Pack({{1, 10}}), 9, 10, {}, LzwEnd::BadCodeSize},
+    };
+    for (const auto& c : cases) {
+        const Decoded d = DecodeCodes(c.codes, c.minCodeSize, c.outSize);
+        EXPECT_EQ(d.pixels, c.pixels) << c.name;
+        EXPECT_EQ(d.result.end, c.end) << c.name;
+    }
+}
+
+TEST(Lzw, NeverWritesPastTheSlack) {
+    // A long string code at the very end of a small output.
+    testing::LzwOptions o;
+    const std::vector<std::uint8_t> pixels(500, 7);
+    auto codes = testing::LzwEncode(pixels, 3, o);
+    for (std::size_t outSize : {1u, 2u, 3u, 17u, 99u, 499u}) {
+        std::vector<std::uint8_t> c = codes;
+        const std::size_t n = c.size();
+        c.resize(n + LzwDecoder::kInputPadding, 0);
+        std::vector<std::uint8_t> out(outSize + LzwDecoder::kOutputSlack + 16, 0xEE);
+        LzwDecoder lzw;
+        const LzwResult r = lzw.Decode(std::span(c).first(n), 3, std::span(out).first(outSize));
+        EXPECT_EQ(r.pixels, outSize);
+        EXPECT_EQ(r.end, LzwEnd::OutputFull);
+        for (std::size_t i = outSize + LzwDecoder::kOutputSlack; i < out.size(); ++i)
+            ASSERT_EQ(out[i], 0xEE) << outSize;
+        for (std::size_t i = 0; i < outSize; ++i)
+            ASSERT_EQ(out[i], 7);
+    }
+}
+
+TEST(Lzw, RoundTrips) {
+    struct Case {
+        const char* name;
+        int bits, width, height;
+        testing::LzwOptions o;
+    } cases[] = {
+        {"1-bit codes", 1, 200, 90, {}},
+        {"2-bit", 2, 200, 90, {}},
+        {"8-bit, clears at a full table", 8, 400, 300, {}},
+        {"8-bit, full table kept", 8, 400, 300, {.clearWhenFull = false}},
+        {"4-bit, full table kept", 4, 400, 300, {.clearWhenFull = false}},
+        {"no leading clear", 5, 100, 100, {.clearFirst = false}},
+        {"no end code", 6, 100, 100, {.endCode = false}},
+    };
+    LzwDecoder lzw; // one decoder for all: nothing may leak from one image to the next
+    for (const auto& c : cases) {
+        const auto pixels = testing::TestPixels(c.width, c.height, c.bits, 99);
+        auto codes = testing::LzwEncode(pixels, c.bits, c.o);
+        const std::size_t n = codes.size();
+        codes.resize(n + LzwDecoder::kInputPadding, 0);
+        std::vector<std::uint8_t> out(pixels.size() + LzwDecoder::kOutputSlack);
+        const LzwResult r = lzw.Decode(std::span(codes).first(n), c.bits, std::span(out).first(pixels.size()));
+        EXPECT_EQ(r.pixels, pixels.size()) << c.name;
+        EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), out.begin())) << c.name;
+    }
+}
+
+} // namespace
+} // namespace qintar
