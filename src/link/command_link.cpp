@@ -29,7 +29,12 @@ void PackChatText(Command& cmd, std::string_view text) {
 }
 
 CommandLink::CommandLink(GameState& state, GameSocket& socket, LobbyServices& lobby, SessionServices& session)
-    : state_(state), socket_(socket), lobby_(lobby), session_(session) {}
+    : state_(state), socket_(socket), lobby_(lobby), session_(session) {
+    socket_.OnDataArrival([this](std::span<const std::uint8_t> bytes) { DataArrival(bytes); });
+    socket_.OnConnected([this] { StartConnection(); });
+    // The server closed the connection: close our end; the link watch notices.
+    socket_.OnClose([this] { socket_.Close(); });
+}
 
 void CommandLink::PackChat(Command& cmd) {
     PackChatText(cmd, state_.ChatText);

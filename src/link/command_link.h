@@ -22,6 +22,7 @@ public:
     static constexpr std::size_t kRingSize = 0x8800;  // 128 commands
     static_assert(kRingSize % kCommandSize == 0);
 
+    // Takes the socket's data, connected and close events.
     CommandLink(GameState& state, GameSocket& socket, LobbyServices& lobby, SessionServices& session);
     CommandLink(const CommandLink&) = delete;
     CommandLink& operator=(const CommandLink&) = delete;
