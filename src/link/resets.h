@@ -8,6 +8,8 @@
 namespace qintar {
 
 class CommandLink;
+class GameSocket;
+class MainLoop;
 
 // No seat holds a card: every slot's picture index -1, every count 0;
 // `JoinCount` 0 and `GameInProgress` false. Card codes are left as they are.
@@ -15,6 +17,11 @@ void ClearHands(GameState& state);
 
 // ClearHands, and both rings emptied (a partly received command is kept).
 void ClearHandsAndQueues(GameState& state, CommandLink& link);
+
+// The link's part of leaving the table: every main-loop step off, the loop
+// stopped, the socket closed, both rings emptied, and the per-table counters
+// and flags back to their start. The windows' part belongs to their owners.
+void ResetTableLink(GameState& state, CommandLink& link, MainLoop& loop, GameSocket& socket);
 
 // Card play with the resets real and the rest not yet there.
 class BasicCardPlay : public CardPlayServices {
