@@ -50,11 +50,12 @@ private:
     PlaceholderTable table_;
     SoundServices sound_;
     LobbyServices lobby_;
+    AnimationServices animation_;
     CommandLink link_{state_, Winsock1, lobby_, *this};
     BasicCardPlay cardPlay_{state_, link_};
     CommandHandlers handlers_;
     CommandDispatcher dispatcher_{state_, handlers_};
-    MainLoop loop_{state_, link_, Winsock1, clock_, dispatcher_, Services{cardPlay_, table_, sound_, lobby_, *this}};
+    MainLoop loop_{state_, link_, Winsock1, clock_, dispatcher_, Services{cardPlay_, table_, sound_, lobby_, *this, animation_}};
     TimerBong bong_{loop_};
 };
 

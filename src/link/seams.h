@@ -24,6 +24,14 @@ public:
     virtual void ClearHands() {}
     // ClearHands and both rings emptied.
     virtual void ClearHandsAndQueues() {}
+    // What the command handlers hand to card play: the dealt hand, another
+    // seat's play, one seat's result of the hand.
+    virtual void TakeDealtHand(const Command& /*cmd*/) {}
+    virtual void ShowPlay(const Command& /*cmd*/) {}
+    virtual void ShowResult(const Command& /*cmd*/) {}
+    // Loads animation resId into the animation player with that many loops;
+    // false (and nothing shown) when it cannot.
+    virtual bool PlayResAnimation(int /*resId*/, int /*loops*/) { return false; }
 };
 
 // The table window `MainForm`: its resets, keys and the controls the loop touches.
@@ -48,6 +56,15 @@ public:
     virtual void SetStatusLine(int /*line*/, const std::string& /*text*/) {}
     // The table window minimised.
     virtual void MinimizeTable() {}
+    // One received chat line shown (history, status area, bubble, blink).
+    virtual void ShowChat(const Command& /*cmd*/) {}
+};
+
+// The animation player `GIFplayer` on the table window, used as a surface.
+class AnimationServices {
+public:
+    virtual ~AnimationServices() = default;
+    virtual void SetPlayerVisible(bool /*visible*/) {}
 };
 
 // The main sound buffer.
@@ -55,6 +72,8 @@ class SoundServices {
 public:
     virtual ~SoundServices() = default;
     virtual bool SoundDeviceOn() const { return false; }
+    // The game's effect sounds are wanted.
+    virtual bool SoundOn() const { return false; }
     // path is relative to the program folder, with '/' separators.
     virtual void PlayWave(const std::string& /*path*/, bool /*looping*/) {}
     // 0 to 3000 (full).
@@ -86,13 +105,14 @@ public:
     virtual void MessageBox(const std::string& /*text*/, const std::string& /*title*/) {}
 };
 
-// The services one main loop uses.
+// The services the main loop and the command handlers use.
 struct Services {
     CardPlayServices& CardPlay;
     TableWindowServices& Table;
     SoundServices& Sound;
     LobbyServices& Lobby;
     SessionServices& Session;
+    AnimationServices& Animation;
 };
 
 // Takes each received command (`ProcessCommand`).

@@ -60,7 +60,8 @@ class RecordingServices final : public CardPlayServices,
                                 public TableWindowServices,
                                 public SoundServices,
                                 public LobbyServices,
-                                public SessionServices {
+                                public SessionServices,
+                                public AnimationServices {
 public:
     std::vector<std::string> calls;
     bool hallExists = true;
@@ -128,7 +129,15 @@ public:
         Log("MessageBox " + text + (title.empty() ? "" : " / " + title));
     }
 
-    Services AsServices() { return Services{*this, *this, *this, *this, *this}; }
+    void SetPlayerVisible(bool visible) override { Log(visible ? "ShowPlayer" : "HidePlayer"); }
+    bool PlayResAnimation(int resId, int loops) override {
+        Log("PlayResAnimation " + std::to_string(resId) + " " + std::to_string(loops));
+        return true;
+    }
+    bool soundOn = false;
+    bool SoundOn() const override { return soundOn; }
+
+    Services AsServices() { return Services{*this, *this, *this, *this, *this, *this}; }
 };
 
 // Keeps every command handed to it; a test may hook into the handling.
