@@ -55,8 +55,9 @@ private:
     BasicCardPlay cardPlay_{state_, link_};
     CommandHandlers handlers_;
     CommandDispatcher dispatcher_{state_, handlers_};
-    MainLoop loop_{state_, link_, Winsock1, clock_, dispatcher_, Services{cardPlay_, table_, sound_, lobby_, *this, animation_}};
+    MainLoop loop_{state_, link_,       Winsock1,
+                   clock_, dispatcher_, Services{cardPlay_, table_, sound_, lobby_, *this, animation_}};
     TimerBong bong_{loop_};
 };
 
-}  // namespace qintar
+} // namespace qintar

@@ -7,7 +7,8 @@ namespace qintar {
 
 void ClearHands(GameState& state) {
     for (SeatState& seat : state.Seats) {
-        for (CardSlot& slot : seat.Cards) slot.ImageIndex = -1;
+        for (CardSlot& slot : seat.Cards)
+            slot.ImageIndex = -1;
         seat.CardCount = 0;
     }
     state.JoinCount = 0;
@@ -16,7 +17,8 @@ void ClearHands(GameState& state) {
 
 void ClearHandsAndQueues(GameState& state, CommandLink& link) {
     for (SeatState& seat : state.Seats) {
-        for (CardSlot& slot : seat.Cards) slot.ImageIndex = -1;
+        for (CardSlot& slot : seat.Cards)
+            slot.ImageIndex = -1;
         seat.CardCount = 0;
     }
     state.JoinCount = 0;
@@ -41,4 +43,4 @@ void ResetTableLink(GameState& state, CommandLink& link, MainLoop& loop, GameSoc
     state.StartPending = true;
 }
 
-}  // namespace qintar
+} // namespace qintar

@@ -47,7 +47,8 @@ void TcpGameSocket::Connect(const std::string& host, std::uint16_t port) {
 }
 
 void TcpGameSocket::SendData(std::span<const std::uint8_t> bytes) {
-    if (socket_.state() != QAbstractSocket::ConnectedState) return;
+    if (socket_.state() != QAbstractSocket::ConnectedState)
+        return;
     socket_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
@@ -59,9 +60,11 @@ void TcpGameSocket::Close() {
 void TcpGameSocket::ReadAll() {
     while (socket_.bytesAvailable() > 0) {
         const QByteArray data = socket_.readAll();
-        if (data.isEmpty()) break;
-        FireDataArrival({reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
+        if (data.isEmpty())
+            break;
+        FireDataArrival(
+            {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
     }
 }
 
-}  // namespace qintar
+} // namespace qintar

@@ -17,7 +17,8 @@ public:
 
     void Log(const char* name, const Command& cmd) {
         calls.emplace_back(name);
-        if (during) during(cmd);
+        if (during)
+            during(cmd);
     }
     void OnDeal(const Command& c) override { Log("Deal", c); }
     void OnEmperor(const Command& c) override { Log("Emperor", c); }
@@ -52,17 +53,17 @@ struct Dispatch {
 
 TEST(ProcessCommand, RoutesEachServerTypeToItsHandlerAndDropsTheRest) {
     const std::vector<std::pair<int, std::string>> routes = {
-        {1, "Deal"},         {2, "Emperor"},      {3, "Guard"},          {4, "Rebel"},
-        {5, "Kick"},         {6, "Play"},         {9, "HandOver"},       {16, "GameAborted"},
-        {18, "LoginReply"},  {19, "ChatLine"},    {20, "PlayerJoined"},  {21, "PlayerLeft"},
-        {22, "TableClosed"}, {23, "PlayerReady"}, {29, "ReconnectReply"},
+        {1, "Deal"},          {2, "Emperor"},     {3, "Guard"},        {4, "Rebel"},        {5, "Kick"},
+        {6, "Play"},          {9, "HandOver"},    {16, "GameAborted"}, {18, "LoginReply"},  {19, "ChatLine"},
+        {20, "PlayerJoined"}, {21, "PlayerLeft"}, {22, "TableClosed"}, {23, "PlayerReady"}, {29, "ReconnectReply"},
     };
     for (int type = 0; type < 256; ++type) {
         Dispatch d;
         d.Receive(static_cast<std::uint8_t>(type));
         std::vector<std::string> expected;
         for (const auto& [t, name] : routes) {
-            if (t == type) expected.push_back(name);
+            if (t == type)
+                expected.push_back(name);
         }
         EXPECT_EQ(d.handlers.calls, expected) << "type " << type;
     }
@@ -73,8 +74,7 @@ TEST(ProcessCommand, EveryCommandButTheReconnectReplyKeepsItsEchoTag) {
         std::uint8_t type;
         std::array<std::uint8_t, 2> tagAfter;
     };
-    for (const Case& c : {Case{7, {5, 9}}, Case{24, {5, 9}}, Case{0, {5, 9}}, Case{19, {5, 9}},
-                          Case{29, {1, 2}}}) {
+    for (const Case& c : {Case{7, {5, 9}}, Case{24, {5, 9}}, Case{0, {5, 9}}, Case{19, {5, 9}}, Case{29, {1, 2}}}) {
         Dispatch d;
         d.state.EchoTag = {1, 2};
         d.Receive(c.type, 5, 9);
@@ -94,7 +94,8 @@ TEST(ProcessCommand, NeverRunsInsideItself) {
     Dispatch d;
     d.handlers.during = [&](const Command& cmd) {
         EXPECT_TRUE(d.dispatcher.Busy());
-        if (cmd[kTypeOffset] == CmdEmperor) d.Receive(CmdPlay, 7, 7);  // refused
+        if (cmd[kTypeOffset] == CmdEmperor)
+            d.Receive(CmdPlay, 7, 7); // refused
     };
     d.Receive(CmdEmperor, 1, 1);
     EXPECT_EQ(d.handlers.calls, std::vector<std::string>{"Emperor"});
@@ -109,14 +110,14 @@ TEST(ViewSeatOfMask, SeenFromTheOwnSeat) {
         std::uint8_t own, mask;
         int view;
     };
-    for (const Case& c : {Case{4, 1, 3}, Case{4, 2, 4}, Case{4, 4, 0}, Case{4, 8, 1}, Case{4, 16, 2},
-                          Case{0, 8, 3}, Case{0, 0x28, 3}, Case{0, 0x1F, 4}, Case{0, 0, 0}, Case{0, 0xE0, 0},
-                          Case{16, 0xFF, 0}, Case{1, 0x03, 1}}) {
+    for (const Case& c :
+         {Case{4, 1, 3}, Case{4, 2, 4}, Case{4, 4, 0}, Case{4, 8, 1}, Case{4, 16, 2}, Case{0, 8, 3}, Case{0, 0x28, 3},
+          Case{0, 0x1F, 4}, Case{0, 0, 0}, Case{0, 0xE0, 0}, Case{16, 0xFF, 0}, Case{1, 0x03, 1}}) {
         GameState state;
         state.Seats[0].SeatMask = c.own;
         EXPECT_EQ(ViewSeatOfMask(state, c.mask), c.view) << int(c.own) << " " << int(c.mask);
     }
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

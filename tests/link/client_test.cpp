@@ -12,11 +12,11 @@ namespace qintar {
 namespace {
 
 TEST(LobbyLine, FieldsEndWithDollar) {
-    EXPECT_EQ(SplitLobbyLine("alice$t k$127.0.0.1$9000$房间$0$$0$$$0$$$"),
-              (std::vector<std::string>{"alice", "t k", "127.0.0.1", "9000", "房间", "0", "", "0", "", "", "0", "",
-                                        ""}));
+    EXPECT_EQ(
+        SplitLobbyLine("alice$t k$127.0.0.1$9000$房间$0$$0$$$0$$$"),
+        (std::vector<std::string>{"alice", "t k", "127.0.0.1", "9000", "房间", "0", "", "0", "", "", "0", "", ""}));
     EXPECT_TRUE(SplitLobbyLine("").empty());
-    EXPECT_EQ(SplitLobbyLine("a$b").size(), 1u);  // a field without its '$' is not a field
+    EXPECT_EQ(SplitLobbyLine("a$b").size(), 1u); // a field without its '$' is not a field
 }
 
 TEST(ClientStart, RefusesALineWithoutAServer) {
@@ -41,7 +41,8 @@ TEST(ClientStart, ConnectsAndWritesTheLoginOnce) {
     EXPECT_EQ(client.Table().StatusLine(0), "正在连接服务器...");
     EXPECT_EQ(client.Table().windowTitle().toStdString(), "擎穹");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    while (!server.Finished() && std::chrono::steady_clock::now() < end) WaitSeconds(0.02f);
+    while (!server.Finished() && std::chrono::steady_clock::now() < end)
+        WaitSeconds(0.02f);
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
     ASSERT_EQ(server.Received().size(), 1u);
     EXPECT_EQ(server.Received()[0][kTypeOffset], CmdLogin);
@@ -50,5 +51,5 @@ TEST(ClientStart, ConnectsAndWritesTheLoginOnce) {
     EXPECT_TRUE(client.State().RecvActive);
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

@@ -17,7 +17,7 @@ std::vector<std::uint8_t> Bytes(const Command& c, std::size_t from, std::size_t 
 
 Command QueuedChat(LinkFixture& f, const std::string& text) {
     Command cmd = MakeCommand(CmdChatLine);
-    std::fill(cmd.begin() + 16, cmd.end(), 0xEE);  // whatever the builder left there
+    std::fill(cmd.begin() + 16, cmd.end(), 0xEE); // whatever the builder left there
     f.state.ChatText = text;
     f.link.SendCommand(cmd);
     Command queued{};
@@ -27,7 +27,8 @@ Command QueuedChat(LinkFixture& f, const std::string& text) {
 
 std::string Repeat(const std::string& s, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += s;
+    for (int i = 0; i < n; ++i)
+        out += s;
     return out;
 }
 
@@ -35,11 +36,12 @@ TEST(ChatPacking, TextIsGbkFromSixteenThenZeros) {
     struct Case {
         const char* name;
         std::string text;
-        std::vector<std::uint8_t> expected;  // bytes from [16]; everything after them 0
+        std::vector<std::uint8_t> expected; // bytes from [16]; everything after them 0
     };
     std::vector<std::uint8_t> hundredA(100, 'a');
     std::vector<std::uint8_t> hundredZhong;
-    for (int i = 0; i < 100; ++i) hundredZhong.insert(hundredZhong.end(), {0xD6, 0xD0});
+    for (int i = 0; i < 100; ++i)
+        hundredZhong.insert(hundredZhong.end(), {0xD6, 0xD0});
     std::vector<std::uint8_t> cutAtZhong(99, 'a');
     cutAtZhong.insert(cutAtZhong.end(), {0xD6, 0xD0});
 
@@ -115,9 +117,11 @@ TEST(SendQueue, FullQueueRefusesNewCommandsAndKeepsTheWaitingOnes) {
     f.link.SendCommand(extra);
     EXPECT_EQ(f.link.RefusedCommands(), 1u);
     EXPECT_EQ(f.link.SendWaiting(), 127 * kCommandSize);
-    for (int i = 0; i < 128; ++i) f.link.SendStep();
+    for (int i = 0; i < 128; ++i)
+        f.link.SendStep();
     ASSERT_EQ(f.socket.sent.size(), 127u);
-    for (int i = 0; i < 127; ++i) EXPECT_EQ(f.socket.sent[i][100], i);
+    for (int i = 0; i < 127; ++i)
+        EXPECT_EQ(f.socket.sent[i][100], i);
 }
 
 TEST(Rings, IndexesComeBackToZeroAfter128CommandsAndNoCommandStraddlesTheEnd) {
@@ -159,7 +163,7 @@ TEST(Rings, ByteThatFillsTheReceiveRingRestoresTheLobbyAndEnds) {
     const std::uint8_t one = 0x02;
     f.socket.Deliver(std::span(&one, 1));
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{"RestoreHall", "EndProcess"}));
-    f.socket.Deliver(std::span(&one, 1));  // nothing more happens while ending
+    f.socket.Deliver(std::span(&one, 1)); // nothing more happens while ending
     EXPECT_EQ(f.services.calls.size(), 2u);
 }
 
@@ -179,7 +183,7 @@ TEST(Rings, ResetKeepsAPartlyReceivedCommandSoTheStreamStaysAligned) {
     f.socket.Deliver(std::span(second.data() + 100, kCommandSize - 100));
     Command cut{};
     ASSERT_TRUE(f.link.CutStep(cut));
-    EXPECT_EQ(cut, second);  // the whole first command was dropped, the second is intact
+    EXPECT_EQ(cut, second); // the whole first command was dropped, the second is intact
     EXPECT_FALSE(f.link.CutStep(cut));
 }
 
@@ -187,7 +191,7 @@ TEST(Rings, NewConnectionStartsWithAnEmptyReceiveRing) {
     LinkFixture f;
     const Command stale = MakeCommand(CmdPlay, 1);
     f.socket.Deliver(stale);
-    f.socket.Deliver(std::span(stale.data(), 50));  // the link broke mid-command
+    f.socket.Deliver(std::span(stale.data(), 50)); // the link broke mid-command
     f.socket.PeerCloses();
     EXPECT_EQ(f.socket.closes, 1);
 
@@ -226,14 +230,15 @@ TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
     ClearHandsAndQueues(f.state, f.link);
     for (const SeatState& s : f.state.Seats) {
         EXPECT_EQ(s.CardCount, 0);
-        for (const CardSlot& slot : s.Cards) EXPECT_EQ(slot.ImageIndex, -1);
+        for (const CardSlot& slot : s.Cards)
+            EXPECT_EQ(slot.ImageIndex, -1);
     }
-    EXPECT_EQ(f.state.Seats[0].Cards[5].Code, CardCode::Make(14, 8, 77));  // codes stay
+    EXPECT_EQ(f.state.Seats[0].Cards[5].Code, CardCode::Make(14, 8, 77)); // codes stay
     EXPECT_EQ(f.state.JoinCount, 0);
     EXPECT_FALSE(f.state.GameInProgress);
     EXPECT_EQ(f.link.SendWaiting(), 0u);
     EXPECT_EQ(f.link.RecvWaiting(), 0u);
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

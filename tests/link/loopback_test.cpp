@@ -31,7 +31,8 @@ struct Client {
 bool RunUntil(const std::function<bool()>& done, int ms = 8000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
         WaitSeconds(0.01f);
     }
     return true;
@@ -41,7 +42,8 @@ bool RunUntil(const std::function<bool()>& done, int ms = 8000) {
 std::vector<Command> WholeSends(const std::vector<ScriptStep>& steps) {
     std::vector<Command> out;
     for (const ScriptStep& s : steps) {
-        if (s.kind == ScriptStep::Kind::Send && s.length == kCommandSize) out.push_back(s.command);
+        if (s.kind == ScriptStep::Kind::Send && s.length == kCommandSize)
+            out.push_back(s.command);
     }
     return out;
 }
@@ -82,7 +84,8 @@ TEST_F(Loopback, OneByteAtATime) {
 
 TEST_F(Loopback, ManyCommandsInOneWriteAndWritesCutAtOddPlaces) {
     std::string scenario = "hold\n";
-    for (int i = 0; i < 12; ++i) scenario += "send 6 17=" + std::to_string(i) + " 20:u32=0x0103080" + std::to_string(i % 10) + "\n";
+    for (int i = 0; i < 12; ++i)
+        scenario += "send 6 17=" + std::to_string(i) + " 20:u32=0x0103080" + std::to_string(i % 10) + "\n";
     scenario += "flush\nsplit 1 271 273 817\nhold\nsend 9 8:be32=1000\nsend 9 8:be32=2000\nsend 9 8:be32=3000\n"
                 "send 9 8:be32=4000\nflush\n";
     Play(scenario);
@@ -102,10 +105,9 @@ TEST_F(Loopback, CommandCutByALostLinkDoesNotShiftTheNextConnection) {
         send 29 15=1
         send 6 17=0 11=2
     )");
-    ASSERT_TRUE(RunUntil([&] {
-        return client.processor.commands.size() == 1 && client.socket.State() != GameSocket::kConnected;
-    }));
-    client.socket.Connect("127.0.0.1", server.Port());  // as a reconnect would
+    ASSERT_TRUE(RunUntil(
+        [&] { return client.processor.commands.size() == 1 && client.socket.State() != GameSocket::kConnected; }));
+    client.socket.Connect("127.0.0.1", server.Port()); // as a reconnect would
     const auto expected = WholeSends(steps);
     ASSERT_TRUE(RunUntil([&] { return client.processor.commands.size() >= expected.size(); }));
     EXPECT_EQ(client.processor.commands, expected);
@@ -142,5 +144,5 @@ TEST(ScenarioText, RejectsWhatItCannotRead) {
               (std::vector<int>{9, 1, 2, 3, 4, 6, 5, 10, 11}));
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

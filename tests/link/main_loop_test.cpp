@@ -14,7 +14,8 @@ using testing::MakeCommand;
 
 std::vector<std::uint8_t> Expected(std::initializer_list<std::pair<std::size_t, std::uint8_t>> fields) {
     std::vector<std::uint8_t> c(kCommandSize, 0);
-    for (auto [at, v] : fields) c[at] = v;
+    for (auto [at, v] : fields)
+        c[at] = v;
     return c;
 }
 
@@ -76,7 +77,8 @@ TEST(MainLoopReceive, CommandsThatArriveTogetherAreCutOnConsecutiveTicks) {
         f.loop.Tick();
         EXPECT_EQ(f.processor.commands.size(), handledAfterTick[t]) << "tick " << t + 1;
     }
-    for (std::uint8_t i = 0; i < 5; ++i) EXPECT_EQ(f.processor.commands[i][100], i);
+    for (std::uint8_t i = 0; i < 5; ++i)
+        EXPECT_EQ(f.processor.commands[i][100], i);
 }
 
 TEST(MainLoopReceive, ATickFiredInsideAHandlerDoesNotCutTheNextCommand) {
@@ -148,9 +150,7 @@ protected:
         f.state.LoginPending = true;
         f.state.TaskTicks[2] = 0;
     }
-    std::vector<std::uint8_t> LoginBytes() {
-        return {f.loop.LoginPacket().begin(), f.loop.LoginPacket().end()};
-    }
+    std::vector<std::uint8_t> LoginBytes() { return {f.loop.LoginPacket().begin(), f.loop.LoginPacket().end()}; }
     LinkFixture f;
 };
 
@@ -165,7 +165,7 @@ TEST_F(MainLoopLogin, WrittenAtTheFourthTickOnceConnected) {
     EXPECT_TRUE(f.state.LinkWatch);
     EXPECT_TRUE(f.state.ReconnectPending);
     f.Ticks(8);
-    EXPECT_EQ(f.socket.sent.size(), 1u);  // once per connect
+    EXPECT_EQ(f.socket.sent.size(), 1u); // once per connect
 }
 
 TEST_F(MainLoopLogin, TickIsHeldAtTheLoginStepUntilTheSocketConnects) {
@@ -183,9 +183,9 @@ TEST_F(MainLoopLogin, TickIsHeldAtTheLoginStepUntilTheSocketConnects) {
     const auto clockTicks = f.state.ClockTicks;
     f.Ticks(30);
     EXPECT_TRUE(f.socket.sent.empty());        // nothing leaves before the login
-    EXPECT_EQ(f.state.ClockTicks, clockTicks);  // and no other step runs
+    EXPECT_EQ(f.state.ClockTicks, clockTicks); // and no other step runs
     EXPECT_EQ(f.link.SendWaiting(), kCommandSize);
-    EXPECT_EQ(f.arms, 35);                      // the timer still fires every 50 ms
+    EXPECT_EQ(f.arms, 35); // the timer still fires every 50 ms
 
     f.socket.BecomeConnected();
     f.loop.Tick();
@@ -223,7 +223,7 @@ TEST_F(MainLoopLogin, RefusedConnectIsGivenUpAtOnce) {
 TEST_F(MainLoopLogin, ResetWhileWaitingAbandonsTheLogin) {
     f.socket.state = GameSocket::kConnecting;
     f.Ticks(4);
-    f.state.LoginPending = false;  // the table was left meanwhile
+    f.state.LoginPending = false; // the table was left meanwhile
     f.socket.state = GameSocket::kConnected;
     f.Ticks(4);
     EXPECT_FALSE(f.loop.AwaitingConnection());
@@ -240,9 +240,8 @@ TEST(MainLoopBlink, ButtonAlternatesAndEndsOnItsNormalPicture) {
         EXPECT_TRUE(f.services.calls.empty());
         f.Ticks(8 * 7 - 7);
         const auto pic = [](int id) { return "ShowButtonPicture 1 " + std::to_string(id); };
-        EXPECT_EQ(f.services.calls,
-                  (std::vector<std::string>{pic(lit), pic(normal), pic(lit), pic(normal), pic(lit), pic(normal),
-                                            pic(normal)}));
+        EXPECT_EQ(f.services.calls, (std::vector<std::string>{pic(lit), pic(normal), pic(lit), pic(normal), pic(lit),
+                                                              pic(normal), pic(normal)}));
         EXPECT_FALSE(f.state.BlinkOn);
     }
 }
@@ -273,7 +272,7 @@ TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
         const std::size_t mark = f.services.calls.size();
         f.Ticks(19);
         EXPECT_FALSE(f.state.SendPending);
-        f.loop.Tick();  // one second after 0 was shown
+        f.loop.Tick(); // one second after 0 was shown
         EXPECT_EQ(CallsSince(f, mark),
                   (std::vector<std::string>{std::string("HideDecisionButtons ") + c.buttons, "HideCountdown"}));
         EXPECT_EQ(f.state.PendingChoice, 0);
@@ -320,7 +319,7 @@ TEST_F(MainLoopPlay, StepsOncePerSecondWithTheWarningFromFiveDown) {
     f.loop.Tick();
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{"ShowCountdown 6 green"}));
     f.Ticks(19);
-    EXPECT_EQ(f.services.calls.size(), 1u);  // the clock has not moved
+    EXPECT_EQ(f.services.calls.size(), 1u); // the clock has not moved
     f.clock.now += 1.0;
     f.loop.Tick();
     EXPECT_EQ(CallsSince(f, 1), (std::vector<std::string>{"ShowCountdown 5 red", "PlayWave ../common/music/tishi.wav",
@@ -374,7 +373,7 @@ TEST_F(MainLoopPlay, ThirdCountedTimeoutPressesTheHideAllKey) {
     f.state.MaxTimeouts = 3;
     RunOutTurn();
     RunOutTurn();
-    f.state.AutoPass = true;  // ended by the server: not counted
+    f.state.AutoPass = true; // ended by the server: not counted
     RunOutTurn();
     EXPECT_FALSE(f.state.AutoPass);
     EXPECT_FALSE(f.Called("KeyDown 112 0"));
@@ -384,7 +383,8 @@ TEST_F(MainLoopPlay, ThirdCountedTimeoutPressesTheHideAllKey) {
 }
 
 TEST_F(MainLoopPlay, NoLimitOrHideAllUsedNeverPressesTheKey) {
-    for (int i = 0; i < 6; ++i) RunOutTurn();
+    for (int i = 0; i < 6; ++i)
+        RunOutTurn();
     EXPECT_EQ(f.state.TimeoutCount, 6);
     f.state.MaxTimeouts = 1;
     f.state.HideAllUsed = true;
@@ -415,7 +415,7 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
             Command keepAlive = MakeCommand(CmdKeepAlive);
             f.link.SendCommand(keepAlive);
         }
-        f.loop.Tick();  // sends one keep-alive, then the countdown runs out
+        f.loop.Tick(); // sends one keep-alive, then the countdown runs out
         EXPECT_EQ(f.services.calls, c.calls) << c.tableStarted;
         EXPECT_TRUE(f.state.TableStarted);
         EXPECT_FALSE(f.state.ReadyClock);
@@ -511,5 +511,5 @@ TEST(MainLoopTimer, ReArmsAfterEachTickUntilStopped) {
     EXPECT_FALSE(f.loop.Running());
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

@@ -37,7 +37,8 @@ TEST(AddWrappedText, LinesByDisplayColumns) {
         {"double-byte characters count two", "中文中文中", 4, {"中文中", " 文中"}},
         {"nothing after NUL", std::string("abcdef\0xyz", 10), 4, {"abcde", " f"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Wrap(c.text, c.maxColumns), c.lines) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Wrap(c.text, c.maxColumns), c.lines) << c.name;
 }
 
 TEST(TextHelpers, SingleByteCharAndPadding) {
@@ -59,7 +60,7 @@ TEST(DirMatches, OnlyAVisibleFileOfExactlyThatName) {
     EXPECT_FALSE(DirMatches(base + "/info.qv", "Info.qv"));
     EXPECT_FALSE(DirMatches(base + "/missing.qv", "missing.qv"));
     EXPECT_FALSE(DirMatches(base + "/.info.qv", ".info.qv"));
-    EXPECT_FALSE(DirMatches(base, dir.path().section('/', -1).toStdString()));  // a folder
+    EXPECT_FALSE(DirMatches(base, dir.path().section('/', -1).toStdString())); // a folder
 }
 
 TEST(Waits, WaitHandlesEventsAndSleepDoesNot) {
@@ -73,5 +74,5 @@ TEST(Waits, WaitHandlesEventsAndSleepDoesNot) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
 }
 
-}  // namespace
-}  // namespace qintar
+} // namespace
+} // namespace qintar

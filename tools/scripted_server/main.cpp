@@ -18,10 +18,14 @@ int main(int argc, char** argv) {
     int timeoutSeconds = 60;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--scenario") scenarioPath = args[i + 1];
-        else if (args[i] == "--port") port = args[i + 1].toInt();
-        else if (args[i] == "--port-file") portFile = args[i + 1];
-        else if (args[i] == "--timeout") timeoutSeconds = args[i + 1].toInt();
+        if (args[i] == "--scenario")
+            scenarioPath = args[i + 1];
+        else if (args[i] == "--port")
+            port = args[i + 1].toInt();
+        else if (args[i] == "--port-file")
+            portFile = args[i + 1];
+        else if (args[i] == "--timeout")
+            timeoutSeconds = args[i + 1].toInt();
     }
     QFile file(scenarioPath);
     if (scenarioPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
@@ -44,7 +48,8 @@ int main(int argc, char** argv) {
     std::cout << "[server] listening on 127.0.0.1:" << server.Port() << std::endl;
     if (!portFile.isEmpty()) {
         QFile out(portFile);
-        if (out.open(QIODevice::WriteOnly)) out.write(QByteArray::number(server.Port()));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(QByteArray::number(server.Port()));
     }
     QTimer::singleShot(timeoutSeconds * 1000, &app, [&app] {
         std::cout << "[server] FAILED: time ran out" << std::endl;

@@ -31,7 +31,8 @@ bool Words(std::string_view line, std::vector<std::string>& words, std::string& 
         } else if (c == '#') {
             break;
         } else if (c == ' ' || c == '\t' || c == '\r') {
-            if (inWord) words.push_back(word);
+            if (inWord)
+                words.push_back(word);
             word.clear();
             inWord = false;
         } else {
@@ -43,7 +44,8 @@ bool Words(std::string_view line, std::vector<std::string>& words, std::string& 
         error = "unterminated quote";
         return false;
     }
-    if (inWord) words.push_back(word);
+    if (inWord)
+        words.push_back(word);
     return true;
 }
 
@@ -53,7 +55,8 @@ bool Number(std::string_view s, long long& out) {
         s.remove_prefix(2);
         base = 16;
     }
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, base);
     return ec == std::errc() && end == s.data() + s.size();
 }
@@ -110,10 +113,14 @@ bool Field(const std::string& word, ScriptStep& step, std::string& error) {
         const auto v = static_cast<unsigned long long>(n);
         int size = 0;
         bool bigEndian = false;
-        if (kind == "u8") size = 1;
-        else if (kind == "u16") size = 2;
-        else if (kind == "u32") size = 4;
-        else if (kind == "be32") size = 4, bigEndian = true;
+        if (kind == "u8")
+            size = 1;
+        else if (kind == "u16")
+            size = 2;
+        else if (kind == "u32")
+            size = 4;
+        else if (kind == "be32")
+            size = 4, bigEndian = true;
         if (size == 0) {
             error = "unknown field kind " + kind;
             return false;
@@ -146,7 +153,7 @@ bool Option(const std::vector<std::string>& words, std::size_t from, const std::
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std::string& error) {
     std::vector<ScriptStep> steps;
@@ -161,8 +168,10 @@ std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std:
             error = "line " + std::to_string(lineNumber) + ": " + reason;
             return std::nullopt;
         };
-        if (!Words(line, w, why)) return fail(why);
-        if (w.empty()) continue;
+        if (!Words(line, w, why))
+            return fail(why);
+        if (w.empty())
+            continue;
         ScriptStep s;
         s.line = lineNumber;
         const std::string& verb = w[0];
@@ -174,16 +183,19 @@ std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std:
             s.kind = ScriptStep::Kind::Send;
             s.command[kTypeOffset] = static_cast<std::uint8_t>(n);
             for (std::size_t i = 2; i < w.size(); ++i) {
-                if (!Field(w[i], s, why)) return fail(why);
+                if (!Field(w[i], s, why))
+                    return fail(why);
             }
         } else if (verb == "chunk" && needNumber(1)) {
             s.kind = ScriptStep::Kind::Chunk;
             s.number = static_cast<int>(n);
-            if (!Option(w, 2, "pause", s.ms, why)) return fail(why);
+            if (!Option(w, 2, "pause", s.ms, why))
+                return fail(why);
         } else if (verb == "split" && w.size() > 1) {
             s.kind = ScriptStep::Kind::Split;
             for (std::size_t i = 1; i < w.size(); ++i) {
-                if (!needNumber(i)) return fail("bad split point " + w[i]);
+                if (!needNumber(i))
+                    return fail("bad split point " + w[i]);
                 s.points.push_back(static_cast<std::size_t>(n));
             }
         } else if (verb == "hold" && w.size() == 1) {
@@ -197,13 +209,15 @@ std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std:
             s.kind = ScriptStep::Kind::Expect;
             s.number = static_cast<int>(n);
             s.ms = 10000;
-            if (!Option(w, 2, "timeout", s.ms, why)) return fail(why);
+            if (!Option(w, 2, "timeout", s.ms, why))
+                return fail(why);
         } else if (verb == "close" && w.size() == 1) {
             s.kind = ScriptStep::Kind::Close;
         } else if (verb == "await-close") {
             s.kind = ScriptStep::Kind::AwaitClose;
             s.ms = 10000;
-            if (!Option(w, 1, "timeout", s.ms, why)) return fail(why);
+            if (!Option(w, 1, "timeout", s.ms, why))
+                return fail(why);
         } else {
             return fail("cannot read: " + line);
         }
@@ -216,7 +230,7 @@ ScriptedServer::ScriptedServer() {
     timeout_.setSingleShot(true);
     QObject::connect(&server_, &QTcpServer::newConnection, [this] {
         if (running_ && waiting_ == Waiting::Client) {
-            waiting_ = Waiting::Nothing;  // the waiting step takes it
+            waiting_ = Waiting::Nothing; // the waiting step takes it
             Continue();
         }
     });
@@ -230,9 +244,13 @@ ScriptedServer::~ScriptedServer() {
     }
 }
 
-bool ScriptedServer::Listen(std::uint16_t port) { return server_.listen(QHostAddress::LocalHost, port); }
+bool ScriptedServer::Listen(std::uint16_t port) {
+    return server_.listen(QHostAddress::LocalHost, port);
+}
 
-std::uint16_t ScriptedServer::Port() const { return server_.serverPort(); }
+std::uint16_t ScriptedServer::Port() const {
+    return server_.serverPort();
+}
 
 void ScriptedServer::Run(std::vector<ScriptStep> steps) {
     steps_ = std::move(steps);
@@ -243,7 +261,8 @@ void ScriptedServer::Run(std::vector<ScriptStep> steps) {
 }
 
 void ScriptedServer::Log(const std::string& line) {
-    if (log_) log_(line);
+    if (log_)
+        log_(line);
 }
 
 void ScriptedServer::Continue() {
@@ -251,7 +270,8 @@ void ScriptedServer::Continue() {
 }
 
 void ScriptedServer::Fail(const std::string& why) {
-    if (!running_) return;
+    if (!running_)
+        return;
     const int line = next_ < steps_.size() ? steps_[next_].line : 0;
     failure_ = "step at line " + std::to_string(line) + ": " + why;
     Log("FAILED " + failure_);
@@ -259,7 +279,8 @@ void ScriptedServer::Fail(const std::string& why) {
     running_ = false;
     finished_ = true;
     timeout_.stop();
-    if (done_) done_(false);
+    if (done_)
+        done_(false);
 }
 
 void ScriptedServer::Finish() {
@@ -267,7 +288,8 @@ void ScriptedServer::Finish() {
     ok_ = true;
     running_ = false;
     finished_ = true;
-    if (done_) done_(true);
+    if (done_)
+        done_(true);
 }
 
 void ScriptedServer::ArmTimeout(int ms, const std::string& what) {
@@ -298,11 +320,13 @@ void ScriptedServer::Step() {
             }
         }
         switch (s.kind) {
-        case Kind::Accept: break;
+        case Kind::Accept:
+            break;
         case Kind::Send: {
             Log("send type " + std::to_string(s.command[kTypeOffset]) +
                 (s.length < kCommandSize ? " (first " + std::to_string(s.length) + " bytes)" : ""));
-            std::vector<std::uint8_t> bytes(s.command.begin(), s.command.begin() + static_cast<std::ptrdiff_t>(s.length));
+            std::vector<std::uint8_t> bytes(s.command.begin(),
+                                            s.command.begin() + static_cast<std::ptrdiff_t>(s.length));
             if (holding_) {
                 held_.insert(held_.end(), bytes.begin(), bytes.end());
             } else {
@@ -314,7 +338,9 @@ void ScriptedServer::Step() {
             chunk_ = s.number;
             pauseMs_ = s.ms;
             break;
-        case Kind::Split: splitPoints_ = s.points; break;
+        case Kind::Split:
+            splitPoints_ = s.points;
+            break;
         case Kind::Hold:
             holding_ = true;
             held_.clear();
@@ -327,7 +353,8 @@ void ScriptedServer::Step() {
         case Kind::Wait:
             waiting_ = Waiting::Timer;
             QTimer::singleShot(s.ms, &server_, [this] {
-                if (!running_ || waiting_ != Waiting::Timer) return;
+                if (!running_ || waiting_ != Waiting::Timer)
+                    return;
                 waiting_ = Waiting::Nothing;
                 ++next_;
                 Step();
@@ -365,7 +392,8 @@ void ScriptedServer::Step() {
             }
             break;
         }
-        if (waiting_ != Waiting::Nothing) return;  // pieces still being written
+        if (waiting_ != Waiting::Nothing)
+            return; // pieces still being written
         ++next_;
     }
 }
@@ -377,7 +405,8 @@ void ScriptedServer::TakeClient() {
         client_->deleteLater();
     }
     client_ = server_.nextPendingConnection();
-    if (!client_) return;
+    if (!client_)
+        return;
     client_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     inbox_.clear();
     expectFrom_ = received_.size();
@@ -421,7 +450,8 @@ void ScriptedServer::ClientGone() {
         QObject::disconnect(gone, nullptr, nullptr, nullptr);
         gone->deleteLater();
     }
-    if (!running_) return;
+    if (!running_)
+        return;
     if (waiting_ == Waiting::Close) {
         timeout_.stop();
         waiting_ = Waiting::Nothing;
@@ -439,11 +469,13 @@ void ScriptedServer::Write(const std::vector<std::uint8_t>& bytes) {
     std::vector<std::size_t> cuts;
     if (!splitPoints_.empty()) {
         for (const std::size_t p : splitPoints_) {
-            if (p > 0 && p < bytes.size() && (cuts.empty() || p > cuts.back())) cuts.push_back(p);
+            if (p > 0 && p < bytes.size() && (cuts.empty() || p > cuts.back()))
+                cuts.push_back(p);
         }
         splitPoints_.clear();
     } else if (chunk_ > 0) {
-        for (std::size_t p = static_cast<std::size_t>(chunk_); p < bytes.size(); p += static_cast<std::size_t>(chunk_)) {
+        for (std::size_t p = static_cast<std::size_t>(chunk_); p < bytes.size();
+             p += static_cast<std::size_t>(chunk_)) {
             cuts.push_back(p);
         }
     }
@@ -469,7 +501,8 @@ void ScriptedServer::Write(const std::vector<std::uint8_t>& bytes) {
 }
 
 void ScriptedServer::WritePieces() {
-    if (!running_ || waiting_ != Waiting::Pieces) return;
+    if (!running_ || waiting_ != Waiting::Pieces)
+        return;
     if (pieces_.empty() || !client_) {
         pieces_.clear();
         waiting_ = Waiting::Nothing;
@@ -483,4 +516,4 @@ void ScriptedServer::WritePieces() {
     QTimer::singleShot(pauseMs_, &server_, [this] { WritePieces(); });
 }
 
-}  // namespace qintar::tools
+} // namespace qintar::tools
