@@ -68,10 +68,10 @@ void Client::EndProcess() {
 void Client::MessageBox(const std::string& text, const std::string& title) {
     std::cerr << text << std::endl;
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return; // nobody could press OK
+        return;  // nobody could press OK
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-} // namespace qintar
+}  // namespace qintar

@@ -60,4 +60,4 @@ private:
     TimerBong bong_{loop_};
 };
 
-} // namespace qintar
+}  // namespace qintar

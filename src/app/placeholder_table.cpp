@@ -11,7 +11,7 @@ PlaceholderTable::PlaceholderTable() {
     layout->addStretch();
     for (QLabel*& line : lines_) {
         line = new QLabel(this);
-        line->setTextFormat(Qt::PlainText); // texts may come from the server
+        line->setTextFormat(Qt::PlainText);  // texts may come from the server
         layout->addWidget(line);
     }
 }
@@ -28,4 +28,4 @@ std::string PlaceholderTable::StatusLine(int line) const {
     return lines_[line]->text().toStdString();
 }
 
-} // namespace qintar
+}  // namespace qintar

@@ -19,7 +19,7 @@ public:
     std::string StatusLine(int line) const;
 
 private:
-    QLabel* lines_[2] = {}; // owned by this widget
+    QLabel* lines_[2] = {};  // owned by this widget
 };
 
-} // namespace qintar
+}  // namespace qintar

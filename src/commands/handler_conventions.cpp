@@ -18,4 +18,4 @@ void PlayEffectSound(const Services& services, const std::string& name) {
     services.Sound.SetWaveVolume(3000);
 }
 
-} // namespace qintar
+}  // namespace qintar

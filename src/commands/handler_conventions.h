@@ -17,4 +17,4 @@ void PlayEventAnimation(const Services& services, int resId, int loops);
 // volume, only while effect sounds are wanted.
 void PlayEffectSound(const Services& services, const std::string& name);
 
-} // namespace qintar
+}  // namespace qintar

@@ -72,8 +72,8 @@ void CommandDispatcher::ProcessCommand(Command& cmd) {
         handlers_.OnReconnectReply(cmd);
         break;
     default:
-        break; // no other type is taken; dropped without a word
+        break;  // no other type is taken; dropped without a word
     }
 }
 
-} // namespace qintar
+}  // namespace qintar

@@ -31,4 +31,4 @@ private:
     bool busy_ = false;
 };
 
-} // namespace qintar
+}  // namespace qintar

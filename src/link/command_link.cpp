@@ -129,4 +129,4 @@ void CommandLink::StartConnection() {
     ended_ = false;
 }
 
-} // namespace qintar
+}  // namespace qintar

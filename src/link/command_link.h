@@ -19,7 +19,7 @@ class SessionServices;
 
 class CommandLink {
 public:
-    static constexpr std::size_t kRingSize = 0x8800; // 128 commands
+    static constexpr std::size_t kRingSize = 0x8800;  // 128 commands
     static_assert(kRingSize % kCommandSize == 0);
 
     // Takes the socket's data, connected and close events.
@@ -80,11 +80,11 @@ private:
     SessionServices& session_;
     std::function<void(std::span<const std::uint8_t>)> proxyReceiver_;
     std::size_t refused_ = 0;
-    bool ended_ = false; // the ring overflowed and the process is ending
+    bool ended_ = false;  // the ring overflowed and the process is ending
 };
 
 // Packs text (UTF-8) into a chat command as the server expects: the first 100
 // characters in GBK from [16], every byte after the text 0.
 void PackChatText(Command& cmd, std::string_view text);
 
-} // namespace qintar
+}  // namespace qintar

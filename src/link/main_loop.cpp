@@ -6,14 +6,14 @@
 namespace qintar {
 
 namespace {
-constexpr int kHideAllKey = 112; // F1
+constexpr int kHideAllKey = 112;  // F1
 constexpr const char* kWarningSound = "../common/music/tishi.wav";
 constexpr const char* kSilenceText = "已经与服务器断开连接，请重新入座！";
 constexpr const char* kNoLobbyText = "没有找到璨枢山庄！";
 
 // Step numbers, for resuming a tick held at the login write.
 constexpr int kAfterLogin = 4;
-} // namespace
+}  // namespace
 
 MainLoop::MainLoop(GameState& state, CommandLink& link, GameSocket& socket, Clock& clock, CommandProcessor& processor,
                    Services services)
@@ -61,7 +61,7 @@ bool MainLoop::RunSteps(int fromStep) {
         if (ticks[1] >= kRecvEvery)
             ticks[1] = 0;
         if (!LoginStep())
-            return false; // held until the socket connects
+            return false;  // held until the socket connects
         if (ticks[2] >= kLoginEvery)
             ticks[2] = 0;
     }
@@ -131,7 +131,7 @@ bool MainLoop::LoginStep() {
 // The login write once the socket has connected; a connect that fails or
 // takes too long is given up and left to the link watch.
 bool MainLoop::FinishLogin() {
-    if (!state_.LoginPending) { // reset while waiting
+    if (!state_.LoginPending) {  // reset while waiting
         awaitingConnect_ = false;
         state_.TaskTicks[2] = 0;
         return true;
@@ -207,19 +207,19 @@ void MainLoop::DecisionStep() {
     switch (state_.PendingChoice) {
     case 1:
         d = {CmdEmperorChoice, 15, 1, 0, 3};
-        break; // 过
+        break;  // 过
     case 2:
         d = {CmdEmperorChoice, 13, 1, 0, 3};
-        break; // 登基: no pass was offered
+        break;  // 登基: no pass was offered
     case 3:
         d = {CmdGuardChoice, 11, 1, 4, 5};
-        break; // 暗保
+        break;  // 暗保
     case 4:
         d = {CmdRebelChoice, 11, 2, 6, 7};
-        break; // 过
+        break;  // 过
     case 5:
         d = {CmdKickChoice, 11, 2, 8, 9};
-        break; // 过
+        break;  // 过
     default:
         break;
     }
@@ -341,4 +341,4 @@ TimerBong::TimerBong(MainLoop& loop) {
     loop.SetTimerArm([this] { timer_.start(); });
 }
 
-} // namespace qintar
+}  // namespace qintar

@@ -109,4 +109,4 @@ private:
     QTimer timer_;
 };
 
-} // namespace qintar
+}  // namespace qintar

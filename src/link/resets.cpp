@@ -43,4 +43,4 @@ void ResetTableLink(GameState& state, CommandLink& link, MainLoop& loop, GameSoc
     state.StartPending = true;
 }
 
-} // namespace qintar
+}  // namespace qintar

@@ -35,4 +35,4 @@ private:
     CommandLink& link_;
 };
 
-} // namespace qintar
+}  // namespace qintar

@@ -128,4 +128,4 @@ public:
 inline constexpr int kHallConnecting = 22;
 inline constexpr int kHallConnected = 771;
 
-} // namespace qintar
+}  // namespace qintar

@@ -74,7 +74,7 @@ void AddWrappedText(const std::function<void(const std::string&)>& addLine, std:
     const int n = static_cast<int>(chars.size());
     if (n <= 0)
         return;
-    auto join = [&](int from, int to) { // characters from..to, 1-based, inclusive
+    auto join = [&](int from, int to) {  // characters from..to, 1-based, inclusive
         std::string s;
         for (int i = from; i <= to; ++i)
             s.append(chars[i - 1]);
@@ -114,4 +114,4 @@ bool DirMatches(const std::string& path, const std::string& name) {
     return info.fileName().toStdString() == name;
 }
 
-} // namespace qintar
+}  // namespace qintar

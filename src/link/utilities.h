@@ -38,4 +38,4 @@ std::string PadSpaces(std::string_view text, int width);
 // exactly name (case-sensitive).
 bool DirMatches(const std::string& path, const std::string& name);
 
-} // namespace qintar
+}  // namespace qintar

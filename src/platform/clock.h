@@ -21,4 +21,4 @@ public:
     }
 };
 
-} // namespace qintar
+}  // namespace qintar

@@ -72,4 +72,4 @@ private:
     std::uint16_t remotePort_ = 0;
 };
 
-} // namespace qintar
+}  // namespace qintar

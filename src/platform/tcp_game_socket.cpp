@@ -67,4 +67,4 @@ void TcpGameSocket::ReadAll() {
     }
 }
 
-} // namespace qintar
+}  // namespace qintar

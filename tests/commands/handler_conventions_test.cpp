@@ -25,5 +25,5 @@ TEST(HandlerConventions, EffectSoundOnlyWhileWanted) {
     EXPECT_EQ(s.calls, (std::vector<std::string>{"PlayWave ../common/qintar/dengji.wav", "SetWaveVolume 3000"}));
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

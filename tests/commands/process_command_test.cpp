@@ -95,7 +95,7 @@ TEST(ProcessCommand, NeverRunsInsideItself) {
     d.handlers.during = [&](const Command& cmd) {
         EXPECT_TRUE(d.dispatcher.Busy());
         if (cmd[kTypeOffset] == CmdEmperor)
-            d.Receive(CmdPlay, 7, 7); // refused
+            d.Receive(CmdPlay, 7, 7);  // refused
     };
     d.Receive(CmdEmperor, 1, 1);
     EXPECT_EQ(d.handlers.calls, std::vector<std::string>{"Emperor"});
@@ -119,5 +119,5 @@ TEST(ViewSeatOfMask, SeenFromTheOwnSeat) {
     }
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -16,7 +16,7 @@ TEST(LobbyLine, FieldsEndWithDollar) {
         SplitLobbyLine("alice$t k$127.0.0.1$9000$房间$0$$0$$$0$$$"),
         (std::vector<std::string>{"alice", "t k", "127.0.0.1", "9000", "房间", "0", "", "0", "", "", "0", "", ""}));
     EXPECT_TRUE(SplitLobbyLine("").empty());
-    EXPECT_EQ(SplitLobbyLine("a$b").size(), 1u); // a field without its '$' is not a field
+    EXPECT_EQ(SplitLobbyLine("a$b").size(), 1u);  // a field without its '$' is not a field
 }
 
 TEST(ClientStart, RefusesALineWithoutAServer) {
@@ -51,5 +51,5 @@ TEST(ClientStart, ConnectsAndWritesTheLoginOnce) {
     EXPECT_TRUE(client.State().RecvActive);
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -17,7 +17,7 @@ std::vector<std::uint8_t> Bytes(const Command& c, std::size_t from, std::size_t 
 
 Command QueuedChat(LinkFixture& f, const std::string& text) {
     Command cmd = MakeCommand(CmdChatLine);
-    std::fill(cmd.begin() + 16, cmd.end(), 0xEE); // whatever the builder left there
+    std::fill(cmd.begin() + 16, cmd.end(), 0xEE);  // whatever the builder left there
     f.state.ChatText = text;
     f.link.SendCommand(cmd);
     Command queued{};
@@ -36,7 +36,7 @@ TEST(ChatPacking, TextIsGbkFromSixteenThenZeros) {
     struct Case {
         const char* name;
         std::string text;
-        std::vector<std::uint8_t> expected; // bytes from [16]; everything after them 0
+        std::vector<std::uint8_t> expected;  // bytes from [16]; everything after them 0
     };
     std::vector<std::uint8_t> hundredA(100, 'a');
     std::vector<std::uint8_t> hundredZhong;
@@ -163,7 +163,7 @@ TEST(Rings, ByteThatFillsTheReceiveRingRestoresTheLobbyAndEnds) {
     const std::uint8_t one = 0x02;
     f.socket.Deliver(std::span(&one, 1));
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{"RestoreHall", "EndProcess"}));
-    f.socket.Deliver(std::span(&one, 1)); // nothing more happens while ending
+    f.socket.Deliver(std::span(&one, 1));  // nothing more happens while ending
     EXPECT_EQ(f.services.calls.size(), 2u);
 }
 
@@ -183,7 +183,7 @@ TEST(Rings, ResetKeepsAPartlyReceivedCommandSoTheStreamStaysAligned) {
     f.socket.Deliver(std::span(second.data() + 100, kCommandSize - 100));
     Command cut{};
     ASSERT_TRUE(f.link.CutStep(cut));
-    EXPECT_EQ(cut, second); // the whole first command was dropped, the second is intact
+    EXPECT_EQ(cut, second);  // the whole first command was dropped, the second is intact
     EXPECT_FALSE(f.link.CutStep(cut));
 }
 
@@ -191,7 +191,7 @@ TEST(Rings, NewConnectionStartsWithAnEmptyReceiveRing) {
     LinkFixture f;
     const Command stale = MakeCommand(CmdPlay, 1);
     f.socket.Deliver(stale);
-    f.socket.Deliver(std::span(stale.data(), 50)); // the link broke mid-command
+    f.socket.Deliver(std::span(stale.data(), 50));  // the link broke mid-command
     f.socket.PeerCloses();
     EXPECT_EQ(f.socket.closes, 1);
 
@@ -233,12 +233,12 @@ TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
         for (const CardSlot& slot : s.Cards)
             EXPECT_EQ(slot.ImageIndex, -1);
     }
-    EXPECT_EQ(f.state.Seats[0].Cards[5].Code, CardCode::Make(14, 8, 77)); // codes stay
+    EXPECT_EQ(f.state.Seats[0].Cards[5].Code, CardCode::Make(14, 8, 77));  // codes stay
     EXPECT_EQ(f.state.JoinCount, 0);
     EXPECT_FALSE(f.state.GameInProgress);
     EXPECT_EQ(f.link.SendWaiting(), 0u);
     EXPECT_EQ(f.link.RecvWaiting(), 0u);
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

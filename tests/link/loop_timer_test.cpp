@@ -17,7 +17,7 @@ TEST(TimerBongLoop, WaitInsideAHandlerNeverCutsTheNextCommandOverIt) {
     f.processor.onCommand = [&](Command& cmd) {
         if (cmd[100] != 0)
             return;
-        f.loop.Start(); // as the lobby's connect order would, in the middle of the handler
+        f.loop.Start();  // as the lobby's connect order would, in the middle of the handler
         WaitSeconds(0.3f);
         EXPECT_EQ(f.processor.commands.size(), 1u);
     };
@@ -35,5 +35,5 @@ TEST(TimerBongLoop, WaitInsideAHandlerNeverCutsTheNextCommandOverIt) {
     EXPECT_EQ(f.processor.maxDepth, 1);
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -107,7 +107,7 @@ TEST_F(Loopback, CommandCutByALostLinkDoesNotShiftTheNextConnection) {
     )");
     ASSERT_TRUE(RunUntil(
         [&] { return client.processor.commands.size() == 1 && client.socket.State() != GameSocket::kConnected; }));
-    client.socket.Connect("127.0.0.1", server.Port()); // as a reconnect would
+    client.socket.Connect("127.0.0.1", server.Port());  // as a reconnect would
     const auto expected = WholeSends(steps);
     ASSERT_TRUE(RunUntil([&] { return client.processor.commands.size() >= expected.size(); }));
     EXPECT_EQ(client.processor.commands, expected);
@@ -144,5 +144,5 @@ TEST(ScenarioText, RejectsWhatItCannotRead) {
               (std::vector<int>{9, 1, 2, 3, 4, 6, 5, 10, 11}));
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

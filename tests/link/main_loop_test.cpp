@@ -165,7 +165,7 @@ TEST_F(MainLoopLogin, WrittenAtTheFourthTickOnceConnected) {
     EXPECT_TRUE(f.state.LinkWatch);
     EXPECT_TRUE(f.state.ReconnectPending);
     f.Ticks(8);
-    EXPECT_EQ(f.socket.sent.size(), 1u); // once per connect
+    EXPECT_EQ(f.socket.sent.size(), 1u);  // once per connect
 }
 
 TEST_F(MainLoopLogin, TickIsHeldAtTheLoginStepUntilTheSocketConnects) {
@@ -182,10 +182,10 @@ TEST_F(MainLoopLogin, TickIsHeldAtTheLoginStepUntilTheSocketConnects) {
     f.state.Countdown = 10;
     const auto clockTicks = f.state.ClockTicks;
     f.Ticks(30);
-    EXPECT_TRUE(f.socket.sent.empty());        // nothing leaves before the login
-    EXPECT_EQ(f.state.ClockTicks, clockTicks); // and no other step runs
+    EXPECT_TRUE(f.socket.sent.empty());         // nothing leaves before the login
+    EXPECT_EQ(f.state.ClockTicks, clockTicks);  // and no other step runs
     EXPECT_EQ(f.link.SendWaiting(), kCommandSize);
-    EXPECT_EQ(f.arms, 35); // the timer still fires every 50 ms
+    EXPECT_EQ(f.arms, 35);  // the timer still fires every 50 ms
 
     f.socket.BecomeConnected();
     f.loop.Tick();
@@ -223,7 +223,7 @@ TEST_F(MainLoopLogin, RefusedConnectIsGivenUpAtOnce) {
 TEST_F(MainLoopLogin, ResetWhileWaitingAbandonsTheLogin) {
     f.socket.state = GameSocket::kConnecting;
     f.Ticks(4);
-    f.state.LoginPending = false; // the table was left meanwhile
+    f.state.LoginPending = false;  // the table was left meanwhile
     f.socket.state = GameSocket::kConnected;
     f.Ticks(4);
     EXPECT_FALSE(f.loop.AwaitingConnection());
@@ -272,7 +272,7 @@ TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
         const std::size_t mark = f.services.calls.size();
         f.Ticks(19);
         EXPECT_FALSE(f.state.SendPending);
-        f.loop.Tick(); // one second after 0 was shown
+        f.loop.Tick();  // one second after 0 was shown
         EXPECT_EQ(CallsSince(f, mark),
                   (std::vector<std::string>{std::string("HideDecisionButtons ") + c.buttons, "HideCountdown"}));
         EXPECT_EQ(f.state.PendingChoice, 0);
@@ -319,7 +319,7 @@ TEST_F(MainLoopPlay, StepsOncePerSecondWithTheWarningFromFiveDown) {
     f.loop.Tick();
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{"ShowCountdown 6 green"}));
     f.Ticks(19);
-    EXPECT_EQ(f.services.calls.size(), 1u); // the clock has not moved
+    EXPECT_EQ(f.services.calls.size(), 1u);  // the clock has not moved
     f.clock.now += 1.0;
     f.loop.Tick();
     EXPECT_EQ(CallsSince(f, 1), (std::vector<std::string>{"ShowCountdown 5 red", "PlayWave ../common/music/tishi.wav",
@@ -373,7 +373,7 @@ TEST_F(MainLoopPlay, ThirdCountedTimeoutPressesTheHideAllKey) {
     f.state.MaxTimeouts = 3;
     RunOutTurn();
     RunOutTurn();
-    f.state.AutoPass = true; // ended by the server: not counted
+    f.state.AutoPass = true;  // ended by the server: not counted
     RunOutTurn();
     EXPECT_FALSE(f.state.AutoPass);
     EXPECT_FALSE(f.Called("KeyDown 112 0"));
@@ -415,7 +415,7 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
             Command keepAlive = MakeCommand(CmdKeepAlive);
             f.link.SendCommand(keepAlive);
         }
-        f.loop.Tick(); // sends one keep-alive, then the countdown runs out
+        f.loop.Tick();  // sends one keep-alive, then the countdown runs out
         EXPECT_EQ(f.services.calls, c.calls) << c.tableStarted;
         EXPECT_TRUE(f.state.TableStarted);
         EXPECT_FALSE(f.state.ReadyClock);
@@ -511,5 +511,5 @@ TEST(MainLoopTimer, ReArmsAfterEachTickUntilStopped) {
     EXPECT_FALSE(f.loop.Running());
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -60,7 +60,7 @@ TEST(DirMatches, OnlyAVisibleFileOfExactlyThatName) {
     EXPECT_FALSE(DirMatches(base + "/info.qv", "Info.qv"));
     EXPECT_FALSE(DirMatches(base + "/missing.qv", "missing.qv"));
     EXPECT_FALSE(DirMatches(base + "/.info.qv", ".info.qv"));
-    EXPECT_FALSE(DirMatches(base, dir.path().section('/', -1).toStdString())); // a folder
+    EXPECT_FALSE(DirMatches(base, dir.path().section('/', -1).toStdString()));  // a folder
 }
 
 TEST(Waits, WaitHandlesEventsAndSleepDoesNot) {
@@ -74,5 +74,5 @@ TEST(Waits, WaitHandlesEventsAndSleepDoesNot) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -68,8 +68,8 @@ public:
     bool soundDevice = false;
     std::function<void()> onResetTable;
     std::function<void()> onPlayRaisedCards;
-    GameState* state = nullptr;  // for the real ClearHands
-    CommandLink* link = nullptr; // for the real ClearHandsAndQueues
+    GameState* state = nullptr;   // for the real ClearHands
+    CommandLink* link = nullptr;  // for the real ClearHandsAndQueues
 
     void Log(std::string s) { calls.push_back(std::move(s)); }
 
@@ -166,7 +166,7 @@ public:
 inline Command MakeCommand(std::uint8_t type, std::uint8_t marker = 0) {
     Command c{};
     c[kTypeOffset] = type;
-    c[100] = marker; // tells commands apart
+    c[100] = marker;  // tells commands apart
     return c;
 }
 
@@ -208,4 +208,4 @@ struct LinkFixture {
     }
 };
 
-} // namespace qintar::testing
+}  // namespace qintar::testing

@@ -153,7 +153,7 @@ bool Option(const std::vector<std::string>& words, std::size_t from, const std::
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std::string& error) {
     std::vector<ScriptStep> steps;
@@ -230,7 +230,7 @@ ScriptedServer::ScriptedServer() {
     timeout_.setSingleShot(true);
     QObject::connect(&server_, &QTcpServer::newConnection, [this] {
         if (running_ && waiting_ == Waiting::Client) {
-            waiting_ = Waiting::Nothing; // the waiting step takes it
+            waiting_ = Waiting::Nothing;  // the waiting step takes it
             Continue();
         }
     });
@@ -393,7 +393,7 @@ void ScriptedServer::Step() {
             break;
         }
         if (waiting_ != Waiting::Nothing)
-            return; // pieces still being written
+            return;  // pieces still being written
         ++next_;
     }
 }
@@ -516,4 +516,4 @@ void ScriptedServer::WritePieces() {
     QTimer::singleShot(pauseMs_, &server_, [this] { WritePieces(); });
 }
 
-} // namespace qintar::tools
+}  // namespace qintar::tools

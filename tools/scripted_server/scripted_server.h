@@ -45,10 +45,10 @@ struct ScriptStep {
     enum class Kind { Accept, Send, Chunk, Split, Hold, Flush, Wait, Expect, Close, AwaitClose };
     Kind kind = Kind::Wait;
     Command command{};
-    std::size_t length = kCommandSize; // Send: bytes written
-    int number = 0;                    // Chunk size, Expect type
-    int ms = 0;                        // Wait, timeouts, chunk pause
-    std::vector<std::size_t> points;   // Split
+    std::size_t length = kCommandSize;  // Send: bytes written
+    int number = 0;                     // Chunk size, Expect type
+    int ms = 0;                         // Wait, timeouts, chunk pause
+    std::vector<std::size_t> points;    // Split
     int line = 0;
 };
 
@@ -94,7 +94,7 @@ private:
     void ArmTimeout(int ms, const std::string& what);
 
     QTcpServer server_;
-    QTcpSocket* client_ = nullptr; // owned by server_
+    QTcpSocket* client_ = nullptr;  // owned by server_
     QTimer stepTimer_;
     QTimer timeout_;
     std::vector<ScriptStep> steps_;
@@ -118,4 +118,4 @@ private:
     std::function<void(const std::string&)> log_;
 };
 
-} // namespace qintar::tools
+}  // namespace qintar::tools
