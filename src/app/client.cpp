@@ -28,8 +28,7 @@ Client::Client() = default;
 
 bool Client::Start(const std::string& lobbyLine) {
     const auto fields = SplitLobbyLine(lobbyLine);
-    if (fields.size() < 4)
-        return false;
+    if (fields.size() < 4) return false;
     const std::string& host = fields[2];
     int port = 0;
     const std::string& portText = fields[3];
@@ -67,8 +66,7 @@ void Client::EndProcess() {
 
 void Client::MessageBox(const std::string& text, const std::string& title) {
     std::cerr << text << std::endl;
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return;  // nobody could press OK
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;  // nobody could press OK
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();

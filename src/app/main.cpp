@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "-") {
         std::getline(std::cin, line);
     } else {
-        for (int i = 1; i < argc; ++i)
-            line += (i > 1 ? " " : "") + std::string(argv[i]);
+        for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
     }
 
     qintar::Client client;

@@ -17,14 +17,12 @@ PlaceholderTable::PlaceholderTable() {
 }
 
 void PlaceholderTable::SetStatusLine(int line, const std::string& text) {
-    if (line < 0 || line > 1)
-        return;
+    if (line < 0 || line > 1) return;
     lines_[line]->setText(QString::fromStdString(text));
 }
 
 std::string PlaceholderTable::StatusLine(int line) const {
-    if (line < 0 || line > 1)
-        return {};
+    if (line < 0 || line > 1) return {};
     return lines_[line]->text().toStdString();
 }
 

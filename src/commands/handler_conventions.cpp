@@ -12,8 +12,7 @@ void PlayEventAnimation(const Services& services, int resId, int loops) {
 }
 
 void PlayEffectSound(const Services& services, const std::string& name) {
-    if (!services.Sound.SoundOn())
-        return;
+    if (!services.Sound.SoundOn()) return;
     services.Sound.PlayWave("../common/qintar/" + name, false);
     services.Sound.SetWaveVolume(3000);
 }

@@ -26,53 +26,22 @@ void CommandDispatcher::ProcessCommand(Command& cmd) {
         state_.EchoTag[1] = cmd[kEchoTagOffset + 1];
     }
     switch (type) {
-    case CmdDeal:
-        handlers_.OnDeal(cmd);
-        break;
-    case CmdEmperor:
-        handlers_.OnEmperor(cmd);
-        break;
-    case CmdGuard:
-        handlers_.OnGuard(cmd);
-        break;
-    case CmdRebel:
-        handlers_.OnRebel(cmd);
-        break;
-    case CmdKick:
-        handlers_.OnKick(cmd);
-        break;
-    case CmdPlay:
-        handlers_.OnPlay(cmd);
-        break;
-    case CmdHandOver:
-        handlers_.OnHandOver(cmd);
-        break;
-    case CmdGameAborted:
-        handlers_.OnGameAborted(cmd);
-        break;
-    case CmdLoginReply:
-        handlers_.OnLoginReply(cmd);
-        break;
-    case CmdChatLine:
-        handlers_.OnChatLine(cmd);
-        break;
-    case CmdPlayerJoined:
-        handlers_.OnPlayerJoined(cmd);
-        break;
-    case CmdPlayerLeft:
-        handlers_.OnPlayerLeft(cmd);
-        break;
-    case CmdTableClosed:
-        handlers_.OnTableClosed(cmd);
-        break;
-    case CmdPlayerReady:
-        handlers_.OnPlayerReady(cmd);
-        break;
-    case CmdReconnectReply:
-        handlers_.OnReconnectReply(cmd);
-        break;
-    default:
-        break;  // no other type is taken; dropped without a word
+    case CmdDeal: handlers_.OnDeal(cmd); break;
+    case CmdEmperor: handlers_.OnEmperor(cmd); break;
+    case CmdGuard: handlers_.OnGuard(cmd); break;
+    case CmdRebel: handlers_.OnRebel(cmd); break;
+    case CmdKick: handlers_.OnKick(cmd); break;
+    case CmdPlay: handlers_.OnPlay(cmd); break;
+    case CmdHandOver: handlers_.OnHandOver(cmd); break;
+    case CmdGameAborted: handlers_.OnGameAborted(cmd); break;
+    case CmdLoginReply: handlers_.OnLoginReply(cmd); break;
+    case CmdChatLine: handlers_.OnChatLine(cmd); break;
+    case CmdPlayerJoined: handlers_.OnPlayerJoined(cmd); break;
+    case CmdPlayerLeft: handlers_.OnPlayerLeft(cmd); break;
+    case CmdTableClosed: handlers_.OnTableClosed(cmd); break;
+    case CmdPlayerReady: handlers_.OnPlayerReady(cmd); break;
+    case CmdReconnectReply: handlers_.OnReconnectReply(cmd); break;
+    default: break;  // no other type is taken; dropped without a word
     }
 }
 

@@ -16,17 +16,14 @@ constexpr std::size_t kChatMaxChars = 100;
 
 void PackChatText(Command& cmd, std::string_view text) {
     auto chars = Utf8Chars(text);
-    if (chars.size() > kChatMaxChars)
-        chars.resize(kChatMaxChars);
+    if (chars.size() > kChatMaxChars) chars.resize(kChatMaxChars);
     std::size_t p = kChatTextOffset;
     for (const auto ch : chars) {
         const std::string gbk = ToGbk(ch);
         // GBK gives one or two bytes a character; 100 of them end at [215].
         const std::size_t n = std::min<std::size_t>(gbk.size(), 2);
-        if (n == 0 && p < kChatTextEnd)
-            cmd[p++] = '?';
-        for (std::size_t k = 0; k < n && p < kChatTextEnd; ++k)
-            cmd[p++] = static_cast<std::uint8_t>(gbk[k]);
+        if (n == 0 && p < kChatTextEnd) cmd[p++] = '?';
+        for (std::size_t k = 0; k < n && p < kChatTextEnd; ++k) cmd[p++] = static_cast<std::uint8_t>(gbk[k]);
     }
     std::fill(cmd.begin() + static_cast<std::ptrdiff_t>(p), cmd.end(), 0);
 }
@@ -46,8 +43,7 @@ void CommandLink::PackChat(Command& cmd) {
 
 void CommandLink::SendCommand(Command& cmd) {
     if (cmd[kTypeOffset] == CmdChatLine) {
-        if (state_.ChatText.empty())
-            return;
+        if (state_.ChatText.empty()) return;
         PackChat(cmd);
     }
     // One slot stays free: 128 waiting commands would read as an empty ring.
@@ -76,16 +72,13 @@ void CommandLink::SendStep() {
         buffer[i] = SendRing[SendRead];
         SendRead = (SendRead + 1) % kRingSize;
     }
-    if (socket_.State() == GameSocket::kConnected)
-        socket_.SendData(buffer);
+    if (socket_.State() == GameSocket::kConnected) socket_.SendData(buffer);
 }
 
 void CommandLink::DataArrival(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || ended_)
-        return;
+    if (bytes.empty() || ended_) return;
     if (!state_.LinkOpen) {
-        if (proxyReceiver_)
-            proxyReceiver_(bytes);
+        if (proxyReceiver_) proxyReceiver_(bytes);
         return;
     }
     for (const std::uint8_t b : bytes) {
@@ -104,8 +97,7 @@ void CommandLink::DataArrival(std::span<const std::uint8_t> bytes) {
 }
 
 bool CommandLink::CutStep(Command& packet) {
-    if (RecvWaiting() < kCommandSize)
-        return false;
+    if (RecvWaiting() < kCommandSize) return false;
     // RecvRead moves in whole commands from 0 and the ring holds 128 of
     // them, so a command never wraps.
     std::copy_n(RecvRing.begin() + static_cast<std::ptrdiff_t>(RecvRead), kCommandSize, packet.begin());

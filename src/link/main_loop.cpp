@@ -22,8 +22,7 @@ MainLoop::MainLoop(GameState& state, CommandLink& link, GameSocket& socket, Cloc
 void MainLoop::Start() {
     running_ = true;
     ended_ = false;
-    if (!inTick_ && arm_)
-        arm_();
+    if (!inTick_ && arm_) arm_();
 }
 
 void MainLoop::Stop() {
@@ -33,50 +32,37 @@ void MainLoop::Stop() {
 }
 
 void MainLoop::Tick() {
-    if (inTick_ || ended_)
-        return;
+    if (inTick_ || ended_) return;
     inTick_ = true;
     if (awaitingConnect_) {
-        if (FinishLogin())
-            RunSteps(kAfterLogin);
+        if (FinishLogin()) RunSteps(kAfterLogin);
     } else {
-        for (int i : {0, 1, 2, 3, 5})
-            ++state_.TaskTicks[i];
+        for (int i : {0, 1, 2, 3, 5}) ++state_.TaskTicks[i];
         ++state_.ClockTicks;
         RunSteps(1);
     }
     inTick_ = false;
-    if (running_ && !ended_ && arm_)
-        arm_();
+    if (running_ && !ended_ && arm_) arm_();
 }
 
 bool MainLoop::RunSteps(int fromStep) {
     auto& ticks = state_.TaskTicks;
     if (fromStep <= 1) {
         SendStepOfTick();
-        if (ticks[0] >= kSendEvery)
-            ticks[0] = 0;
-        if (!ReceiveStep())
-            return false;
-        if (ticks[1] >= kRecvEvery)
-            ticks[1] = 0;
-        if (!LoginStep())
-            return false;  // held until the socket connects
-        if (ticks[2] >= kLoginEvery)
-            ticks[2] = 0;
+        if (ticks[0] >= kSendEvery) ticks[0] = 0;
+        if (!ReceiveStep()) return false;
+        if (ticks[1] >= kRecvEvery) ticks[1] = 0;
+        if (!LoginStep()) return false;  // held until the socket connects
+        if (ticks[2] >= kLoginEvery) ticks[2] = 0;
     }
     BlinkStep();
-    if (ticks[3] >= kBlinkEvery)
-        ticks[3] = 0;
+    if (ticks[3] >= kBlinkEvery) ticks[3] = 0;
     DecisionStep();
-    if (state_.ClockTicks >= kClockEvery)
-        state_.ClockTicks = 0;
+    if (state_.ClockTicks >= kClockEvery) state_.ClockTicks = 0;
     PlayStep();
     ReadyStep();
-    if (!LinkWatchStep())
-        return false;
-    if (ticks[5] >= kWatchEvery)
-        ticks[5] = 0;
+    if (!LinkWatchStep()) return false;
+    if (ticks[5] >= kWatchEvery) ticks[5] = 0;
     return true;
 }
 
@@ -89,8 +75,7 @@ void MainLoop::SendStepOfTick() {
 
 bool MainLoop::ReceiveStep() {
     auto& ticks = state_.TaskTicks;
-    if (ticks[1] < kRecvEvery || !state_.RecvActive)
-        return true;
+    if (ticks[1] < kRecvEvery || !state_.RecvActive) return true;
 
     if (state_.GameInProgress && ++state_.SilentTicks >= kSilenceLimit) {
         state_.SilentTicks = 0;
@@ -110,18 +95,15 @@ bool MainLoop::ReceiveStep() {
     // A command still being handled keeps the next one in the ring.
     if (!processor_.Busy() && link_.CutStep(recvPacket_)) {
         processor_.ProcessCommand(recvPacket_);
-        if (ended_)
-            return false;
-        if (state_.GameInProgress)
-            state_.SilentTicks = 0;
+        if (ended_) return false;
+        if (state_.GameInProgress) state_.SilentTicks = 0;
     }
     ticks[1] = link_.RecvWaiting() >= kCommandSize ? 1 : 0;
     return true;
 }
 
 bool MainLoop::LoginStep() {
-    if (state_.TaskTicks[2] < kLoginEvery || !state_.LoginPending)
-        return true;
+    if (state_.TaskTicks[2] < kLoginEvery || !state_.LoginPending) return true;
     services_.Lobby.PostToHall(kHallConnecting);
     awaitingConnect_ = true;
     connectWaitStart_ = clock_.NowSeconds();
@@ -139,8 +121,7 @@ bool MainLoop::FinishLogin() {
     const int socketState = socket_.State();
     if (socketState != GameSocket::kConnected) {
         const bool timedOut = clock_.NowSeconds() - connectWaitStart_ >= kConnectTimeLimit;
-        if (GameSocket::IsConnecting(socketState) && !timedOut)
-            return false;
+        if (GameSocket::IsConnecting(socketState) && !timedOut) return false;
         awaitingConnect_ = false;
         socket_.Close();
         state_.LoginPending = false;
@@ -165,8 +146,7 @@ int MainLoop::AnNiuResId(int index) const {
 }
 
 void MainLoop::BlinkStep() {
-    if (state_.TaskTicks[3] < kBlinkEvery || !state_.BlinkOn)
-        return;
+    if (state_.TaskTicks[3] < kBlinkEvery || !state_.BlinkOn) return;
     if (state_.BlinkCount <= 0) {
         services_.Table.ShowButtonPicture(1, AnNiuResId(2));
         state_.BlinkOn = false;
@@ -189,8 +169,7 @@ Command MainLoop::OwnCommand(std::uint8_t type) const {
 }
 
 void MainLoop::DecisionStep() {
-    if (state_.ClockTicks < kClockEvery || !state_.DecisionClock || !state_.LoggedIn)
-        return;
+    if (state_.ClockTicks < kClockEvery || !state_.DecisionClock || !state_.LoggedIn) return;
     if (state_.Countdown > 0) {
         --state_.Countdown;
         ShowCountdown();
@@ -205,23 +184,12 @@ void MainLoop::DecisionStep() {
     };
     Default d{};
     switch (state_.PendingChoice) {
-    case 1:
-        d = {CmdEmperorChoice, 15, 1, 0, 3};
-        break;  // 过
-    case 2:
-        d = {CmdEmperorChoice, 13, 1, 0, 3};
-        break;  // 登基: no pass was offered
-    case 3:
-        d = {CmdGuardChoice, 11, 1, 4, 5};
-        break;  // 暗保
-    case 4:
-        d = {CmdRebelChoice, 11, 2, 6, 7};
-        break;  // 过
-    case 5:
-        d = {CmdKickChoice, 11, 2, 8, 9};
-        break;  // 过
-    default:
-        break;
+    case 1: d = {CmdEmperorChoice, 15, 1, 0, 3}; break;  // 过
+    case 2: d = {CmdEmperorChoice, 13, 1, 0, 3}; break;  // 登基: no pass was offered
+    case 3: d = {CmdGuardChoice, 11, 1, 4, 5}; break;    // 暗保
+    case 4: d = {CmdRebelChoice, 11, 2, 6, 7}; break;    // 过
+    case 5: d = {CmdKickChoice, 11, 2, 8, 9}; break;     // 过
+    default: break;
     }
     if (d.type != 0) {
         Command cmd = OwnCommand(d.type);
@@ -235,11 +203,9 @@ void MainLoop::DecisionStep() {
 }
 
 void MainLoop::PlayStep() {
-    if (!state_.LoggedIn || !state_.PlayClock)
-        return;
+    if (!state_.LoggedIn || !state_.PlayClock) return;
     const double now = clock_.NowSeconds();
-    if (now - PlayStepTime < 1.0)
-        return;
+    if (now - PlayStepTime < 1.0) return;
     PlayStepTime = now;
     if (state_.Countdown > 0) {
         --state_.Countdown;
@@ -277,11 +243,9 @@ void MainLoop::PlayStep() {
 }
 
 void MainLoop::ReadyStep() {
-    if (!state_.LoggedIn || !state_.ReadyClock)
-        return;
+    if (!state_.LoggedIn || !state_.ReadyClock) return;
     const double now = clock_.NowSeconds();
-    if (now - ReadyStepTime < 1.0)
-        return;
+    if (now - ReadyStepTime < 1.0) return;
     ReadyStepTime = now;
     if (state_.Countdown > 0) {
         --state_.Countdown;
@@ -304,8 +268,7 @@ void MainLoop::ReadyStep() {
 
 bool MainLoop::LinkWatchStep() {
     auto& ticks = state_.TaskTicks;
-    if (ticks[5] < kWatchEvery || !state_.LinkWatch || socket_.State() == GameSocket::kConnected)
-        return true;
+    if (ticks[5] < kWatchEvery || !state_.LinkWatch || socket_.State() == GameSocket::kConnected) return true;
     if (!services_.Lobby.HallExists()) {
         services_.Session.MessageBox(kNoLobbyText, "");
         End();

@@ -7,8 +7,7 @@ namespace qintar {
 
 void ClearHands(GameState& state) {
     for (SeatState& seat : state.Seats) {
-        for (CardSlot& slot : seat.Cards)
-            slot.ImageIndex = -1;
+        for (CardSlot& slot : seat.Cards) slot.ImageIndex = -1;
         seat.CardCount = 0;
     }
     state.JoinCount = 0;
@@ -17,8 +16,7 @@ void ClearHands(GameState& state) {
 
 void ClearHandsAndQueues(GameState& state, CommandLink& link) {
     for (SeatState& seat : state.Seats) {
-        for (CardSlot& slot : seat.Cards)
-            slot.ImageIndex = -1;
+        for (CardSlot& slot : seat.Cards) slot.ImageIndex = -1;
         seat.CardCount = 0;
     }
     state.JoinCount = 0;

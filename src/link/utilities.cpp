@@ -13,8 +13,7 @@
 namespace qintar {
 
 void SleepSeconds(float seconds) {
-    if (!(seconds > 0))
-        return;
+    if (!(seconds > 0)) return;
     const auto ms = static_cast<long long>(std::nearbyint(static_cast<double>(seconds) * 1000.0));
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -42,8 +41,7 @@ std::vector<std::string_view> Utf8Chars(std::string_view text) {
             len = 3;
         else if (b >= 0xC0)
             len = 2;
-        if (b >= 0xF8 || i + len > text.size())
-            len = 1;
+        if (b >= 0xF8 || i + len > text.size()) len = 1;
         for (std::size_t k = 1; k < len; ++k) {
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
                 len = 1;
@@ -58,8 +56,7 @@ std::vector<std::string_view> Utf8Chars(std::string_view text) {
 
 bool IsSingleByteChar(std::string_view text) {
     const auto chars = Utf8Chars(text);
-    if (chars.empty())
-        return true;
+    if (chars.empty()) return true;
     return ToGbk(chars.front()).size() <= 1;
 }
 
@@ -72,12 +69,10 @@ void AddWrappedText(const std::function<void(const std::string&)>& addLine, std:
         }
     }
     const int n = static_cast<int>(chars.size());
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     auto join = [&](int from, int to) {  // characters from..to, 1-based, inclusive
         std::string s;
-        for (int i = from; i <= to; ++i)
-            s.append(chars[i - 1]);
+        for (int i = from; i <= to; ++i) s.append(chars[i - 1]);
         return s;
     };
     int width = 0;
@@ -102,15 +97,13 @@ void AddWrappedText(const std::function<void(const std::string&)>& addLine, std:
 
 std::string PadSpaces(std::string_view text, int width) {
     const int length = static_cast<int>(Utf8Chars(text).size());
-    if (length >= width)
-        return std::string(text);
+    if (length >= width) return std::string(text);
     return std::string(static_cast<std::size_t>(width - length), ' ') + std::string(text);
 }
 
 bool DirMatches(const std::string& path, const std::string& name) {
     const QFileInfo info(QString::fromStdString(path));
-    if (!info.exists() || !info.isFile() || info.isHidden())
-        return false;
+    if (!info.exists() || !info.isFile() || info.isHidden()) return false;
     return info.fileName().toStdString() == name;
 }
 

@@ -48,16 +48,13 @@ public:
 
 protected:
     void FireDataArrival(std::span<const std::uint8_t> bytes) {
-        if (dataArrival_)
-            dataArrival_(bytes);
+        if (dataArrival_) dataArrival_(bytes);
     }
     void FireClose() {
-        for (const auto& handler : close_)
-            handler();
+        for (const auto& handler : close_) handler();
     }
     void FireConnected() {
-        for (const auto& handler : connected_)
-            handler();
+        for (const auto& handler : connected_) handler();
     }
     void SetRemote(const std::string& host, std::uint16_t port) {
         remoteHost_ = host;

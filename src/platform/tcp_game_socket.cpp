@@ -26,16 +26,11 @@ TcpGameSocket::~TcpGameSocket() {
 
 int TcpGameSocket::State() const {
     switch (socket_.state()) {
-    case QAbstractSocket::HostLookupState:
-        return kResolving;
-    case QAbstractSocket::ConnectingState:
-        return kConnecting;
-    case QAbstractSocket::ConnectedState:
-        return kConnected;
-    case QAbstractSocket::ClosingState:
-        return kClosing;
-    default:
-        return failed_ ? kError : kClosed;
+    case QAbstractSocket::HostLookupState: return kResolving;
+    case QAbstractSocket::ConnectingState: return kConnecting;
+    case QAbstractSocket::ConnectedState: return kConnected;
+    case QAbstractSocket::ClosingState: return kClosing;
+    default: return failed_ ? kError : kClosed;
     }
 }
 
@@ -47,8 +42,7 @@ void TcpGameSocket::Connect(const std::string& host, std::uint16_t port) {
 }
 
 void TcpGameSocket::SendData(std::span<const std::uint8_t> bytes) {
-    if (socket_.state() != QAbstractSocket::ConnectedState)
-        return;
+    if (socket_.state() != QAbstractSocket::ConnectedState) return;
     socket_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
@@ -60,8 +54,7 @@ void TcpGameSocket::Close() {
 void TcpGameSocket::ReadAll() {
     while (socket_.bytesAvailable() > 0) {
         const QByteArray data = socket_.readAll();
-        if (data.isEmpty())
-            break;
+        if (data.isEmpty()) break;
         FireDataArrival(
             {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
     }

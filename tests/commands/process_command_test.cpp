@@ -17,8 +17,7 @@ public:
 
     void Log(const char* name, const Command& cmd) {
         calls.emplace_back(name);
-        if (during)
-            during(cmd);
+        if (during) during(cmd);
     }
     void OnDeal(const Command& c) override { Log("Deal", c); }
     void OnEmperor(const Command& c) override { Log("Emperor", c); }
@@ -62,8 +61,7 @@ TEST(ProcessCommand, RoutesEachServerTypeToItsHandlerAndDropsTheRest) {
         d.Receive(static_cast<std::uint8_t>(type));
         std::vector<std::string> expected;
         for (const auto& [t, name] : routes) {
-            if (t == type)
-                expected.push_back(name);
+            if (t == type) expected.push_back(name);
         }
         EXPECT_EQ(d.handlers.calls, expected) << "type " << type;
     }
@@ -94,8 +92,7 @@ TEST(ProcessCommand, NeverRunsInsideItself) {
     Dispatch d;
     d.handlers.during = [&](const Command& cmd) {
         EXPECT_TRUE(d.dispatcher.Busy());
-        if (cmd[kTypeOffset] == CmdEmperor)
-            d.Receive(CmdPlay, 7, 7);  // refused
+        if (cmd[kTypeOffset] == CmdEmperor) d.Receive(CmdPlay, 7, 7);  // refused
     };
     d.Receive(CmdEmperor, 1, 1);
     EXPECT_EQ(d.handlers.calls, std::vector<std::string>{"Emperor"});

@@ -41,8 +41,7 @@ TEST(ClientStart, ConnectsAndWritesTheLoginOnce) {
     EXPECT_EQ(client.Table().StatusLine(0), "正在连接服务器...");
     EXPECT_EQ(client.Table().windowTitle().toStdString(), "擎穹");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    while (!server.Finished() && std::chrono::steady_clock::now() < end)
-        WaitSeconds(0.02f);
+    while (!server.Finished() && std::chrono::steady_clock::now() < end) WaitSeconds(0.02f);
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
     ASSERT_EQ(server.Received().size(), 1u);
     EXPECT_EQ(server.Received()[0][kTypeOffset], CmdLogin);

@@ -27,8 +27,7 @@ Command QueuedChat(LinkFixture& f, const std::string& text) {
 
 std::string Repeat(const std::string& s, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
+    for (int i = 0; i < n; ++i) out += s;
     return out;
 }
 
@@ -40,8 +39,7 @@ TEST(ChatPacking, TextIsGbkFromSixteenThenZeros) {
     };
     std::vector<std::uint8_t> hundredA(100, 'a');
     std::vector<std::uint8_t> hundredZhong;
-    for (int i = 0; i < 100; ++i)
-        hundredZhong.insert(hundredZhong.end(), {0xD6, 0xD0});
+    for (int i = 0; i < 100; ++i) hundredZhong.insert(hundredZhong.end(), {0xD6, 0xD0});
     std::vector<std::uint8_t> cutAtZhong(99, 'a');
     cutAtZhong.insert(cutAtZhong.end(), {0xD6, 0xD0});
 
@@ -117,11 +115,9 @@ TEST(SendQueue, FullQueueRefusesNewCommandsAndKeepsTheWaitingOnes) {
     f.link.SendCommand(extra);
     EXPECT_EQ(f.link.RefusedCommands(), 1u);
     EXPECT_EQ(f.link.SendWaiting(), 127 * kCommandSize);
-    for (int i = 0; i < 128; ++i)
-        f.link.SendStep();
+    for (int i = 0; i < 128; ++i) f.link.SendStep();
     ASSERT_EQ(f.socket.sent.size(), 127u);
-    for (int i = 0; i < 127; ++i)
-        EXPECT_EQ(f.socket.sent[i][100], i);
+    for (int i = 0; i < 127; ++i) EXPECT_EQ(f.socket.sent[i][100], i);
 }
 
 TEST(Rings, IndexesComeBackToZeroAfter128CommandsAndNoCommandStraddlesTheEnd) {
@@ -230,8 +226,7 @@ TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
     ClearHandsAndQueues(f.state, f.link);
     for (const SeatState& s : f.state.Seats) {
         EXPECT_EQ(s.CardCount, 0);
-        for (const CardSlot& slot : s.Cards)
-            EXPECT_EQ(slot.ImageIndex, -1);
+        for (const CardSlot& slot : s.Cards) EXPECT_EQ(slot.ImageIndex, -1);
     }
     EXPECT_EQ(f.state.Seats[0].Cards[5].Code, CardCode::Make(14, 8, 77));  // codes stay
     EXPECT_EQ(f.state.JoinCount, 0);

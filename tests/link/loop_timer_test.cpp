@@ -15,8 +15,7 @@ TEST(TimerBongLoop, WaitInsideAHandlerNeverCutsTheNextCommandOverIt) {
     LinkFixture f;
     TimerBong bong(f.loop);
     f.processor.onCommand = [&](Command& cmd) {
-        if (cmd[100] != 0)
-            return;
+        if (cmd[100] != 0) return;
         f.loop.Start();  // as the lobby's connect order would, in the middle of the handler
         WaitSeconds(0.3f);
         EXPECT_EQ(f.processor.commands.size(), 1u);
@@ -28,8 +27,7 @@ TEST(TimerBongLoop, WaitInsideAHandlerNeverCutsTheNextCommandOverIt) {
     }
     f.socket.Deliver(two);
     f.loop.Start();
-    for (int i = 0; i < 40 && f.processor.commands.size() < 2; ++i)
-        WaitSeconds(0.05f);
+    for (int i = 0; i < 40 && f.processor.commands.size() < 2; ++i) WaitSeconds(0.05f);
     ASSERT_EQ(f.processor.commands.size(), 2u);
     EXPECT_EQ(f.processor.commands[1][100], 1);
     EXPECT_EQ(f.processor.maxDepth, 1);

@@ -31,8 +31,7 @@ struct Client {
 bool RunUntil(const std::function<bool()>& done, int ms = 8000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
+        if (std::chrono::steady_clock::now() > end) return false;
         WaitSeconds(0.01f);
     }
     return true;
@@ -42,8 +41,7 @@ bool RunUntil(const std::function<bool()>& done, int ms = 8000) {
 std::vector<Command> WholeSends(const std::vector<ScriptStep>& steps) {
     std::vector<Command> out;
     for (const ScriptStep& s : steps) {
-        if (s.kind == ScriptStep::Kind::Send && s.length == kCommandSize)
-            out.push_back(s.command);
+        if (s.kind == ScriptStep::Kind::Send && s.length == kCommandSize) out.push_back(s.command);
     }
     return out;
 }

@@ -14,8 +14,7 @@ using testing::MakeCommand;
 
 std::vector<std::uint8_t> Expected(std::initializer_list<std::pair<std::size_t, std::uint8_t>> fields) {
     std::vector<std::uint8_t> c(kCommandSize, 0);
-    for (auto [at, v] : fields)
-        c[at] = v;
+    for (auto [at, v] : fields) c[at] = v;
     return c;
 }
 
@@ -77,8 +76,7 @@ TEST(MainLoopReceive, CommandsThatArriveTogetherAreCutOnConsecutiveTicks) {
         f.loop.Tick();
         EXPECT_EQ(f.processor.commands.size(), handledAfterTick[t]) << "tick " << t + 1;
     }
-    for (std::uint8_t i = 0; i < 5; ++i)
-        EXPECT_EQ(f.processor.commands[i][100], i);
+    for (std::uint8_t i = 0; i < 5; ++i) EXPECT_EQ(f.processor.commands[i][100], i);
 }
 
 TEST(MainLoopReceive, ATickFiredInsideAHandlerDoesNotCutTheNextCommand) {
@@ -383,8 +381,7 @@ TEST_F(MainLoopPlay, ThirdCountedTimeoutPressesTheHideAllKey) {
 }
 
 TEST_F(MainLoopPlay, NoLimitOrHideAllUsedNeverPressesTheKey) {
-    for (int i = 0; i < 6; ++i)
-        RunOutTurn();
+    for (int i = 0; i < 6; ++i) RunOutTurn();
     EXPECT_EQ(f.state.TimeoutCount, 6);
     f.state.MaxTimeouts = 1;
     f.state.HideAllUsed = true;

@@ -37,8 +37,7 @@ TEST(AddWrappedText, LinesByDisplayColumns) {
         {"double-byte characters count two", "中文中文中", 4, {"中文中", " 文中"}},
         {"nothing after NUL", std::string("abcdef\0xyz", 10), 4, {"abcde", " f"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Wrap(c.text, c.maxColumns), c.lines) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(Wrap(c.text, c.maxColumns), c.lines) << c.name;
 }
 
 TEST(TextHelpers, SingleByteCharAndPadding) {

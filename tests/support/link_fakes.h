@@ -76,19 +76,16 @@ public:
     void HintLead() override { Log("HintLead"); }
     void PlayRaisedCards(int) override {
         Log("PlayRaisedCards");
-        if (onPlayRaisedCards)
-            onPlayRaisedCards();
+        if (onPlayRaisedCards) onPlayRaisedCards();
     }
     void LowerRaisedCards() override { Log("LowerRaisedCards"); }
     void ClearHands() override {
         Log("ClearHands");
-        if (state)
-            qintar::ClearHands(*state);
+        if (state) qintar::ClearHands(*state);
     }
     void ClearHandsAndQueues() override {
         Log("ClearHandsAndQueues");
-        if (state && link)
-            qintar::ClearHandsAndQueues(*state, *link);
+        if (state && link) qintar::ClearHandsAndQueues(*state, *link);
     }
 
     void NewGameReset() override { Log("NewGameReset"); }
@@ -124,8 +121,7 @@ public:
 
     void ResetTable() override {
         Log("ResetTable");
-        if (onResetTable)
-            onResetTable();
+        if (onResetTable) onResetTable();
     }
     void StartKeepAlive() override { Log("StartKeepAlive"); }
     void EndProcess() override { Log("EndProcess"); }
@@ -156,8 +152,7 @@ public:
         ++depth;
         maxDepth = std::max(maxDepth, depth);
         commands.push_back(cmd);
-        if (onCommand)
-            onCommand(cmd);
+        if (onCommand) onCommand(cmd);
         --depth;
     }
     bool Busy() const override { return depth > 0; }
@@ -189,20 +184,17 @@ struct LinkFixture {
     }
 
     void Ticks(int n) {
-        for (int i = 0; i < n; ++i)
-            loop.Tick();
+        for (int i = 0; i < n; ++i) loop.Tick();
     }
     // Commands written to the socket, by type.
     std::vector<std::uint8_t> SentTypes() const {
         std::vector<std::uint8_t> types;
-        for (const auto& s : socket.sent)
-            types.push_back(s.size() > kTypeOffset ? s[kTypeOffset] : 0);
+        for (const auto& s : socket.sent) types.push_back(s.size() > kTypeOffset ? s[kTypeOffset] : 0);
         return types;
     }
     bool Called(const std::string& call) const {
         for (const auto& c : services.calls) {
-            if (c == call)
-                return true;
+            if (c == call) return true;
         }
         return false;
     }

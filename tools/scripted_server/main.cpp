@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
     std::cout << "[server] listening on 127.0.0.1:" << server.Port() << std::endl;
     if (!portFile.isEmpty()) {
         QFile out(portFile);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(QByteArray::number(server.Port()));
+        if (out.open(QIODevice::WriteOnly)) out.write(QByteArray::number(server.Port()));
     }
     QTimer::singleShot(timeoutSeconds * 1000, &app, [&app] {
         std::cout << "[server] FAILED: time ran out" << std::endl;

@@ -31,8 +31,7 @@ bool Words(std::string_view line, std::vector<std::string>& words, std::string& 
         } else if (c == '#') {
             break;
         } else if (c == ' ' || c == '\t' || c == '\r') {
-            if (inWord)
-                words.push_back(word);
+            if (inWord) words.push_back(word);
             word.clear();
             inWord = false;
         } else {
@@ -44,8 +43,7 @@ bool Words(std::string_view line, std::vector<std::string>& words, std::string& 
         error = "unterminated quote";
         return false;
     }
-    if (inWord)
-        words.push_back(word);
+    if (inWord) words.push_back(word);
     return true;
 }
 
@@ -55,8 +53,7 @@ bool Number(std::string_view s, long long& out) {
         s.remove_prefix(2);
         base = 16;
     }
-    if (s.empty())
-        return false;
+    if (s.empty()) return false;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, base);
     return ec == std::errc() && end == s.data() + s.size();
 }
@@ -168,10 +165,8 @@ std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std:
             error = "line " + std::to_string(lineNumber) + ": " + reason;
             return std::nullopt;
         };
-        if (!Words(line, w, why))
-            return fail(why);
-        if (w.empty())
-            continue;
+        if (!Words(line, w, why)) return fail(why);
+        if (w.empty()) continue;
         ScriptStep s;
         s.line = lineNumber;
         const std::string& verb = w[0];
@@ -183,19 +178,16 @@ std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std:
             s.kind = ScriptStep::Kind::Send;
             s.command[kTypeOffset] = static_cast<std::uint8_t>(n);
             for (std::size_t i = 2; i < w.size(); ++i) {
-                if (!Field(w[i], s, why))
-                    return fail(why);
+                if (!Field(w[i], s, why)) return fail(why);
             }
         } else if (verb == "chunk" && needNumber(1)) {
             s.kind = ScriptStep::Kind::Chunk;
             s.number = static_cast<int>(n);
-            if (!Option(w, 2, "pause", s.ms, why))
-                return fail(why);
+            if (!Option(w, 2, "pause", s.ms, why)) return fail(why);
         } else if (verb == "split" && w.size() > 1) {
             s.kind = ScriptStep::Kind::Split;
             for (std::size_t i = 1; i < w.size(); ++i) {
-                if (!needNumber(i))
-                    return fail("bad split point " + w[i]);
+                if (!needNumber(i)) return fail("bad split point " + w[i]);
                 s.points.push_back(static_cast<std::size_t>(n));
             }
         } else if (verb == "hold" && w.size() == 1) {
@@ -209,15 +201,13 @@ std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std:
             s.kind = ScriptStep::Kind::Expect;
             s.number = static_cast<int>(n);
             s.ms = 10000;
-            if (!Option(w, 2, "timeout", s.ms, why))
-                return fail(why);
+            if (!Option(w, 2, "timeout", s.ms, why)) return fail(why);
         } else if (verb == "close" && w.size() == 1) {
             s.kind = ScriptStep::Kind::Close;
         } else if (verb == "await-close") {
             s.kind = ScriptStep::Kind::AwaitClose;
             s.ms = 10000;
-            if (!Option(w, 1, "timeout", s.ms, why))
-                return fail(why);
+            if (!Option(w, 1, "timeout", s.ms, why)) return fail(why);
         } else {
             return fail("cannot read: " + line);
         }
@@ -261,8 +251,7 @@ void ScriptedServer::Run(std::vector<ScriptStep> steps) {
 }
 
 void ScriptedServer::Log(const std::string& line) {
-    if (log_)
-        log_(line);
+    if (log_) log_(line);
 }
 
 void ScriptedServer::Continue() {
@@ -270,8 +259,7 @@ void ScriptedServer::Continue() {
 }
 
 void ScriptedServer::Fail(const std::string& why) {
-    if (!running_)
-        return;
+    if (!running_) return;
     const int line = next_ < steps_.size() ? steps_[next_].line : 0;
     failure_ = "step at line " + std::to_string(line) + ": " + why;
     Log("FAILED " + failure_);
@@ -279,8 +267,7 @@ void ScriptedServer::Fail(const std::string& why) {
     running_ = false;
     finished_ = true;
     timeout_.stop();
-    if (done_)
-        done_(false);
+    if (done_) done_(false);
 }
 
 void ScriptedServer::Finish() {
@@ -288,8 +275,7 @@ void ScriptedServer::Finish() {
     ok_ = true;
     running_ = false;
     finished_ = true;
-    if (done_)
-        done_(true);
+    if (done_) done_(true);
 }
 
 void ScriptedServer::ArmTimeout(int ms, const std::string& what) {
@@ -320,8 +306,7 @@ void ScriptedServer::Step() {
             }
         }
         switch (s.kind) {
-        case Kind::Accept:
-            break;
+        case Kind::Accept: break;
         case Kind::Send: {
             Log("send type " + std::to_string(s.command[kTypeOffset]) +
                 (s.length < kCommandSize ? " (first " + std::to_string(s.length) + " bytes)" : ""));
@@ -338,9 +323,7 @@ void ScriptedServer::Step() {
             chunk_ = s.number;
             pauseMs_ = s.ms;
             break;
-        case Kind::Split:
-            splitPoints_ = s.points;
-            break;
+        case Kind::Split: splitPoints_ = s.points; break;
         case Kind::Hold:
             holding_ = true;
             held_.clear();
@@ -353,8 +336,7 @@ void ScriptedServer::Step() {
         case Kind::Wait:
             waiting_ = Waiting::Timer;
             QTimer::singleShot(s.ms, &server_, [this] {
-                if (!running_ || waiting_ != Waiting::Timer)
-                    return;
+                if (!running_ || waiting_ != Waiting::Timer) return;
                 waiting_ = Waiting::Nothing;
                 ++next_;
                 Step();
@@ -392,8 +374,7 @@ void ScriptedServer::Step() {
             }
             break;
         }
-        if (waiting_ != Waiting::Nothing)
-            return;  // pieces still being written
+        if (waiting_ != Waiting::Nothing) return;  // pieces still being written
         ++next_;
     }
 }
@@ -405,8 +386,7 @@ void ScriptedServer::TakeClient() {
         client_->deleteLater();
     }
     client_ = server_.nextPendingConnection();
-    if (!client_)
-        return;
+    if (!client_) return;
     client_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     inbox_.clear();
     expectFrom_ = received_.size();
@@ -450,8 +430,7 @@ void ScriptedServer::ClientGone() {
         QObject::disconnect(gone, nullptr, nullptr, nullptr);
         gone->deleteLater();
     }
-    if (!running_)
-        return;
+    if (!running_) return;
     if (waiting_ == Waiting::Close) {
         timeout_.stop();
         waiting_ = Waiting::Nothing;
@@ -469,8 +448,7 @@ void ScriptedServer::Write(const std::vector<std::uint8_t>& bytes) {
     std::vector<std::size_t> cuts;
     if (!splitPoints_.empty()) {
         for (const std::size_t p : splitPoints_) {
-            if (p > 0 && p < bytes.size() && (cuts.empty() || p > cuts.back()))
-                cuts.push_back(p);
+            if (p > 0 && p < bytes.size() && (cuts.empty() || p > cuts.back())) cuts.push_back(p);
         }
         splitPoints_.clear();
     } else if (chunk_ > 0) {
@@ -501,8 +479,7 @@ void ScriptedServer::Write(const std::vector<std::uint8_t>& bytes) {
 }
 
 void ScriptedServer::WritePieces() {
-    if (!running_ || waiting_ != Waiting::Pieces)
-        return;
+    if (!running_ || waiting_ != Waiting::Pieces) return;
     if (pieces_.empty() || !client_) {
         pieces_.clear();
         waiting_ = Waiting::Nothing;
