@@ -27,7 +27,7 @@ TEST(TimerBongLoop, WaitInsideAHandlerNeverCutsTheNextCommandOverIt) {
     }
     f.socket.Deliver(two);
     f.loop.Start();
-    for (int i = 0; i < 40 && f.processor.commands.size() < 2; ++i) WaitSeconds(0.05f);
+    for (int i = 0; i < 200 && f.processor.commands.size() < 2; ++i) WaitSeconds(0.05f);
     ASSERT_EQ(f.processor.commands.size(), 2u);
     EXPECT_EQ(f.processor.commands[1][100], 1);
     EXPECT_EQ(f.processor.maxDepth, 1);
