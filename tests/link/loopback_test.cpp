@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 namespace qintar {
 namespace {
@@ -125,6 +126,28 @@ TEST_F(Loopback, ServerReadsTheClientsCommands) {
     ASSERT_TRUE(RunUntil([&] { return server.Finished(); }));
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
     ASSERT_EQ(server.Received().size(), 2u);
+}
+
+TEST(TcpGameSocketStates, ConnectedThenErrorWhenRefusedThenClosed) {
+    auto server = std::make_unique<ScriptedServer>();
+    ASSERT_TRUE(server->Listen());
+    const std::uint16_t port = server->Port();
+    TcpGameSocket socket;
+    int connectedEvents = 0;
+    socket.OnConnected([&] { ++connectedEvents; });
+    socket.Connect("127.0.0.1", port);
+    EXPECT_TRUE(GameSocket::IsConnecting(socket.State()));
+    ASSERT_TRUE(RunUntil([&] { return socket.State() == GameSocket::kConnected; }));
+    EXPECT_EQ(connectedEvents, 1);
+    EXPECT_EQ(socket.RemotePort(), port);
+
+    socket.Close();
+    EXPECT_EQ(socket.State(), GameSocket::kClosed);
+    server.reset();  // nobody listens any more
+    socket.Connect("127.0.0.1", port);
+    ASSERT_TRUE(RunUntil([&] { return socket.State() == GameSocket::kError; }));
+    socket.Close();
+    EXPECT_EQ(socket.State(), GameSocket::kClosed);
 }
 
 TEST(ScenarioText, RejectsWhatItCannotRead) {
