@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     }
     if (const char* seconds = std::getenv("QINTAR_RUN_SECONDS")) {
         QTimer::singleShot(std::atoi(seconds) * 1000, &app, [&] {
+            client.Loop().Stop();  // leaving on purpose: no link watch
             client.Socket().Close();
             app.quit();
         });
