@@ -1,0 +1,124 @@
+#include "link/command_link.h"
+
+#include "core/gbk.h"
+#include "link/seams.h"
+#include "link/utilities.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace qintar {
+
+namespace {
+constexpr std::size_t kChatMaxChars = 100;
+}
+
+void PackChatText(Command& cmd, std::string_view text) {
+    auto chars = Utf8Chars(text);
+    if (chars.size() > kChatMaxChars) chars.resize(kChatMaxChars);
+    std::size_t p = kChatTextOffset;
+    for (const auto ch : chars) {
+        const std::string gbk = ToGbk(ch);
+        // GBK gives one or two bytes a character; 100 of them end at [215].
+        const std::size_t n = std::min<std::size_t>(gbk.size(), 2);
+        if (n == 0 && p < kChatTextEnd) cmd[p++] = '?';
+        for (std::size_t k = 0; k < n && p < kChatTextEnd; ++k) cmd[p++] = static_cast<std::uint8_t>(gbk[k]);
+    }
+    std::fill(cmd.begin() + static_cast<std::ptrdiff_t>(p), cmd.end(), 0);
+}
+
+CommandLink::CommandLink(GameState& state, GameSocket& socket, LobbyServices& lobby, SessionServices& session)
+    : state_(state), socket_(socket), lobby_(lobby), session_(session) {
+    socket_.OnDataArrival([this](std::span<const std::uint8_t> bytes) { DataArrival(bytes); });
+    socket_.OnConnected([this] { StartConnection(); });
+    // The server closed the connection: close our end; the link watch notices.
+    socket_.OnClose([this] { socket_.Close(); });
+}
+
+void CommandLink::PackChat(Command& cmd) {
+    PackChatText(cmd, state_.ChatText);
+    state_.ChatText.clear();
+}
+
+void CommandLink::SendCommand(Command& cmd) {
+    if (cmd[kTypeOffset] == CmdChatLine) {
+        if (state_.ChatText.empty()) return;
+        PackChat(cmd);
+    }
+    // One slot stays free: 128 waiting commands would read as an empty ring.
+    if (SendWaiting() + kCommandSize >= kRingSize) {
+        ++refused_;
+        qWarning("send queue full: command of type %d refused", cmd[kTypeOffset]);
+        return;
+    }
+    for (std::size_t i = 0; i < kCommandSize; ++i) {
+        SendRing[SendWrite] = cmd[i];
+        SendWrite = (SendWrite + 1) % kRingSize;
+    }
+    state_.SendPending = true;
+    state_.TaskTicks[0] = 0;
+    cmd[kEchoTagOffset] = state_.EchoTag[0];
+    cmd[kEchoTagOffset + 1] = state_.EchoTag[1];
+}
+
+void CommandLink::SendStep() {
+    if (SendWaiting() < kCommandSize) {
+        state_.SendPending = false;
+        return;
+    }
+    Command buffer;
+    for (std::size_t i = 0; i < kCommandSize; ++i) {
+        buffer[i] = SendRing[SendRead];
+        SendRead = (SendRead + 1) % kRingSize;
+    }
+    if (socket_.State() == GameSocket::kConnected) socket_.SendData(buffer);
+}
+
+void CommandLink::DataArrival(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || ended_) return;
+    if (!state_.LinkOpen) {
+        if (proxyReceiver_) proxyReceiver_(bytes);
+        return;
+    }
+    for (const std::uint8_t b : bytes) {
+        RecvRing[RecvWrite] = b;
+        RecvWrite = (RecvWrite + 1) % kRingSize;
+        if (RecvWrite == RecvRead) {
+            // The ring holds 34816 unread bytes: back to the lobby, and end.
+            ended_ = true;
+            lobby_.RestoreHall();
+            session_.EndProcess();
+            return;
+        }
+    }
+    state_.RecvActive = true;
+    state_.TaskTicks[1] = 0;
+}
+
+bool CommandLink::CutStep(Command& packet) {
+    if (RecvWaiting() < kCommandSize) return false;
+    // RecvRead moves in whole commands from 0 and the ring holds 128 of
+    // them, so a command never wraps.
+    std::copy_n(RecvRing.begin() + static_cast<std::ptrdiff_t>(RecvRead), kCommandSize, packet.begin());
+    RecvRead = (RecvRead + kCommandSize) % kRingSize;
+    return true;
+}
+
+void CommandLink::ResetQueues() {
+    SendRead = SendWrite = 0;
+    const std::size_t partial = RecvWaiting() % kCommandSize;
+    if (partial > 0) {
+        const std::size_t from = (RecvWrite + kRingSize - partial) % kRingSize;
+        std::copy_n(RecvRing.begin() + static_cast<std::ptrdiff_t>(from), partial, RecvRing.begin());
+    }
+    RecvRead = 0;
+    RecvWrite = partial;
+}
+
+void CommandLink::StartConnection() {
+    RecvRead = RecvWrite = 0;
+    ended_ = false;
+}
+
+}  // namespace qintar

@@ -1,0 +1,90 @@
+// The link layer of the command exchange: the send queue `SendRing` that
+// every builder feeds through `SendCommand`, the receive ring `RecvRing` that
+// the socket's data fills, and the two main-loop steps that drain them.
+#pragma once
+
+#include "core/command.h"
+#include "core/game_state.h"
+#include "platform/game_socket.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace qintar {
+
+class LobbyServices;
+class SessionServices;
+
+class CommandLink {
+public:
+    static constexpr std::size_t kRingSize = 0x8800;  // 128 commands
+    static_assert(kRingSize % kCommandSize == 0);
+
+    // Takes the socket's data, connected and close events.
+    CommandLink(GameState& state, GameSocket& socket, LobbyServices& lobby, SessionServices& session);
+    CommandLink(const CommandLink&) = delete;
+    CommandLink& operator=(const CommandLink&) = delete;
+
+    // Queues one command. A chat command (type 19) first gets `ChatText`
+    // packed into it as GBK from [16] (at most 100 characters, zero after);
+    // with no text nothing is queued. Afterwards the caller's buffer holds
+    // the echo tag at [260], [261]. A command that finds the queue full
+    // (127 waiting) is refused and logged, never written over waiting ones.
+    void SendCommand(Command& cmd);
+
+    // Send step: takes one command out of the queue and writes it when the
+    // socket is connected; otherwise it is dropped.
+    void SendStep();
+
+    // The socket's data event. Bytes go to the receive ring while `LinkOpen`,
+    // else to the proxy receiver.
+    void DataArrival(std::span<const std::uint8_t> bytes);
+
+    // Cut step: when a whole command waits, copies it to `packet` and returns
+    // true. The caller hands it to ProcessCommand.
+    bool CutStep(Command& packet);
+
+    // Empties both rings (`ClearHandsAndQueues`, `ResetTable`). A command
+    // only partly received keeps its bytes, moved to the start of the ring,
+    // so the stream stays aligned.
+    void ResetQueues();
+
+    // A new connection starts with an empty receive ring. Runs on the
+    // socket's connected event.
+    void StartConnection();
+
+    // While `LinkOpen` is false the SOCKS5 client takes the bytes.
+    void SetProxyReceiver(std::function<void(std::span<const std::uint8_t>)> receiver) {
+        proxyReceiver_ = std::move(receiver);
+    }
+
+    std::size_t SendWaiting() const { return (SendWrite - SendRead + kRingSize) % kRingSize; }
+    std::size_t RecvWaiting() const { return (RecvWrite - RecvRead + kRingSize) % kRingSize; }
+    std::size_t RefusedCommands() const { return refused_; }
+
+    std::array<std::uint8_t, kRingSize> SendRing{};
+    std::array<std::uint8_t, kRingSize> RecvRing{};
+    std::size_t SendRead = 0;
+    std::size_t SendWrite = 0;
+    std::size_t RecvRead = 0;
+    std::size_t RecvWrite = 0;
+
+private:
+    void PackChat(Command& cmd);
+
+    GameState& state_;
+    GameSocket& socket_;
+    LobbyServices& lobby_;
+    SessionServices& session_;
+    std::function<void(std::span<const std::uint8_t>)> proxyReceiver_;
+    std::size_t refused_ = 0;
+    bool ended_ = false;  // the ring overflowed and the process is ending
+};
+
+// Packs text (UTF-8) into a chat command as the server expects: the first 100
+// characters in GBK from [16], every byte after the text 0.
+void PackChatText(Command& cmd, std::string_view text);
+
+}  // namespace qintar

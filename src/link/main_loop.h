@@ -1,0 +1,112 @@
+// The main loop `TimerBong`: one tick every 50 ms runs, in a fixed order,
+// the send step, the cut step (with the silence watchdog), the login write,
+// the blink of the chat-history button, the decision, play and ready
+// countdowns with their automatic answers, and the link watch. Other code
+// switches the steps on through the flags of GameState.
+//
+// The tick is a plain method so tests drive it by hand; TimerBong below
+// drives it from a single-shot QTimer re-armed at the end of each tick.
+#pragma once
+
+#include "core/command.h"
+#include "core/game_state.h"
+#include "link/seams.h"
+#include "platform/clock.h"
+#include "platform/game_socket.h"
+
+#include <QTimer>
+
+#include <functional>
+
+namespace qintar {
+
+class CommandLink;
+
+class MainLoop {
+public:
+    static constexpr int kTickMilliseconds = 50;
+    // Tick counts between two runs of a step while its flag is on.
+    static constexpr int kSendEvery = 1;
+    static constexpr int kRecvEvery = 2;
+    static constexpr int kLoginEvery = 4;
+    static constexpr int kBlinkEvery = 8;
+    static constexpr int kWatchEvery = 2;
+    static constexpr int kClockEvery = 20;
+    // Receive steps without a command during a game before the link counts as dead.
+    static constexpr int kSilenceLimit = 5000;
+    // A connect that has not completed by then is given up.
+    static constexpr double kConnectTimeLimit = 15.0;
+
+    MainLoop(GameState& state, CommandLink& link, GameSocket& socket, Clock& clock, CommandProcessor& processor,
+             Services services);
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
+
+    // `TimerBong` on and off. Stop during a tick keeps that tick from re-arming.
+    void Start();
+    void Stop();
+    bool Running() const { return running_; }
+
+    // One tick. Never runs inside itself: a tick that fires while another
+    // is under way (from a wait inside a handler) does nothing.
+    void Tick();
+
+    // Called whenever the timer must fire once more in 50 ms.
+    void SetTimerArm(std::function<void()> arm) { arm_ = std::move(arm); }
+
+    // The login command written after each connect. Start-up builds it;
+    // a reconnect turns it into the reconnect command.
+    Command& LoginPacket() { return loginPacket_; }
+
+    // The command being handled.
+    const Command& RecvPacket() const { return recvPacket_; }
+
+    // True while the login write waits for the socket to connect; the tick
+    // is then held at that step, as if it were still waiting inside it.
+    bool AwaitingConnection() const { return awaitingConnect_; }
+
+    double PlayStepTime = 0;
+    double ReadyStepTime = 0;
+
+private:
+    bool RunSteps(int fromStep);
+    void SendStepOfTick();
+    bool ReceiveStep();
+    bool LoginStep();
+    bool FinishLogin();
+    void BlinkStep();
+    void DecisionStep();
+    void PlayStep();
+    void ReadyStep();
+    bool LinkWatchStep();
+    void ShowCountdown();
+    Command OwnCommand(std::uint8_t type) const;
+    int AnNiuResId(int index) const;
+    void End();
+
+    GameState& state_;
+    CommandLink& link_;
+    GameSocket& socket_;
+    Clock& clock_;
+    CommandProcessor& processor_;
+    Services services_;
+    std::function<void()> arm_;
+    Command loginPacket_{};
+    Command recvPacket_{};
+    bool running_ = false;
+    bool inTick_ = false;
+    bool ended_ = false;
+    bool awaitingConnect_ = false;
+    double connectWaitStart_ = 0;
+};
+
+// Drives a MainLoop from a single-shot 50 ms QTimer.
+class TimerBong {
+public:
+    explicit TimerBong(MainLoop& loop);
+
+private:
+    QTimer timer_;
+};
+
+}  // namespace qintar

@@ -1,0 +1,63 @@
+#include "platform/tcp_game_socket.h"
+
+#include <QNetworkProxy>
+
+namespace qintar {
+
+TcpGameSocket::TcpGameSocket() {
+    socket_.setProxy(QNetworkProxy::NoProxy);
+    QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { ReadAll(); });
+    QObject::connect(&socket_, &QTcpSocket::connected, [this] {
+        failed_ = false;
+        FireConnected();
+    });
+    QObject::connect(&socket_, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError) { failed_ = true; });
+    QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
+        // Bytes that came with the close are still delivered first.
+        ReadAll();
+        FireClose();
+    });
+}
+
+TcpGameSocket::~TcpGameSocket() {
+    QObject::disconnect(&socket_, nullptr, nullptr, nullptr);
+    socket_.abort();
+}
+
+int TcpGameSocket::State() const {
+    switch (socket_.state()) {
+    case QAbstractSocket::HostLookupState: return kResolving;
+    case QAbstractSocket::ConnectingState: return kConnecting;
+    case QAbstractSocket::ConnectedState: return kConnected;
+    case QAbstractSocket::ClosingState: return kClosing;
+    default: return failed_ ? kError : kClosed;
+    }
+}
+
+void TcpGameSocket::Connect(const std::string& host, std::uint16_t port) {
+    socket_.abort();
+    failed_ = false;
+    SetRemote(host, port);
+    socket_.connectToHost(QString::fromStdString(host), port);
+}
+
+void TcpGameSocket::SendData(std::span<const std::uint8_t> bytes) {
+    if (socket_.state() != QAbstractSocket::ConnectedState) return;
+    socket_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+void TcpGameSocket::Close() {
+    failed_ = false;
+    socket_.abort();
+}
+
+void TcpGameSocket::ReadAll() {
+    while (socket_.bytesAvailable() > 0) {
+        const QByteArray data = socket_.readAll();
+        if (data.isEmpty()) break;
+        FireDataArrival(
+            {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
+    }
+}
+
+}  // namespace qintar

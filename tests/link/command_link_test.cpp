@@ -1,0 +1,239 @@
+// The send queue, the chat packing and the receive ring.
+#include "support/link_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace qintar {
+namespace {
+
+using testing::LinkFixture;
+using testing::MakeCommand;
+
+std::vector<std::uint8_t> Bytes(const Command& c, std::size_t from, std::size_t to) {
+    return {c.begin() + static_cast<std::ptrdiff_t>(from), c.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+Command QueuedChat(LinkFixture& f, const std::string& text) {
+    Command cmd = MakeCommand(CmdChatLine);
+    std::fill(cmd.begin() + 16, cmd.end(), 0xEE);  // whatever the builder left there
+    f.state.ChatText = text;
+    f.link.SendCommand(cmd);
+    Command queued{};
+    std::copy_n(f.link.SendRing.begin(), kCommandSize, queued.begin());
+    return queued;
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+TEST(ChatPacking, TextIsGbkFromSixteenThenZeros) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::uint8_t> expected;  // bytes from [16]; everything after them 0
+    };
+    std::vector<std::uint8_t> hundredA(100, 'a');
+    std::vector<std::uint8_t> hundredZhong;
+    for (int i = 0; i < 100; ++i) hundredZhong.insert(hundredZhong.end(), {0xD6, 0xD0});
+    std::vector<std::uint8_t> cutAtZhong(99, 'a');
+    cutAtZhong.insert(cutAtZhong.end(), {0xD6, 0xD0});
+
+    const std::vector<Case> cases = {
+        {"letters and a double-byte character", "ab中", {0x61, 0x62, 0xD6, 0xD0}},
+        {"101 characters keep the first 100", Repeat("a", 101), hundredA},
+        {"100 double-byte characters fill [16] to [215]", Repeat("中", 100), hundredZhong},
+        {"a double-byte 100th character is kept whole", Repeat("a", 99) + "中b", cutAtZhong},
+        {"a character GBK lacks becomes ?", "x\xF0\x9F\x98\x80", {'x', '?'}},
+    };
+    for (const Case& c : cases) {
+        LinkFixture f;
+        const Command q = QueuedChat(f, c.text);
+        const std::size_t end = 16 + c.expected.size();
+        EXPECT_EQ(Bytes(q, 16, end), c.expected) << c.name;
+        EXPECT_EQ(Bytes(q, end, kCommandSize), std::vector<std::uint8_t>(kCommandSize - end, 0)) << c.name;
+        EXPECT_EQ(q[kTypeOffset], CmdChatLine) << c.name;
+        EXPECT_TRUE(f.state.ChatText.empty()) << c.name;
+        EXPECT_EQ(f.link.SendWaiting(), kCommandSize) << c.name;
+    }
+}
+
+TEST(ChatPacking, EmptyTextQueuesNothingAndLeavesTheBufferAlone) {
+    LinkFixture f;
+    Command cmd = MakeCommand(CmdChatLine);
+    cmd[20] = 0x33;
+    cmd[260] = 0x44;
+    f.state.EchoTag = {7, 8};
+    const Command before = cmd;
+    f.link.SendCommand(cmd);
+    EXPECT_EQ(cmd, before);
+    EXPECT_EQ(f.link.SendWaiting(), 0u);
+    EXPECT_FALSE(f.state.SendPending);
+}
+
+TEST(SendQueue, QueuedCopyKeepsBuilderBytesAndCallerGetsTheEchoTag) {
+    LinkFixture f;
+    f.state.EchoTag = {5, 9};
+    f.state.TaskTicks[0] = 3;
+    Command cmd = MakeCommand(CmdReady);
+    cmd[15] = 1;
+    const Command built = cmd;
+    f.link.SendCommand(cmd);
+    EXPECT_TRUE(f.state.SendPending);
+    EXPECT_EQ(f.state.TaskTicks[0], 0);
+    EXPECT_EQ(cmd[260], 5);
+    EXPECT_EQ(cmd[261], 9);
+    f.link.SendStep();
+    ASSERT_EQ(f.socket.sent.size(), 1u);
+    EXPECT_EQ(f.socket.sent[0], std::vector<std::uint8_t>(built.begin(), built.end()));
+}
+
+TEST(SendQueue, CommandOfADisconnectedSocketIsConsumedAndNeverSent) {
+    LinkFixture f;
+    f.socket.state = GameSocket::kClosed;
+    Command cmd = MakeCommand(CmdKeepAlive);
+    f.link.SendCommand(cmd);
+    f.link.SendStep();
+    EXPECT_EQ(f.link.SendWaiting(), 0u);
+    f.socket.state = GameSocket::kConnected;
+    f.link.SendStep();
+    EXPECT_TRUE(f.socket.sent.empty());
+    EXPECT_FALSE(f.state.SendPending);
+}
+
+TEST(SendQueue, FullQueueRefusesNewCommandsAndKeepsTheWaitingOnes) {
+    LinkFixture f;
+    for (int i = 0; i < 127; ++i) {
+        Command c = MakeCommand(CmdKeepAlive, static_cast<std::uint8_t>(i));
+        f.link.SendCommand(c);
+    }
+    Command extra = MakeCommand(CmdMyPlay, 0xAA);
+    f.link.SendCommand(extra);
+    EXPECT_EQ(f.link.RefusedCommands(), 1u);
+    EXPECT_EQ(f.link.SendWaiting(), 127 * kCommandSize);
+    for (int i = 0; i < 128; ++i) f.link.SendStep();
+    ASSERT_EQ(f.socket.sent.size(), 127u);
+    for (int i = 0; i < 127; ++i) EXPECT_EQ(f.socket.sent[i][100], i);
+}
+
+TEST(Rings, IndexesComeBackToZeroAfter128CommandsAndNoCommandStraddlesTheEnd) {
+    LinkFixture f;
+    for (int i = 0; i < 128; ++i) {
+        Command c = MakeCommand(CmdPlay, static_cast<std::uint8_t>(i));
+        c[0] = 0xA1;
+        c[271] = 0xB2;
+        f.link.SendCommand(c);
+        f.link.SendStep();
+        f.socket.Deliver(c);
+        Command cut{};
+        ASSERT_TRUE(f.link.CutStep(cut));
+        EXPECT_EQ(cut, c) << i;
+    }
+    EXPECT_EQ(f.link.SendRead, 0u);
+    EXPECT_EQ(f.link.SendWrite, 0u);
+    EXPECT_EQ(f.link.RecvRead, 0u);
+    EXPECT_EQ(f.link.RecvWrite, 0u);
+}
+
+TEST(Rings, CommandIsCutOnlyWhenWhole) {
+    LinkFixture f;
+    const Command c = MakeCommand(CmdDeal, 3);
+    f.socket.Deliver(std::span(c.data(), 271));
+    Command cut{};
+    EXPECT_FALSE(f.link.CutStep(cut));
+    EXPECT_TRUE(f.state.RecvActive);
+    f.socket.Deliver(std::span(c.data() + 271, 1));
+    ASSERT_TRUE(f.link.CutStep(cut));
+    EXPECT_EQ(cut, c);
+}
+
+TEST(Rings, ByteThatFillsTheReceiveRingRestoresTheLobbyAndEnds) {
+    LinkFixture f;
+    std::vector<std::uint8_t> bytes(CommandLink::kRingSize - 1, 0x01);
+    f.socket.Deliver(bytes);
+    EXPECT_TRUE(f.services.calls.empty());
+    const std::uint8_t one = 0x02;
+    f.socket.Deliver(std::span(&one, 1));
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"RestoreHall", "EndProcess"}));
+    f.socket.Deliver(std::span(&one, 1));  // nothing more happens while ending
+    EXPECT_EQ(f.services.calls.size(), 2u);
+}
+
+TEST(Rings, ResetKeepsAPartlyReceivedCommandSoTheStreamStaysAligned) {
+    LinkFixture f;
+    const Command first = MakeCommand(CmdPlay, 1);
+    const Command second = MakeCommand(CmdChatLine, 2);
+    f.socket.Deliver(first);
+    f.socket.Deliver(std::span(second.data(), 100));
+    Command queued = MakeCommand(CmdKeepAlive);
+    f.link.SendCommand(queued);
+
+    f.link.ResetQueues();
+    EXPECT_EQ(f.link.SendWaiting(), 0u);
+    EXPECT_EQ(f.link.RecvWaiting(), 100u);
+
+    f.socket.Deliver(std::span(second.data() + 100, kCommandSize - 100));
+    Command cut{};
+    ASSERT_TRUE(f.link.CutStep(cut));
+    EXPECT_EQ(cut, second);  // the whole first command was dropped, the second is intact
+    EXPECT_FALSE(f.link.CutStep(cut));
+}
+
+TEST(Rings, NewConnectionStartsWithAnEmptyReceiveRing) {
+    LinkFixture f;
+    const Command stale = MakeCommand(CmdPlay, 1);
+    f.socket.Deliver(stale);
+    f.socket.Deliver(std::span(stale.data(), 50));  // the link broke mid-command
+    f.socket.PeerCloses();
+    EXPECT_EQ(f.socket.closes, 1);
+
+    f.socket.Connect("127.0.0.1", 1);
+    f.socket.BecomeConnected();
+    const Command fresh = MakeCommand(CmdLoginReply, 9);
+    f.socket.Deliver(fresh);
+    Command cut{};
+    ASSERT_TRUE(f.link.CutStep(cut));
+    EXPECT_EQ(cut, fresh);
+}
+
+TEST(Rings, BytesGoToTheProxyWhileTheLinkIsNotOpen) {
+    LinkFixture f;
+    std::vector<std::uint8_t> proxyBytes;
+    f.link.SetProxyReceiver([&](std::span<const std::uint8_t> b) { proxyBytes.assign(b.begin(), b.end()); });
+    f.state.LinkOpen = false;
+    const std::uint8_t reply[] = {5, 0};
+    f.socket.Deliver(reply);
+    EXPECT_EQ(proxyBytes, (std::vector<std::uint8_t>{5, 0}));
+    EXPECT_EQ(f.link.RecvWaiting(), 0u);
+    EXPECT_FALSE(f.state.RecvActive);
+}
+
+TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
+    LinkFixture f;
+    f.state.Seats[0].CardCount = 33;
+    f.state.Seats[0].Cards[5] = {CardCode::Make(14, 8, 77), 5};
+    f.state.Seats[3].CardCount = 2;
+    f.state.JoinCount = 5;
+    f.state.GameInProgress = true;
+    Command c = MakeCommand(CmdKeepAlive);
+    f.link.SendCommand(c);
+    f.socket.Deliver(MakeCommand(CmdPlay));
+
+    ClearHandsAndQueues(f.state, f.link);
+    for (const SeatState& s : f.state.Seats) {
+        EXPECT_EQ(s.CardCount, 0);
+        for (const CardSlot& slot : s.Cards) EXPECT_EQ(slot.ImageIndex, -1);
+    }
+    EXPECT_EQ(f.state.Seats[0].Cards[5].Code, CardCode::Make(14, 8, 77));  // codes stay
+    EXPECT_EQ(f.state.JoinCount, 0);
+    EXPECT_FALSE(f.state.GameInProgress);
+    EXPECT_EQ(f.link.SendWaiting(), 0u);
+    EXPECT_EQ(f.link.RecvWaiting(), 0u);
+}
+
+}  // namespace
+}  // namespace qintar

@@ -1,0 +1,121 @@
+// A game server for tests and the demo: listens on 127.0.0.1, takes one
+// client at a time, and plays a scenario of 272-byte commands written as
+// text. Writes can be cut at any byte to test the client's framing.
+//
+// Scenario format: one step a line; '#' starts a comment.
+//
+//   accept                      wait for the next client to connect
+//   send TYPE FIELD...          write a command of that type (every other byte 0)
+//       FIELD is OFF=V          one byte at offset OFF (decimal or 0x hex)
+//                OFF:u16=V      little-endian 16 bits (also u32, and be32 big-endian)
+//                OFF:text="..." text, GBK on the wire (UTF-8 here)
+//                OFF:hex=A1B2.. raw bytes
+//                partial=N      write only the first N bytes of the command
+//   chunk N [pause=MS]          from now on write in pieces of N bytes (0: whole),
+//                               flushing each and pausing MS between pieces
+//   split P...                  cut the next write at these byte offsets
+//   hold / flush                gather the sends in between into one write
+//   wait MS                     pause
+//   expect TYPE [timeout=MS]    read client commands until one of TYPE (default 10 s)
+//   close                       close the client connection
+//   await-close [timeout=MS]    wait until the client closes (default 10 s)
+//
+// A scenario fails on a step it cannot parse, an expect or await-close that
+// times out, or a client that leaves while it is expected to speak.
+#pragma once
+
+#include "core/command.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qintar::tools {
+
+struct ScriptStep {
+    enum class Kind { Accept, Send, Chunk, Split, Hold, Flush, Wait, Expect, Close, AwaitClose };
+    Kind kind = Kind::Wait;
+    Command command{};
+    std::size_t length = kCommandSize;  // Send: bytes written
+    int number = 0;                     // Chunk size, Expect type
+    int ms = 0;                         // Wait, timeouts, chunk pause
+    std::vector<std::size_t> points;    // Split
+    int line = 0;
+};
+
+// Parses a scenario; on failure returns nullopt and says why in error.
+std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std::string& error);
+
+class ScriptedServer {
+public:
+    ScriptedServer();
+    ~ScriptedServer();
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    // Listens on 127.0.0.1 (port 0: any free port).
+    bool Listen(std::uint16_t port = 0);
+    std::uint16_t Port() const;
+
+    // Plays the steps; the first step that needs a client waits for one.
+    void Run(std::vector<ScriptStep> steps);
+
+    bool Finished() const { return finished_; }
+    bool Succeeded() const { return finished_ && ok_; }
+    const std::string& Failure() const { return failure_; }
+    // Every command the client sent, in order.
+    const std::vector<Command>& Received() const { return received_; }
+
+    // Told once when the scenario ends (true: every step done).
+    void OnFinished(std::function<void(bool)> done) { done_ = std::move(done); }
+    // One line per event: connections, commands written and read (type and mask only).
+    void OnLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+
+private:
+    void Continue();
+    void Step();
+    void Fail(const std::string& why);
+    void Finish();
+    void Log(const std::string& line);
+    void TakeClient();
+    void ReadClient();
+    void ClientGone();
+    void Write(const std::vector<std::uint8_t>& bytes);
+    void WritePieces();
+    void ArmTimeout(int ms, const std::string& what);
+
+    QTcpServer server_;
+    QTcpSocket* client_ = nullptr;  // owned by server_
+    QTimer stepTimer_;
+    QTimer timeout_;
+    std::vector<ScriptStep> steps_;
+    std::size_t next_ = 0;
+    bool running_ = false;
+    bool finished_ = false;
+    bool ok_ = false;
+    std::string failure_;
+    enum class Waiting { Nothing, Client, Command, Close, Timer, Pieces } waiting_ = Waiting::Nothing;
+    int expectType_ = -1;
+    std::size_t expectFrom_ = 0;
+    std::vector<std::uint8_t> inbox_;
+    std::vector<Command> received_;
+    int chunk_ = 0;
+    int pauseMs_ = 0;
+    std::vector<std::size_t> splitPoints_;
+    bool holding_ = false;
+    std::vector<std::uint8_t> held_;
+    std::deque<std::vector<std::uint8_t>> pieces_;
+    std::function<void(bool)> done_;
+    std::function<void(const std::string&)> log_;
+};
+
+}  // namespace qintar::tools
