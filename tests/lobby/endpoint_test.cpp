@@ -4,8 +4,8 @@
 #include "platform/endpoints/runtime_folder.h"
 #include "platform/endpoints/window_endpoint.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "support/process_helpers.h"
+
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -21,21 +21,11 @@
 namespace qintar {
 namespace {
 
+using ::qintar::testing::WaitUntil;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr uid_t kOtherUid = 65534;
-
-template <typename Pred> bool WaitUntil(Pred pred, int ms = 3000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // Sends raw bytes to a socket path, optionally as another user (in a child process).
 bool SendRaw(const std::string& path, const std::vector<std::uint8_t>& bytes, uid_t asUid = getuid()) {

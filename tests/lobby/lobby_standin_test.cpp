@@ -5,9 +5,8 @@
 #include "platform/endpoints/runtime_folder.h"
 #include "platform/endpoints/window_endpoint.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
+#include "support/process_helpers.h"
+
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,45 +14,14 @@
 namespace qintar {
 namespace {
 
+using ::qintar::testing::WaitUntil;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-template <typename Pred> bool WaitUntil(Pred pred, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-class Standin {
+// The lobby stand-in, told to quit when the test is done.
+class Standin : public ::qintar::testing::TestProcess {
 public:
-    explicit Standin(QStringList args) {
-        process_.start(LOBBY_STANDIN_PATH, args);
-        QObject::connect(&process_, &QProcess::readyReadStandardOutput,
-                         [this] { out_ += process_.readAllStandardOutput(); });
-    }
-    ~Standin() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.write("quit\n");
-            if (!process_.waitForFinished(3000))
-                process_.kill();
-            process_.waitForFinished(3000);
-        }
-    }
-    void Write(const QByteArray& text) { process_.write(text); }
-    bool WaitFor(const QString& text) {
-        return WaitUntil([&] { return QString::fromUtf8(out_).contains(text); });
-    }
-    QString Out() const { return QString::fromUtf8(out_); }
-    QProcess& Process() { return process_; }
-
-private:
-    QProcess process_;
-    QByteArray out_;
+    explicit Standin(const QStringList& args) : TestProcess(LOBBY_STANDIN_PATH, args, {}, "quit\n") {}
 };
 
 class LobbyStandinTest : public ::testing::Test {
@@ -93,7 +61,7 @@ TEST_F(LobbyStandinTest, LogsEveryMessageItReceives) {
     link.PostToHall(771);
     link.TableWndProc(1125, 0, 0);
     ASSERT_TRUE(lobby.WaitFor("recv 1024 0 0"));
-    EXPECT_THAT(lobby.Out().toStdString(), HasSubstr("ready\nrecv 274 61728 0 restore\nrecv 274 61472 0 minimise\n"
+    EXPECT_THAT(lobby.Out(), HasSubstr("ready\nrecv 274 61728 0 restore\nrecv 274 61472 0 minimise\n"
                                                      "recv 771 0 0\nrecv 1024 0 0\n"));
 }
 
@@ -117,7 +85,7 @@ TEST_F(LobbyStandinTest, HandsTheLineToTheClientOnItsStandardInput) {
     Standin lobby({"--client", "/usr/bin/head", "--line-stdin", "--start", "--exit-with-client"});
     lobby.Write("alice$T0KEN$127.0.0.1$5000$$0$$0$$$$$$\n");
     ASSERT_TRUE(lobby.WaitFor("client-exit 0"));
-    EXPECT_THAT(lobby.Out().toStdString(), HasSubstr("alice$T0KEN$127.0.0.1$5000$$0$$0$$$$$$\n"));
+    EXPECT_THAT(lobby.Out(), HasSubstr("alice$T0KEN$127.0.0.1$5000$$0$$0$$$$$$\n"));
     EXPECT_TRUE(WaitUntil([&] { return lobby.Process().state() == QProcess::NotRunning; }));
 }
 
@@ -125,7 +93,7 @@ TEST_F(LobbyStandinTest, CanHandTheLineAsArguments) {
     Standin lobby({"--client", "/bin/echo", "--line", "a$ b$", "--args", "--start", "--exit-with-client"});
     ASSERT_TRUE(lobby.WaitFor("client-exit 0"));
     // The client writes straight to the shared output, so its line may come before "client-started".
-    EXPECT_THAT(lobby.Out().toStdString(), HasSubstr("a$ b$\n"));
+    EXPECT_THAT(lobby.Out(), HasSubstr("a$ b$\n"));
 }
 
 TEST_F(LobbyStandinTest, ASecondLobbyWithTheSameTitleIsRefused) {

@@ -3,8 +3,8 @@
 // command must reach the game stream with no proxy byte in front of it.
 #include "link/proxy/proxy_client.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "support/process_helpers.h"
+
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,24 +19,9 @@
 namespace qintar {
 namespace {
 
+using ::qintar::testing::FreePort;
+using ::qintar::testing::WaitUntil;
 using ::testing::ElementsAre;
-
-template <typename Pred> bool WaitUntil(Pred pred, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-std::uint16_t FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 Command TestCommand(std::uint8_t type, std::uint8_t fill) {
     Command c{};

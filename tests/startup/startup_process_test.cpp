@@ -1,8 +1,7 @@
 // Start-up as a process beside the lobby stand-in: the second-copy refusal, the
 // failure texts, the lobby restored, and the table window answering the lobby.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
+#include "support/process_helpers.h"
+
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,58 +10,18 @@
 
 namespace {
 
+using qintar::testing::TestProcess;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-template <typename Pred> bool WaitUntil(Pred pred, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-class Proc {
-public:
-    Proc(const QString& program, const QStringList& args, const QByteArray& input = {}) {
-        QObject::connect(&p_, &QProcess::readyReadStandardOutput, [this] { out_ += p_.readAllStandardOutput(); });
-        p_.start(program, args);
-        if (!input.isNull()) {
-            p_.write(input);
-            p_.closeWriteChannel();
-        }
-    }
-    ~Proc() {
-        if (p_.state() != QProcess::NotRunning) {
-            p_.kill();
-            p_.waitForFinished(3000);
-        }
-    }
-    void Write(const QByteArray& text) { p_.write(text); }
-    bool WaitFor(const char* text) {
-        return WaitUntil([&] { return out_.contains(text); });
-    }
-    bool WaitEnd() {
-        return WaitUntil([&] { return p_.state() == QProcess::NotRunning; });
-    }
-    std::string Out() const { return out_.toStdString(); }
-
-private:
-    QProcess p_;
-    QByteArray out_;
-};
 
 const QString kProbe = STARTUP_PROBE_PATH;
 const QString kLobby = LOBBY_STANDIN_PATH;
 const QByteArray kGoodLine = "alice$T0KEN$10.0.0.7$5000$北京$0$$0$$$$$$\n";
 
 TEST(StartupProcess, StartsFromAStdinLineRestoresTheLobbyAndAnswersIt) {
-    Proc lobby(kLobby, {});
+    TestProcess lobby(kLobby, {});
     ASSERT_TRUE(lobby.WaitFor("ready"));
-    Proc table(kProbe, {"-"}, kGoodLine);
+    TestProcess table(kProbe, {"-"}, kGoodLine);
     ASSERT_TRUE(table.WaitFor("started"));
     EXPECT_THAT(table.Out(), HasSubstr("connect 10.0.0.7:5000\n"));
     ASSERT_TRUE(lobby.WaitFor("recv 274 61728 0 restore"));
@@ -77,11 +36,11 @@ TEST(StartupProcess, StartsFromAStdinLineRestoresTheLobbyAndAnswersIt) {
 }
 
 TEST(StartupProcess, SecondCopyIsRefused) {
-    Proc lobby(kLobby, {});
+    TestProcess lobby(kLobby, {});
     ASSERT_TRUE(lobby.WaitFor("ready"));
-    Proc first(kProbe, {"-"}, kGoodLine);
+    TestProcess first(kProbe, {"-"}, kGoodLine);
     ASSERT_TRUE(first.WaitFor("started"));
-    Proc second(kProbe, {"-"}, kGoodLine);
+    TestProcess second(kProbe, {"-"}, kGoodLine);
     ASSERT_TRUE(second.WaitEnd());
     EXPECT_EQ(second.Out(), "message 警告|擎穹已经运行！\nend\n");
 }
@@ -102,9 +61,9 @@ TEST(StartupProcess, FailureTextsForBadLines) {
         {{"alice$T$10.0.0.7$5000$上海", "浦东$0$$0$$$$$$"}, "connect 10.0.0.7:5000\nstarted\n", true},
     };
     for (const auto& c : cases) {
-        Proc lobby(kLobby, {});
+        TestProcess lobby(kLobby, {});
         ASSERT_TRUE(lobby.WaitFor("ready"));
-        Proc table(kProbe, c.args);
+        TestProcess table(kProbe, c.args);
         if (QByteArray(c.out).contains("started")) {
             ASSERT_TRUE(table.WaitFor("started")) << c.args.join(' ').toStdString();
         } else {
@@ -118,9 +77,9 @@ TEST(StartupProcess, FailureTextsForBadLines) {
 }
 
 TEST(StartupProcess, NamedLobbyIsRestoredAndFindsTheTableByItsCaption) {
-    Proc lobby(kLobby, {"--title", "大厅 A", "--table", "桌 7"});
+    TestProcess lobby(kLobby, {"--title", "大厅 A", "--table", "桌 7"});
     ASSERT_TRUE(lobby.WaitFor("ready"));
-    Proc table(kProbe, {"-"}, "alice$T$10.0.0.7$5000$$5$127.0.0.1$1080$u$p$1$大厅 A$桌 7$\n");
+    TestProcess table(kProbe, {"-"}, "alice$T$10.0.0.7$5000$$5$127.0.0.1$1080$u$p$1$大厅 A$桌 7$\n");
     ASSERT_TRUE(table.WaitFor("started"));
     EXPECT_THAT(table.Out(), HasSubstr("connect-via-proxy\n"));
     ASSERT_TRUE(lobby.WaitFor("restore"));
@@ -129,7 +88,7 @@ TEST(StartupProcess, NamedLobbyIsRestoredAndFindsTheTableByItsCaption) {
 }
 
 TEST(StartupProcess, MissingLobbyEndsWithMaxhall) {
-    Proc table(kProbe, {"-"}, kGoodLine);
+    TestProcess table(kProbe, {"-"}, kGoodLine);
     ASSERT_TRUE(table.WaitEnd());
     EXPECT_EQ(table.Out(), "connect 10.0.0.7:5000\nmessage |maxhall\nend\n");
 }
