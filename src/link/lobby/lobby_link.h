@@ -5,6 +5,7 @@
 
 #include "core/game_state.h"
 #include "link/startup/link_settings.h"
+#include "link/startup/start_connection.h"
 
 #include <cstdint>
 #include <string>
@@ -36,7 +37,7 @@ public:
 };
 
 // What the lobby's orders need of the rest of the program.
-class LobbyHost {
+class LobbyHost : public ConnectionHost {
 public:
     virtual ~LobbyHost() = default;
     // A message box with no title, then the process ends (the real program does not return).
@@ -46,11 +47,6 @@ public:
     virtual bool SocketConnected() = 0;
     virtual void LeaveTable() = 0;
     virtual void ResetTable() = 0;
-    // Closes the game socket unless closed and starts connecting; never waits.
-    virtual void ConnectDirect(const std::string& host, std::uint16_t port) = 0;
-    // Starts the SOCKS5 connection with the settings; never waits.
-    virtual void ConnectViaProxy(const LinkSettings& settings) = 0;
-    virtual void SetMainLoopRunning(bool on) = 0;
     // The start button shows "ready" again; the clock picture and its digits are hidden.
     virtual void ResetStartButton() = 0;
     // Any other message goes on to the window's own handling.

@@ -111,15 +111,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     settings_.LoginPacket = LoginPacket(line.Account, line.LoginTicket);
 
     // 14. The login itself is written once the socket is connected.
-    if (settings_.ProxyType == kProxyDirect) {
-        host_.ConnectDirect(settings_.ServerHost, settings_.ServerPort);
-        host_.SetMainLoopRunning(true);
-        state_.LoginPending = true;
-        state_.TaskTicks[2] = 0;
-    } else if (settings_.ProxyType == kProxySocks5) {
-        state_.LoginPending = false;
-        host_.ConnectViaProxy(settings_);
-    }
+    StartConnection(settings_, state_, host_);
 
     // 15.
     if (settings_.NamedHallMode) {

@@ -5,6 +5,7 @@
 
 #include "core/game_state.h"
 #include "link/startup/link_settings.h"
+#include "link/startup/start_connection.h"
 #include "link/startup/table_geometry.h"
 
 #include <string>
@@ -19,7 +20,7 @@ inline constexpr const char* kConnectingText = "正在连接服务器...";
 
 // What start-up needs of the program. Any method may throw std::exception to
 // report a failure; start-up then takes its failure path.
-class StartupHost {
+class StartupHost : public ConnectionHost {
 public:
     virtual ~StartupHost() = default;
 
@@ -48,11 +49,6 @@ public:
     virtual void StartPeerLink(const std::string& serverHost, const std::string& account) = 0;
     // Clears status line 0 and adds the text.
     virtual void SetStatusLine(const std::string& text) = 0;
-    virtual void SetMainLoopRunning(bool on) = 0;
-    // Starts connecting the game socket; must not wait for the connection.
-    virtual void ConnectDirect(const std::string& host, std::uint16_t port) = 0;
-    // Starts the SOCKS5 connection with the settings; must not wait either.
-    virtual void ConnectViaProxy(const LinkSettings& settings) = 0;
     virtual void SetWindowCaption(const std::string& caption) = 0;
     virtual void ShowMinimised() = 0;
     virtual void InitPlayLayout() = 0;

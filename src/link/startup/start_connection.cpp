@@ -1,0 +1,17 @@
+#include "link/startup/start_connection.h"
+
+namespace qintar {
+
+void StartConnection(const LinkSettings& settings, GameState& state, ConnectionHost& host) {
+    if (settings.ProxyType == kProxyDirect) {
+        host.ConnectDirect(settings.ServerHost, settings.ServerPort);
+        host.SetMainLoopRunning(true);
+        state.LoginPending = true;
+        state.TaskTicks[2] = 0;
+    } else if (settings.ProxyType == kProxySocks5) {
+        state.LoginPending = false;
+        host.ConnectViaProxy(settings);
+    }
+}
+
+}  // namespace qintar

@@ -1,0 +1,27 @@
+// Opening the game connection the way the kept settings name it: directly, with
+// the login written by the main loop once connected, or through SOCKS5, whose
+// client writes the login itself. Start-up and the lobby's connect order share it.
+#pragma once
+
+#include "core/game_state.h"
+#include "link/startup/link_settings.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qintar {
+
+class ConnectionHost {
+public:
+    virtual ~ConnectionHost() = default;
+    // Closes the game socket unless closed and starts connecting; never waits.
+    virtual void ConnectDirect(const std::string& host, std::uint16_t port) = 0;
+    // Starts the SOCKS5 connection with the settings; never waits.
+    virtual void ConnectViaProxy(const LinkSettings& settings) = 0;
+    virtual void SetMainLoopRunning(bool on) = 0;
+};
+
+// A proxy type other than direct or SOCKS5 starts nothing.
+void StartConnection(const LinkSettings& settings, GameState& state, ConnectionHost& host);
+
+}  // namespace qintar
