@@ -2,6 +2,7 @@
 
 #include "link/command_link.h"
 #include "link/services/image_res_ids.h"
+#include "play/client_commands.h"
 
 namespace qintar {
 
@@ -161,13 +162,6 @@ void MainLoop::ShowCountdown() {
     services_.Table.ShowCountdown(state_.Countdown, state_.Countdown <= 5);
 }
 
-Command MainLoop::OwnCommand(std::uint8_t type) const {
-    Command cmd{};
-    cmd[kTypeOffset] = type;
-    cmd[kSeatMaskOffset] = state_.Seats[0].SeatMask;
-    return cmd;
-}
-
 void MainLoop::DecisionStep() {
     if (state_.ClockTicks < kClockEvery || !state_.DecisionClock || !state_.LoggedIn) return;
     if (state_.Countdown > 0) {
@@ -176,25 +170,11 @@ void MainLoop::DecisionStep() {
         return;
     }
     // Time is up: the default answer of the pending decision.
-    struct Default {
-        std::uint8_t type;
-        std::size_t offset;
-        std::uint8_t value;
-        int first, last;
-    };
-    Default d{};
-    switch (state_.PendingChoice) {
-    case 1: d = {CmdEmperorChoice, 15, 1, 0, 3}; break;  // 过
-    case 2: d = {CmdEmperorChoice, 13, 1, 0, 3}; break;  // 登基: no pass was offered
-    case 3: d = {CmdGuardChoice, 11, 1, 4, 5}; break;    // 暗保
-    case 4: d = {CmdRebelChoice, 11, 2, 6, 7}; break;    // 过
-    case 5: d = {CmdKickChoice, 11, 2, 8, 9}; break;     // 过
-    default: break;
-    }
-    if (d.type != 0) {
-        Command cmd = OwnCommand(d.type);
-        cmd[d.offset] = d.value;
-        services_.Table.HideDecisionButtons(d.first, d.last);
+    const std::uint8_t ownMask = state_.Seats[0].SeatMask;
+    if (const auto answer = BuildDecisionTimeout(ownMask, state_.PendingChoice)) {
+        const ButtonGroup group = DecisionGroup(TimeoutButton(state_.PendingChoice));
+        services_.Table.HideDecisionButtons(group.First, group.Last);
+        Command cmd = *answer;
         link_.SendCommand(cmd);
     }
     state_.PendingChoice = 0;
@@ -227,8 +207,7 @@ void MainLoop::PlayStep() {
         }
         state_.AutoPass = false;
         if (!state_.MustLead) {
-            Command pass = OwnCommand(CmdMyPlay);
-            pass[15] = 1;
+            Command pass = BuildPass(state_.Seats[0].SeatMask);
             link_.SendCommand(pass);
         } else if (state_.Seats[0].CardCount > 0) {
             services_.CardPlay.LowerRaisedCards();
@@ -260,8 +239,7 @@ void MainLoop::ReadyStep() {
         services_.CardPlay.ClearHandsAndQueues();
         state_.TableStarted = true;
     }
-    Command ready = OwnCommand(CmdReady);
-    ready[15] = 1;
+    Command ready = BuildReady(state_.Seats[0].SeatMask);
     link_.SendCommand(ready);
     state_.ReadyClock = false;
 }

@@ -80,7 +80,6 @@ private:
     void ReadyStep();
     bool LinkWatchStep();
     void ShowCountdown();
-    Command OwnCommand(std::uint8_t type) const;
     int AnNiuResId(int index) const;
     void End();
 
