@@ -8,6 +8,7 @@
 #include "play/layout.h"
 
 #include <QLayout>
+#include <QListWidget>
 #include <QPixmap>
 
 namespace qintar {
@@ -60,7 +61,8 @@ void CardPlay::PlayRaisedCards(int /*unused*/) {
     switch (play.Result) {
     case OwnPlay::Outcome::Nothing: return;
     case OwnPlay::Outcome::Refused:
-        form_.AddStatusText(QString::fromUtf8(kRefusedPlayText));
+        form_.Sysmsg[0]->clear();
+        form_.Sysmsg[0]->addItem(QString::fromUtf8(kRefusedPlayText));
         return;
     case OwnPlay::Outcome::Played: break;
     }
