@@ -7,6 +7,8 @@
 #include "platform/endpoints/runtime_folder.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QFont>
 #include <QListWidget>
 #include <QMessageBox>
@@ -27,6 +29,25 @@ std::string RuntimeFolderOrEmpty() {
     std::cerr << "qintar: runtime folder refused: " << reason << std::endl;
     return {};
 }
+
+// Calls back when a watched window leaves the minimised state.
+class RestoreWatch final : public QObject {
+public:
+    explicit RestoreWatch(std::function<void()> restored) : restored_(std::move(restored)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange) {
+            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            const auto* window = static_cast<QWidget*>(watched);
+            if ((change->oldState() & Qt::WindowMinimized) && !window->isMinimized()) restored_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> restored_;
+};
 
 constexpr double kLeaveWaitSeconds = 0.4;
 constexpr double kLeaveWaitAfterReconnectSeconds = 0.8;
@@ -59,6 +80,8 @@ Client::Client() : folder_(RuntimeFolderOrEmpty()) {
     Winsock1.OnClose([this] {
         if (!state_.LinkOpen) proxy_.OnClosed();
     });
+    stateWatch_ = std::make_unique<RestoreWatch>([this] { TableRestored(); });
+    form_.installEventFilter(stateWatch_.get());
     processEnd_ = [] {
         std::fflush(nullptr);
         std::_Exit(0);
@@ -66,6 +89,7 @@ Client::Client() : folder_(RuntimeFolderOrEmpty()) {
 }
 
 Client::~Client() {
+    form_.removeEventFilter(stateWatch_.get());
     loop_.Stop();
     tableEndpoint_.Close();
 }
@@ -195,7 +219,26 @@ void Client::ResetStartButton() {
     form_.Number->hide();
 }
 
-std::uint32_t Client::DefaultWindowProc(std::uint32_t, std::uint32_t, std::uint32_t) { return 0; }
+std::uint32_t Client::DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t /*lParam*/) {
+    if (msg == kWmSysCommand && wParam == kScRestore) form_.showNormal();
+    if (msg == kWmSysCommand && wParam == kScMinimize) form_.showMinimized();
+    return 0;
+}
+
+void Client::TableRestored() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {  // nothing to bring forward there
+        form_.raise();
+        form_.activateWindow();
+    }
+    if (!lobbyLink_.MinimizeHall()) return;
+    if (state_.NoPopups) {
+        state_.BossKeyMode = false;
+        state_.TurnSeconds = 15;
+        state_.NoPopups = false;
+        state_.HideAllUsed = false;
+    }
+    state_.TimeoutCount = 0;
+}
 
 void Client::PostToHall(std::uint32_t msg) { lobbyLink_.PostToHall(msg); }
 

@@ -25,6 +25,7 @@
 #include "video/library/video_library.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace qintar {
@@ -96,6 +97,7 @@ public:
     bool SocketConnected() override;
     void LeaveTable() override;
     void ResetStartButton() override;
+    // The window's own handling: the system commands restore and minimise.
     std::uint32_t DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam) override;
     void PostToHall(std::uint32_t msg) override;
     void WriteLogin() override;
@@ -105,6 +107,10 @@ public:
     void ResetTable() override;
     void EndProcess() override;
     void MessageBox(const std::string& text, const std::string& title) override;
+
+    // The table window was restored: the table takes the screen from the lobby
+    // and the hide-all mode ends.
+    void TableRestored();
 
     GameState& State() { return state_; }
     const LinkSettings& Settings() const { return settings_; }
@@ -144,6 +150,7 @@ private:
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
     StartupSequence startup_{*this, state_, settings_};
+    std::unique_ptr<QObject> stateWatch_;  // the table window's state changes
     QSize screen_;
     bool starting_ = false;
     std::function<void()> processEnd_;

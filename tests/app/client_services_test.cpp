@@ -3,6 +3,9 @@
 // the hide-all key, an animation that does not load, and the reset after leaving.
 #include "app/client.h"
 #include "link/services/image_res_ids.h"
+#include "link/startup/command_line.h"
+#include "platform/endpoints/runtime_folder.h"
+#include "platform/endpoints/window_endpoint.h"
 #include "play/hand.h"
 #include "play/layout.h"
 
@@ -171,8 +174,15 @@ TEST_F(ClientServices, TimedOutLeadPlaysTheHintThroughTheMainLoop) {
     EXPECT_EQ(queued[0][20], 2);  // the 7 (card id 2)
 }
 
-TEST_F(ClientServices, HideAllKeyMinimisesAndSwitchesTheModeOn) {
+TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
+    std::vector<WindowMessage> toLobby;
+    WindowEndpoint lobby;
+    ASSERT_TRUE(lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle,
+                           [&](const WindowMessage& m) { toLobby.push_back(m); }));
+    const WindowMessage minimise{kWmSysCommand, kScMinimize, 0};
     GameState& gs = client.State();
+    client.Form().show();
+
     client.TablePart().KeyDown(113, 0);  // F2: nothing
     EXPECT_FALSE(gs.BossKeyMode);
     client.TablePart().KeyDown(TableServices::kHideAllKey, 0);
@@ -181,7 +191,26 @@ TEST_F(ClientServices, HideAllKeyMinimisesAndSwitchesTheModeOn) {
     EXPECT_TRUE(gs.HideAllUsed);
     EXPECT_EQ(gs.TurnSeconds, 0);
     EXPECT_TRUE(client.Form().isMinimized());
-    EXPECT_EQ(ends, 1);  // no lobby window to minimise here: "minhall" and the end
+    lobby.ReadPending();
+    EXPECT_EQ(toLobby, std::vector<WindowMessage>{minimise});
+
+    // The lobby's restore order brings the table back and ends the mode.
+    gs.TimeoutCount = 2;
+    client.DefaultWindowProc(kWmSysCommand, kScRestore, 0);
+    EXPECT_FALSE(client.Form().isMinimized());
+    EXPECT_FALSE(gs.BossKeyMode);
+    EXPECT_FALSE(gs.NoPopups);
+    EXPECT_FALSE(gs.HideAllUsed);
+    EXPECT_EQ(gs.TurnSeconds, 15);
+    EXPECT_EQ(gs.TimeoutCount, 0);
+    lobby.ReadPending();
+    EXPECT_EQ(toLobby, (std::vector<WindowMessage>{minimise, minimise}));
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(ClientServices, HideAllWithoutALobbyWindowEndsTheProcess) {
+    client.TablePart().KeyDown(TableServices::kHideAllKey, 0);
+    EXPECT_EQ(ends, 1);  // "minhall", then the end
 }
 
 TEST_F(ClientServices, AnimationsLoadFromTheirBytesOrReportFalse) {

@@ -171,6 +171,10 @@ TEST(ClientProcess, LogsInAndTellsTheLobbyInOrder) {
     EXPECT_GE(restore, 0) << lobby.Out();
     EXPECT_GT(connecting, restore) << lobby.Out();
     EXPECT_GT(connected, connecting) << lobby.Out();
+
+    // The table window restored takes the screen: the lobby is minimised.
+    lobby.Order("restore");
+    EXPECT_GT(lobby.WaitForLine("recv 274 61472 0 minimise", connected), connected) << lobby.Out();
     // The ticket shows nowhere.
     EXPECT_THAT(lobby.Out() + lobby.Err(), Not(HasSubstr("T0KEN")));
 }
