@@ -58,13 +58,11 @@ void CardPlay::ClearHandsAndQueues() {
 
 void CardPlay::PlayRaisedCards(int /*unused*/) {
     OwnPlay play = qintar::PlayRaisedCards(state_);
-    switch (play.Result) {
-    case OwnPlay::Outcome::Nothing: return;
-    case OwnPlay::Outcome::Refused:
+    if (play.Result == OwnPlay::Outcome::Nothing) return;
+    if (play.Result == OwnPlay::Outcome::Refused) {
         form_.Sysmsg[0]->clear();
         form_.Sysmsg[0]->addItem(QString::fromUtf8(kRefusedPlayText));
         return;
-    case OwnPlay::Outcome::Played: break;
     }
     form_.Number->hide();
     form_.Time_Img->hide();
@@ -101,9 +99,8 @@ void CardPlay::DrawOwnPlay(const OwnPlay& play) {
         ImageControl* card = form_.cardImage0[picture];
         card->hide();
         card->SetStretch(true);
-        card->setGeometry(RoundHalfEven(PlayedCardLeft(hand.RowLeft, i, sx)),
-                          RoundHalfEven(PlayedCardTop(hand.RowTop)), RoundHalfEven(PlayedCardWidth(sx)),
-                          RoundHalfEven(PlayedCardHeight(sx)));
+        card->setGeometry(RoundHalfEven(PlayedCardLeft(hand.RowLeft, i, sx)), RoundHalfEven(PlayedCardTop(hand.RowTop)),
+                          RoundHalfEven(PlayedCardWidth(sx)), RoundHalfEven(PlayedCardHeight(sx)));
         ShowFace(card, play.Cards[i].Code);
         card->show();
         form_.BringToFront(card);

@@ -8,11 +8,11 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QWindowStateChangeEvent>
 #include <QFont>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindowStateChangeEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,8 +72,7 @@ void ShowMessageBox(const std::string& text, const std::string& title) {
 Client::Client() : folder_(RuntimeFolderOrEmpty()) {
     form_.SetOwnCamera(&camera_);
     // While the SOCKS5 negotiation runs the socket belongs to the proxy client.
-    link_.SetProxyReceiver(
-        [this](std::span<const std::uint8_t> bytes) { proxy_.OnData(bytes.data(), bytes.size()); });
+    link_.SetProxyReceiver([this](std::span<const std::uint8_t> bytes) { proxy_.OnData(bytes.data(), bytes.size()); });
     Winsock1.OnConnected([this] {
         if (!state_.LinkOpen) proxy_.OnConnected();
     });
@@ -180,9 +179,8 @@ void Client::InitPlayLayout() { form_.InitPlayLayout(); }
 
 bool Client::InstallTableWndProc(const std::string& caption) {
     if (folder_.empty()) return false;
-    return tableEndpoint_.Open(folder_, caption, [this](const WindowMessage& m) {
-        lobbyLink_.TableWndProc(m.Msg, m.WParam, m.LParam);
-    });
+    return tableEndpoint_.Open(folder_, caption,
+                               [this](const WindowMessage& m) { lobbyLink_.TableWndProc(m.Msg, m.WParam, m.LParam); });
 }
 
 // --- lobby orders and the SOCKS5 client ----------------------------------------------------------------------------

@@ -43,8 +43,7 @@ class TableServices final : public TableWindowServices {
 public:
     static constexpr int kHideAllKey = 112;  // F1
 
-    TableServices(MainForm& form, GameState& state, LobbyServices& lobby)
-        : form_(form), state_(state), lobby_(lobby) {}
+    TableServices(MainForm& form, GameState& state, LobbyServices& lobby) : form_(form), state_(state), lobby_(lobby) {}
 
     void NewGameReset() override { form_.NewGameReset(); }
     // F1 with no shift: the hide-all key. The table and the lobby are

@@ -52,9 +52,7 @@ protected:
         gs.LastPlay = 0;
     }
 
-    int TopOfSlot(int slot) {
-        return client.Form().cardImage0[client.State().Seats[0].Cards[slot].ImageIndex]->y();
-    }
+    int TopOfSlot(int slot) { return client.Form().cardImage0[client.State().Seats[0].Cards[slot].ImageIndex]->y(); }
 
     std::vector<Command> Queued() {
         std::vector<Command> out;
@@ -177,8 +175,8 @@ TEST_F(ClientServices, TimedOutLeadPlaysTheHintThroughTheMainLoop) {
 TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     std::vector<WindowMessage> toLobby;
     WindowEndpoint lobby;
-    ASSERT_TRUE(lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle,
-                           [&](const WindowMessage& m) { toLobby.push_back(m); }));
+    ASSERT_TRUE(
+        lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [&](const WindowMessage& m) { toLobby.push_back(m); }));
     const WindowMessage minimise{kWmSysCommand, kScMinimize, 0};
     GameState& gs = client.State();
     client.Form().show();

@@ -247,12 +247,12 @@ TEST(ClientProcess, StartUpFailureTexts) {
     } cases[] = {
         {{}, "本游戏需从游戏大厅中启动！"},
         {{"   "}, "本游戏需从游戏大厅中启动！"},
-        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$"}, "游戏启动失败！"},            // 12 fields
-        {{"alice$T$127.0.0.1$port$$0$$0$$$$$$"}, "游戏启动失败！"},           // port not a number
-        {{"alice$T$127.0.0.1$5000$$0$$$$$$$$"}, "游戏启动失败！"},            // empty proxy port
-        {{"alice$T$127.0.0.1$70000$$0$$0$$$$$$"}, "游戏启动失败！"},          // port out of range
-        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$$x"}, "游戏启动失败！"},          // does not end with $
-        {{"张三$T$127.0.0.1$5000$$0$$0$$$$$$"}, "游戏启动失败！"},            // a double-byte account
+        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$"}, "游戏启动失败！"},    // 12 fields
+        {{"alice$T$127.0.0.1$port$$0$$0$$$$$$"}, "游戏启动失败！"},   // port not a number
+        {{"alice$T$127.0.0.1$5000$$0$$$$$$$$"}, "游戏启动失败！"},    // empty proxy port
+        {{"alice$T$127.0.0.1$70000$$0$$0$$$$$$"}, "游戏启动失败！"},  // port out of range
+        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$$x"}, "游戏启动失败！"},  // does not end with $
+        {{"张三$T$127.0.0.1$5000$$0$$0$$$$$$"}, "游戏启动失败！"},    // a double-byte account
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -280,7 +280,11 @@ TEST_P(Socks5, LoginReachesTheServerThroughARealProxy) {
     const std::uint16_t proxyPort = FreePort();
     ASSERT_NE(proxyPort, 0);
     QStringList proxyArgs = {"-i", "127.0.0.1", "-p", QString::number(proxyPort)};
-    if (withPassword) proxyArgs << "-u" << "u1" << "-P" << "secret5";
+    if (withPassword)
+        proxyArgs << "-u"
+                  << "u1"
+                  << "-P"
+                  << "secret5";
     Proc proxy(env, kMicrosocks, proxyArgs);
     ASSERT_TRUE(WaitUntil([&] {
         QTcpSocket probe;
@@ -289,8 +293,8 @@ TEST_P(Socks5, LoginReachesTheServerThroughARealProxy) {
     }));
 
     auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
-    const std::string proxyFields = "5$127.0.0.1$" + std::to_string(proxyPort) + "$" +
-                                    (withPassword ? "u1$secret5$" : "$$");
+    const std::string proxyFields =
+        "5$127.0.0.1$" + std::to_string(proxyPort) + "$" + (withPassword ? "u1$secret5$" : "$$");
     Lobby lobby(env, LineFor(server->Port(), proxyFields));
     ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << lobby.Err();
     EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
