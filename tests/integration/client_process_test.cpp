@@ -212,6 +212,11 @@ TEST(ClientProcess, AnswersTheLobbysQueriesAndOrders) {
     leave[kTypeOffset] = CmdLeave;
     EXPECT_EQ(server->Received()[1], leave);
 
+    // Away from any table: the state query leaves once more (nothing to send) and answers free.
+    lobby.Order("state");
+    at = lobby.WaitForLine("recv 1024 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+
     // Connect again with the same login.
     lobby.Order("connect");
     at = lobby.WaitForLine("recv 22 0 0", at);
@@ -219,6 +224,7 @@ TEST(ClientProcess, AnswersTheLobbysQueriesAndOrders) {
     ASSERT_GE(at, 0) << lobby.Out();
     ASSERT_TRUE(WaitUntil([&] { return server->Received().size() >= 3; })) << server->Failure();
     EXPECT_EQ(server->Received()[2], ExpectedLogin("alice", "T0KEN"));
+    EXPECT_EQ(server->Received().size(), 3u);
 }
 
 TEST(ClientProcess, SecondCopyIsRefused) {
