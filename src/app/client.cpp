@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QScreen>
@@ -30,10 +31,12 @@ std::string RuntimeFolderOrEmpty() {
     return {};
 }
 
-// Calls back when a watched window leaves the minimised state.
-class RestoreWatch final : public QObject {
+// Watches the table window: its return from the minimised state, and the
+// hide-all key F1 pressed on it.
+class TableWindowWatch final : public QObject {
 public:
-    explicit RestoreWatch(std::function<void()> restored) : restored_(std::move(restored)) {}
+    TableWindowWatch(std::function<void()> restored, std::function<void()> hideAll)
+        : restored_(std::move(restored)), hideAll_(std::move(hideAll)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -41,12 +44,19 @@ protected:
             const auto* change = static_cast<QWindowStateChangeEvent*>(event);
             const auto* window = static_cast<QWidget*>(watched);
             if ((change->oldState() & Qt::WindowMinimized) && !window->isMinimized()) restored_();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+                hideAll_();
+                return true;
+            }
         }
         return false;
     }
 
 private:
     std::function<void()> restored_;
+    std::function<void()> hideAll_;
 };
 
 constexpr double kLeaveWaitSeconds = 0.4;
@@ -79,7 +89,8 @@ Client::Client() : folder_(RuntimeFolderOrEmpty()) {
     Winsock1.OnClose([this] {
         if (!state_.LinkOpen) proxy_.OnClosed();
     });
-    stateWatch_ = std::make_unique<RestoreWatch>([this] { TableRestored(); });
+    stateWatch_ = std::make_unique<TableWindowWatch>([this] { TableRestored(); },
+                                                     [this] { table_.KeyDown(TableServices::kHideAllKey, 0); });
     form_.installEventFilter(stateWatch_.get());
     processEnd_ = [] {
         std::fflush(nullptr);
@@ -88,9 +99,15 @@ Client::Client() : folder_(RuntimeFolderOrEmpty()) {
 }
 
 Client::~Client() {
+    // The table window closes: no lobby message any more, sound and video stopped.
     form_.removeEventFilter(stateWatch_.get());
-    loop_.Stop();
     tableEndpoint_.Close();
+    loop_.Stop();
+    StopWave();
+    CloseSound();
+    StopPeerVideo(video_);
+    videoFlags_.OwnCameraOn = state_.OwnCameraOn;
+    StopOwnCamera(video_, videoFlags_);
 }
 
 StartupOutcome Client::Start(const std::string& lineText) {

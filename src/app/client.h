@@ -150,7 +150,7 @@ private:
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
     StartupSequence startup_{*this, state_, settings_};
-    std::unique_ptr<QObject> stateWatch_;  // the table window's state changes
+    std::unique_ptr<QObject> stateWatch_;  // the table window's state changes and its F1 key
     QSize screen_;
     bool starting_ = false;
     std::function<void()> processEnd_;

@@ -9,6 +9,8 @@
 #include "play/hand.h"
 #include "play/layout.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -181,9 +183,14 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     GameState& gs = client.State();
     client.Form().show();
 
-    client.TablePart().KeyDown(113, 0);  // F2: nothing
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(&client.Form(), &event);
+    };
+    press(Qt::Key_F2, Qt::NoModifier);
+    press(Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_FALSE(gs.BossKeyMode);
-    client.TablePart().KeyDown(TableServices::kHideAllKey, 0);
+    press(Qt::Key_F1, Qt::NoModifier);
     EXPECT_TRUE(gs.BossKeyMode);
     EXPECT_TRUE(gs.NoPopups);
     EXPECT_TRUE(gs.HideAllUsed);
