@@ -227,6 +227,34 @@ TEST(ClientProcess, AnswersTheLobbysQueriesAndOrders) {
     EXPECT_EQ(server->Received().size(), 3u);
 }
 
+TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) {
+    Environment env;
+    auto server = StartServer(
+        "expect 18 timeout=20000\n"
+        "chunk 7\n"  // every command cut into small writes
+        "send 1 8=255 16:hex=FFFFFFFF\n"
+        "send 6 6=255 15=10 17=255 18=255\n"
+        "send 9 6=0xE0\n"
+        "send 20 6=255 226=255 16:hex=C1C2C3\n"
+        "send 19 6=31 9=9 10=200 16:hex=81\n"
+        "send 255\n"
+        "send 0 partial=100\n"  // the stream ends in the middle of a command
+        "wait 500\n"
+        "close\n");
+    Lobby lobby(env, LineFor(server->Port()));
+    int at = lobby.WaitForLine("recv 771 0 0");
+    ASSERT_GE(at, 0) << lobby.Err();
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
+    EXPECT_TRUE(server->Succeeded()) << server->Failure();
+
+    // Outside a game the lost link brings the lobby back and the client waits for its orders.
+    at = lobby.WaitForLine("recv 274 61728 0 restore", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+    lobby.Order("query");
+    EXPECT_GE(lobby.WaitForLine("recv 1024 0 0", at), 0) << lobby.Out();
+    EXPECT_THAT(lobby.Out(), Not(HasSubstr("client-exit")));
+}
+
 TEST(ClientProcess, SecondCopyIsRefused) {
     Environment env;
     auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
