@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the client and runs it against the scripted game server playing the
-# demo scenario on 127.0.0.1 (login, five players seated). Without a display
-# the client runs headless and ends by itself after QINTAR_RUN_SECONDS
-# (default 8); with one it runs until its window is closed.
+# The whole road from the lobby to the table: installs what is missing, builds,
+# starts the scripted game server with the demo scenario on 127.0.0.1, then the
+# lobby stand-in, which starts the client with a 13-field line on its standard
+# input. The client logs in, tells the lobby, and when the lobby orders its
+# window restored the table takes the screen. Without a display everything runs
+# offscreen and ends by itself after QINTAR_RUN_SECONDS (default 8); with one
+# the table window stays until it is closed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,7 +13,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  export QT_QPA_PLATFORM=offscreen
+  export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 fi
 if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
   export QINTAR_RUN_SECONDS="${QINTAR_RUN_SECONDS:-8}"
@@ -28,9 +31,16 @@ done
 port="$(cat "$portfile")"
 
 # The lobby's 13 fields: account, ticket, host, port, location, proxy type 0
-# (direct), then empty proxy and lobby fields. Passed on standard input so the
-# ticket does not show in the process list.
-printf '%s\n' "alice\$demo-ticket\$127.0.0.1\$$port\$演示房间\$0\$\$0\$\$\$0\$\$\$" | build/games/qintar/qintar -
+# (direct), then empty proxy and lobby fields. The stand-in hands the line to
+# the client on its standard input, so the ticket does not show in the process
+# list; "restore" then asks for the table window, as the lobby does when the
+# table is full. Each line the stand-in prints is a message the client posted
+# to the lobby window.
+{
+  printf '%s\n' "alice\$demo-ticket\$127.0.0.1\$$port\$演示房间\$0\$\$0\$\$\$0\$\$\$"
+  sleep 2
+  echo restore
+} | build/tools/lobby_standin --client build/games/qintar/qintar --line-stdin --start --exit-with-client
 echo "[demo] client ended"
 
 status=0

@@ -1,75 +1,304 @@
 #include "app/client.h"
 
-#include <QGuiApplication>
-#include <QMessageBox>
+#include "link/resets.h"
+#include "link/services/image_res_ids.h"
+#include "link/services/sound.h"
+#include "link/utilities.h"
+#include "platform/endpoints/runtime_folder.h"
 
-#include <charconv>
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWindowStateChangeEvent>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 
 namespace qintar {
 
 namespace {
-constexpr const char* kConnectingText = "正在连接服务器...";
+
+std::string RuntimeFolderOrEmpty() {
+    std::string reason;
+    if (auto folder = OpenRuntimeFolder(&reason)) return *folder;
+    std::cerr << "qintar: runtime folder refused: " << reason << std::endl;
+    return {};
 }
 
-std::vector<std::string> SplitLobbyLine(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t from = 0;
-    for (std::size_t at = line.find('$'); at != std::string::npos; at = line.find('$', from)) {
-        fields.push_back(line.substr(from, at - from));
-        from = at + 1;
-    }
-    return fields;
-}
+// Watches the table window: its return from the minimised state, and the
+// hide-all key F1 pressed on it.
+class TableWindowWatch final : public QObject {
+public:
+    TableWindowWatch(std::function<void()> restored, std::function<void()> hideAll)
+        : restored_(std::move(restored)), hideAll_(std::move(hideAll)) {}
 
-Client::Client() = default;
-
-bool Client::Start(const std::string& lobbyLine) {
-    const auto fields = SplitLobbyLine(lobbyLine);
-    if (fields.size() < 4) return false;
-    const std::string& host = fields[2];
-    int port = 0;
-    const std::string& portText = fields[3];
-    const auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-    if (host.empty() || ec != std::errc() || end != portText.data() + portText.size() || port <= 0 || port > 65535) {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange) {
+            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            const auto* window = static_cast<QWidget*>(watched);
+            if ((change->oldState() & Qt::WindowMinimized) && !window->isMinimized()) restored_();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+                hideAll_();
+                return true;
+            }
+        }
         return false;
     }
 
-    // Until the real login command is built from the line: a login of zeros.
-    Command& login = loop_.LoginPacket();
-    login = Command{};
-    login[kTypeOffset] = CmdLogin;
+private:
+    std::function<void()> restored_;
+    std::function<void()> hideAll_;
+};
 
-    table_.SetStatusLine(0, kConnectingText);
-    state_.LinkOpen = true;
-    Winsock1.Connect(host, static_cast<std::uint16_t>(port));
-    state_.LoginPending = true;
-    state_.TaskTicks[2] = 0;
-    loop_.Start();
-    table_.show();
-    return true;
+constexpr double kLeaveWaitSeconds = 0.4;
+constexpr double kLeaveWaitAfterReconnectSeconds = 0.8;
+
+}  // namespace
+
+void LibraryCamera::SetCaptureFlags(bool capFlagA, bool capFlagB, bool capFlagC, std::int16_t capSetting) {
+    video_.SetCapFlagC(capFlagC);
+    video_.SetCapFlagB(capFlagB);
+    video_.SetCapSetting(capSetting);
+    video_.SetCapFlagA(capFlagA);
 }
 
-void Client::ResetTable() {
-    ResetTableLink(state_, link_, loop_, Winsock1);
-    table_.SetStatusLine(0, "");
-    table_.SetStatusLine(1, "");
-    table_.MinimizeTable();
-}
-
-void Client::EndProcess() {
-    std::fflush(nullptr);
-    std::_Exit(0);
-}
-
-void Client::MessageBox(const std::string& text, const std::string& title) {
-    std::cerr << text << std::endl;
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;  // nobody could press OK
+void ShowMessageBox(const std::string& text, const std::string& title) {
+    std::cerr << (title.empty() ? text : title + ": " + text) << std::endl;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+Client::Client() : folder_(RuntimeFolderOrEmpty()) {
+    form_.SetOwnCamera(&camera_);
+    // While the SOCKS5 negotiation runs the socket belongs to the proxy client.
+    link_.SetProxyReceiver([this](std::span<const std::uint8_t> bytes) { proxy_.OnData(bytes.data(), bytes.size()); });
+    Winsock1.OnConnected([this] {
+        if (!state_.LinkOpen) proxy_.OnConnected();
+    });
+    Winsock1.OnClose([this] {
+        if (!state_.LinkOpen) proxy_.OnClosed();
+    });
+    stateWatch_ = std::make_unique<TableWindowWatch>([this] { TableRestored(); },
+                                                     [this] { table_.KeyDown(TableServices::kHideAllKey, 0); });
+    form_.installEventFilter(stateWatch_.get());
+    processEnd_ = [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+}
+
+Client::~Client() {
+    // The table window closes: no lobby message any more, sound and video stopped.
+    form_.removeEventFilter(stateWatch_.get());
+    tableEndpoint_.Close();
+    loop_.Stop();
+    StopWave();
+    CloseSound();
+    StopPeerVideo(video_);
+    videoFlags_.OwnCameraOn = state_.OwnCameraOn;
+    StopOwnCamera(video_, videoFlags_);
+}
+
+StartupOutcome Client::Start(const std::string& lineText) {
+    starting_ = true;
+    const StartupOutcome outcome = startup_.Load(lineText);
+    starting_ = false;
+    return outcome;
+}
+
+// --- start-up ----------------------------------------------------------------------------------------------------
+
+bool Client::OtherCopyRunning() {
+    if (folder_.empty()) throw std::runtime_error("no runtime folder");
+    return !lock_.TryLock(folder_);
+}
+
+void Client::ShowMessage(const std::string& text, const std::string& title) { MessageBox(text, title); }
+
+bool Client::RestoreHall(const std::string& hallTitle) {
+    settings_.HallTitle = hallTitle;
+    return lobbyLink_.RestoreHall();
+}
+
+void Client::ScreenSize(int& width, int& height) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    screen_ = screen != nullptr ? screen->size() : QSize(1024, 768);
+    width = screen_.width();
+    height = screen_.height();
+}
+
+void Client::ApplyGeometry(const WindowGeometry& /*geometry*/) {
+    // The window works the same geometry out from the screen it was given.
+    form_.SizeToScreen(screen_);
+}
+
+void Client::StartSound() {
+    MusicOn = SoundOn = SoundDeviceOn = true;
+    InitSoundPaths();
+    if (!SoundDeviceOn) return;
+    InitSound();
+    StopWave();
+    PlayWave(SoundFiles[1], 1);
+    SetWaveVolume(3000);
+}
+
+void Client::InitImageResIds() { form_.SetImageResIds(qintar::InitImageResIds(state_.ScreenScaleX)); }
+
+void Client::InitTableLayout() { form_.InitTableLayout(); }
+
+void Client::SetLocation(const std::string& text, int fontSize) {
+    QFont font = form_.Location->font();
+    font.setPointSize(fontSize);
+    form_.Location->setFont(font);
+    form_.Location->setText(QString::fromStdString(text));
+}
+
+void Client::StartPeerLink(const std::string& serverHost, const std::string& account) {
+    qintar::StartPeerLink(video_, videoFlags_, serverHost, account);
+}
+
+void Client::SetStatusLine(const std::string& text) { table_.SetStatusLine(0, text); }
+
+void Client::SetMainLoopRunning(bool on) {
+    if (on) {
+        loop_.Start();
+    } else {
+        loop_.Stop();
+    }
+}
+
+void Client::ConnectDirect(const std::string& host, std::uint16_t port) {
+    if (starting_) loop_.LoginPacket() = settings_.LoginPacket;
+    Winsock1.Connect(host, port);  // drops an earlier connection first
+}
+
+void Client::ConnectViaProxy(const LinkSettings& settings) {
+    if (starting_) loop_.LoginPacket() = settings_.LoginPacket;
+    proxy_.ConnectViaProxy(ProxyTargetOf(settings));
+}
+
+void Client::SetWindowCaption(const std::string& caption) { form_.setWindowTitle(QString::fromStdString(caption)); }
+
+void Client::ShowMinimised() { form_.showMinimized(); }
+
+void Client::InitPlayLayout() { form_.InitPlayLayout(); }
+
+bool Client::InstallTableWndProc(const std::string& caption) {
+    if (folder_.empty()) return false;
+    return tableEndpoint_.Open(folder_, caption,
+                               [this](const WindowMessage& m) { lobbyLink_.TableWndProc(m.Msg, m.WParam, m.LParam); });
+}
+
+// --- lobby orders and the SOCKS5 client ----------------------------------------------------------------------------
+
+void Client::ShowMessage(const std::string& text) { MessageBox(text, ""); }
+
+bool Client::SocketConnected() { return Winsock1.State() == GameSocket::kConnected; }
+
+void Client::LeaveTable() {
+    Command leave{};
+    leave[kTypeOffset] = CmdLeave;
+    leave[kSeatMaskOffset] = state_.Seats[0].SeatMask;
+    for (int k = 1; k <= 4; ++k) {
+        form_.PicLocal[k]->hide();
+        form_.ImgShow[k]->hide();
+        form_.ImgKuang[k]->hide();
+        form_.vshow1[k]->hide();
+        video_.CloseSlot(static_cast<std::int16_t>(k));
+        state_.Seats[k].Account.clear();
+    }
+    state_.BackToHall = true;
+    state_.SendPending = state_.RecvActive = state_.LoginPending = state_.BlinkOn = false;
+    state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
+    state_.TaskTicks[5] = 0;
+    loop_.Stop();
+    if (Winsock1.State() == GameSocket::kConnected) Winsock1.SendData(leave);
+    // Also lets the leave command leave the socket before the reset closes it.
+    WaitSeconds(static_cast<float>(state_.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds));
+}
+
+void Client::ResetStartButton() {
+    form_.AnNiu[2]->LoadPicture(form_.ResIds().AnNiuResIds[4]);
+    form_.Time_Img->hide();
+    form_.Number->hide();
+}
+
+std::uint32_t Client::DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t /*lParam*/) {
+    if (msg == kWmSysCommand && wParam == kScRestore) form_.showNormal();
+    if (msg == kWmSysCommand && wParam == kScMinimize) form_.showMinimized();
+    return 0;
+}
+
+void Client::TableRestored() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {  // nothing to bring forward there
+        form_.raise();
+        form_.activateWindow();
+    }
+    if (!lobbyLink_.MinimizeHall()) return;
+    if (state_.NoPopups) {
+        state_.BossKeyMode = false;
+        state_.TurnSeconds = 15;
+        state_.NoPopups = false;
+        state_.HideAllUsed = false;
+    }
+    state_.TimeoutCount = 0;
+}
+
+void Client::PostToHall(std::uint32_t msg) { lobbyLink_.PostToHall(msg); }
+
+void Client::WriteLogin() { Winsock1.SendData(loop_.LoginPacket()); }
+
+void Client::DeliverGameBytes(const std::uint8_t* data, std::size_t size) { link_.DataArrival({data, size}); }
+
+// --- the session -----------------------------------------------------------------------------------------------
+
+void Client::ResetTable() {
+    // Flags, main loop, socket, rings and the per-table counters.
+    ResetTableLink(state_, link_, loop_, Winsock1);
+    for (QListWidget* line : form_.Sysmsg) line->clear();
+    for (int v = 0; v < kViewSeats; ++v) {
+        form_.Tou[v]->ClearPicture();
+        form_.Nid[v]->clear();
+        form_.Cash[v]->clear();
+        form_.Level[v]->clear();
+        form_.OK[v]->hide();
+        state_.Seats[v].Account.clear();
+        state_.Seats[v].SeatMask = 0;
+        // The player record is emptied except what names the player's voice.
+        PlayerInfo& p = state_.Players[v];
+        PlayerInfo kept;
+        kept.Account = p.Account;
+        kept.NameTag = p.NameTag;
+        kept.VoiceSet = p.VoiceSet;
+        kept.VoiceCode = p.VoiceCode;
+        kept.VoiceKind = p.VoiceKind;
+        kept.SpareValue5 = p.SpareValue5;
+        p = kept;
+        state_.SeatTotals[v] = 0;
+    }
+    form_.name1->clear();
+    form_.name2->clear();
+    for (int v = 1; v <= 4; ++v) form_.Speak[v]->hide();
+    form_.showMinimized();
+    form_.AnNiu[2]->LoadPicture(form_.ResIds().AnNiuResIds[4]);
+}
+
+void Client::EndProcess() {
+    loop_.Stop();
+    if (processEnd_) processEnd_();
+}
+
+void Client::MessageBox(const std::string& text, const std::string& title) { ShowMessageBox(text, title); }
 
 }  // namespace qintar

@@ -53,6 +53,7 @@ double RelaidCardLeft(int start, int index, double scaleX);
 struct RowOrigin {
     std::int16_t Left = 0;
     std::int16_t Top = 0;
+    bool operator==(const RowOrigin&) const = default;
 };
 RowOrigin SeatRowOrigin(int view, double scaleX, double scaleY);
 

@@ -4,6 +4,8 @@
 // their fractions; the window rounds them only when it applies them.
 #pragma once
 
+#include "play/layout.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -122,10 +124,6 @@ inline constexpr double kSeatLabelSmallFontPt = 8;
 inline constexpr double kTableFontPt = 10;
 
 // What the new-hand reset restores.
-struct RowOrigin {
-    std::int16_t Left = 0, Top = 0;
-    bool operator==(const RowOrigin&) const = default;
-};
 struct ResetLayout {
     std::array<RowOrigin, 5> Rows{};
     std::int16_t CardBaseTop = 0;

@@ -51,7 +51,7 @@ public:
         w = 1024;
         h = 768;
     }
-    void ApplyGeometry(const TableGeometry&) override {}
+    void ApplyGeometry(const WindowGeometry&) override {}
     void StartSound() override {}
     void InitImageResIds() override {}
     void InitTableLayout() override {}

@@ -25,7 +25,7 @@ public:
     bool installOk = true;
     int screenW = 1024, screenH = 768;
     std::string throwIn; // name of a step that fails
-    TableGeometry geometry;
+    WindowGeometry geometry;
     LinkSettings proxySettings;
 
     void Call(const std::string& what) {
@@ -47,7 +47,7 @@ public:
         w = screenW;
         h = screenH;
     }
-    void ApplyGeometry(const TableGeometry& g) override {
+    void ApplyGeometry(const WindowGeometry& g) override {
         geometry = g;
         Call("Geometry");
     }
@@ -221,7 +221,7 @@ TEST_F(StartupTest, SmallScreenChoosesTheSmallScale) {
     ASSERT_EQ(Load(LineFields().Set(5, "一二三四五六七八九十一").Text()), StartupOutcome::Started);
     EXPECT_EQ(state.ScreenScaleX, 0.78125);
     EXPECT_EQ(state.ScreenScaleY, 0.78125);
-    EXPECT_EQ(host.geometry.WindowWidth, 800);
+    EXPECT_EQ(host.geometry.Width, 800);
     EXPECT_THAT(host.calls, ::testing::Contains("Location 一二三四五六七八九十一 8"));
 }
 

@@ -30,15 +30,16 @@ struct ScreenCase {
     int windowW, windowH;
     int pic1Left, pic1Top, pic1W, pic1H;
     double scale;
+    bool framedW, framedH;
 };
 
 TEST(WindowGeometryTest, SizesTheWindowAndPicksTheScale) {
     const ScreenCase cases[] = {
-        {1024, 768, 1024, 768, 0, 0, 1024, 768, 1.0},
-        {1280, 1024, 1040, 796, 8, 20, 1024, 768, 1.0}, // the skinned frame around the table
-        {800, 600, 800, 600, 0, 0, 800, 600, kSmallScale},
-        {1280, 720, 1040, 720, 8, 0, 1024, 720, kSmallScale}, // too low: small although wide
-        {1023, 900, 1023, 796, 0, 20, 1023, 768, kSmallScale},
+        {1024, 768, 1024, 768, 0, 0, 1024, 768, 1.0, false, false},
+        {1280, 1024, 1040, 796, 8, 20, 1024, 768, 1.0, true, true}, // the skinned frame around the table
+        {800, 600, 800, 600, 0, 0, 800, 600, kSmallScale, false, false},
+        {1280, 720, 1040, 720, 8, 0, 1024, 720, kSmallScale, true, false}, // too low: small although wide
+        {1023, 900, 1023, 796, 0, 20, 1023, 768, kSmallScale, false, true},
     };
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screenW << "x" << c.screenH);
@@ -51,6 +52,8 @@ TEST(WindowGeometryTest, SizesTheWindowAndPicksTheScale) {
         EXPECT_EQ(g.Pic1Height, c.pic1H);
         EXPECT_EQ(g.ScreenScaleX, c.scale);
         EXPECT_EQ(g.ScreenScaleY, c.scale);
+        EXPECT_EQ(g.FramedWidth, c.framedW);
+        EXPECT_EQ(g.FramedHeight, c.framedH);
     }
 }
 

@@ -6,8 +6,8 @@
 //                 [--args] [--start] [--exit-with-client]
 //
 // Orders, one per line on stdin: "post N" (any message number), "query" (1125),
-// "state" (771), "leave" (1024), "connect" (22), "start" (start the client),
-// "quit". With --line-stdin the first stdin line is the start-up line.
+// "state" (771), "leave" (1024), "connect" (22), "restore" and "minimise" (the
+// table window's system commands), "start" (start the client), "quit". With --line-stdin the first stdin line is the start-up line.
 // The client gets the line on its stdin with the single argument "-" unless
 // --args asks for it as arguments. The line itself is never printed.
 #include "platform/endpoints/runtime_folder.h"
@@ -74,6 +74,10 @@ public:
             return Post(1024);
         if (line == "connect")
             return Post(22);
+        if (line == "restore")
+            return Post(kWmSysCommand, kScRestore);
+        if (line == "minimise")
+            return Post(kWmSysCommand, kScMinimize);
         if (line == "start")
             return StartClient();
         if (line == "quit")
@@ -114,8 +118,8 @@ private:
         }
     }
 
-    void Post(std::uint32_t msg) {
-        const PostResult r = PostWindowMessage(folder_, options_.table, WindowMessage{msg, 0, 0});
+    void Post(std::uint32_t msg, std::uint32_t wParam = 0) {
+        const PostResult r = PostWindowMessage(folder_, options_.table, WindowMessage{msg, wParam, 0});
         Say((r == PostResult::Delivered ? "posted "
              : r == PostResult::Dropped ? "dropped "
                                         : "no-window ") +

@@ -9,6 +9,8 @@ namespace qintar {
 
 namespace {
 
+constexpr std::uint32_t kHallConnected = 771;  // the lobby's notice: connected
+
 void LookUpIpv4(const std::string& host, std::function<void(std::optional<Ipv4Address>)> done, QObject* context) {
     QHostInfo::lookupHost(QString::fromStdString(host), context, [done = std::move(done)](const QHostInfo& info) {
         for (const QHostAddress& address : info.addresses()) {

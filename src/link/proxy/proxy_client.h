@@ -65,7 +65,6 @@ inline ProxyTarget ProxyTargetOf(const LinkSettings& s) {
 }
 
 inline constexpr int kProxyTimeLimitMs = 20000;
-inline constexpr std::uint32_t kHallConnected = 771;
 
 class ProxyClient : public QObject {
 public:

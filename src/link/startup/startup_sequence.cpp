@@ -67,9 +67,9 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     int screenWidth = 0;
     int screenHeight = 0;
     host_.ScreenSize(screenWidth, screenHeight);
-    const TableGeometry geometry = ComputeTableGeometry(screenWidth, screenHeight);
-    state_.ScreenScaleX = geometry.ScreenScale;
-    state_.ScreenScaleY = geometry.ScreenScale;
+    const WindowGeometry geometry = WindowGeometryFor(screenWidth, screenHeight);
+    state_.ScreenScaleX = geometry.ScreenScaleX;
+    state_.ScreenScaleY = geometry.ScreenScaleY;
     host_.ApplyGeometry(geometry);
 
     // 6-8.
@@ -99,7 +99,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     settings_.ProxyPass = line.ProxyPass;
     settings_.NamedHallMode = line.NamedHallMode;
     settings_.TableCaption = line.TableCaption;
-    host_.SetLocation(line.Location, LocationFontSize(line.Location, geometry.SmallScale()));
+    host_.SetLocation(line.Location, LocationFontSize(line.Location, geometry.ScreenScaleX < 1.0));
 
     // 10-11.
     host_.StartPeerLink(settings_.ServerHost, line.Account);

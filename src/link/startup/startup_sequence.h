@@ -6,7 +6,7 @@
 #include "core/game_state.h"
 #include "link/startup/link_settings.h"
 #include "link/startup/start_connection.h"
-#include "link/startup/table_geometry.h"
+#include "table/table_layout.h"
 
 #include <string>
 
@@ -39,7 +39,7 @@ public:
     // Sizes the window and the table picture, paints the frame where the geometry
     // says, and on the small scale switches to the smaller background and fonts;
     // places the frame decorations.
-    virtual void ApplyGeometry(const TableGeometry& geometry) = 0;
+    virtual void ApplyGeometry(const WindowGeometry& geometry) = 0;
     // Sound paths, the device and the looping background sound at full volume.
     virtual void StartSound() = 0;
     virtual void InitImageResIds() = 0;

@@ -1,0 +1,48 @@
+// Card play as the main loop and the command handling call it, over the play
+// core and the table window: the own cards' pictures follow the raised marks,
+// an own play is drawn on the table at once and its command queued.
+#pragma once
+
+#include "core/game_state.h"
+#include "link/command_link.h"
+#include "link/seams.h"
+#include "play/own_play.h"
+#include "table/main_form.h"
+
+#include <string>
+
+namespace qintar {
+
+// Shown in the status line when the rules refuse the raised cards (until the
+// refused-play notice window exists).
+inline constexpr const char* kRefusedPlayText = "不能这样出牌！";
+
+class CardPlay final : public CardPlayServices {
+public:
+    CardPlay(MainForm& form, GameState& state, CommandLink& link, SoundServices& sound)
+        : form_(form), state_(state), link_(link), sound_(sound) {}
+
+    void HintLead() override;
+    void PlayRaisedCards(int unused) override;
+    void LowerRaisedCards() override;
+    void ClearHands() override;
+    void ClearHandsAndQueues() override;
+    // Decodes animation resId; false when there is no such picture or it does
+    // not decode. The place shows the animation's first picture meanwhile.
+    bool PlayResAnimation(int resId, int loops) override;
+
+    // Every own card's picture at the top its raised mark asks for.
+    void PlaceOwnCards();
+
+private:
+    void DrawOwnPlay(const OwnPlay& play);
+    void ShowFace(ImageControl* picture, CardCode code);
+
+    MainForm& form_;
+    GameState& state_;
+    CommandLink& link_;
+    SoundServices& sound_;
+    QLabel* animationFrame_ = nullptr;  // owned by the animation's place
+};
+
+}  // namespace qintar

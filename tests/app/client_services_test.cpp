@@ -1,0 +1,270 @@
+// The client's services against its real table window, offscreen: the
+// countdown the main loop shows, the own cards a hint raises and a play sends,
+// the hide-all key, an animation that does not load, and the reset after leaving.
+#include "app/client.h"
+#include "link/services/image_res_ids.h"
+#include "link/startup/command_line.h"
+#include "platform/endpoints/runtime_folder.h"
+#include "platform/endpoints/window_endpoint.h"
+#include "play/hand.h"
+#include "play/layout.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qintar {
+namespace {
+
+class ClientServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        client.SetProcessEnd([this] { ++ends; });
+        client.Form().SizeToScreen(QSize(1024, 768));
+        client.Form().InitTableLayout();
+        client.Form().InitPlayLayout();
+        client.Form().NewGameReset();
+    }
+
+    // The own hand 9 9 7 6 6 (card ids 0 to 4), pictures laid out along the bottom at the base top.
+    void Deal(std::uint8_t ownMask = 4) {
+        GameState& gs = client.State();
+        const int ranks[] = {9, 9, 7, 6, 6};
+        const int suits[] = {8, 4, 8, 8, 4};
+        gs.Seats[0] = SeatState{};
+        for (int k = 0; k < 5; ++k) {
+            gs.Seats[0].Cards[k].Code = CardCode::Make(ranks[k], suits[k], k);
+            gs.Seats[0].Cards[k].ImageIndex = static_cast<std::int16_t>(k);
+        }
+        gs.Seats[0].CardCount = 5;
+        gs.Seats[0].SeatMask = ownMask;
+        gs.Seats[0].RowLeft = 570;
+        gs.Seats[0].RowTop = 440;
+        for (int k = 0; k < gs.Seats[0].CardCount; ++k) {
+            ImageControl* card = client.Form().cardImage0[k];
+            card->setGeometry(100 + 20 * k, gs.CardBaseTop, 90, 120);
+            card->show();
+        }
+        gs.AwaitingPlay = true;
+        gs.PlayTurn = true;
+        gs.LastPlay = 0;
+    }
+
+    int TopOfSlot(int slot) { return client.Form().cardImage0[client.State().Seats[0].Cards[slot].ImageIndex]->y(); }
+
+    std::vector<Command> Queued() {
+        std::vector<Command> out;
+        CommandLink& link = client.Link();
+        for (std::size_t at = link.SendRead; at != link.SendWrite; at = (at + kCommandSize) % CommandLink::kRingSize) {
+            Command cmd;
+            for (std::size_t i = 0; i < kCommandSize; ++i) cmd[i] = link.SendRing[(at + i) % CommandLink::kRingSize];
+            out.push_back(cmd);
+        }
+        return out;
+    }
+
+    std::string StatusLine(int line) {
+        QListWidget* list = client.Form().Sysmsg[line];
+        return list->count() == 0 ? std::string() : list->item(0)->text().toStdString();
+    }
+
+    Client client;
+    int ends = 0;
+};
+
+TEST_F(ClientServices, CountdownIsGreenAboveFiveAndRedFromFiveDown) {
+    GameState& gs = client.State();
+    gs.LoggedIn = true;
+    gs.DecisionClock = true;
+    gs.PendingChoice = 3;
+    gs.Countdown = 7;
+    QLabel* number = client.Form().Number;
+    const struct {
+        const char* text;
+        QColor colour;
+    } steps[] = {{"6", kCountdownGreen}, {"5", kCountdownRed}, {"4", kCountdownRed}};
+    for (const auto& step : steps) {
+        gs.ClockTicks = MainLoop::kClockEvery - 1;  // the next tick is a whole second
+        client.Loop().Tick();
+        EXPECT_EQ(number->text().toStdString(), step.text);
+        EXPECT_EQ(number->palette().color(QPalette::WindowText), step.colour) << step.text;
+        EXPECT_TRUE(number->isVisibleTo(&client.Form()));
+        EXPECT_TRUE(client.Form().Time_Img->isVisibleTo(&client.Form()));
+    }
+    // At zero the default answer hides the clock again.
+    gs.Countdown = 0;
+    gs.ClockTicks = MainLoop::kClockEvery - 1;
+    client.Loop().Tick();
+    EXPECT_FALSE(number->isVisibleTo(&client.Form()));
+    EXPECT_FALSE(client.Form().Time_Img->isVisibleTo(&client.Form()));
+}
+
+TEST_F(ClientServices, HintLeadRaisesThePicturesAndThePlayGoesOutAsMyPlay) {
+    Deal();
+    const int base = client.State().CardBaseTop;
+    const int raised = RoundHalfEven(RaisedTop(base, 120));
+    client.CardPlayPart().HintLead();  // the lowest rank above the sixes: the 7
+    EXPECT_EQ(TopOfSlot(2), raised);
+    for (int slot : {0, 1, 3, 4}) EXPECT_EQ(TopOfSlot(slot), base) << slot;
+
+    const int sevenPicture = client.State().Seats[0].Cards[2].ImageIndex;
+    const std::uint8_t sevenId = client.State().Seats[0].Cards[2].Code.CardId();
+    client.CardPlayPart().PlayRaisedCards(0);
+
+    const std::vector<Command> queued = Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    Command expected{};
+    expected[3] = CmdMyPlay;
+    expected[6] = 4;
+    expected[15] = 2;
+    expected[17] = 1;
+    expected[18] = 1;
+    expected[20] = sevenId;
+    EXPECT_EQ(queued[0], expected);
+
+    // The 7 lies face up in the own row; the rest of the hand stays down.
+    ImageControl* played = client.Form().cardImage0[sevenPicture];
+    EXPECT_EQ(played->y(), 440 - 30);
+    EXPECT_EQ(played->width(), 80);
+    EXPECT_EQ(client.State().Seats[0].CardCount, 4);
+    for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(TopOfSlot(slot), base) << slot;
+    EXPECT_FALSE(client.State().AwaitingPlay);
+
+    // The turn is over: a second play sends nothing.
+    client.CardPlayPart().HintLead();
+    client.CardPlayPart().PlayRaisedCards(0);
+    EXPECT_EQ(Queued().size(), 1u);
+}
+
+TEST_F(ClientServices, ARefusedPlaySendsNothingAndSaysSo) {
+    Deal();
+    GameState& gs = client.State();
+    gs.OwnRaised[1] = true;  // a 9 and the 7: no group
+    gs.OwnRaised[2] = true;
+    client.CardPlayPart().PlaceOwnCards();
+    client.CardPlayPart().PlayRaisedCards(0);
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_EQ(StatusLine(0), kRefusedPlayText);
+    EXPECT_EQ(gs.Seats[0].CardCount, 5);
+    EXPECT_TRUE(gs.AwaitingPlay);
+
+    client.CardPlayPart().LowerRaisedCards();
+    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(TopOfSlot(slot), gs.CardBaseTop) << slot;
+}
+
+TEST_F(ClientServices, TimedOutLeadPlaysTheHintThroughTheMainLoop) {
+    Deal();
+    GameState& gs = client.State();
+    gs.OwnRaised[0] = true;  // a stray selection is lowered first
+    gs.LoggedIn = true;
+    gs.PlayClock = true;
+    gs.MyTurn = true;
+    gs.MustLead = true;
+    gs.Countdown = 0;
+    client.Loop().PlayStepTime = -1e9;
+    client.Loop().Tick();
+    const std::vector<Command> queued = Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0][3], CmdMyPlay);
+    EXPECT_EQ(queued[0][17], 1);
+    EXPECT_EQ(queued[0][20], 2);  // the 7 (card id 2)
+}
+
+TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
+    std::vector<WindowMessage> toLobby;
+    WindowEndpoint lobby;
+    ASSERT_TRUE(
+        lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [&](const WindowMessage& m) { toLobby.push_back(m); }));
+    const WindowMessage minimise{kWmSysCommand, kScMinimize, 0};
+    GameState& gs = client.State();
+    client.Form().show();
+
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(&client.Form(), &event);
+    };
+    press(Qt::Key_F2, Qt::NoModifier);
+    press(Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_FALSE(gs.BossKeyMode);
+    press(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_TRUE(gs.BossKeyMode);
+    EXPECT_TRUE(gs.NoPopups);
+    EXPECT_TRUE(gs.HideAllUsed);
+    EXPECT_EQ(gs.TurnSeconds, 0);
+    EXPECT_TRUE(client.Form().isMinimized());
+    lobby.ReadPending();
+    EXPECT_EQ(toLobby, std::vector<WindowMessage>{minimise});
+
+    // The lobby's restore order brings the table back and ends the mode.
+    gs.TimeoutCount = 2;
+    client.DefaultWindowProc(kWmSysCommand, kScRestore, 0);
+    EXPECT_FALSE(client.Form().isMinimized());
+    EXPECT_FALSE(gs.BossKeyMode);
+    EXPECT_FALSE(gs.NoPopups);
+    EXPECT_FALSE(gs.HideAllUsed);
+    EXPECT_EQ(gs.TurnSeconds, 15);
+    EXPECT_EQ(gs.TimeoutCount, 0);
+    lobby.ReadPending();
+    EXPECT_EQ(toLobby, (std::vector<WindowMessage>{minimise, minimise}));
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(ClientServices, HideAllWithoutALobbyWindowEndsTheProcess) {
+    client.TablePart().KeyDown(TableServices::kHideAllKey, 0);
+    EXPECT_EQ(ends, 1);  // "minhall", then the end
+}
+
+TEST_F(ClientServices, AnimationsLoadFromTheirBytesOrReportFalse) {
+    EXPECT_TRUE(client.CardPlayPart().PlayResAnimation(420, 1));
+    EXPECT_FALSE(client.CardPlayPart().PlayResAnimation(219, 1));  // no such picture
+    EXPECT_FALSE(client.CardPlayPart().PlayResAnimation(870, 1));  // JPEG data, not an animation
+}
+
+TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
+    GameState& gs = client.State();
+    client.Form().show();
+    for (int v = 0; v < kViewSeats; ++v) {
+        gs.Seats[v].Account = "p" + std::to_string(v);
+        gs.Seats[v].SeatMask = static_cast<std::uint8_t>(1 << v);
+        gs.Players[v].Nickname = "nick";
+        gs.Players[v].Account = "p" + std::to_string(v);
+        gs.Players[v].VoiceCode = "v1";
+        gs.Players[v].Coins = 100;
+        client.Form().Nid[v]->setText(QStringLiteral("[x] nick"));
+    }
+    gs.GameInProgress = true;
+    gs.GameCount = 3;
+    client.TablePart().SetStatusLine(0, "正在连接服务器...");
+    Command ready{};
+    ready[3] = CmdReady;
+    client.Link().SendCommand(ready);
+    client.Loop().Start();
+
+    client.ResetTable();
+
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_FALSE(client.Loop().Running());
+    EXPECT_FALSE(gs.GameInProgress);
+    EXPECT_EQ(gs.GameCount, 0);
+    EXPECT_TRUE(gs.StartPending);
+    EXPECT_EQ(StatusLine(0), "");
+    EXPECT_TRUE(client.Form().isMinimized());
+    EXPECT_EQ(client.Socket().State(), GameSocket::kClosed);
+    for (int v = 0; v < kViewSeats; ++v) {
+        EXPECT_EQ(gs.Seats[v].Account, "") << v;
+        EXPECT_EQ(gs.Seats[v].SeatMask, 0) << v;
+        EXPECT_EQ(gs.Players[v].Nickname, "") << v;
+        EXPECT_EQ(gs.Players[v].Coins, 0) << v;
+        EXPECT_EQ(gs.Players[v].Account, "p" + std::to_string(v)) << v;
+        EXPECT_EQ(gs.Players[v].VoiceCode, "v1") << v;
+        EXPECT_TRUE(client.Form().Nid[v]->text().isEmpty()) << v;
+    }
+    EXPECT_TRUE(client.Form().AnNiu[2]->HasPicture());
+}
+
+}  // namespace
+}  // namespace qintar

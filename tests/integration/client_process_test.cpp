@@ -1,0 +1,343 @@
+// The client program as the lobby starts it: a real process beside the lobby
+// stand-in, logging in at the scripted game server, directly or through a real
+// SOCKS5 proxy. Every test has its own runtime folder, ports chosen by the
+// system, and waits that poll with a generous bound.
+#include "core/command.h"
+#include "scripted_server/scripted_server.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qintar {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const QString kClient = CLIENT_PATH;
+const QString kLobby = LOBBY_STANDIN_PATH;
+const QString kMicrosocks = MICROSOCKS_PATH;
+constexpr int kWaitMs = 20000;
+
+template <typename Pred>
+bool WaitUntil(Pred pred, int ms = kWaitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// A private runtime and data folder, headless, silent.
+class Environment {
+public:
+    Environment() {
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert("XDG_RUNTIME_DIR", runtime_.path());
+        env_.insert("XDG_DATA_HOME", data_.path());
+        env_.insert("QT_QPA_PLATFORM", "offscreen");
+        env_.insert("SDL_AUDIODRIVER", "dummy");
+        env_.insert("QINTAR_RUN_SECONDS", "90");  // a client left behind ends by itself
+    }
+    const QProcessEnvironment& Get() const { return env_; }
+
+private:
+    QTemporaryDir runtime_;
+    QTemporaryDir data_;
+    QProcessEnvironment env_;
+};
+
+class Proc {
+public:
+    Proc(const Environment& env, const QString& program, const QStringList& args) {
+        QObject::connect(&p_, &QProcess::readyReadStandardOutput, [this] { out_ += p_.readAllStandardOutput(); });
+        QObject::connect(&p_, &QProcess::readyReadStandardError, [this] { err_ += p_.readAllStandardError(); });
+        p_.setProcessEnvironment(env.Get());
+        p_.start(program, args);
+    }
+    ~Proc() {
+        if (p_.state() == QProcess::NotRunning) return;
+        if (quitOrder_) {
+            p_.write("quit\n");  // the lobby stand-in ends its client with itself
+        } else {
+            p_.terminate();
+        }
+        if (!p_.waitForFinished(5000)) {
+            p_.kill();
+            p_.waitForFinished(3000);
+        }
+    }
+    void Write(const std::string& text) { p_.write(text.data(), static_cast<qint64>(text.size())); }
+    void CloseInput() { p_.closeWriteChannel(); }
+    bool WaitFor(const std::string& text) {
+        return WaitUntil([&] { return Out().find(text) != std::string::npos; });
+    }
+    bool WaitForError(const std::string& text) {
+        return WaitUntil([&] { return Err().find(text) != std::string::npos; });
+    }
+    bool WaitEnd() {
+        return WaitUntil([&] { return p_.state() == QProcess::NotRunning; });
+    }
+    std::string Out() const { return out_.toStdString(); }
+    std::string Err() const { return err_.toStdString(); }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (const QByteArray& line : out_.split('\n'))
+            if (!line.isEmpty()) lines.push_back(line.toStdString());
+        return lines;
+    }
+
+protected:
+    bool quitOrder_ = false;
+
+private:
+    QProcess p_;
+    QByteArray out_;
+    QByteArray err_;
+};
+
+// The lobby stand-in, which starts the client with the line on its stdin.
+class Lobby : public Proc {
+public:
+    Lobby(const Environment& env, const std::string& line)
+        : Proc(env, kLobby, {"--client", kClient, "--line-stdin", "--start"}) {
+        quitOrder_ = true;
+        Write(line + "\n");
+    }
+    void Order(const std::string& order) { Write(order + "\n"); }
+    // Waits for a line that starts with text, after the line at index `after`; its index or -1.
+    int WaitForLine(const std::string& text, int after = -1) {
+        int found = -1;
+        WaitUntil([&] {
+            const std::vector<std::string> lines = Lines();
+            for (int i = after + 1; i < int(lines.size()); ++i) {
+                if (lines[i].rfind(text, 0) == 0) {
+                    found = i;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+};
+
+std::string LineFor(std::uint16_t port, const std::string& proxy = "0$$0$$$") {
+    return "alice$T0KEN$127.0.0.1$" + std::to_string(port) + "$北京$" + proxy + "0$$$";
+}
+
+// The login the server must see: type 18, the account from [16], the ticket from [32].
+Command ExpectedLogin(const std::string& account, const std::string& ticket) {
+    Command login{};
+    login[kTypeOffset] = CmdLogin;
+    for (std::size_t i = 0; i < account.size(); ++i) login[16 + i] = static_cast<std::uint8_t>(account[i]);
+    for (std::size_t i = 0; i < ticket.size(); ++i) login[32 + i] = static_cast<std::uint8_t>(ticket[i]);
+    return login;
+}
+
+std::unique_ptr<tools::ScriptedServer> StartServer(const std::string& scenario) {
+    std::string error;
+    auto steps = tools::ParseScenario(scenario, error);
+    EXPECT_TRUE(steps) << error;
+    auto server = std::make_unique<tools::ScriptedServer>();
+    EXPECT_TRUE(server->Listen());
+    if (steps) server->Run(*steps);
+    return server;
+}
+
+TEST(ClientProcess, LogsInAndTellsTheLobbyInOrder) {
+    Environment env;
+    auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
+    Lobby lobby(env, LineFor(server->Port()));
+    ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << lobby.Err();
+    EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
+
+    const int restore = lobby.WaitForLine("recv 274 61728 0 restore");
+    const int connecting = lobby.WaitForLine("recv 22 0 0", restore);
+    const int connected = lobby.WaitForLine("recv 771 0 0", connecting);
+    EXPECT_GE(restore, 0) << lobby.Out();
+    EXPECT_GT(connecting, restore) << lobby.Out();
+    EXPECT_GT(connected, connecting) << lobby.Out();
+
+    // The table window restored takes the screen: the lobby is minimised.
+    lobby.Order("restore");
+    EXPECT_GT(lobby.WaitForLine("recv 274 61472 0 minimise", connected), connected) << lobby.Out();
+    // The ticket shows nowhere.
+    EXPECT_THAT(lobby.Out() + lobby.Err(), Not(HasSubstr("T0KEN")));
+}
+
+TEST(ClientProcess, AnswersTheLobbysQueriesAndOrders) {
+    Environment env;
+    auto server = StartServer(
+        "expect 18 timeout=20000\n"
+        "expect 16 timeout=20000\n"  // the leave order
+        "await-close timeout=20000\n"
+        "accept\n"
+        "expect 18 timeout=20000\n"  // the connect order logs in again
+        "await-close timeout=60000\n");
+    Lobby lobby(env, LineFor(server->Port()));
+    int at = lobby.WaitForLine("recv 771 0 0");
+    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+
+    // No game: the table is free.
+    lobby.Order("query");
+    at = lobby.WaitForLine("recv 1024 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+
+    // The login reply is still awaited: a connect is under way, nothing else happens.
+    lobby.Order("state");
+    at = lobby.WaitForLine("recv 1126 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+    ASSERT_EQ(server->Received().size(), 1u);
+
+    // Leave: the leave command goes out, then the table is free.
+    lobby.Order("leave");
+    at = lobby.WaitForLine("recv 1024 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+    ASSERT_TRUE(WaitUntil([&] { return server->Received().size() >= 2; }));
+    Command leave{};
+    leave[kTypeOffset] = CmdLeave;
+    EXPECT_EQ(server->Received()[1], leave);
+
+    // Away from any table: the state query leaves once more (nothing to send) and answers free.
+    lobby.Order("state");
+    at = lobby.WaitForLine("recv 1024 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+
+    // Connect again with the same login.
+    lobby.Order("connect");
+    at = lobby.WaitForLine("recv 22 0 0", at);
+    at = lobby.WaitForLine("recv 771 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+    ASSERT_TRUE(WaitUntil([&] { return server->Received().size() >= 3; })) << server->Failure();
+    EXPECT_EQ(server->Received()[2], ExpectedLogin("alice", "T0KEN"));
+    EXPECT_EQ(server->Received().size(), 3u);
+}
+
+TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) {
+    Environment env;
+    auto server = StartServer(
+        "expect 18 timeout=20000\n"
+        "chunk 7\n"  // every command cut into small writes
+        "send 1 8=255 16:hex=FFFFFFFF\n"
+        "send 6 6=255 15=10 17=255 18=255\n"
+        "send 9 6=0xE0\n"
+        "send 20 6=255 226=255 16:hex=C1C2C3\n"
+        "send 19 6=31 9=9 10=200 16:hex=81\n"
+        "send 255\n"
+        "send 0 partial=100\n"  // the stream ends in the middle of a command
+        "wait 500\n"
+        "close\n");
+    Lobby lobby(env, LineFor(server->Port()));
+    int at = lobby.WaitForLine("recv 771 0 0");
+    ASSERT_GE(at, 0) << lobby.Err();
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
+    EXPECT_TRUE(server->Succeeded()) << server->Failure();
+
+    // Outside a game the lost link brings the lobby back and the client waits for its orders.
+    at = lobby.WaitForLine("recv 274 61728 0 restore", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+    lobby.Order("query");
+    EXPECT_GE(lobby.WaitForLine("recv 1024 0 0", at), 0) << lobby.Out();
+    EXPECT_THAT(lobby.Out(), Not(HasSubstr("client-exit")));
+}
+
+TEST(ClientProcess, SecondCopyIsRefused) {
+    Environment env;
+    auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
+    Lobby lobby(env, LineFor(server->Port()));
+    const int first = lobby.WaitForLine("recv 771 0 0");
+    ASSERT_GE(first, 0) << lobby.Err();
+
+    Proc second(env, kClient, {"-"});
+    second.Write(LineFor(server->Port()) + "\n");
+    second.CloseInput();
+    ASSERT_TRUE(second.WaitEnd());
+    EXPECT_THAT(second.Err(), HasSubstr("擎穹已经运行！"));
+    EXPECT_GE(lobby.WaitForLine("recv 274 61728 0 restore", first), 0) << lobby.Out();
+    EXPECT_EQ(server->Received().size(), 1u);  // the second copy never connects
+}
+
+TEST(ClientProcess, StartUpFailureTexts) {
+    Environment env;
+    Lobby lobby(env, "");  // a lobby window to restore; its own client fails at once
+    ASSERT_TRUE(lobby.WaitFor("client-exit"));
+    const struct {
+        QStringList args;
+        const char* text;
+    } cases[] = {
+        {{}, "本游戏需从游戏大厅中启动！"},
+        {{"   "}, "本游戏需从游戏大厅中启动！"},
+        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$"}, "游戏启动失败！"},    // 12 fields
+        {{"alice$T$127.0.0.1$port$$0$$0$$$$$$"}, "游戏启动失败！"},   // port not a number
+        {{"alice$T$127.0.0.1$5000$$0$$$$$$$$"}, "游戏启动失败！"},    // empty proxy port
+        {{"alice$T$127.0.0.1$70000$$0$$0$$$$$$"}, "游戏启动失败！"},  // port out of range
+        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$$x"}, "游戏启动失败！"},  // does not end with $
+        {{"张三$T$127.0.0.1$5000$$0$$0$$$$$$"}, "游戏启动失败！"},    // a double-byte account
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        Proc client(env, kClient, c.args);
+        client.CloseInput();
+        ASSERT_TRUE(client.WaitEnd());
+        EXPECT_THAT(client.Err(), HasSubstr(c.text));
+        EXPECT_THAT(client.Err(), Not(HasSubstr("maxhall")));  // the lobby was there to restore
+    }
+}
+
+// A free port on 127.0.0.1, chosen by the system.
+std::uint16_t FreePort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+    return probe.serverPort();
+}
+
+class Socks5 : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Socks5, LoginReachesTheServerThroughARealProxy) {
+    if (kMicrosocks.isEmpty()) GTEST_SKIP() << "microsocks is not installed";
+    const bool withPassword = GetParam();
+    Environment env;
+    const std::uint16_t proxyPort = FreePort();
+    ASSERT_NE(proxyPort, 0);
+    QStringList proxyArgs = {"-i", "127.0.0.1", "-p", QString::number(proxyPort)};
+    if (withPassword)
+        proxyArgs << "-u"
+                  << "u1"
+                  << "-P"
+                  << "secret5";
+    Proc proxy(env, kMicrosocks, proxyArgs);
+    ASSERT_TRUE(WaitUntil([&] {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, proxyPort);
+        return probe.waitForConnected(200);
+    }));
+
+    auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
+    const std::string proxyFields =
+        "5$127.0.0.1$" + std::to_string(proxyPort) + "$" + (withPassword ? "u1$secret5$" : "$$");
+    Lobby lobby(env, LineFor(server->Port(), proxyFields));
+    ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << lobby.Err();
+    EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
+    EXPECT_GE(lobby.WaitForLine("recv 771 0 0"), 0) << lobby.Out();
+    EXPECT_THAT(lobby.Out() + lobby.Err(), Not(HasSubstr("secret5")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientProcess, Socks5, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithPassword" : "WithoutPassword"; });
+
+}  // namespace
+}  // namespace qintar
