@@ -15,6 +15,12 @@ cmake --build build
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 fi
+# The lobby and the client meet in the runtime folder; give them a private one
+# when the session has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  export XDG_RUNTIME_DIR
+fi
 if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
   export QINTAR_RUN_SECONDS="${QINTAR_RUN_SECONDS:-8}"
 fi
