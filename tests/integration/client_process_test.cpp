@@ -4,6 +4,7 @@
 // system, and waits that poll with a generous bound.
 #include "core/command.h"
 #include "scripted_server/scripted_server.h"
+#include "support/process_helpers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,24 +23,13 @@
 namespace qintar {
 namespace {
 
+using ::qintar::testing::WaitUntil;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 const QString kClient = CLIENT_PATH;
 const QString kLobby = LOBBY_STANDIN_PATH;
 const QString kMicrosocks = MICROSOCKS_PATH;
-constexpr int kWaitMs = 20000;
-
-template <typename Pred>
-bool WaitUntil(Pred pred, int ms = kWaitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // A private runtime and data folder, headless, silent.
 class Environment {
@@ -60,61 +50,18 @@ private:
     QProcessEnvironment env_;
 };
 
-class Proc {
+// A process started in the test's environment.
+class Proc : public ::qintar::testing::TestProcess {
 public:
-    Proc(const Environment& env, const QString& program, const QStringList& args) {
-        QObject::connect(&p_, &QProcess::readyReadStandardOutput, [this] { out_ += p_.readAllStandardOutput(); });
-        QObject::connect(&p_, &QProcess::readyReadStandardError, [this] { err_ += p_.readAllStandardError(); });
-        p_.setProcessEnvironment(env.Get());
-        p_.start(program, args);
-    }
-    ~Proc() {
-        if (p_.state() == QProcess::NotRunning) return;
-        if (quitOrder_) {
-            p_.write("quit\n");  // the lobby stand-in ends its client with itself
-        } else {
-            p_.terminate();
-        }
-        if (!p_.waitForFinished(5000)) {
-            p_.kill();
-            p_.waitForFinished(3000);
-        }
-    }
-    void Write(const std::string& text) { p_.write(text.data(), static_cast<qint64>(text.size())); }
-    void CloseInput() { p_.closeWriteChannel(); }
-    bool WaitFor(const std::string& text) {
-        return WaitUntil([&] { return Out().find(text) != std::string::npos; });
-    }
-    bool WaitForError(const std::string& text) {
-        return WaitUntil([&] { return Err().find(text) != std::string::npos; });
-    }
-    bool WaitEnd() {
-        return WaitUntil([&] { return p_.state() == QProcess::NotRunning; });
-    }
-    std::string Out() const { return out_.toStdString(); }
-    std::string Err() const { return err_.toStdString(); }
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        for (const QByteArray& line : out_.split('\n'))
-            if (!line.isEmpty()) lines.push_back(line.toStdString());
-        return lines;
-    }
-
-protected:
-    bool quitOrder_ = false;
-
-private:
-    QProcess p_;
-    QByteArray out_;
-    QByteArray err_;
+    Proc(const Environment& env, const QString& program, const QStringList& args, QByteArray quitLine = {})
+        : TestProcess(env.Get(), program, args, std::move(quitLine)) {}
 };
 
 // The lobby stand-in, which starts the client with the line on its stdin.
 class Lobby : public Proc {
 public:
     Lobby(const Environment& env, const std::string& line)
-        : Proc(env, kLobby, {"--client", kClient, "--line-stdin", "--start"}) {
-        quitOrder_ = true;
+        : Proc(env, kLobby, {"--client", kClient, "--line-stdin", "--start"}, "quit\n") {  // ends its client too
         Write(line + "\n");
     }
     void Order(const std::string& order) { Write(order + "\n"); }

@@ -8,19 +8,22 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qintar::testing {
 
 // Runs events until `pred` holds; false when it still does not after `ms`.
 // The bound is generous: it only keeps a broken test from hanging.
 template <typename Pred>
-bool WaitUntil(Pred pred, int ms = 10000) {
+bool WaitUntil(Pred pred, int ms = 20000) {
     QElapsedTimer clock;
     clock.start();
     while (!pred()) {
@@ -39,28 +42,35 @@ inline std::uint16_t FreePort() {
 
 // A child process. Standard output and error are gathered while events run;
 // `input`, when given, is written to standard input, which is then closed.
-// The destructor first sends `quitLine` (if any), then kills what is left.
+// The destructor first sends `quitLine` (if any) or asks the process to
+// terminate, then kills what is left.
 class TestProcess {
 public:
     TestProcess(const QString& program, const QStringList& args, const QByteArray& input = {},
+                QByteArray quitLine = {})
+        : TestProcess(QProcessEnvironment::systemEnvironment(), program, args, std::move(quitLine)) {
+        if (!input.isNull()) {
+            process_.write(input);
+            process_.closeWriteChannel();
+        }
+    }
+    TestProcess(const QProcessEnvironment& env, const QString& program, const QStringList& args,
                 QByteArray quitLine = {})
         : quitLine_(std::move(quitLine)) {
         QObject::connect(&process_, &QProcess::readyReadStandardOutput,
                          [this] { out_ += process_.readAllStandardOutput(); });
         QObject::connect(&process_, &QProcess::readyReadStandardError,
                          [this] { err_ += process_.readAllStandardError(); });
+        process_.setProcessEnvironment(env);
         process_.start(program, args);
-        if (!input.isNull()) {
-            process_.write(input);
-            process_.closeWriteChannel();
-        }
     }
     ~TestProcess() {
         if (process_.state() == QProcess::NotRunning) return;
-        if (!quitLine_.isEmpty()) {
+        if (!quitLine_.isEmpty())
             process_.write(quitLine_);
-            if (process_.waitForFinished(3000)) return;
-        }
+        else
+            process_.terminate();
+        if (process_.waitForFinished(5000)) return;
         process_.kill();
         process_.waitForFinished(3000);
     }
@@ -68,17 +78,31 @@ public:
     TestProcess& operator=(const TestProcess&) = delete;
 
     void Write(const QByteArray& text) { process_.write(text); }
+    void Write(const std::string& text) { process_.write(text.data(), static_cast<qint64>(text.size())); }
+    void Write(const char* text) { process_.write(text); }
+    void CloseInput() { process_.closeWriteChannel(); }
     bool WaitFor(const QString& text) {
         return WaitUntil([&] { return QString::fromUtf8(out_).contains(text); });
     }
+    bool WaitFor(const char* text) { return WaitFor(QString::fromUtf8(text)); }
+    bool WaitFor(const std::string& text) { return WaitFor(QString::fromStdString(text)); }
     bool WaitForError(const QString& text) {
         return WaitUntil([&] { return QString::fromUtf8(err_).contains(text); });
     }
+    bool WaitForError(const char* text) { return WaitForError(QString::fromUtf8(text)); }
+    bool WaitForError(const std::string& text) { return WaitForError(QString::fromStdString(text)); }
     bool WaitEnd() {
         return WaitUntil([&] { return process_.state() == QProcess::NotRunning; });
     }
     std::string Out() const { return out_.toStdString(); }
     std::string Err() const { return err_.toStdString(); }
+    // Standard output so far, one entry a non-empty line.
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (const QByteArray& line : out_.split('\n'))
+            if (!line.isEmpty()) lines.push_back(line.toStdString());
+        return lines;
+    }
     QProcess& Process() { return process_; }
 
 private:
