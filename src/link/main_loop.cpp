@@ -182,11 +182,17 @@ void MainLoop::DecisionStep() {
     services_.Table.HideCountdown();
 }
 
-void MainLoop::PlayStep() {
-    if (!state_.LoggedIn || !state_.PlayClock) return;
+// The play and ready countdowns step by the clock: at the first tick at which a
+// second has passed since their previous step.
+bool MainLoop::SecondPassed(double& stepTime) {
     const double now = clock_.NowSeconds();
-    if (now - PlayStepTime < 1.0) return;
-    PlayStepTime = now;
+    if (now - stepTime < 1.0) return false;
+    stepTime = now;
+    return true;
+}
+
+void MainLoop::PlayStep() {
+    if (!state_.LoggedIn || !state_.PlayClock || !SecondPassed(PlayStepTime)) return;
     if (state_.Countdown > 0) {
         --state_.Countdown;
         ShowCountdown();
@@ -222,10 +228,7 @@ void MainLoop::PlayStep() {
 }
 
 void MainLoop::ReadyStep() {
-    if (!state_.LoggedIn || !state_.ReadyClock) return;
-    const double now = clock_.NowSeconds();
-    if (now - ReadyStepTime < 1.0) return;
-    ReadyStepTime = now;
+    if (!state_.LoggedIn || !state_.ReadyClock || !SecondPassed(ReadyStepTime)) return;
     if (state_.Countdown > 0) {
         --state_.Countdown;
         ShowCountdown();

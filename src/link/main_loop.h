@@ -76,6 +76,7 @@ private:
     bool FinishLogin();
     void BlinkStep();
     void DecisionStep();
+    bool SecondPassed(double& stepTime);
     void PlayStep();
     void ReadyStep();
     bool LinkWatchStep();
