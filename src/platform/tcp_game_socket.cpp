@@ -9,9 +9,15 @@ TcpGameSocket::TcpGameSocket() {
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { ReadAll(); });
     QObject::connect(&socket_, &QTcpSocket::connected, [this] {
         failed_ = false;
+        gotThrough_ = true;
         FireConnected();
     });
-    QObject::connect(&socket_, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError) { failed_ = true; });
+    QObject::connect(&socket_, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError) {
+        failed_ = true;
+        // A connect that fails never gets as far as a disconnect: tell the
+        // listeners the connection is over all the same, so nobody waits for it.
+        if (!gotThrough_) FireClose();
+    });
     QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
         // Bytes that came with the close are still delivered first.
         ReadAll();
@@ -37,6 +43,7 @@ int TcpGameSocket::State() const {
 void TcpGameSocket::Connect(const std::string& host, std::uint16_t port) {
     socket_.abort();
     failed_ = false;
+    gotThrough_ = false;
     SetRemote(host, port);
     socket_.connectToHost(QString::fromStdString(host), port);
 }

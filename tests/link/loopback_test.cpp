@@ -144,8 +144,11 @@ TEST(TcpGameSocketStates, ConnectedThenErrorWhenRefusedThenClosed) {
     socket.Close();
     EXPECT_EQ(socket.State(), GameSocket::kClosed);
     server.reset();  // nobody listens any more
+    int closeEvents = 0;
+    socket.OnClose([&] { ++closeEvents; });
     socket.Connect("127.0.0.1", port);
     ASSERT_TRUE(RunUntil([&] { return socket.State() == GameSocket::kError; }));
+    EXPECT_EQ(closeEvents, 1);  // a refused connect is reported, so nothing waits for it
     socket.Close();
     EXPECT_EQ(socket.State(), GameSocket::kClosed);
 }
