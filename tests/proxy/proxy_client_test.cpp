@@ -58,6 +58,19 @@ public:
 const ByteVector kGreeting = {0x05, 0x02, 0x00, 0x02};
 const ByteVector kConnectOk = {0x05, 0x00, 0x00, 0x01, 127, 0, 0, 1, 0x04, 0x38};
 
+// A client of its own for one row of a table: connected to the proxy and fed the replies.
+struct FreshNegotiation {
+    FreshNegotiation(const ProxyTarget& target, const std::vector<ByteVector>& replies) {
+        pc.ConnectViaProxy(target);
+        pc.OnConnected();
+        for (const auto& r : replies) pc.OnData(r.data(), r.size());
+    }
+    FakeSocket s;
+    FakeHost h;
+    GameState st;
+    ProxyClient pc{s, h, st};
+};
+
 class ProxyClientTest : public ::testing::Test {
 protected:
     ProxyClientTest() {
@@ -128,18 +141,11 @@ TEST_F(ProxyClientTest, RefusalShowsItsTextThenClosesAndKeepsTheLinkShut) {
         {{{0x05, 0x00}, {0x05, 0x05, 0x00, 0x01, 0, 0, 0, 0, 0, 0}}, "Message 通过代理连接主站失败！"},
     };
     for (const auto& c : cases) {
-        FakeSocket s;
-        FakeHost h;
-        GameState st;
-        ProxyClient pc(s, h, st);
-        pc.ConnectViaProxy(target);
-        pc.OnConnected();
-        for (const auto& r : c.replies)
-            pc.OnData(r.data(), r.size());
-        EXPECT_THAT(h.calls, ElementsAre(c.text));
-        EXPECT_EQ(s.calls.back(), "Close");
-        EXPECT_FALSE(st.LinkOpen);
-        EXPECT_FALSE(pc.Active());
+        FreshNegotiation run(target, c.replies);
+        EXPECT_THAT(run.h.calls, ElementsAre(c.text));
+        EXPECT_EQ(run.s.calls.back(), "Close");
+        EXPECT_FALSE(run.st.LinkOpen);
+        EXPECT_FALSE(run.pc.Active());
     }
 }
 
@@ -154,17 +160,10 @@ TEST_F(ProxyClientTest, ProxyDroppingTheLinkFailsTheStageReached) {
         {{{0x05, 0x00}, {0x05, 0x00, 0x00, 0x01, 1, 2}}, "Message 通过代理连接主站失败！"},
     };
     for (const auto& c : cases) {
-        FakeSocket s;
-        FakeHost h;
-        GameState st;
-        ProxyClient pc(s, h, st);
-        pc.ConnectViaProxy(target);
-        pc.OnConnected();
-        for (const auto& r : c.replies)
-            pc.OnData(r.data(), r.size());
-        pc.OnClosed();
-        EXPECT_THAT(h.calls, ElementsAre(c.text));
-        EXPECT_TRUE(h.game.empty());
+        FreshNegotiation run(target, c.replies);
+        run.pc.OnClosed();
+        EXPECT_THAT(run.h.calls, ElementsAre(c.text));
+        EXPECT_TRUE(run.h.game.empty());
     }
 }
 
