@@ -1,8 +1,9 @@
 #include "app/card_play_services.h"
 
 #include "anigif/film_strip.h"
-#include "link/resets.h"
-#include "link/services/picture_resources.h"
+#include "protocol/client_commands.h"
+#include "session/resets.h"
+#include "services/picture_resources.h"
 #include "play/hand.h"
 #include "play/hints.h"
 #include "play/layout.h"
@@ -70,7 +71,8 @@ void CardPlay::PlayRaisedCards(int /*unused*/) {
         form_.Operation[i]->hide();
         form_.Operation[i]->setEnabled(false);
     }
-    link_.SendCommand(play.Cmd);
+    Command cmd = BuildMyPlay(state_.Seats[0].SeatMask, play.Kind, std::span(play.Codes.data(), play.Count));
+    link_.SendCommand(cmd);
     DrawOwnPlay(play);
     if (sound_.SoundOn()) {
         sound_.PlayWave(kPlaySound, false);

@@ -1,8 +1,8 @@
 #include "app/client.h"
 
-#include "link/resets.h"
-#include "link/services/image_res_ids.h"
-#include "link/services/sound.h"
+#include "session/resets.h"
+#include "services/image_res_ids.h"
+#include "services/sound.h"
 #include "link/utilities.h"
 #include "platform/endpoints/runtime_folder.h"
 

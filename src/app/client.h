@@ -6,8 +6,8 @@
 
 #include "app/card_play_services.h"
 #include "app/table_services.h"
-#include "commands/command_handlers.h"
-#include "commands/process_command.h"
+#include "session/command_handlers.h"
+#include "session/process_command.h"
 #include "core/game_state.h"
 #include "link/command_link.h"
 #include "link/lobby/endpoint_window_port.h"

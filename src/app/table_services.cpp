@@ -1,6 +1,6 @@
 #include "app/table_services.h"
 
-#include "link/services/sound.h"
+#include "services/sound.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

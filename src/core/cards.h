@@ -10,6 +10,20 @@ namespace qintar {
 inline constexpr int kMaxCards = 38;  // card slots per seat
 inline constexpr int kViewSeats = 5;
 
+inline constexpr int kLowestRank = 6;
+inline constexpr int kTopPlainRank = 15;  // the two
+inline constexpr int kSmallJoker = 16;
+inline constexpr int kBigJoker = 17;
+
+// The kind of a group of cards. The server's kind byte of a relayed play can hold
+// other values (above 8); only 1 and 2 can be beaten.
+enum PlayKind : std::uint8_t {
+    PlayIllegal = 0,
+    PlayPlain = 1,       // cards of one rank, no joker
+    PlaySmallJoker = 2,  // with at least one small joker and no big joker
+    PlayBigJoker = 3,    // with at least one big joker
+};
+
 // A card as it travels on the wire: byte 0 SuitMask (low 4 bits) and CardMark
 // (high 4 bits), byte 1 CardRank, byte 2 zero, byte 3 CardId. Held unsigned.
 struct CardCode {

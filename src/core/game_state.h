@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/cards.h"
-#include "core/command.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "link/command_link.h"
 
-#include "core/gbk.h"
+#include "protocol/gbk.h"
 #include "link/seams.h"
 #include "link/utilities.h"
 

@@ -3,7 +3,7 @@
 // the socket's data fills, and the two main-loop steps that drain them.
 #pragma once
 
-#include "core/command.h"
+#include "protocol/command.h"
 #include "core/game_state.h"
 #include "platform/game_socket.h"
 

@@ -1,8 +1,8 @@
 #include "link/main_loop.h"
 
 #include "link/command_link.h"
-#include "link/services/image_res_ids.h"
-#include "play/client_commands.h"
+#include "services/image_res_ids.h"
+#include "protocol/client_commands.h"
 
 namespace qintar {
 

@@ -8,7 +8,7 @@
 // drives it from a single-shot QTimer re-armed at the end of each tick.
 #pragma once
 
-#include "core/command.h"
+#include "protocol/command.h"
 #include "core/game_state.h"
 #include "link/seams.h"
 #include "platform/clock.h"

@@ -4,7 +4,7 @@
 // neighbours exist and tests record exactly what it asked for.
 #pragma once
 
-#include "core/command.h"
+#include "protocol/command.h"
 
 #include <string>
 

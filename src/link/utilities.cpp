@@ -1,6 +1,6 @@
 #include "link/utilities.h"
 
-#include "core/gbk.h"
+#include "protocol/gbk.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

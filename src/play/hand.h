@@ -12,11 +12,6 @@
 
 namespace qintar {
 
-inline constexpr int kLowestRank = 6;
-inline constexpr int kTopPlainRank = 15;  // the two
-inline constexpr int kSmallJoker = 16;
-inline constexpr int kBigJoker = 17;
-
 // Per slot of the own hand: true while the card stands raised.
 using RaisedSlots = std::array<bool, kMaxCards>;
 

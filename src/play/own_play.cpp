@@ -1,6 +1,5 @@
 #include "play/own_play.h"
 
-#include "play/client_commands.h"
 #include "play/hints.h"
 #include "play/layout.h"
 
@@ -21,6 +20,7 @@ OwnPlay PlayRaisedCards(GameState& gs) {
     for (int i = 0; i < n; ++i) {
         play.Cards[i] = hand.Cards[raised[i]];
         codes[i] = play.Cards[i].Code;
+        play.Codes[i] = codes[i];
     }
     const std::span<const CardCode> group(codes.data(), n);
     play.Kind = ClassifyGroup(group);
@@ -36,7 +36,6 @@ OwnPlay PlayRaisedCards(GameState& gs) {
     gs.Countdown = gs.TurnSeconds;
     gs.PlayTurn = false;
     gs.PlayClock = false;
-    play.Cmd = BuildMyPlay(hand.SeatMask, play.Kind, group);
     gs.HintCursor = 0;
     gs.AwaitingPlay = false;
     gs.LastPlay = play.Kind;
@@ -72,12 +71,11 @@ OwnPlay LeadOnTimeout(GameState& gs) {
     return PlayRaisedCards(gs);
 }
 
-Command PassTurn(GameState& gs) {
+void PassTurn(GameState& gs) {
     gs.Countdown = gs.TurnSeconds;
     gs.PlayClock = false;
     gs.PlayTurn = false;
     LowerAll(gs.OwnRaised);
-    return BuildPass(gs.Seats[0].SeatMask);
 }
 
 }  // namespace qintar

@@ -1,6 +1,6 @@
 // The own play as the rules and the shared state see it: the raised cards are
-// checked, the play command is built, and the hand, the play to beat and the turn
-// move on. The window draws the result and queues the command.
+// checked, and the hand, the play to beat and the turn move on. The caller builds
+// the play command from the result, queues it and draws the play.
 #pragma once
 
 #include "core/game_state.h"
@@ -16,13 +16,13 @@ struct OwnPlay {
     enum class Outcome : std::uint8_t {
         Nothing,  // no turn open, nothing raised, or a raised 6 under the rule of sixes
         Refused,  // illegal or not beating: show the notice, nothing else changes
-        Played,   // Command is ready to be queued; the state has moved on
+        Played,   // the state has moved on; the command is still to be queued
     };
     Outcome Result = Outcome::Nothing;
     PlayKind Kind = PlayIllegal;
     int Count = 0;
     std::array<CardSlot, kMaxCards> Cards{};  // the played cards in hand order, with their pictures
-    Command Cmd{};
+    std::array<CardCode, kMaxCards> Codes{};  // the same cards' codes, for the play command
     bool GuardReveal = false;  // the guard's marked small joker was played
     bool HandEmptied = false;  // the last card left the hand; OutCount counts it
 };
@@ -42,8 +42,8 @@ bool OfferHint(GameState& gs);
 // the group the next hint would show, and plays it.
 OwnPlay LeadOnTimeout(GameState& gs);
 
-// The pass of the pass button: lowers the own cards, ends the turn on the client
-// (PlayClock, PlayTurn off, Countdown = TurnSeconds) and returns the command to queue.
-Command PassTurn(GameState& gs);
+// The pass of the pass button: lowers the own cards and ends the turn on the client
+// (PlayClock, PlayTurn off, Countdown = TurnSeconds). The caller queues the pass.
+void PassTurn(GameState& gs);
 
 }  // namespace qintar

@@ -10,15 +10,6 @@
 
 namespace qintar {
 
-// The kind of a group of cards. The server's kind byte of a relayed play can hold
-// other values (above 8); only 1 and 2 can be beaten.
-enum PlayKind : std::uint8_t {
-    PlayIllegal = 0,
-    PlayPlain = 1,       // cards of one rank, no joker
-    PlaySmallJoker = 2,  // with at least one small joker and no big joker
-    PlayBigJoker = 3,    // with at least one big joker
-};
-
 // The kind of a group given in hand order: any number of jokers followed by cards
 // that all share one rank, or jokers alone. A joker after a plain card, two plain
 // ranks, or an empty group is illegal.

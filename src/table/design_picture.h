@@ -3,7 +3,7 @@
 // as pixmaps; a missing one gives a null pixmap.
 #pragma once
 
-#include "link/services/picture_resources.h"
+#include "services/picture_resources.h"
 
 #include <QPixmap>
 

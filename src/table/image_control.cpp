@@ -1,6 +1,6 @@
 #include "table/image_control.h"
 
-#include "link/services/picture_control.h"
+#include "table/picture_control.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

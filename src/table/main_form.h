@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/game_state.h"
-#include "link/services/image_res_ids.h"
+#include "services/image_res_ids.h"
 #include "table/image_control.h"
 #include "table/own_camera.h"
 #include "table/table_layout.h"

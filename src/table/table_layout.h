@@ -4,6 +4,7 @@
 // their fractions; the window rounds them only when it applies them.
 #pragma once
 
+#include "core/window_geometry.h"
 #include "play/layout.h"
 
 #include <array>
@@ -14,10 +15,6 @@
 #include <vector>
 
 namespace qintar {
-
-inline constexpr double kSmallScale = 0.78125;
-inline constexpr double kDesignWidth = 1024;
-inline constexpr double kDesignHeight = 768;
 
 // A control of the table window: its array name and its index (0 for single controls).
 struct ControlKey {
@@ -65,15 +62,6 @@ private:
     std::map<ControlKey, LayoutRect> known_;
 };
 
-// The table window on a given screen: the window's own size, where the table
-// surface `pic1` sits in it, and the layout scale.
-struct WindowGeometry {
-    int Width = 0, Height = 0; // the window
-    int Pic1Left = 0, Pic1Top = 0, Pic1Width = 0, Pic1Height = 0;
-    bool FramedWidth = false, FramedHeight = false; // the skinned frame is painted on that side
-    double ScreenScaleX = 1.0, ScreenScaleY = 1.0;
-};
-WindowGeometry WindowGeometryFor(int screenWidth, int screenHeight);
 
 // The frame pieces the window's start-up places before the first pass:
 // imgDilan, img_LDinglan, img_MDinglan, img_RDinglan, ImageML, ImageMR, name1, name2.

@@ -2,7 +2,7 @@
 // stand-in, logging in at the scripted game server, directly or through a real
 // SOCKS5 proxy. Every test has its own runtime folder, ports chosen by the
 // system, and waits that poll with a generous bound.
-#include "core/command.h"
+#include "protocol/command.h"
 #include "scripted_server/scripted_server.h"
 #include "support/process_helpers.h"
 

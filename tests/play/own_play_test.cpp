@@ -1,5 +1,6 @@
 #include "hand_notation.h"
 #include "play/own_play.h"
+#include "protocol/client_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -94,12 +95,13 @@ TEST_F(OwnPlayTest, APlayMovesTheHandThePlayToBeatAndTheTurnOn) {
     ASSERT_EQ(p.Result, OwnPlay::Outcome::Played);
     EXPECT_EQ(p.Kind, PlayPlain);
     EXPECT_EQ(p.Count, 3);
-    EXPECT_EQ(p.Cmd[3], CmdMyPlay);
-    EXPECT_EQ(p.Cmd[6], 0x02);
-    EXPECT_EQ(p.Cmd[15], 2);
-    EXPECT_EQ(p.Cmd[17], 3);
-    EXPECT_EQ(p.Cmd[18], 1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(p.Cmd[20 + i], p.Cards[i].Code.CardId());
+    const Command cmd = BuildMyPlay(gs.Seats[0].SeatMask, p.Kind, std::span(p.Codes.data(), p.Count));
+    EXPECT_EQ(cmd[3], CmdMyPlay);
+    EXPECT_EQ(cmd[6], 0x02);
+    EXPECT_EQ(cmd[15], 2);
+    EXPECT_EQ(cmd[17], 3);
+    EXPECT_EQ(cmd[18], 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cmd[20 + i], p.Cards[i].Code.CardId());
 
     EXPECT_EQ(gs.LastPlay, 1);
     EXPECT_EQ(gs.LastPlayCount, 3);
@@ -139,7 +141,7 @@ TEST_F(OwnPlayTest, LastCardsAndTheGuardsJoker) {
     EXPECT_TRUE(p.HandEmptied);
     EXPECT_EQ(gs.OutCount, 2);
     EXPECT_EQ(gs.Seats[0].CardCount, 0);
-    EXPECT_EQ(p.Cmd[20], 40);
+    EXPECT_EQ(p.Codes[0].CardId(), 40);
     EXPECT_EQ(p.Kind, PlaySmallJoker);
 
     gs = GameState{};
@@ -184,11 +186,7 @@ TEST_F(OwnPlayTest, TimedOutLeadPlaysTheNextHint) {
 TEST_F(OwnPlayTest, PassEndsTheTurnAndLowersTheCards) {
     Deal("A 9");
     Raise({1});
-    const Command cmd = PassTurn(gs);
-    EXPECT_EQ(cmd[3], CmdMyPlay);
-    EXPECT_EQ(cmd[6], 0x02);
-    EXPECT_EQ(cmd[15], 1);
-    EXPECT_EQ(cmd[17], 0);
+    PassTurn(gs);
     EXPECT_FALSE(gs.PlayTurn);
     EXPECT_FALSE(gs.PlayClock);
     EXPECT_EQ(gs.Countdown, 15);

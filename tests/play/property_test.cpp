@@ -247,7 +247,7 @@ TEST(Properties, GarbageStateNeverLeavesTheHand) {
         ASSERT_LE(gs.Seats[0].CardCount, n);
         if (play.Result == OwnPlay::Outcome::Played) {
             EXPECT_EQ(gs.Seats[0].CardCount, n - play.Count);
-            EXPECT_EQ(play.Cmd[17], play.Count);
+            for (int i = 0; i < play.Count; ++i) EXPECT_EQ(play.Codes[i], play.Cards[i].Code);
         }
     }
 }

@@ -1,5 +1,5 @@
 // The picture-id tables at both screen sizes.
-#include "link/services/image_res_ids.h"
+#include "services/image_res_ids.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The INI class against the behaviour of the private-profile functions the
 // game's files were made for, over GBK bytes.
-#include "link/services/ini_file.h"
-#include "link/services/profile.h"
+#include "services/ini_file.h"
+#include "services/profile.h"
 
 #include <QDir>
 #include <QFile>

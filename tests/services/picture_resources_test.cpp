@@ -1,8 +1,8 @@
 // The embedded pictures: every id a window asks for exists at the size its
 // control is laid out for, and the picture calls fail without side effects.
-#include "link/services/image_res_ids.h"
-#include "link/services/picture_control.h"
-#include "link/services/picture_resources.h"
+#include "services/image_res_ids.h"
+#include "table/picture_control.h"
+#include "services/picture_resources.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The sound service on SDL's dummy driver (plays in real time, silently) and
 // with no device at all.
-#include "link/services/sound.h"
+#include "services/sound.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -3,11 +3,11 @@
 // CommandLink and a MainLoop whose ticks the test runs itself.
 #pragma once
 
-#include "core/command.h"
+#include "protocol/command.h"
 #include "core/game_state.h"
 #include "link/command_link.h"
 #include "link/main_loop.h"
-#include "link/resets.h"
+#include "session/resets.h"
 #include "link/seams.h"
 #include "platform/clock.h"
 #include "platform/game_socket.h"

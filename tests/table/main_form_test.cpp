@@ -1,7 +1,7 @@
 // The table window after start-up's two layout passes, the own camera's start,
 // the status lines and the new-hand reset on a table in the middle of a hand.
 #include "table/main_form.h"
-#include "link/services/picture_resources.h"
+#include "services/picture_resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The layout model against the design numbers, at full size and on the small scale.
-#include "link/services/image_res_ids.h"
+#include "services/image_res_ids.h"
 #include "table/table_layout.h"
 
 #include <gtest/gtest.h>

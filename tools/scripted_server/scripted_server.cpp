@@ -1,6 +1,6 @@
 #include "scripted_server/scripted_server.h"
 
-#include "core/gbk.h"
+#include "protocol/gbk.h"
 
 #include <QHostAddress>
 

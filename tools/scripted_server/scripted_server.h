@@ -24,7 +24,7 @@
 // times out, or a client that leaves while it is expected to speak.
 #pragma once
 
-#include "core/command.h"
+#include "protocol/command.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

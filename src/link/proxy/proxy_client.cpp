@@ -1,6 +1,6 @@
 #include "link/proxy/proxy_client.h"
 
-#include "core/gbk.h"
+#include "protocol/gbk.h"
 
 #include <QHostAddress>
 #include <QHostInfo>

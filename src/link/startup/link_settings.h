@@ -3,7 +3,7 @@
 // Holds the login ticket and the proxy password: never log or show it.
 #pragma once
 
-#include "core/command.h"
+#include "protocol/command.h"
 #include "link/startup/command_line.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The login command written once the game socket is connected.
 #pragma once
 
-#include "core/command.h"
+#include "protocol/command.h"
 
 #include <string_view>
 

@@ -6,7 +6,7 @@
 #include "core/game_state.h"
 #include "link/startup/link_settings.h"
 #include "link/startup/start_connection.h"
-#include "table/table_layout.h"
+#include "core/window_geometry.h"
 
 #include <string>
 
