@@ -1,17 +1,13 @@
 #include "app/client.h"
 
-#include "session/resets.h"
+#include "platform/endpoints/runtime_folder.h"
 #include "services/image_res_ids.h"
 #include "services/sound.h"
-#include "link/utilities.h"
-#include "platform/endpoints/runtime_folder.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QKeyEvent>
-#include <QListWidget>
-#include <QMessageBox>
 #include <QScreen>
 #include <QWindowStateChangeEvent>
 
@@ -59,9 +55,6 @@ private:
     std::function<void()> hideAll_;
 };
 
-constexpr double kLeaveWaitSeconds = 0.4;
-constexpr double kLeaveWaitAfterReconnectSeconds = 0.8;
-
 }  // namespace
 
 void LibraryCamera::SetCaptureFlags(bool capFlagA, bool capFlagB, bool capFlagC, std::int16_t capSetting) {
@@ -69,14 +62,6 @@ void LibraryCamera::SetCaptureFlags(bool capFlagA, bool capFlagB, bool capFlagC,
     video_.SetCapFlagB(capFlagB);
     video_.SetCapSetting(capSetting);
     video_.SetCapFlagA(capFlagA);
-}
-
-void ShowMessageBox(const std::string& text, const std::string& title) {
-    std::cerr << (title.empty() ? text : title + ": " + text) << std::endl;
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
 }
 
 Client::Client() : folder_(RuntimeFolderOrEmpty()) {
@@ -89,13 +74,16 @@ Client::Client() : folder_(RuntimeFolderOrEmpty()) {
     Winsock1.OnClose([this] {
         if (!state_.LinkOpen) proxy_.OnClosed();
     });
-    stateWatch_ = std::make_unique<TableWindowWatch>([this] { TableRestored(); },
-                                                     [this] { table_.KeyDown(TableServices::kHideAllKey, 0); });
+    stateWatch_ = std::make_unique<TableWindowWatch>(
+        [this] {
+            if (QGuiApplication::platformName() != QLatin1String("offscreen")) {  // nothing to bring forward there
+                form_.raise();
+                form_.activateWindow();
+            }
+            session_.TableRestored();
+        },
+        [this] { session_.HideAll(); });
     form_.installEventFilter(stateWatch_.get());
-    processEnd_ = [] {
-        std::fflush(nullptr);
-        std::_Exit(0);
-    };
 }
 
 Client::~Client() {
@@ -124,7 +112,7 @@ bool Client::OtherCopyRunning() {
     return !lock_.TryLock(folder_);
 }
 
-void Client::ShowMessage(const std::string& text, const std::string& title) { MessageBox(text, title); }
+void Client::ShowMessage(const std::string& text, const std::string& title) { process_.MessageBox(text, title); }
 
 bool Client::RestoreHall(const std::string& hallTitle) {
     settings_.HallTitle = hallTitle;
@@ -168,7 +156,7 @@ void Client::StartPeerLink(const std::string& serverHost, const std::string& acc
     qintar::StartPeerLink(video_, videoFlags_, serverHost, account);
 }
 
-void Client::SetStatusLine(const std::string& text) { table_.SetStatusLine(0, text); }
+void Client::SetStatusLine(const std::string& text) { view_.SetStatusLine(0, text); }
 
 void Client::SetMainLoopRunning(bool on) {
     if (on) {
@@ -202,36 +190,13 @@ bool Client::InstallTableWndProc(const std::string& caption) {
 
 // --- lobby orders and the SOCKS5 client ----------------------------------------------------------------------------
 
-void Client::ShowMessage(const std::string& text) { MessageBox(text, ""); }
+void Client::ShowMessage(const std::string& text) { process_.MessageBox(text, ""); }
 
 bool Client::SocketConnected() { return Winsock1.State() == GameSocket::kConnected; }
 
-void Client::LeaveTable() {
-    Command leave{};
-    leave[kTypeOffset] = CmdLeave;
-    leave[kSeatMaskOffset] = state_.Seats[0].SeatMask;
-    for (int k = 1; k <= 4; ++k) {
-        form_.PicLocal[k]->hide();
-        form_.ImgShow[k]->hide();
-        form_.ImgKuang[k]->hide();
-        form_.vshow1[k]->hide();
-        video_.CloseSlot(static_cast<std::int16_t>(k));
-        state_.Seats[k].Account.clear();
-    }
-    state_.BackToHall = true;
-    state_.SendPending = state_.RecvActive = state_.LoginPending = state_.BlinkOn = false;
-    state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
-    state_.TaskTicks[5] = 0;
-    loop_.Stop();
-    if (Winsock1.State() == GameSocket::kConnected) Winsock1.SendData(leave);
-    // Also lets the leave command leave the socket before the reset closes it.
-    WaitSeconds(static_cast<float>(state_.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds));
-}
-
 void Client::ResetStartButton() {
-    form_.AnNiu[2]->LoadPicture(form_.ResIds().AnNiuResIds[4]);
-    form_.Time_Img->hide();
-    form_.Number->hide();
+    view_.ShowBarPicture(2, 4);  // 开始
+    view_.HideCountdown();
 }
 
 std::uint32_t Client::DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t /*lParam*/) {
@@ -240,65 +205,10 @@ std::uint32_t Client::DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam,
     return 0;
 }
 
-void Client::TableRestored() {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {  // nothing to bring forward there
-        form_.raise();
-        form_.activateWindow();
-    }
-    if (!lobbyLink_.MinimizeHall()) return;
-    if (state_.NoPopups) {
-        state_.BossKeyMode = false;
-        state_.TurnSeconds = 15;
-        state_.NoPopups = false;
-        state_.HideAllUsed = false;
-    }
-    state_.TimeoutCount = 0;
-}
-
 void Client::PostToHall(std::uint32_t msg) { lobbyLink_.PostToHall(msg); }
 
 void Client::WriteLogin() { Winsock1.SendData(loop_.LoginPacket()); }
 
 void Client::DeliverGameBytes(const std::uint8_t* data, std::size_t size) { link_.DataArrival({data, size}); }
-
-// --- the session -----------------------------------------------------------------------------------------------
-
-void Client::ResetTable() {
-    // Flags, main loop, socket, rings and the per-table counters.
-    ResetTableLink(state_, link_, loop_, Winsock1);
-    for (QListWidget* line : form_.Sysmsg) line->clear();
-    for (int v = 0; v < kViewSeats; ++v) {
-        form_.Tou[v]->ClearPicture();
-        form_.Nid[v]->clear();
-        form_.Cash[v]->clear();
-        form_.Level[v]->clear();
-        form_.OK[v]->hide();
-        state_.Seats[v].Account.clear();
-        state_.Seats[v].SeatMask = 0;
-        // The player record is emptied except what names the player's voice.
-        PlayerInfo& p = state_.Players[v];
-        PlayerInfo kept;
-        kept.Account = p.Account;
-        kept.NameTag = p.NameTag;
-        kept.VoiceSet = p.VoiceSet;
-        kept.VoiceCode = p.VoiceCode;
-        kept.VoiceKind = p.VoiceKind;
-        kept.SpareValue5 = p.SpareValue5;
-        p = kept;
-        state_.SeatTotals[v] = 0;
-    }
-    form_.name1->clear();
-    form_.name2->clear();
-    for (int v = 1; v <= 4; ++v) form_.Speak[v]->hide();
-    form_.showMinimized();
-    form_.AnNiu[2]->LoadPicture(form_.ResIds().AnNiuResIds[4]);
-}
-
-void Client::EndProcess() {
-    loop_.Stop();
-    if (processEnd_) processEnd_();
-}
-
-void Client::MessageBox(const std::string& text, const std::string& title) { ShowMessageBox(text, title); }
 
 }  // namespace qintar

@@ -1,27 +1,28 @@
-// The client as one object: the shared state, the table window, the game
-// socket, the command link, the main loop, the command dispatch, start-up,
-// the lobby link, the SOCKS5 client, sound and the video library, wired
-// together. main() builds it and hands it the lobby's line.
+// The client's objects wired together: the shared state, the table window and
+// its view, the game socket, the command link, the main loop, the session,
+// start-up, the lobby link, the SOCKS5 client, sound and the video library.
+// The hosts of start-up, the lobby link and the SOCKS5 client forward to the
+// object that does the work. main() builds it and hands it the lobby's line.
 #pragma once
 
-#include "app/card_play_services.h"
-#include "app/table_services.h"
-#include "session/command_handlers.h"
-#include "session/process_command.h"
 #include "core/game_state.h"
 #include "link/command_link.h"
 #include "link/lobby/endpoint_window_port.h"
 #include "link/lobby/lobby_link.h"
 #include "link/main_loop.h"
 #include "link/proxy/proxy_client.h"
-#include "link/seams.h"
 #include "link/startup/link_settings.h"
 #include "link/startup/startup_sequence.h"
 #include "platform/clock.h"
 #include "platform/endpoints/instance_lock.h"
 #include "platform/endpoints/window_endpoint.h"
 #include "platform/tcp_game_socket.h"
+#include "session/link_ports.h"
+#include "session/session.h"
 #include "table/main_form.h"
+#include "table/process_control.h"
+#include "table/table_sound.h"
+#include "table/table_view.h"
 #include "video/library/video_library.h"
 
 #include <functional>
@@ -54,12 +55,7 @@ private:
     VideoLibrary& video_;
 };
 
-// Shows a message box with an OK button; an empty title is the default one.
-// Every text also goes to stderr as one line; on the offscreen platform no
-// dialog is shown (nobody could press OK).
-void ShowMessageBox(const std::string& text, const std::string& title);
-
-class Client final : public StartupHost, public LobbyHost, public ProxyHost, public SessionServices {
+class Client final : public StartupHost, public LobbyHost, public ProxyHost {
 public:
     Client();
     ~Client() override;
@@ -70,7 +66,7 @@ public:
     StartupOutcome Start(const std::string& lineText);
 
     // How the process ends; tests replace it. The default flushes and exits at once.
-    void SetProcessEnd(std::function<void()> end) { processEnd_ = std::move(end); }
+    void SetProcessEnd(std::function<void()> end) { process_.SetProcessEnd(std::move(end)); }
 
     // StartupHost.
     bool OtherCopyRunning() override;
@@ -95,7 +91,8 @@ public:
     // LobbyHost and ProxyHost.
     void ShowMessage(const std::string& text) override;
     bool SocketConnected() override;
-    void LeaveTable() override;
+    void LeaveTable() override { session_.LeaveTable(); }
+    void ResetTable() override { session_.ResetTable(); }
     void ResetStartButton() override;
     // The window's own handling: the system commands restore and minimise.
     std::uint32_t DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam) override;
@@ -103,14 +100,8 @@ public:
     void WriteLogin() override;
     void DeliverGameBytes(const std::uint8_t* data, std::size_t size) override;
 
-    // SessionServices (EndProcess serves start-up and the lobby link too).
-    void ResetTable() override;
-    void EndProcess() override;
-    void MessageBox(const std::string& text, const std::string& title) override;
-
-    // The table window was restored: the table takes the screen from the lobby
-    // and the hide-all mode ends.
-    void TableRestored();
+    // Start-up and the lobby link.
+    void EndProcess() override { session_.EndProcess(); }
 
     GameState& State() { return state_; }
     const LinkSettings& Settings() const { return settings_; }
@@ -118,8 +109,8 @@ public:
     MainLoop& Loop() { return loop_; }
     CommandLink& Link() { return link_; }
     GameSocket& Socket() { return Winsock1; }
-    CardPlay& CardPlayPart() { return cardPlay_; }
-    TableServices& TablePart() { return table_; }
+    Session& GetSession() { return session_; }
+    TableWindowView& View() { return view_; }
     LobbyLink& Lobby() { return lobbyLink_; }
 
 private:
@@ -129,31 +120,36 @@ private:
     MainForm form_{state_};
     TcpGameSocket Winsock1;
     SteadyClock clock_;
-    EndpointWindowPort windows_{folder_};
-    LobbyLink lobbyLink_{windows_, *this, state_, settings_};
-    HallServices hall_{lobbyLink_, windows_};
-    SoundPlayer sound_;
-    CommandLink link_{state_, Winsock1, hall_, *this};
-    TableServices table_{form_, state_, hall_};
-    CardPlay cardPlay_{form_, state_, link_, sound_};
-    AnimationSurface animation_{form_};
-    CommandHandlers handlers_;
-    CommandDispatcher dispatcher_{state_, handlers_};
-    MainLoop loop_{state_, link_,       Winsock1,
-                   clock_, dispatcher_, Services{cardPlay_, table_, sound_, hall_, *this, animation_}};
-    TimerBong bong_{loop_};
-    GameProxySocket proxySocket_{Winsock1};
-    ProxyClient proxy_{proxySocket_, *this, state_};
     NullVideoLibrary video_;
     VideoFlags videoFlags_;
     LibraryCamera camera_{video_};
+    EndpointWindowPort windows_{folder_};
+    LobbyLink lobbyLink_{windows_, *this, state_, settings_};
+    GameProxySocket proxySocket_{Winsock1};
+    ProxyClient proxy_{proxySocket_, *this, state_};
+
+    // The session's ports.
+    TableWindowView view_{form_, state_, video_};
+    TableSound sound_;
+    HallPort hall_{lobbyLink_, windows_};
+    ProcessControl process_;
+    GameConnection connection_{Winsock1, proxy_};
+    EventLoopWait wait_;
+
+    // The link and the session use each other: the link is built first and
+    // reaches the session only once bytes arrive.
+    CommandLink link_{state_, Winsock1, session_};
+    Session session_{state_, link_, loop_,
+                     Ports{view_, view_, view_, sound_, hall_, process_, view_, connection_, wait_}};
+    MainLoop loop_{state_, link_, Winsock1, clock_, session_};
+    TimerBong bong_{loop_};
+
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
     StartupSequence startup_{*this, state_, settings_};
     std::unique_ptr<QObject> stateWatch_;  // the table window's state changes and its F1 key
     QSize screen_;
     bool starting_ = false;
-    std::function<void()> processEnd_;
 };
 
 }  // namespace qintar

@@ -1,7 +1,6 @@
 #include "link/command_link.h"
 
 #include "protocol/gbk.h"
-#include "link/seams.h"
 #include "link/utilities.h"
 
 #include <QtGlobal>
@@ -28,8 +27,8 @@ void PackChatText(Command& cmd, std::string_view text) {
     std::fill(cmd.begin() + static_cast<std::ptrdiff_t>(p), cmd.end(), 0);
 }
 
-CommandLink::CommandLink(GameState& state, GameSocket& socket, LobbyServices& lobby, SessionServices& session)
-    : state_(state), socket_(socket), lobby_(lobby), session_(session) {
+CommandLink::CommandLink(GameState& state, GameSocket& socket, LinkClient& client)
+    : state_(state), socket_(socket), client_(client) {
     socket_.OnDataArrival([this](std::span<const std::uint8_t> bytes) { DataArrival(bytes); });
     socket_.OnConnected([this] { StartConnection(); });
     // The server closed the connection: close our end; the link watch notices.
@@ -87,8 +86,7 @@ void CommandLink::DataArrival(std::span<const std::uint8_t> bytes) {
         if (RecvWrite == RecvRead) {
             // The ring holds 34816 unread bytes: back to the lobby, and end.
             ended_ = true;
-            lobby_.RestoreHall();
-            session_.EndProcess();
+            client_.RingOverflowed();
             return;
         }
     }

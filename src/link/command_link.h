@@ -5,6 +5,7 @@
 
 #include "protocol/command.h"
 #include "core/game_state.h"
+#include "link/link_client.h"
 #include "platform/game_socket.h"
 
 #include <array>
@@ -14,16 +15,13 @@
 
 namespace qintar {
 
-class LobbyServices;
-class SessionServices;
-
 class CommandLink {
 public:
     static constexpr std::size_t kRingSize = 0x8800;  // 128 commands
     static_assert(kRingSize % kCommandSize == 0);
 
     // Takes the socket's data, connected and close events.
-    CommandLink(GameState& state, GameSocket& socket, LobbyServices& lobby, SessionServices& session);
+    CommandLink(GameState& state, GameSocket& socket, LinkClient& client);
     CommandLink(const CommandLink&) = delete;
     CommandLink& operator=(const CommandLink&) = delete;
 
@@ -76,8 +74,7 @@ private:
 
     GameState& state_;
     GameSocket& socket_;
-    LobbyServices& lobby_;
-    SessionServices& session_;
+    LinkClient& client_;
     std::function<void(std::span<const std::uint8_t>)> proxyReceiver_;
     std::size_t refused_ = 0;
     bool ended_ = false;  // the ring overflowed and the process is ending

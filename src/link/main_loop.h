@@ -1,16 +1,19 @@
 // The main loop `TimerBong`: one tick every 50 ms runs, in a fixed order,
 // the send step, the cut step (with the silence watchdog), the login write,
 // the blink of the chat-history button, the decision, play and ready
-// countdowns with their automatic answers, and the link watch. Other code
-// switches the steps on through the flags of GameState.
+// countdowns, and the link watch. Other code switches the steps on through the
+// flags of GameState. The loop keeps the schedule; what a step does above the
+// link (handling a command, a countdown's answer, leaving after a lost link)
+// is the session's, reached through LinkClient.
 //
 // The tick is a plain method so tests drive it by hand; TimerBong below
 // drives it from a single-shot QTimer re-armed at the end of each tick.
 #pragma once
 
-#include "protocol/command.h"
 #include "core/game_state.h"
-#include "link/seams.h"
+#include "link/hall_messages.h"
+#include "link/link_client.h"
+#include "protocol/command.h"
 #include "platform/clock.h"
 #include "platform/game_socket.h"
 
@@ -37,15 +40,18 @@ public:
     // A connect that has not completed by then is given up.
     static constexpr double kConnectTimeLimit = 15.0;
 
-    MainLoop(GameState& state, CommandLink& link, GameSocket& socket, Clock& clock, CommandProcessor& processor,
-             Services services);
+    MainLoop(GameState& state, CommandLink& link, GameSocket& socket, Clock& clock, LinkClient& client);
     MainLoop(const MainLoop&) = delete;
     MainLoop& operator=(const MainLoop&) = delete;
 
     // `TimerBong` on and off. Stop during a tick keeps that tick from re-arming.
+    // A start abandons a login write held for the connection: a new connect
+    // begins its login step, its lobby notice and its time limit afresh.
     void Start();
     void Stop();
     bool Running() const { return running_; }
+    // The process is ending: no tick runs any more.
+    void Halt();
 
     // One tick. Never runs inside itself: a tick that fires while another
     // is under way (from a wait inside a handler) does nothing.
@@ -74,22 +80,14 @@ private:
     bool ReceiveStep();
     bool LoginStep();
     bool FinishLogin();
-    void BlinkStep();
-    void DecisionStep();
     bool SecondPassed(double& stepTime);
-    void PlayStep();
-    void ReadyStep();
     bool LinkWatchStep();
-    void ShowCountdown();
-    int AnNiuResId(int index) const;
-    void End();
 
     GameState& state_;
     CommandLink& link_;
     GameSocket& socket_;
     Clock& clock_;
-    CommandProcessor& processor_;
-    Services services_;
+    LinkClient& client_;
     std::function<void()> arm_;
     Command loginPacket_{};
     Command recvPacket_{};

@@ -94,3 +94,21 @@ Command BuildReady(std::uint8_t ownMask) {
 }
 
 }  // namespace qintar
+
+namespace qintar {
+
+Command BuildLeave(std::uint8_t ownMask) {
+    Command c{};
+    c[kTypeOffset] = CmdLeave;
+    c[kSeatMaskOffset] = ownMask & kSeatMaskBits;
+    return c;
+}
+
+Command BuildKeepAlive(std::uint8_t ownMask) {
+    Command c{};
+    c[kTypeOffset] = CmdKeepAlive;
+    c[kSeatMaskOffset] = ownMask & kSeatMaskBits;
+    return c;
+}
+
+}  // namespace qintar

@@ -1,5 +1,5 @@
-// The commands the client sends from card play, each a fresh all-zero 272-byte
-// command with the own seat mask in [6].
+// The commands the client sends, each a fresh all-zero 272-byte command with
+// the own seat mask in [6] (the login and reconnect commands are start-up's).
 #pragma once
 
 #include "core/cards.h"
@@ -41,5 +41,11 @@ ButtonGroup DecisionGroup(int button);
 
 // Ready for the next hand: type 16 with [15] 1.
 Command BuildReady(std::uint8_t ownMask);
+
+// Leaving the table: type 16 with [15] 0.
+Command BuildLeave(std::uint8_t ownMask);
+
+// The keep-alive: type 24, nothing else.
+Command BuildKeepAlive(std::uint8_t ownMask);
 
 }  // namespace qintar

@@ -1,20 +1,18 @@
 #include "session/handler_conventions.h"
 
-#include "link/utilities.h"
-
 namespace qintar {
 
-void PlayEventAnimation(const Services& services, int resId, int loops) {
-    services.Animation.SetPlayerVisible(true);
-    services.CardPlay.PlayResAnimation(resId, loops);
-    WaitSeconds(3);
-    services.Animation.SetPlayerVisible(false);
+void PlayEventAnimation(const Ports& ports, int resId, int loops) {
+    ports.Animation.SetPlayerVisible(true);
+    ports.Animation.PlayResAnimation(resId, loops);
+    ports.Wait.WaitSeconds(3);
+    ports.Animation.SetPlayerVisible(false);
 }
 
-void PlayEffectSound(const Services& services, const std::string& name) {
-    if (!services.Sound.SoundOn()) return;
-    services.Sound.PlayWave("../common/qintar/" + name, false);
-    services.Sound.SetWaveVolume(3000);
+void PlayEffectSound(const Ports& ports, const std::string& name) {
+    if (!ports.Sound.SoundOn()) return;
+    ports.Sound.PlayWave("../common/qintar/" + name, false);
+    ports.Sound.SetWaveVolume(3000);
 }
 
 }  // namespace qintar

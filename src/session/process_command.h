@@ -1,11 +1,11 @@
 // `ProcessCommand`: the one place a received command takes effect. It keeps
-// the echo tag, routes the command by its type to its handler and turns seat
-// masks into view seats for every handler the same way.
+// the echo tag, decodes the command once into its typed, bounded message and
+// routes it to the handler of its theme.
 #pragma once
 
-#include "session/command_handlers.h"
 #include "core/game_state.h"
-#include "link/seams.h"
+#include "protocol/command.h"
+#include "protocol/server_messages.h"
 
 namespace qintar {
 
@@ -15,19 +15,40 @@ namespace qintar {
 // known the view seat is the absolute seat.
 int ViewSeatOfMask(const GameState& state, std::uint8_t maskByte);
 
-class CommandDispatcher final : public CommandProcessor {
+// One handler per server message; the session's themes implement them.
+class MessageHandlers {
 public:
-    CommandDispatcher(GameState& state, CommandHandlers& handlers) : state_(state), handlers_(handlers) {}
+    virtual ~MessageHandlers() = default;
+    virtual void Handle(const DealMessage& m) = 0;
+    virtual void Handle(const EmperorMessage& m) = 0;
+    virtual void Handle(const GuardMessage& m) = 0;
+    virtual void Handle(const RebelMessage& m) = 0;
+    virtual void Handle(const KickMessage& m) = 0;
+    virtual void Handle(const PlayMessage& m) = 0;
+    virtual void Handle(const HandOverMessage& m) = 0;
+    virtual void Handle(const GameAbortedMessage& m) = 0;
+    virtual void Handle(const LoginReplyMessage& m) = 0;
+    virtual void Handle(const ChatLineMessage& m) = 0;
+    virtual void Handle(const PlayerJoinedMessage& m) = 0;
+    virtual void Handle(const PlayerLeftMessage& m) = 0;
+    virtual void Handle(const TableClosedMessage& m) = 0;
+    virtual void Handle(const PlayerReadyMessage& m) = 0;
+    virtual void Handle(const ReconnectReplyMessage& m) = 0;
+};
+
+class CommandDispatcher {
+public:
+    CommandDispatcher(GameState& state, MessageHandlers& handlers) : state_(state), handlers_(handlers) {}
 
     // Handles one command completely. A call made while another command is
     // still being handled (inside a handler's wait) is refused and logged:
     // the main loop never cuts a command while Busy().
-    void ProcessCommand(Command& cmd) override;
-    bool Busy() const override { return busy_; }
+    void ProcessCommand(const Command& cmd);
+    bool Busy() const { return busy_; }
 
 private:
     GameState& state_;
-    CommandHandlers& handlers_;
+    MessageHandlers& handlers_;
     bool busy_ = false;
 };
 

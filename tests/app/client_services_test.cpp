@@ -107,13 +107,13 @@ TEST_F(ClientServices, HintLeadRaisesThePicturesAndThePlayGoesOutAsMyPlay) {
     Deal();
     const int base = client.State().CardBaseTop;
     const int raised = RoundHalfEven(RaisedTop(base, 120));
-    client.CardPlayPart().HintLead();  // the lowest rank above the sixes: the 7
+    client.GetSession().HintLead();  // the lowest rank above the sixes: the 7
     EXPECT_EQ(TopOfSlot(2), raised);
     for (int slot : {0, 1, 3, 4}) EXPECT_EQ(TopOfSlot(slot), base) << slot;
 
     const int sevenPicture = client.State().Seats[0].Cards[2].ImageIndex;
     const std::uint8_t sevenId = client.State().Seats[0].Cards[2].Code.CardId();
-    client.CardPlayPart().PlayRaisedCards(0);
+    client.GetSession().PlayRaisedCards();
 
     const std::vector<Command> queued = Queued();
     ASSERT_EQ(queued.size(), 1u);
@@ -135,8 +135,8 @@ TEST_F(ClientServices, HintLeadRaisesThePicturesAndThePlayGoesOutAsMyPlay) {
     EXPECT_FALSE(client.State().AwaitingPlay);
 
     // The turn is over: a second play sends nothing.
-    client.CardPlayPart().HintLead();
-    client.CardPlayPart().PlayRaisedCards(0);
+    client.GetSession().HintLead();
+    client.GetSession().PlayRaisedCards();
     EXPECT_EQ(Queued().size(), 1u);
 }
 
@@ -145,14 +145,14 @@ TEST_F(ClientServices, ARefusedPlaySendsNothingAndSaysSo) {
     GameState& gs = client.State();
     gs.OwnRaised[1] = true;  // a 9 and the 7: no group
     gs.OwnRaised[2] = true;
-    client.CardPlayPart().PlaceOwnCards();
-    client.CardPlayPart().PlayRaisedCards(0);
+    client.View().PlaceOwnCards();
+    client.GetSession().PlayRaisedCards();
     EXPECT_TRUE(Queued().empty());
     EXPECT_EQ(StatusLine(0), kRefusedPlayText);
     EXPECT_EQ(gs.Seats[0].CardCount, 5);
     EXPECT_TRUE(gs.AwaitingPlay);
 
-    client.CardPlayPart().LowerRaisedCards();
+    client.GetSession().LowerRaisedCards();
     for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(TopOfSlot(slot), gs.CardBaseTop) << slot;
 }
 
@@ -214,14 +214,14 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
 }
 
 TEST_F(ClientServices, HideAllWithoutALobbyWindowEndsTheProcess) {
-    client.TablePart().KeyDown(TableServices::kHideAllKey, 0);
+    client.GetSession().HideAll();
     EXPECT_EQ(ends, 1);  // "minhall", then the end
 }
 
 TEST_F(ClientServices, AnimationsLoadFromTheirBytesOrReportFalse) {
-    EXPECT_TRUE(client.CardPlayPart().PlayResAnimation(420, 1));
-    EXPECT_FALSE(client.CardPlayPart().PlayResAnimation(219, 1));  // no such picture
-    EXPECT_FALSE(client.CardPlayPart().PlayResAnimation(870, 1));  // JPEG data, not an animation
+    EXPECT_TRUE(client.View().PlayResAnimation(420, 1));
+    EXPECT_FALSE(client.View().PlayResAnimation(219, 1));  // no such picture
+    EXPECT_FALSE(client.View().PlayResAnimation(870, 1));  // JPEG data, not an animation
 }
 
 TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
@@ -238,7 +238,7 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
     }
     gs.GameInProgress = true;
     gs.GameCount = 3;
-    client.TablePart().SetStatusLine(0, "正在连接服务器...");
+    client.View().SetStatusLine(0, "正在连接服务器...");
     Command ready{};
     ready[3] = CmdReady;
     client.Link().SendCommand(ready);

@@ -1,4 +1,5 @@
 // The send queue, the chat packing and the receive ring.
+#include "session/resets.h"
 #include "support/link_fakes.h"
 
 #include <gtest/gtest.h>

@@ -22,10 +22,12 @@ struct Client {
     GameState state;
     TcpGameSocket socket;
     SteadyClock clock;
-    testing::RecordingServices services;
+    testing::RecordingPorts services;
     testing::RecordingProcessor processor;
-    CommandLink link{state, socket, services, services};
-    MainLoop loop{state, link, socket, clock, processor, services.AsServices()};
+    Session session{state, link, loop, services.AsPorts()};
+    testing::ForwardingClient client{session, processor};
+    CommandLink link{state, socket, client};
+    MainLoop loop{state, link, socket, clock, client};
     TimerBong bong{loop};
 };
 

@@ -112,7 +112,7 @@ TEST(MainLoopReceive, SilenceDuringAGameLeadsBackToTheLobby) {
     f.Ticks(2);
     EXPECT_EQ(f.services.calls,
               (std::vector<std::string>{"SetStatusLine 0 已经与服务器断开连接，请重新入座！", "MinimizeTable",
-                                        "RestoreHall", "ResetTable", "ClearHands", "NewGameReset"}));
+                                        "RestoreHall", "CancelConnect", "ClearTable", "NewGameReset"}));
     EXPECT_FALSE(f.state.TableStarted);
     EXPECT_EQ(f.state.SilentTicks, 0);
 }
@@ -206,7 +206,7 @@ TEST_F(MainLoopLogin, ConnectThatNeverCompletesEndsInTheLinkWatch) {
     EXPECT_EQ(f.socket.closes, 1);
     f.Ticks(2);
     EXPECT_TRUE(f.Called("RestoreHall"));
-    EXPECT_TRUE(f.Called("ResetTable"));
+    EXPECT_TRUE(f.Called("ClearTable"));
     EXPECT_TRUE(f.socket.sent.empty());
 }
 
@@ -229,19 +229,16 @@ TEST_F(MainLoopLogin, ResetWhileWaitingAbandonsTheLogin) {
 }
 
 TEST(MainLoopBlink, ButtonAlternatesAndEndsOnItsNormalPicture) {
-    for (const auto& [scale, normal, lit] : {std::tuple{1.0, 152, 153}, std::tuple{0.78125, 283, 284}}) {
-        LinkFixture f;
-        f.state.ScreenScaleX = f.state.ScreenScaleY = scale;
-        f.state.BlinkOn = true;
-        f.state.BlinkCount = 6;
-        f.Ticks(7);
-        EXPECT_TRUE(f.services.calls.empty());
-        f.Ticks(8 * 7 - 7);
-        const auto pic = [](int id) { return "ShowButtonPicture 1 " + std::to_string(id); };
-        EXPECT_EQ(f.services.calls, (std::vector<std::string>{pic(lit), pic(normal), pic(lit), pic(normal), pic(lit),
-                                                              pic(normal), pic(normal)}));
-        EXPECT_FALSE(f.state.BlinkOn);
-    }
+    LinkFixture f;
+    f.state.BlinkOn = true;
+    f.state.BlinkCount = 6;
+    f.Ticks(7);
+    EXPECT_TRUE(f.services.calls.empty());
+    f.Ticks(8 * 7 - 7);
+    // Entries 2 and 3 of the bar's picture table: 聊天 and its highlighted picture.
+    const std::string normal = "ShowBarPicture 1 2", lit = "ShowBarPicture 1 3";
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{lit, normal, lit, normal, lit, normal, normal}));
+    EXPECT_FALSE(f.state.BlinkOn);
 }
 
 TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
@@ -334,7 +331,8 @@ TEST_F(MainLoopPlay, RunOutTurnPassesOrPlaysTheHint) {
     };
     const std::vector<Case> cases = {
         {"free to pass", true, false, 10, {}, true},
-        {"must lead with cards", true, true, 10, {"LowerRaisedCards", "HintLead", "PlayRaisedCards"}, false},
+        // The own cards are lowered, the hint raised and played (nothing here: the hand is empty of codes).
+        {"must lead with cards", true, true, 10, {"PlaceOwnCards", "PlaceOwnCards"}, false},
         {"must lead without cards", true, true, 0, {}, false},
         {"not my turn", false, false, 10, {}, false},
     };
@@ -374,10 +372,11 @@ TEST_F(MainLoopPlay, ThirdCountedTimeoutPressesTheHideAllKey) {
     f.state.AutoPass = true;  // ended by the server: not counted
     RunOutTurn();
     EXPECT_FALSE(f.state.AutoPass);
-    EXPECT_FALSE(f.Called("KeyDown 112 0"));
+    EXPECT_FALSE(f.state.HideAllUsed);
     EXPECT_EQ(f.state.TimeoutCount, 2);
     RunOutTurn();
-    EXPECT_TRUE(f.Called("KeyDown 112 0"));
+    EXPECT_TRUE(f.state.HideAllUsed);
+    EXPECT_TRUE(f.Called("MinimizeHall"));
 }
 
 TEST_F(MainLoopPlay, NoLimitOrHideAllUsedNeverPressesTheKey) {
@@ -387,7 +386,7 @@ TEST_F(MainLoopPlay, NoLimitOrHideAllUsedNeverPressesTheKey) {
     f.state.HideAllUsed = true;
     RunOutTurn();
     EXPECT_EQ(f.state.TimeoutCount, 6);
-    EXPECT_FALSE(f.Called("KeyDown 112 0"));
+    EXPECT_FALSE(f.Called("MinimizeHall"));
 }
 
 TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
@@ -398,7 +397,7 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
     };
     const std::vector<Case> cases = {
         {false,
-         {"HideCountdown", "ShowButtonPicture 2 156", "NewGameReset", "ClearHandsAndQueues"},
+         {"HideCountdown", "ShowBarPicture 2 6", "NewGameReset"},
          {CmdKeepAlive, CmdReady}},
         {true, {"HideCountdown"}, {CmdKeepAlive, CmdKeepAlive, CmdReady}},
     };
@@ -420,11 +419,6 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
         EXPECT_EQ(f.SentTypes(), c.sentTypes) << c.tableStarted;
         EXPECT_EQ(f.socket.sent.back(), Expected({{3, 16}, {6, 0x04}, {15, 1}}));
     }
-    LinkFixture small;
-    small.state.ScreenScaleX = 0.78125;
-    small.state.LoggedIn = small.state.ReadyClock = true;
-    small.loop.Tick();
-    EXPECT_TRUE(small.Called("ShowButtonPicture 2 287"));
 }
 
 TEST(MainLoopReady, CountsDownInGreenThenRedWithoutSound) {
@@ -454,9 +448,9 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
          true,
          false,
          true,
-         {"MinimizeTable", "RestoreHall", "ResetTable", "ClearHands", "NewGameReset"},
-         true},
-        {"in a game, logged in", true, true, true, {"StartKeepAlive"}, false},
+         {"MinimizeTable", "RestoreHall", "CancelConnect", "ClearTable", "NewGameReset"},
+         false},
+        {"in a game, logged in", true, true, true, {}, false},
         {"in a game, not logged in", true, true, false, {}, true},
     };
     for (const Case& c : cases) {
@@ -498,12 +492,11 @@ TEST(MainLoopTimer, ReArmsAfterEachTickUntilStopped) {
     f.Ticks(3);
     EXPECT_EQ(f.arms, 4);
     // A reset inside a tick stops the loop: that tick does not re-arm.
-    f.services.onResetTable = [&] { f.loop.Stop(); };
     f.state.LinkWatch = true;
     f.state.TaskTicks[5] = 0;
     f.socket.state = GameSocket::kClosed;
     f.Ticks(2);
-    EXPECT_TRUE(f.Called("ResetTable"));
+    EXPECT_TRUE(f.Called("ClearTable"));
     EXPECT_EQ(f.arms, 5);
     EXPECT_FALSE(f.loop.Running());
 }

@@ -10,30 +10,30 @@
 namespace qintar {
 namespace {
 
-class RecordingHandlers final : public CommandHandlers {
+class RecordingHandlers final : public MessageHandlers {
 public:
     std::vector<std::string> calls;
-    std::function<void(const Command&)> during;
+    std::function<void()> during;
 
-    void Log(const char* name, const Command& cmd) {
+    void Log(const char* name) {
         calls.emplace_back(name);
-        if (during) during(cmd);
+        if (during) during();
     }
-    void OnDeal(const Command& c) override { Log("Deal", c); }
-    void OnEmperor(const Command& c) override { Log("Emperor", c); }
-    void OnGuard(const Command& c) override { Log("Guard", c); }
-    void OnRebel(const Command& c) override { Log("Rebel", c); }
-    void OnKick(const Command& c) override { Log("Kick", c); }
-    void OnPlay(const Command& c) override { Log("Play", c); }
-    void OnHandOver(const Command& c) override { Log("HandOver", c); }
-    void OnGameAborted(const Command& c) override { Log("GameAborted", c); }
-    void OnLoginReply(const Command& c) override { Log("LoginReply", c); }
-    void OnChatLine(const Command& c) override { Log("ChatLine", c); }
-    void OnPlayerJoined(const Command& c) override { Log("PlayerJoined", c); }
-    void OnPlayerLeft(const Command& c) override { Log("PlayerLeft", c); }
-    void OnTableClosed(const Command& c) override { Log("TableClosed", c); }
-    void OnPlayerReady(const Command& c) override { Log("PlayerReady", c); }
-    void OnReconnectReply(const Command& c) override { Log("ReconnectReply", c); }
+    void Handle(const DealMessage&) override { Log("Deal"); }
+    void Handle(const EmperorMessage&) override { Log("Emperor"); }
+    void Handle(const GuardMessage&) override { Log("Guard"); }
+    void Handle(const RebelMessage&) override { Log("Rebel"); }
+    void Handle(const KickMessage&) override { Log("Kick"); }
+    void Handle(const PlayMessage&) override { Log("Play"); }
+    void Handle(const HandOverMessage&) override { Log("HandOver"); }
+    void Handle(const GameAbortedMessage&) override { Log("GameAborted"); }
+    void Handle(const LoginReplyMessage&) override { Log("LoginReply"); }
+    void Handle(const ChatLineMessage&) override { Log("ChatLine"); }
+    void Handle(const PlayerJoinedMessage&) override { Log("PlayerJoined"); }
+    void Handle(const PlayerLeftMessage&) override { Log("PlayerLeft"); }
+    void Handle(const TableClosedMessage&) override { Log("TableClosed"); }
+    void Handle(const PlayerReadyMessage&) override { Log("PlayerReady"); }
+    void Handle(const ReconnectReplyMessage&) override { Log("ReconnectReply"); }
 };
 
 struct Dispatch {
@@ -83,16 +83,16 @@ TEST(ProcessCommand, EveryCommandButTheReconnectReplyKeepsItsEchoTag) {
 TEST(ProcessCommand, TagIsKeptBeforeTheHandlerRuns) {
     Dispatch d;
     std::array<std::uint8_t, 2> seen{};
-    d.handlers.during = [&](const Command&) { seen = d.state.EchoTag; };
+    d.handlers.during = [&] { seen = d.state.EchoTag; };
     d.Receive(CmdChatLine, 5, 9);
     EXPECT_EQ(seen, (std::array<std::uint8_t, 2>{5, 9}));
 }
 
 TEST(ProcessCommand, NeverRunsInsideItself) {
     Dispatch d;
-    d.handlers.during = [&](const Command& cmd) {
+    d.handlers.during = [&] {
         EXPECT_TRUE(d.dispatcher.Busy());
-        if (cmd[kTypeOffset] == CmdEmperor) d.Receive(CmdPlay, 7, 7);  // refused
+        if (d.handlers.calls.back() == "Emperor") d.Receive(CmdPlay, 7, 7);  // refused
     };
     d.Receive(CmdEmperor, 1, 1);
     EXPECT_EQ(d.handlers.calls, std::vector<std::string>{"Emperor"});

@@ -7,8 +7,8 @@
 #include "core/game_state.h"
 #include "link/command_link.h"
 #include "link/main_loop.h"
-#include "session/resets.h"
-#include "link/seams.h"
+#include "session/ports.h"
+#include "session/session.h"
 #include "platform/clock.h"
 #include "platform/game_socket.h"
 
@@ -55,41 +55,30 @@ public:
     double NowSeconds() const override { return now; }
 };
 
-// Records every service call as a short line, e.g. "PostToHall 22".
-class RecordingServices final : public CardPlayServices,
-                                public TableWindowServices,
-                                public SoundServices,
-                                public LobbyServices,
-                                public SessionServices,
-                                public AnimationServices {
+// Records every port call as a short line, e.g. "PostToHall 22".
+class RecordingPorts final : public TableView,
+                             public CardView,
+                             public AnimationPort,
+                             public SoundPort,
+                             public LobbyPort,
+                             public ProcessPort,
+                             public VideoPort,
+                             public ConnectionPort,
+                             public WaitPort {
 public:
     std::vector<std::string> calls;
     bool hallExists = true;
     bool soundDevice = false;
-    std::function<void()> onResetTable;
-    std::function<void()> onPlayRaisedCards;
-    GameState* state = nullptr;   // for the real ClearHands
-    CommandLink* link = nullptr;  // for the real ClearHandsAndQueues
+    bool soundOn = false;
+    bool connected = true;
+    std::function<void()> onClearTable;
+    std::function<void(float)> onWait;  // runs "during" a wait
+    std::vector<Command> written;       // commands written past the queue
 
     void Log(std::string s) { calls.push_back(std::move(s)); }
 
-    void HintLead() override { Log("HintLead"); }
-    void PlayRaisedCards(int) override {
-        Log("PlayRaisedCards");
-        if (onPlayRaisedCards) onPlayRaisedCards();
-    }
-    void LowerRaisedCards() override { Log("LowerRaisedCards"); }
-    void ClearHands() override {
-        Log("ClearHands");
-        if (state) qintar::ClearHands(*state);
-    }
-    void ClearHandsAndQueues() override {
-        Log("ClearHandsAndQueues");
-        if (state && link) qintar::ClearHandsAndQueues(*state, *link);
-    }
-
+    // TableView.
     void NewGameReset() override { Log("NewGameReset"); }
-    void KeyDown(int key, int shift) override { Log("KeyDown " + std::to_string(key) + " " + std::to_string(shift)); }
     void ShowCountdown(int seconds, bool red) override {
         Log("ShowCountdown " + std::to_string(seconds) + (red ? " red" : " green"));
     }
@@ -100,62 +89,94 @@ public:
     void HidePlayButtons(int first, int last) override {
         Log("HidePlayButtons " + std::to_string(first) + "-" + std::to_string(last));
     }
-    void ShowButtonPicture(int button, int resId) override {
-        Log("ShowButtonPicture " + std::to_string(button) + " " + std::to_string(resId));
+    void ShowBarPicture(int button, int entry) override {
+        Log("ShowBarPicture " + std::to_string(button) + " " + std::to_string(entry));
     }
     void SetStatusLine(int line, const std::string& text) override {
         Log("SetStatusLine " + std::to_string(line) + " " + text);
     }
     void MinimizeTable() override { Log("MinimizeTable"); }
-
-    bool SoundDeviceOn() const override { return soundDevice; }
-    void PlayWave(const std::string& path, bool looping) override {
-        Log("PlayWave " + path + (looping ? " loop" : ""));
-    }
-    void SetWaveVolume(int volume) override { Log("SetWaveVolume " + std::to_string(volume)); }
-
-    bool HallExists() override { return hallExists; }
-    void RestoreHall() override { Log("RestoreHall"); }
-    void MinimizeHall() override { Log("MinimizeHall"); }
-    void PostToHall(int message) override { Log("PostToHall " + std::to_string(message)); }
-
-    void ResetTable() override {
-        Log("ResetTable");
-        if (onResetTable) onResetTable();
-    }
-    void StartKeepAlive() override { Log("StartKeepAlive"); }
-    void EndProcess() override { Log("EndProcess"); }
-    void MessageBox(const std::string& text, const std::string& title) override {
-        Log("MessageBox " + text + (title.empty() ? "" : " / " + title));
+    void ShowRefusedPlay() override { Log("ShowRefusedPlay"); }
+    void ClearTable() override {
+        Log("ClearTable");
+        if (onClearTable) onClearTable();
     }
 
+    // CardView.
+    void PlaceOwnCards() override { Log("PlaceOwnCards"); }
+    void DrawOwnPlay(const OwnPlay&) override { Log("DrawOwnPlay"); }
+
+    // AnimationPort.
     void SetPlayerVisible(bool visible) override { Log(visible ? "ShowPlayer" : "HidePlayer"); }
     bool PlayResAnimation(int resId, int loops) override {
         Log("PlayResAnimation " + std::to_string(resId) + " " + std::to_string(loops));
         return true;
     }
-    bool soundOn = false;
-    bool SoundOn() const override { return soundOn; }
 
-    Services AsServices() { return Services{*this, *this, *this, *this, *this, *this}; }
+    // SoundPort.
+    bool SoundDeviceOn() const override { return soundDevice; }
+    bool SoundOn() const override { return soundOn; }
+    void PlayWave(const std::string& path, bool looping) override {
+        Log("PlayWave " + path + (looping ? " loop" : ""));
+    }
+    void SetWaveVolume(int volume) override { Log("SetWaveVolume " + std::to_string(volume)); }
+
+    // LobbyPort.
+    bool HallExists() override { return hallExists; }
+    bool RestoreHall() override {
+        Log("RestoreHall");
+        return hallExists;
+    }
+    bool MinimizeHall() override {
+        Log("MinimizeHall");
+        return hallExists;
+    }
+    void PostToHall(std::uint32_t message) override { Log("PostToHall " + std::to_string(message)); }
+    void HoldOrders(bool held) override { Log(held ? "HoldOrders" : "ReleaseOrders"); }
+
+    // ProcessPort.
+    void EndProcess() override { Log("EndProcess"); }
+    void MessageBox(const std::string& text, const std::string& title) override {
+        Log("MessageBox " + text + (title.empty() ? "" : " / " + title));
+    }
+
+    // VideoPort.
+    void CloseAllSeatVideo() override { Log("CloseAllSeatVideo"); }
+
+    // ConnectionPort.
+    bool Connected() const override { return connected; }
+    void WriteNow(const Command& cmd) override {
+        Log("WriteNow " + std::to_string(cmd[kTypeOffset]));
+        written.push_back(cmd);
+    }
+    void CancelConnect() override { Log("CancelConnect"); }
+
+    // WaitPort: returns at once.
+    void WaitSeconds(float seconds) override {
+        Log("WaitSeconds " + std::to_string(seconds).substr(0, 3));
+        if (onWait) onWait(seconds);
+    }
+    void SleepSeconds(float seconds) override { Log("SleepSeconds " + std::to_string(seconds).substr(0, 3)); }
+
+    Ports AsPorts() { return Ports{*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 };
 
 // Keeps every command handed to it; a test may hook into the handling.
-class RecordingProcessor final : public CommandProcessor {
+class RecordingProcessor {
 public:
     std::vector<Command> commands;
     std::function<void(Command&)> onCommand;
     int depth = 0;
     int maxDepth = 0;
 
-    void ProcessCommand(Command& cmd) override {
+    void ProcessCommand(Command& cmd) {
         ++depth;
         maxDepth = std::max(maxDepth, depth);
         commands.push_back(cmd);
         if (onCommand) onCommand(cmd);
         --depth;
     }
-    bool Busy() const override { return depth > 0; }
+    bool Busy() const { return depth > 0; }
 };
 
 inline Command MakeCommand(std::uint8_t type, std::uint8_t marker = 0) {
@@ -165,20 +186,41 @@ inline Command MakeCommand(std::uint8_t type, std::uint8_t marker = 0) {
     return c;
 }
 
-// The whole link on fakes, ticked by hand.
+// The session's steps over recording ports, with the commands handed to a
+// recording processor instead of the session's handlers.
+class ForwardingClient final : public LinkClient {
+public:
+    ForwardingClient(Session& session, RecordingProcessor& processor) : session_(session), processor_(processor) {}
+    void ProcessCommand(Command& cmd) override { processor_.ProcessCommand(cmd); }
+    bool Busy() const override { return processor_.Busy(); }
+    void PostToHall(std::uint32_t msg) override { session_.PostToHall(msg); }
+    void RingOverflowed() override { session_.RingOverflowed(); }
+    bool SilenceTimedOut() override { return session_.SilenceTimedOut(); }
+    bool LinkDown() override { return session_.LinkDown(); }
+    void BlinkStep() override { session_.BlinkStep(); }
+    void DecisionStep() override { session_.DecisionStep(); }
+    void PlayStep() override { session_.PlayStep(); }
+    void ReadyStep() override { session_.ReadyStep(); }
+
+private:
+    Session& session_;
+    RecordingProcessor& processor_;
+};
+
+// The whole link and the session on fakes, ticked by hand.
 struct LinkFixture {
     GameState state;
     FakeGameSocket socket;
     ManualClock clock;
-    RecordingServices services;
+    RecordingPorts services;
     RecordingProcessor processor;
-    CommandLink link{state, socket, services, services};
-    MainLoop loop{state, link, socket, clock, processor, services.AsServices()};
+    Session session{state, link, loop, services.AsPorts()};
+    ForwardingClient client{session, processor};
+    CommandLink link{state, socket, client};
+    MainLoop loop{state, link, socket, clock, client};
     int arms = 0;
 
     LinkFixture() {
-        services.state = &state;
-        services.link = &link;
         loop.SetTimerArm([this] { ++arms; });
         state.Seats[0].SeatMask = 0x04;
     }

@@ -4,22 +4,18 @@
 #pragma once
 
 #include "core/game_state.h"
+#include "link/hall_messages.h"
 #include "link/startup/link_settings.h"
 #include "link/startup/start_connection.h"
 
+#include <QObject>
+
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 
 namespace qintar {
-
-// Message numbers between the table and the lobby (wParam and lParam 0).
-inline constexpr std::uint32_t kHallMsgConnect =
-    22; // client: a connect begins, or the login failed; lobby: connect again
-inline constexpr std::uint32_t kHallMsgConnected = 771; // client: connected, or login accepted; lobby: table state?
-inline constexpr std::uint32_t kHallMsgGameInProgress = 1125; // client: a game is on; lobby: is a game on?
-inline constexpr std::uint32_t kHallMsgConnecting = 1126;     // client: a connect is under way
-inline constexpr std::uint32_t kHallMsgDealBegun = 1127;      // client: a deal has begun
-inline constexpr std::uint32_t kHallMsgTableFree = 1024;      // client: no game here; lobby: leave the table
 
 inline constexpr const char* kNoHallToRestoreText = "maxhall";
 inline constexpr const char* kNoHallToMinimiseText = "minhall";
@@ -67,10 +63,26 @@ public:
     // Posts the message to the lobby window; nothing happens when there is none.
     void PostToHall(std::uint32_t msg);
 
-    // The table window's handling of one message.
+    // The table window's handling of one message. Messages never nest: one that
+    // arrives while another is being handled (a leave's wait lets events run) or
+    // while orders are held waits, and the waiting ones run afterwards in order,
+    // each from the event loop. At most kMaxWaitingOrders wait; more are dropped.
     std::uint32_t TableWndProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam);
 
+    // Orders wait while held (calls nest: each hold needs its release).
+    void HoldOrders(bool held);
+    // How a waiting message is run later; the default posts it to the event loop.
+    void SetDeferral(std::function<void(std::function<void()>)> defer) { defer_ = std::move(defer); }
+    std::size_t WaitingOrders() const { return waiting_.size(); }
+
+    static constexpr std::size_t kMaxWaitingOrders = 16;
+
 private:
+    struct Waiting {
+        std::uint32_t Msg, WParam, LParam;
+    };
+    std::uint32_t Handle(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam);
+    void ScheduleWaiting();
     void LeaveForLobby();
     void ConnectAgain();
 
@@ -78,6 +90,12 @@ private:
     LobbyHost& host_;
     GameState& state_;
     const LinkSettings& settings_;
+    bool handling_ = false;
+    int held_ = 0;
+    bool scheduled_ = false;
+    std::deque<Waiting> waiting_;
+    std::function<void(std::function<void()>)> defer_;
+    QObject context_;  // lets a posted run die with the link
 };
 
 } // namespace qintar

@@ -1,5 +1,6 @@
 #include "link/proxy/proxy_client.h"
 
+#include "link/hall_messages.h"
 #include "protocol/gbk.h"
 
 #include <QHostAddress>
@@ -9,7 +10,6 @@ namespace qintar {
 
 namespace {
 
-constexpr std::uint32_t kHallConnected = 771;  // the lobby's notice: connected
 
 void LookUpIpv4(const std::string& host, std::function<void(std::optional<Ipv4Address>)> done, QObject* context) {
     QHostInfo::lookupHost(QString::fromStdString(host), context, [done = std::move(done)](const QHostInfo& info) {
@@ -130,6 +130,15 @@ void ProxyClient::OnClosed() {
     Fail(negotiation_->Abandon());
 }
 
+void ProxyClient::Cancel() {
+    ++generation_;  // a look-up still running finds its answer stale
+    active_ = false;
+    socketConnecting_ = false;
+    timer_.stop();
+    negotiation_.reset();
+    state_.LinkOpen = true;
+}
+
 void ProxyClient::HandshakeTimedOut() {
     if (!active_)
         return;
@@ -157,7 +166,7 @@ void ProxyClient::Succeed(const ByteVector& gameBytes) {
     active_ = false;
     timer_.stop();
     state_.LinkOpen = true;
-    host_.PostToHall(kHallConnected);
+    host_.PostToHall(kHallMsgConnected);
     host_.SetStatusLine(kProxyConnectedText);
     host_.WriteLogin();
     host_.SetMainLoopRunning(true);

@@ -86,6 +86,11 @@ public:
     void SetTimeLimit(int ms) { timeLimitMs_ = ms; }
     void SetResolver(Resolver resolver) { resolver_ = std::move(resolver); }
 
+    // Leaving or resetting the table: the negotiation under way ends without a
+    // word (no failure box, now or when the time limit would have run out).
+    // The socket is the caller's to close.
+    void Cancel();
+
     // The time limit ran out (called by the timer; public so tests need not wait).
     void HandshakeTimedOut();
 

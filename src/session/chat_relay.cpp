@@ -1,0 +1,9 @@
+#include "session/handlers.h"
+
+#include "session/session.h"
+
+namespace qintar {
+
+void ChatRelay::OnChatLine(const ChatLineMessage& /*m*/) {}
+
+}  // namespace qintar

@@ -1,0 +1,164 @@
+// The ports of the session: what the command handlers, the countdowns and
+// leaving the table ask of the windows, sound, the lobby, the process, video
+// and time. Each is a pure interface named by what it does; the windows and
+// the program's wiring implement them, tests use recording fakes. Nothing here
+// names a widget.
+#pragma once
+
+#include "protocol/command.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qintar {
+
+struct OwnPlay;
+
+// The table window `MainForm`.
+class TableView {
+public:
+    virtual ~TableView() = default;
+    // The table's pictures and per-hand controls reset for a new hand.
+    virtual void NewGameReset() = 0;
+    // `Number` beside `Time_Img` shows seconds, green above 5 and red from 5 down.
+    virtual void ShowCountdown(int seconds, bool red) = 0;
+    // `Number` and `Time_Img` hidden.
+    virtual void HideCountdown() = 0;
+    // Decision buttons `img_oper1`(first..last) hidden and disabled.
+    virtual void HideDecisionButtons(int first, int last) = 0;
+    // Play buttons `Operation`(first..last) hidden and disabled.
+    virtual void HidePlayButtons(int first, int last) = 0;
+    // Bar button `AnNiu`(button) shows element `entry` of the bar's picture table.
+    virtual void ShowBarPicture(int button, int entry) = 0;
+    // Status line `Sysmsg`(line) cleared and given one item.
+    virtual void SetStatusLine(int line, const std::string& text) = 0;
+    // The table window minimised.
+    virtual void MinimizeTable() = 0;
+    // The refused-play notice.
+    virtual void ShowRefusedPlay() = 0;
+    // What leaving the table clears on the window: the status lines, every
+    // seat's portrait, name, coins, level and ready mark, the bottom names and
+    // the pass bubbles; the start button shows 开始 again and the window is
+    // minimised.
+    virtual void ClearTable() = 0;
+};
+
+// Card drawing on the table.
+class CardView {
+public:
+    virtual ~CardView() = default;
+    // Every own card's picture at the height its raised mark asks for.
+    virtual void PlaceOwnCards() = 0;
+    // The own play face up in the own row, the rest of the hand closed up,
+    // the guard's emblem when the play showed it, the finish badge.
+    virtual void DrawOwnPlay(const OwnPlay& play) = 0;
+};
+
+// The animation place `GIFplayer`.
+class AnimationPort {
+public:
+    virtual ~AnimationPort() = default;
+    virtual void SetPlayerVisible(bool visible) = 0;
+    // Loads animation resId into the place with that many loops; false (and
+    // the place left empty) when it cannot.
+    virtual bool PlayResAnimation(int resId, int loops) = 0;
+};
+
+// The main sound buffer and the switches.
+class SoundPort {
+public:
+    virtual ~SoundPort() = default;
+    virtual bool SoundDeviceOn() const = 0;
+    // The game's effect sounds are wanted.
+    virtual bool SoundOn() const = 0;
+    // path is relative to the program folder, with '/' separators.
+    virtual void PlayWave(const std::string& path, bool looping) = 0;
+    // 0 to 3000 (full).
+    virtual void SetWaveVolume(int volume) = 0;
+};
+
+// The lobby window, found by its title.
+class LobbyPort {
+public:
+    virtual ~LobbyPort() = default;
+    virtual bool HallExists() = 0;
+    // Each is false when there is no lobby window: the process is then ending.
+    virtual bool RestoreHall() = 0;
+    virtual bool MinimizeHall() = 0;
+    virtual void PostToHall(std::uint32_t message) = 0;
+    // While held, the lobby's orders wait and run, in order, once released.
+    virtual void HoldOrders(bool held) = 0;
+};
+
+// The process and its message boxes.
+class ProcessPort {
+public:
+    virtual ~ProcessPort() = default;
+    // Ends the process at once; callers return right after it.
+    virtual void EndProcess() = 0;
+    // A message box with an OK button; an empty title is the system's default.
+    virtual void MessageBox(const std::string& text, const std::string& title) = 0;
+};
+
+// Peer video as the table's seats use it.
+class VideoPort {
+public:
+    virtual ~VideoPort() = default;
+    // Every other seat's pane, bar and frame hidden and its peer slot closed.
+    virtual void CloseAllSeatVideo() = 0;
+};
+
+// The connection to the game server, as leaving the table uses it.
+class ConnectionPort {
+public:
+    virtual ~ConnectionPort() = default;
+    // The game socket is connected (state 7).
+    virtual bool Connected() const = 0;
+    // Writes a command to the socket at once, past the send queue.
+    virtual void WriteNow(const Command& cmd) = 0;
+    // Closes the socket; a SOCKS5 negotiation under way ends without a word.
+    virtual void CancelConnect() = 0;
+};
+
+// Time.
+class WaitPort {
+public:
+    virtual ~WaitPort() = default;
+    // Waits while window events are handled: the caller re-checks its state after.
+    virtual void WaitSeconds(float seconds) = 0;
+    // Blocks without handling events.
+    virtual void SleepSeconds(float seconds) = 0;
+};
+
+// Waiting on the real event loop.
+class EventLoopWait final : public WaitPort {
+public:
+    void WaitSeconds(float seconds) override;
+    void SleepSeconds(float seconds) override;
+};
+
+// What the windows ask of the session when the player acts.
+class TableActions {
+public:
+    virtual ~TableActions() = default;
+    // The hide-all key: the table and the lobby out of sight, turns that run
+    // out at once and no result pop-ups.
+    virtual void HideAll() = 0;
+    // The table window came back from the minimised state.
+    virtual void TableRestored() = 0;
+};
+
+// Every port the session uses.
+struct Ports {
+    TableView& Table;
+    CardView& Cards;
+    AnimationPort& Animation;
+    SoundPort& Sound;
+    LobbyPort& Lobby;
+    ProcessPort& Process;
+    VideoPort& Video;
+    ConnectionPort& Connection;
+    WaitPort& Wait;
+};
+
+}  // namespace qintar

@@ -1,0 +1,328 @@
+#include "session/session.h"
+
+#include "link/utilities.h"
+#include "play/hand.h"
+#include "play/hints.h"
+#include "play/own_play.h"
+#include "protocol/client_commands.h"
+#include "session/handlers.h"
+#include "session/resets.h"
+
+#include <span>
+
+namespace qintar {
+
+namespace {
+constexpr const char* kWarningSound = "../common/music/tishi.wav";
+constexpr const char* kPlaySound = "../common/pk/sys070.wav";
+constexpr const char* kSilenceText = "已经与服务器断开连接，请重新入座！";
+constexpr const char* kNoLobbyText = "没有找到璨枢山庄！";
+constexpr float kLeaveWaitSeconds = 0.4f;
+constexpr float kLeaveWaitAfterReconnectSeconds = 0.8f;
+
+// Entries of the bar's picture table.
+constexpr int kHistoryPicture = 2;     // 聊天, normal
+constexpr int kHistoryLitPicture = 3;  // 聊天, highlighted
+constexpr int kContinuePicture = 6;    // 继续
+constexpr int kStartButton = 2;
+constexpr int kHistoryButton = 1;
+
+// Every message to the handler of its theme.
+class SessionHandlers final : public MessageHandlers {
+public:
+    explicit SessionHandlers(Session& s)
+        : login_(s), seating_(s), decisions_(s), hand_(s), aborts_(s), chat_(s) {}
+
+    void Handle(const DealMessage& m) override { hand_.OnDeal(m); }
+    void Handle(const EmperorMessage& m) override { decisions_.OnEmperor(m); }
+    void Handle(const GuardMessage& m) override { decisions_.OnGuard(m); }
+    void Handle(const RebelMessage& m) override { decisions_.OnRebel(m); }
+    void Handle(const KickMessage& m) override { decisions_.OnKick(m); }
+    void Handle(const PlayMessage& m) override { hand_.OnPlay(m); }
+    void Handle(const HandOverMessage& m) override { hand_.OnHandOver(m); }
+    void Handle(const GameAbortedMessage& m) override { aborts_.OnGameAborted(m); }
+    void Handle(const LoginReplyMessage& m) override { login_.OnLoginReply(m); }
+    void Handle(const ChatLineMessage& m) override { chat_.OnChatLine(m); }
+    void Handle(const PlayerJoinedMessage& m) override { seating_.OnPlayerJoined(m); }
+    void Handle(const PlayerLeftMessage& m) override { seating_.OnPlayerLeft(m); }
+    void Handle(const TableClosedMessage& m) override { aborts_.OnTableClosed(m); }
+    void Handle(const PlayerReadyMessage& m) override { seating_.OnPlayerReady(m); }
+    void Handle(const ReconnectReplyMessage& m) override { login_.OnReconnectReply(m); }
+
+private:
+    LoginReplies login_;
+    Seating seating_;
+    Decisions decisions_;
+    HandPlay hand_;
+    Aborts aborts_;
+    ChatRelay chat_;
+};
+
+}  // namespace
+
+void EventLoopWait::WaitSeconds(float seconds) { qintar::WaitSeconds(seconds); }
+void EventLoopWait::SleepSeconds(float seconds) { qintar::SleepSeconds(seconds); }
+
+Session::Session(GameState& state, CommandLink& link, MainLoop& loop, Ports ports)
+    : state_(state),
+      link_(link),
+      loop_(loop),
+      ports_(ports),
+      handlers_(std::make_unique<SessionHandlers>(*this)),
+      dispatcher_(state, *handlers_) {}
+
+Session::~Session() = default;
+
+// --- the link's calls ----------------------------------------------------------------------------------------------
+
+void Session::ProcessCommand(Command& cmd) { dispatcher_.ProcessCommand(cmd); }
+
+bool Session::Busy() const { return dispatcher_.Busy(); }
+
+void Session::PostToHall(std::uint32_t msg) { ports_.Lobby.PostToHall(msg); }
+
+void Session::RingOverflowed() {
+    ports_.Lobby.RestoreHall();
+    EndProcess();
+}
+
+bool Session::SilenceTimedOut() {
+    if (!ports_.Lobby.HallExists()) {
+        EndProcess();
+        return false;
+    }
+    ports_.Table.SetStatusLine(0, kSilenceText);
+    BackToLobby();
+    return true;
+}
+
+bool Session::LinkDown() {
+    if (!ports_.Lobby.HallExists()) {
+        ports_.Process.MessageBox(kNoLobbyText, "");
+        EndProcess();
+        return false;
+    }
+    if (!state_.GameInProgress) {
+        BackToLobby();
+    } else if (state_.LoggedIn) {
+        state_.LoggedIn = false;
+        state_.LinkWatch = false;
+        state_.TaskTicks[5] = 0;
+        StartKeepAlive();
+    }
+    return true;
+}
+
+void Session::StartKeepAlive() {
+    // The keep-alive timer and the reconnect window are not there yet: the lost
+    // link waits for the lobby's orders.
+}
+
+void Session::BackToLobby() {
+    ports_.Table.MinimizeTable();
+    ports_.Lobby.RestoreHall();
+    state_.TableStarted = false;
+    ResetTable();
+    ClearHands();
+    ports_.Table.NewGameReset();
+}
+
+// --- the countdowns ------------------------------------------------------------------------------------------------
+
+void Session::ShowCountdown() { ports_.Table.ShowCountdown(state_.Countdown, state_.Countdown <= 5); }
+
+void Session::BlinkStep() {
+    if (state_.BlinkCount <= 0) {
+        ports_.Table.ShowBarPicture(kHistoryButton, kHistoryPicture);
+        state_.BlinkOn = false;
+        state_.TaskTicks[3] = 0;
+    } else {
+        ports_.Table.ShowBarPicture(kHistoryButton, state_.BlinkCount % 2 != 0 ? kHistoryPicture : kHistoryLitPicture);
+        --state_.BlinkCount;
+    }
+}
+
+void Session::DecisionStep() {
+    if (state_.Countdown > 0) {
+        --state_.Countdown;
+        ShowCountdown();
+        return;
+    }
+    // Time is up: the default answer of the pending decision.
+    if (const auto answer = BuildDecisionTimeout(state_.Seats[0].SeatMask, state_.PendingChoice)) {
+        const ButtonGroup group = DecisionGroup(TimeoutButton(state_.PendingChoice));
+        ports_.Table.HideDecisionButtons(group.First, group.Last);
+        Command cmd = *answer;
+        link_.SendCommand(cmd);
+    }
+    state_.PendingChoice = 0;
+    state_.DecisionClock = false;
+    ports_.Table.HideCountdown();
+}
+
+void Session::PlayStep() {
+    if (state_.Countdown > 0) {
+        --state_.Countdown;
+        ShowCountdown();
+        if (state_.Countdown <= 5 && ports_.Sound.SoundDeviceOn()) {
+            ports_.Sound.PlayWave(kWarningSound, false);
+            ports_.Sound.SetWaveVolume(3000);
+        }
+        return;
+    }
+    // The turn has run out.
+    ports_.Table.HidePlayButtons(0, 2);
+    if (state_.MyTurn) {
+        if (!state_.HideAllUsed && !state_.AutoPass) {
+            ++state_.TimeoutCount;
+            if (state_.MaxTimeouts > 0 && state_.TimeoutCount >= state_.MaxTimeouts) HideAll();
+        }
+        state_.AutoPass = false;
+        if (!state_.MustLead) {
+            Command pass = BuildPass(state_.Seats[0].SeatMask);
+            link_.SendCommand(pass);
+        } else if (state_.Seats[0].CardCount > 0) {
+            LowerRaisedCards();
+            HintLead();
+            PlayRaisedCards();
+        }
+    }
+    state_.AwaitingPlay = false;
+    ports_.Table.HideCountdown();
+    state_.Countdown = state_.TurnSeconds;
+    state_.PlayClock = false;
+}
+
+void Session::ReadyStep() {
+    if (state_.Countdown > 0) {
+        --state_.Countdown;
+        ShowCountdown();
+        return;
+    }
+    ports_.Table.HideCountdown();
+    if (!state_.TableStarted) {
+        ports_.Table.ShowBarPicture(kStartButton, kContinuePicture);
+        state_.AnNiuDone[2] = true;
+        ports_.Table.NewGameReset();
+        ClearHandsAndQueues();
+        state_.TableStarted = true;
+    }
+    Command ready = BuildReady(state_.Seats[0].SeatMask);
+    link_.SendCommand(ready);
+    state_.ReadyClock = false;
+}
+
+// --- the window's calls ----------------------------------------------------------------------------------------------
+
+void Session::HideAll() {
+    state_.BossKeyMode = true;
+    state_.TurnSeconds = 0;
+    state_.NoPopups = true;
+    state_.HideAllUsed = true;
+    ports_.Table.MinimizeTable();
+    ports_.Lobby.MinimizeHall();
+}
+
+void Session::TableRestored() {
+    if (!ports_.Lobby.MinimizeHall()) return;
+    if (state_.NoPopups) {
+        state_.BossKeyMode = false;
+        state_.TurnSeconds = 15;
+        state_.NoPopups = false;
+        state_.HideAllUsed = false;
+    }
+    state_.TimeoutCount = 0;
+}
+
+// --- the own hand ----------------------------------------------------------------------------------------------------
+
+void Session::HintLead() {
+    qintar::HintLead(state_);
+    ports_.Cards.PlaceOwnCards();
+}
+
+void Session::LowerRaisedCards() {
+    LowerAll(state_.OwnRaised);
+    ports_.Cards.PlaceOwnCards();
+}
+
+void Session::PlayRaisedCards() {
+    const OwnPlay play = qintar::PlayRaisedCards(state_);
+    if (play.Result == OwnPlay::Outcome::Nothing) return;
+    if (play.Result == OwnPlay::Outcome::Refused) {
+        ports_.Table.ShowRefusedPlay();
+        return;
+    }
+    ports_.Table.HideCountdown();
+    ports_.Table.HidePlayButtons(0, 2);
+    Command cmd = BuildMyPlay(state_.Seats[0].SeatMask, play.Kind, std::span(play.Codes.data(), play.Count));
+    link_.SendCommand(cmd);
+    ports_.Cards.DrawOwnPlay(play);
+    if (ports_.Sound.SoundOn()) {
+        ports_.Sound.PlayWave(kPlaySound, false);
+        ports_.Sound.SetWaveVolume(3000);
+    }
+}
+
+// --- resets and leaving ----------------------------------------------------------------------------------------------
+
+void Session::ClearHands() { qintar::ClearHands(state_); }
+
+void Session::ClearHandsAndQueues() { qintar::ClearHandsAndQueues(state_, link_); }
+
+void Session::LeaveTable() {
+    const Command leave = BuildLeave(state_.Seats[0].SeatMask);
+    ports_.Video.CloseAllSeatVideo();
+    for (int k = 1; k < kViewSeats; ++k) state_.Seats[k].Account.clear();
+    state_.BackToHall = true;
+    state_.SendPending = state_.RecvActive = state_.LoginPending = state_.BlinkOn = false;
+    state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
+    state_.TaskTicks[5] = 0;
+    loop_.Stop();
+    if (ports_.Connection.Connected()) ports_.Connection.WriteNow(leave);
+    // Also lets the leave command leave the socket before the reset closes it.
+    // The lobby's orders wait: one handled now would be undone by the reset that follows.
+    ports_.Lobby.HoldOrders(true);
+    ports_.Wait.WaitSeconds(state_.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
+    ports_.Lobby.HoldOrders(false);
+}
+
+void Session::ResetTable() {
+    state_.GameInProgress = false;
+    state_.AnNiuDone[2] = true;
+    state_.SendPending = state_.RecvActive = state_.LoginPending = state_.BlinkOn = false;
+    state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
+    state_.TaskTicks[5] = 0;
+    loop_.Stop();
+    ports_.Connection.CancelConnect();
+    state_.ReconnectPending = false;
+    link_.ResetQueues();
+    state_.PlayersPresent = 0;
+    state_.GameCount = 0;
+    state_.TimeoutCount = 0;
+    state_.HideAllUsed = false;
+    state_.StartPending = true;
+    for (int v = 0; v < kViewSeats; ++v) {
+        state_.Seats[v].Account.clear();
+        state_.Seats[v].SeatMask = 0;
+        // The player record is emptied except what names the player's voice.
+        PlayerInfo& p = state_.Players[v];
+        PlayerInfo kept;
+        kept.Account = p.Account;
+        kept.NameTag = p.NameTag;
+        kept.VoiceSet = p.VoiceSet;
+        kept.VoiceCode = p.VoiceCode;
+        kept.VoiceKind = p.VoiceKind;
+        kept.SpareValue5 = p.SpareValue5;
+        p = kept;
+        state_.SeatTotals[v] = 0;
+    }
+    ports_.Table.ClearTable();
+}
+
+void Session::EndProcess() {
+    loop_.Halt();
+    ports_.Process.EndProcess();
+}
+
+}  // namespace qintar

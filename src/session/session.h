@@ -1,0 +1,85 @@
+// The session at the table: every received command handled by theme, the
+// countdowns with their automatic answers, the own play and hints, and the
+// table's resets and leaving. It works on the shared state and the link and
+// reaches everything else through its ports.
+#pragma once
+
+#include "core/game_state.h"
+#include "link/command_link.h"
+#include "link/link_client.h"
+#include "link/main_loop.h"
+#include "session/ports.h"
+#include "session/process_command.h"
+
+#include <memory>
+
+namespace qintar {
+
+class Session final : public LinkClient, public TableActions {
+public:
+    // The loop may still be under construction: it is used only once commands flow.
+    Session(GameState& state, CommandLink& link, MainLoop& loop, Ports ports);
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    GameState& State() { return state_; }
+    CommandLink& Link() { return link_; }
+    MainLoop& Loop() { return loop_; }
+    const Ports& GetPorts() const { return ports_; }
+
+    // LinkClient.
+    void ProcessCommand(Command& cmd) override;
+    bool Busy() const override;
+    void PostToHall(std::uint32_t msg) override;
+    void RingOverflowed() override;
+    bool SilenceTimedOut() override;
+    bool LinkDown() override;
+    void BlinkStep() override;
+    void DecisionStep() override;
+    void PlayStep() override;
+    void ReadyStep() override;
+
+    // TableActions.
+    void HideAll() override;
+    void TableRestored() override;
+
+    // The own hand.
+    // Raises the suggested lead among the own cards.
+    void HintLead();
+    // Plays the raised cards: checks them, queues `CmdMyPlay` and draws the play;
+    // a refused play shows the notice.
+    void PlayRaisedCards();
+    // Every raised own card back down.
+    void LowerRaisedCards();
+
+    // Resets. No seat holds a card afterwards (`ClearHands`); the rings are
+    // emptied as well (`ClearHandsAndQueues`).
+    void ClearHands();
+    void ClearHandsAndQueues();
+
+    // Leaving. `LeaveTable` closes the other seats' video and, while connected,
+    // writes `CmdLeave` and waits a moment for it to leave; the lobby's orders
+    // wait meanwhile. `ResetTable` clears everything of the stay at the table.
+    void LeaveTable();
+    void ResetTable();
+
+    // Ends the process: no tick runs any more.
+    void EndProcess();
+
+private:
+    // Back to the lobby after the link was lost outside a game or fell silent.
+    void BackToLobby();
+    // The link was lost in a game: keep-alive on, the reconnect window loaded.
+    void StartKeepAlive();
+    void ShowCountdown();
+
+    GameState& state_;
+    CommandLink& link_;
+    MainLoop& loop_;
+    Ports ports_;
+    std::unique_ptr<MessageHandlers> handlers_;
+    CommandDispatcher dispatcher_;
+};
+
+}  // namespace qintar

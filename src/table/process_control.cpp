@@ -1,0 +1,30 @@
+#include "table/process_control.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace qintar {
+
+void ShowMessageBox(const std::string& text, const std::string& title) {
+    std::cerr << (title.empty() ? text : title + ": " + text) << std::endl;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+ProcessControl::ProcessControl()
+    : end_([] {
+          std::fflush(nullptr);
+          std::_Exit(0);
+      }) {}
+
+void ProcessControl::EndProcess() {
+    if (end_) end_();
+}
+
+}  // namespace qintar

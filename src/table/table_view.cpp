@@ -1,0 +1,194 @@
+#include "table/table_view.h"
+
+#include "anigif/film_strip.h"
+#include "play/hand.h"
+#include "play/layout.h"
+#include "play/own_play.h"
+#include "services/picture_resources.h"
+#include "video/library/video_library.h"
+
+#include <QLayout>
+#include <QListWidget>
+#include <QPalette>
+#include <QPixmap>
+
+#include <algorithm>
+
+namespace qintar {
+
+namespace {
+constexpr int kFirstFinishBadge = 521;  // the first seat out shows 522
+constexpr int kGuardEmblem = 402;
+constexpr int kStartPicture = 4;  // 开始 in the bar's picture table
+
+ControlKey OwnCardKey(int picture) { return ControlKey{"cardImage0", picture}; }
+
+bool IsPicture(int index) { return index >= 0 && index < kCardImages; }
+}  // namespace
+
+// --- TableView -------------------------------------------------------------------------------------------------------
+
+void TableWindowView::ShowCountdown(int seconds, bool red) {
+    QLabel* number = form_.Number;
+    number->setText(QString::number(seconds));
+    QPalette palette = number->palette();
+    palette.setColor(QPalette::WindowText, red ? kCountdownRed : kCountdownGreen);
+    number->setPalette(palette);
+    form_.Time_Img->show();
+    number->show();
+    form_.BringToFront(form_.Time_Img);
+    form_.BringToFront(number);
+}
+
+void TableWindowView::HideCountdown() {
+    form_.Number->hide();
+    form_.Time_Img->hide();
+}
+
+void TableWindowView::HideDecisionButtons(int first, int last) {
+    for (int i = std::max(first, 0); i <= last && i < int(form_.img_oper1.size()); ++i) {
+        form_.img_oper1[i]->hide();
+        form_.img_oper1[i]->setEnabled(false);
+    }
+}
+
+void TableWindowView::HidePlayButtons(int first, int last) {
+    for (int i = std::max(first, 0); i <= last && i < int(form_.Operation.size()); ++i) {
+        form_.Operation[i]->hide();
+        form_.Operation[i]->setEnabled(false);
+    }
+}
+
+void TableWindowView::ShowBarPicture(int button, int entry) {
+    const auto& ids = form_.ResIds().AnNiuResIds;
+    if (button < 0 || button >= int(form_.AnNiu.size()) || entry < 0 || entry >= int(ids.size())) return;
+    form_.AnNiu[button]->LoadPicture(ids[entry]);
+}
+
+void TableWindowView::SetStatusLine(int line, const std::string& text) {
+    if (line < 0 || line > 1) return;
+    QListWidget* list = form_.Sysmsg[line];
+    list->clear();
+    list->addItem(QString::fromStdString(text));
+}
+
+void TableWindowView::ShowRefusedPlay() { SetStatusLine(0, kRefusedPlayText); }
+
+void TableWindowView::ClearTable() {
+    for (QListWidget* line : form_.Sysmsg) line->clear();
+    for (int v = 0; v < kViewSeats; ++v) {
+        form_.Tou[v]->ClearPicture();
+        form_.Nid[v]->clear();
+        form_.Cash[v]->clear();
+        form_.Level[v]->clear();
+        form_.OK[v]->hide();
+    }
+    form_.name1->clear();
+    form_.name2->clear();
+    for (int v = 1; v < kViewSeats; ++v) form_.Speak[v]->hide();
+    form_.showMinimized();
+    ShowBarPicture(2, kStartPicture);
+}
+
+// --- CardView --------------------------------------------------------------------------------------------------------
+
+void TableWindowView::PlaceOwnCards() {
+    const SeatState& hand = state_.Seats[0];
+    const int count = HeldCount(hand);
+    for (int slot = 0; slot < count; ++slot) {
+        const int picture = hand.Cards[slot].ImageIndex;
+        if (!IsPicture(picture)) continue;
+        ImageControl* card = form_.cardImage0[picture];
+        const double height = form_.DesignRect(OwnCardKey(picture)).height();
+        const double top = state_.OwnRaised[slot] ? RaisedTop(state_.CardBaseTop, height) : state_.CardBaseTop;
+        card->move(card->x(), RoundHalfEven(top));
+    }
+}
+
+void TableWindowView::ShowFace(ImageControl* picture, CardCode code) {
+    const ImageResIdTables& ids = form_.ResIds();
+    if (code.IsMarkedJoker()) {
+        picture->LoadPicture(ids.PortraitResIds[code.CardRank() == kBigJoker ? 0 : 1]);
+        return;
+    }
+    const int key = code.PictureKey();
+    if (key >= 0 && key < int(ids.CardFaceResIds.size())) picture->LoadPicture(ids.CardFaceResIds[key]);
+}
+
+void TableWindowView::DrawOwnPlay(const OwnPlay& play) {
+    const double sx = state_.ScreenScaleX;
+    const SeatState& hand = state_.Seats[0];
+
+    // The played cards, face up in the own row.
+    for (int i = 0; i < play.Count; ++i) {
+        const int picture = play.Cards[i].ImageIndex;
+        if (!IsPicture(picture)) continue;
+        ImageControl* card = form_.cardImage0[picture];
+        card->hide();
+        card->SetStretch(true);
+        card->setGeometry(RoundHalfEven(PlayedCardLeft(hand.RowLeft, i, sx)), RoundHalfEven(PlayedCardTop(hand.RowTop)),
+                          RoundHalfEven(PlayedCardWidth(sx)), RoundHalfEven(PlayedCardHeight(sx)));
+        ShowFace(card, play.Cards[i].Code);
+        card->show();
+        form_.BringToFront(card);
+    }
+    if (play.GuardReveal) {
+        ImageControl* emblem = form_.sign[1];
+        emblem->LoadPicture(kGuardEmblem);
+        emblem->move(RoundHalfEven(state_.EmperorSeat == 0 ? 40 * sx : 0), RoundHalfEven(610 * sx));
+        emblem->show();
+        form_.BringToFront(emblem);
+    }
+
+    // The rest of the hand, closed up.
+    const int count = HeldCount(hand);
+    const int start = RelaidHandStart(count, form_.DesignRect(OwnCardKey(0)).width(), sx);
+    for (int k = 0; k < count; ++k) {
+        const int picture = hand.Cards[k].ImageIndex;
+        if (!IsPicture(picture)) continue;
+        ImageControl* card = form_.cardImage0[picture];
+        card->hide();
+        card->move(RoundHalfEven(RelaidCardLeft(start, k, sx)), card->y());
+        card->show();
+    }
+    PlaceOwnCards();
+
+    if (play.HandEmptied) {
+        form_.img_MingChi[0]->LoadPicture(kFirstFinishBadge + state_.OutCount);
+        form_.img_MingChi[0]->show();
+    }
+}
+
+// --- AnimationPort ---------------------------------------------------------------------------------------------------
+
+bool TableWindowView::PlayResAnimation(int resId, int /*loops*/) {
+    if (animationFrame_ == nullptr) {
+        animationFrame_ = new QLabel(form_.GIFplayer);
+        animationFrame_->setScaledContents(true);
+        form_.GIFplayer->layout()->addWidget(animationFrame_);
+    }
+    // A failed load leaves the place empty, never with the previous animation.
+    animationFrame_->clear();
+    const QByteArray bytes = ResourceBytes(resId);
+    if (bytes.isEmpty()) return false;
+    DecodedGif gif;
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size()));
+    if (LoadGifData(data, gif, LoadMode::RunFirstFrame) == 0) return false;
+    animationFrame_->setPixmap(QPixmap::fromImage(ResourceImage(resId)));
+    return true;
+}
+
+// --- VideoPort -------------------------------------------------------------------------------------------------------
+
+void TableWindowView::CloseAllSeatVideo() {
+    for (int k = 1; k < kViewSeats; ++k) {
+        form_.PicLocal[k]->hide();
+        form_.ImgShow[k]->hide();
+        form_.ImgKuang[k]->hide();
+        form_.vshow1[k]->hide();
+        video_.CloseSlot(static_cast<std::int16_t>(k));
+    }
+}
+
+}  // namespace qintar
