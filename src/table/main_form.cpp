@@ -1,5 +1,7 @@
 #include "table/main_form.h"
 
+#include <QEvent>
+
 #include "table/design_picture.h"
 
 #include <QFont>
@@ -426,6 +428,13 @@ void MainForm::SizeToScreen(QSize screen) {
     img_oper1[0]->hide();
     img_oper1[0]->setEnabled(false);
     resIds_ = InitImageResIds(geometry_.ScreenScaleX);
+}
+
+bool MainForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && Chat != nullptr && Chat->isEnabled()) {
+        Chat->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return QWidget::event(event);
 }
 
 void MainForm::paintEvent(QPaintEvent*) {

@@ -125,6 +125,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The window's activation gives the keyboard to the chat box.
+    bool event(QEvent* event) override;
 
 private:
     void BuildControls();

@@ -9,6 +9,7 @@
 #include "play/hand.h"
 #include "play/layout.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -220,8 +221,21 @@ TEST_F(ClientServices, HideAllWithoutALobbyWindowEndsTheProcess) {
 
 TEST_F(ClientServices, AnimationsLoadFromTheirBytesOrReportFalse) {
     EXPECT_TRUE(client.View().PlayResAnimation(420, 1));
+    const auto* frame = client.Form().GIFplayer->findChild<QLabel*>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->pixmap().isNull());
     EXPECT_FALSE(client.View().PlayResAnimation(219, 1));  // no such picture
+    EXPECT_TRUE(frame->pixmap().isNull());                 // the place is empty, not the last animation
     EXPECT_FALSE(client.View().PlayResAnimation(870, 1));  // JPEG data, not an animation
+}
+
+TEST_F(ClientServices, ActivatingTheTableGivesTheKeyboardToTheChatBox) {
+    client.Form().show();
+    client.Form().Chat->show();
+    client.Form().activateWindow();
+    QApplication::setActiveWindow(&client.Form());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(client.Form().Chat->hasFocus());
 }
 
 TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {

@@ -218,6 +218,25 @@ TEST_F(MainLoopLogin, RefusedConnectIsGivenUpAtOnce) {
     EXPECT_TRUE(f.socket.sent.empty());
 }
 
+TEST_F(MainLoopLogin, ConnectOrderDuringTheHeldWriteStartsTheLoginAfresh) {
+    f.socket.state = GameSocket::kConnecting;
+    f.Ticks(4);
+    ASSERT_TRUE(f.loop.AwaitingConnection());
+    f.clock.now += 10;
+    // The lobby orders a connect again: the socket starts over and the loop is switched on.
+    f.loop.Start();
+    f.state.LoginPending = true;
+    f.state.TaskTicks[2] = 0;
+    f.Ticks(4);
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"PostToHall 22", "PostToHall 22"}));
+    f.clock.now += MainLoop::kConnectTimeLimit - 1;  // long past the first limit, not the second
+    f.loop.Tick();
+    EXPECT_TRUE(f.loop.AwaitingConnection());
+    f.clock.now += 2;
+    f.loop.Tick();
+    EXPECT_FALSE(f.loop.AwaitingConnection());
+}
+
 TEST_F(MainLoopLogin, ResetWhileWaitingAbandonsTheLogin) {
     f.socket.state = GameSocket::kConnecting;
     f.Ticks(4);

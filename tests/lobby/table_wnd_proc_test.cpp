@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,11 @@ public:
     void ShowMessage(const std::string& text) override { calls.push_back("Message " + text); }
     void EndProcess() override { calls.push_back("End"); }
     bool SocketConnected() override { return connected; }
-    void LeaveTable() override { calls.push_back("Leave"); }
+    std::function<void()> duringLeave;  // events handled during the leave's wait
+    void LeaveTable() override {
+        calls.push_back("Leave");
+        if (duringLeave) duringLeave();
+    }
     void ResetTable() override { calls.push_back("Reset"); }
     void ConnectDirect(const std::string& host, std::uint16_t port) override {
         calls.push_back("Connect " + host + ":" + std::to_string(port));
@@ -176,3 +182,71 @@ TEST_F(LobbyLinkTest, ConnectOrderWithAnotherProxyTypeConnectsNothing) {
 
 } // namespace
 } // namespace qintar
+
+namespace qintar {
+namespace {
+
+// Orders that arrive while another is being handled wait for it and run after
+// it, one at a time from the event loop, never nested.
+class LobbyOrdersTest : public LobbyLinkTest {
+protected:
+    LobbyOrdersTest() {
+        link.SetDeferral([this](std::function<void()> run) { posted.push_back(std::move(run)); });
+        state.GameInProgress = false;
+        host.connected = true;
+    }
+    // Runs what was posted to the event loop, as the loop would, until nothing is left.
+    void RunEventLoop() {
+        while (!posted.empty()) {
+            auto run = std::move(posted.front());
+            posted.erase(posted.begin());
+            run();
+        }
+    }
+    std::vector<std::function<void()>> posted;
+};
+
+TEST_F(LobbyOrdersTest, ConnectOrderDuringTheLeavesWaitRunsAfterTheReset) {
+    host.duringLeave = [&] { link.TableWndProc(kHallMsgConnect, 0, 0); };
+    link.TableWndProc(kHallMsgTableFree, 0, 0);
+    EXPECT_THAT(host.calls, ElementsAre("Leave", "Reset"));
+    EXPECT_EQ(link.WaitingOrders(), 1u);
+    host.calls.clear();
+    RunEventLoop();
+    // The connect is not undone: it comes after the reset.
+    EXPECT_THAT(host.calls, ElementsAre("Connect 10.0.0.7:5000", "Loop on", "StartButton"));
+    EXPECT_TRUE(state.LoginPending);
+}
+
+TEST_F(LobbyOrdersTest, AFloodOfOrdersNeverNestsOrLeavesTwice) {
+    int depth = 0, deepest = 0;
+    host.duringLeave = [&] {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        host.connected = false;  // the reset after this leave closes the socket
+        for (int i = 0; i < 100; ++i) link.TableWndProc(kHallMsgTableFree, 0, 0);
+        --depth;
+    };
+    link.TableWndProc(kHallMsgTableFree, 0, 0);
+    EXPECT_EQ(link.WaitingOrders(), LobbyLink::kMaxWaitingOrders);
+    RunEventLoop();
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "Leave"), 1);
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "Reset"), 1 + int(LobbyLink::kMaxWaitingOrders));
+    EXPECT_EQ(link.WaitingOrders(), 0u);
+}
+
+TEST_F(LobbyOrdersTest, HeldOrdersWaitForTheRelease) {
+    link.HoldOrders(true);
+    link.TableWndProc(kHallMsgConnect, 0, 0);
+    link.TableWndProc(kHallMsgGameInProgress, 0, 0);
+    RunEventLoop();
+    EXPECT_THAT(host.calls, IsEmpty());
+    link.HoldOrders(false);
+    RunEventLoop();
+    EXPECT_THAT(host.calls, ElementsAre("Connect 10.0.0.7:5000", "Loop on", "StartButton"));
+    EXPECT_THAT(windows.sent, ElementsAre("1024"));  // answered after the connect, in order
+}
+
+}  // namespace
+}  // namespace qintar

@@ -302,6 +302,33 @@ TEST_F(ProxyClientTest, AttemptStartedWhileTheFailureIsShownKeepsItsSocket) {
     EXPECT_TRUE(client.Active());
 }
 
+TEST_F(ProxyClientTest, CancelledNegotiationNeverShowsAFailure) {
+    // At every stage: leaving the table ends the negotiation without a word, then
+    // or when the socket's close and the time limit come afterwards.
+    for (int replies = 0; replies <= 1; ++replies) {
+        FakeSocket s;
+        FakeHost h;
+        GameState st;
+        ProxyClient pc{s, h, st};
+        pc.SetTimeLimit(20);
+        pc.ConnectViaProxy(target);
+        if (replies > 0) {
+            pc.OnConnected();
+            const ByteVector methodNoAuth = {0x05, 0x00};
+            pc.OnData(methodNoAuth.data(), methodNoAuth.size());
+        }
+        pc.Cancel();
+        EXPECT_FALSE(pc.Active());
+        EXPECT_TRUE(st.LinkOpen);
+        pc.OnClosed();
+        pc.HandshakeTimedOut();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(h.calls.empty()) << replies;
+    }
+}
+
 TEST(ProxyClientAddress, OnlyDottedIpv4IsTakenAsAnAddress) {
     EXPECT_EQ(ProxyClient::ParseIpv4("10.0.0.7"), (Ipv4Address{10, 0, 0, 7}));
     EXPECT_EQ(ProxyClient::ParseIpv4("255.255.255.255"), (Ipv4Address{255, 255, 255, 255}));
