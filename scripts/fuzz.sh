@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, ASan, UBSan) in build-fuzz and runs each for a bounded time from a seed
+# corpus: the GIF decoder (default 60 s) and the server command decoders (default 30 s). FUZZ_SECONDS sets the time
+# of every target; FUZZ_SECONDS=0 skips fuzzing altogether. Exits non-zero when a fuzzer finds a crash, a leak,
+# undefined behaviour, a broken invariant or a time-out; the input that did it is left in build-fuzz/<target>-artifacts/
+# (make a GIF a fixture under tests/anigif/fixtures, a command a row of the decoder tables).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-fuzz
+gif_seconds=${FUZZ_SECONDS:-60}
+command_seconds=${FUZZ_SECONDS:-30}
+if [ "$gif_seconds" = 0 ] && [ "$command_seconds" = 0 ]; then
+    echo "fuzz.sh: FUZZ_SECONDS=0, fuzzing skipped"
+    exit 0
+fi
+
+cmake -S . -B "$build" -G Ninja -DQINTAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build" --target gif_fuzzer command_fuzzer -j4
+
+# The GIF decoder.
+seed="$build/gif-seed"
+if [ ! -f "$seed/.made" ]; then
+    rm -rf "$seed"
+    bash tests/anigif/make_corpus.sh "$seed"
+    rm -f "$seed"/large_animation.gif "$seed"/big_*.gif # large inputs only slow the fuzzer down
+    touch "$seed/.made"
+fi
+mkdir -p "$build/gif-corpus" "$build/gif-artifacts"
+"$build/fuzz/gif_fuzzer" "$build/gif-corpus" "$seed" tests/anigif/fixtures \
+    -max_total_time="$gif_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2560 \
+    -artifact_prefix="$build/gif-artifacts/" -print_final_stats=1
+
+# The server command decoders: one zero command of each type the server sends as seeds; inputs up to eight
+# commands long.
+seed="$build/command-seed"
+if [ ! -f "$seed/.made" ]; then
+    rm -rf "$seed"
+    mkdir -p "$seed"
+    for type in 1 2 3 4 5 6 9 16 18 19 20 21 22 23 29; do
+        { head -c 3 /dev/zero; printf "\\x$(printf %02x "$type")"; head -c 268 /dev/zero; } >"$seed/type-$type"
+    done
+    touch "$seed/.made"
+fi
+mkdir -p "$build/command-corpus" "$build/command-artifacts"
+"$build/fuzz/command_fuzzer" "$build/command-corpus" "$seed" \
+    -max_total_time="$command_seconds" -max_len=2176 -timeout=10 -rss_limit_mb=2560 \
+    -artifact_prefix="$build/command-artifacts/" -print_final_stats=1
