@@ -3,6 +3,7 @@
 // decoded field checked against the bounds the handlers rely on.
 #include "protocol/card_wire.h"
 #include "protocol/server_messages.h"
+#include "session/process_command.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -150,13 +151,56 @@ void CheckMessage(const ServerMessage& message, const Command& cmd) {
         message);
 }
 
-// ---------------------------------------------------------------------------------
-// Dispatch. The session's dispatcher, wired to recording fakes of its ports, takes
-// every decoded command here, in stream order, so whole sequences (a join, a deal, a
-// play with 255 cards, an abort) run through the real handlers under the sanitizers.
-// Until it exists, the stream is only decoded.
-void Dispatch(const Command& /*cmd*/, const ServerMessage& /*message*/) {}
-// ---------------------------------------------------------------------------------
+// Dispatch: the session's dispatcher keeps the echo tag and routes each message by
+// its type; the handlers here check what every handler may rely on, the view seat
+// of every mask within the table.
+class CheckingHandlers final : public MessageHandlers {
+public:
+    GameState state;
+    void Seat(std::uint8_t mask) {
+        const int view = ViewSeatOfMask(state, mask);
+        Check(view >= 0 && view < kViewSeats);
+    }
+    void Handle(const DealMessage& m) override { Seat(m.Header.RawSeatMask); }
+    void Handle(const EmperorMessage& m) override {
+        Seat(m.AnnouncedMask);
+        Seat(m.ReceiverMask);
+    }
+    void Handle(const GuardMessage& m) override { Seat(m.GuardMask); }
+    void Handle(const RebelMessage& m) override {
+        for (std::uint8_t raw : m.RawRebelMasks) Seat(raw);
+    }
+    void Handle(const KickMessage& m) override {
+        for (std::uint8_t raw : m.RawKickerMasks) Seat(raw);
+    }
+    void Handle(const PlayMessage& m) override { Seat(m.RawNextMask); }
+    void Handle(const HandOverMessage& m) override { Seat(m.Result.SeatMask); }
+    void Handle(const GameAbortedMessage& m) override { Seat(m.MissingMask); }
+    void Handle(const LoginReplyMessage&) override {}
+    void Handle(const ChatLineMessage& m) override { Seat(m.RawWhisperMask); }
+    void Handle(const PlayerJoinedMessage& m) override {
+        // The own seat, as the seating takes it, moves every later view seat.
+        if (state.Seats[0].SeatMask == 0) state.Seats[0].SeatMask = m.Header.SeatMask;
+        Seat(m.JoinerMask);
+    }
+    void Handle(const PlayerLeftMessage&) override {}
+    void Handle(const TableClosedMessage&) override {}
+    void Handle(const PlayerReadyMessage&) override {}
+    void Handle(const ReconnectReplyMessage&) override {}
+};
+
+void Dispatch(const Command& cmd) {
+    static CheckingHandlers handlers;
+    static CommandDispatcher dispatcher(handlers.state, handlers);
+    const auto before = handlers.state.EchoTag;
+    dispatcher.ProcessCommand(cmd);
+    if (cmd[kTypeOffset] == CmdReconnectReply) {
+        Check(handlers.state.EchoTag == before);
+    } else {
+        Check(handlers.state.EchoTag[0] == cmd[kEchoTagOffset] && handlers.state.EchoTag[1] == cmd[kEchoTagOffset + 1]);
+    }
+    Check(!dispatcher.Busy());
+}
 
 }  // namespace
 
@@ -166,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(cmd.data(), data + at, std::min(kCommandSize, size - at));
         const ServerMessage message = DecodeServerCommand(cmd);
         CheckMessage(message, cmd);
-        Dispatch(cmd, message);
+        Dispatch(cmd);
     }
     // The free helpers on any text.
     const std::string_view text(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 16));
