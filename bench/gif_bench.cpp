@@ -32,8 +32,7 @@ std::vector<Bytes> RealWorld() {
           "/usr/share/doc/libxslt1-dev/html", "/usr/share/doc/cscope/contrib/webcscope/icons"}) {
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-            if (e.path().extension() == ".gif")
-                files.push_back(ReadFile(e.path()));
+            if (e.path().extension() == ".gif") files.push_back(ReadFile(e.path()));
     }
     return files;
 }
@@ -61,8 +60,7 @@ std::size_t DecodeGiflib(const Bytes& bytes) {
     GifFileType* gif = DGifOpen(&m, ReadMemory, &error);
     std::size_t frames = 0;
     if (gif) {
-        if (DGifSlurp(gif) == GIF_OK)
-            frames = std::size_t(gif->ImageCount);
+        if (DGifSlurp(gif) == GIF_OK) frames = std::size_t(gif->ImageCount);
         benchmark::DoNotOptimize(gif->SavedImages);
         DGifCloseFile(gif, &error);
     }
@@ -76,18 +74,17 @@ std::size_t DecodeOurs(const Bytes& bytes) {
     return frames;
 }
 
-template <std::vector<Bytes> (*Corpus)(), std::size_t (*Decode)(const Bytes&)> void BM_Decode(benchmark::State& state) {
+template <std::vector<Bytes> (*Corpus)(), std::size_t (*Decode)(const Bytes&)>
+void BM_Decode(benchmark::State& state) {
     static const std::vector<Bytes> files = Corpus();
     if (files.empty() || files[0].empty()) {
         state.SkipWithError("no files");
         return;
     }
     std::size_t bytes = 0;
-    for (const auto& f : files)
-        bytes += f.size();
+    for (const auto& f : files) bytes += f.size();
     for (auto _ : state)
-        for (const auto& f : files)
-            benchmark::DoNotOptimize(Decode(f));
+        for (const auto& f : files) benchmark::DoNotOptimize(Decode(f));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }
 
@@ -109,7 +106,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -14,14 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         unsigned sum = 0;
         for (const auto& f : gif.stream.frames)
             for (std::uint32_t y = 0; y < f.height; ++y)
-                for (std::uint32_t x = 0; x < f.width; ++x)
-                    sum += gif.strip.Row(y)[f.stripX + x];
-        if (sum == 0xFFFFFFFFu) // keeps the loop from being optimised away
+                for (std::uint32_t x = 0; x < f.width; ++x) sum += gif.strip.Row(y)[f.stripX + x];
+        if (sum == 0xFFFFFFFFu)  // keeps the loop from being optimised away
             __builtin_trap();
         qintar::FrameRenderer renderer;
         std::vector<std::uint8_t> pixels;
-        for (std::size_t k = 0; k < gif.FrameCount() && k < 64; ++k)
-            renderer.DecodeFrame(bytes, gif.stream, k, pixels);
+        for (std::size_t k = 0; k < gif.FrameCount() && k < 64; ++k) renderer.DecodeFrame(bytes, gif.stream, k, pixels);
     }
     qintar::DecodedGif design;
     qintar::LoadGifData(bytes, design, qintar::LoadMode::Design);

@@ -10,8 +10,7 @@ namespace qintar {
 bool FilmStrip::Reset(std::uint32_t width, std::uint32_t height) {
     Clear();
     const std::uint64_t bytes = std::uint64_t{width} * height;
-    if (width == 0 || height == 0 || bytes > kMaxStripBytes)
-        return false;
+    if (width == 0 || height == 0 || bytes > kMaxStripBytes) return false;
     // The slack lets the decoder write whole words at the end of the last row.
     bits_.assign(static_cast<std::size_t>(bytes) + LzwDecoder::kOutputSlack, 0);
     width_ = width;
@@ -29,8 +28,7 @@ void FilmStrip::Clear() {
 StripPlan PlanFilmStrip(GifStream& stream, bool designMode) {
     StripPlan plan;
     const auto& frames = stream.frames;
-    if (frames.empty() || frames.size() > kMaxFrames)
-        return plan;
+    if (frames.empty() || frames.size() > kMaxFrames) return plan;
     if (stream.imageWidth > kMaxImageSide || stream.imageHeight > kMaxImageSide ||
         std::uint64_t{stream.imageWidth} * stream.imageHeight > kMaxImagePixels)
         return plan;
@@ -40,7 +38,7 @@ StripPlan PlanFilmStrip(GifStream& stream, bool designMode) {
     bool allDisposal2 = true;
     bool anyDisposal23 = false;
     for (auto& f : stream.frames) {
-        f.stripX = static_cast<std::uint32_t>(sumWidth); // sumWidth <= kMaxFrames * 65535 fits
+        f.stripX = static_cast<std::uint32_t>(sumWidth);  // sumWidth <= kMaxFrames * 65535 fits
         sumWidth += f.width;
         maxHeight = std::max(maxHeight, f.height);
         plan.anyTransparent = plan.anyTransparent || f.transparencyFlag != 0;
@@ -79,16 +77,13 @@ StripPlan PlanFilmStrip(GifStream& stream, bool designMode) {
 
 std::uint32_t InterlacedRow(std::uint32_t i, std::uint32_t height) {
     const std::uint32_t pass1 = (height + 7) / 8;
-    if (i < pass1)
-        return i * 8;
+    if (i < pass1) return i * 8;
     i -= pass1;
     const std::uint32_t pass2 = (height + 3) / 8;
-    if (i < pass2)
-        return 4 + i * 8;
+    if (i < pass2) return 4 + i * 8;
     i -= pass2;
     const std::uint32_t pass3 = (height + 1) / 4;
-    if (i < pass3)
-        return 2 + i * 4;
+    if (i < pass3) return 2 + i * 4;
     i -= pass3;
     return 1 + i * 2;
 }
@@ -97,43 +92,38 @@ namespace {
 
 // The frame's code data: where it starts (after the LZW minimum code size) and that size.
 struct CodeData {
-    std::size_t first = 0; // offset of the first sub-block's size byte
-    std::size_t end = 0;   // end of the span
+    std::size_t first = 0;  // offset of the first sub-block's size byte
+    std::size_t end = 0;    // end of the span
     int minCodeSize = 0;
 };
 
 bool LocateCodes(std::span<const std::uint8_t> gifBytes, const FrameSpan& span, CodeData& out) {
     const std::size_t end = std::min(gifBytes.size(), span.position + span.length);
-    std::size_t p = span.position + 9; // packed byte of the image descriptor
-    if (p >= end)
-        return false;
+    std::size_t p = span.position + 9;  // packed byte of the image descriptor
+    if (p >= end) return false;
     const std::uint8_t packed = gifBytes[p++];
-    if (packed & 0x80)
-        p += std::size_t{3} << ((packed & 7u) + 1);
-    if (p >= end)
-        return false;
+    if (packed & 0x80) p += std::size_t{3} << ((packed & 7u) + 1);
+    if (p >= end) return false;
     out.minCodeSize = gifBytes[p++];
     out.first = p;
     out.end = end;
     return true;
 }
 
-} // namespace
+}  // namespace
 
 LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
                                       std::size_t pixels) {
     LzwResult result;
     result.end = LzwEnd::DataExhausted;
-    if (linear_.size() < pixels + LzwDecoder::kOutputSlack)
-        linear_.resize(pixels + LzwDecoder::kOutputSlack);
+    if (linear_.size() < pixels + LzwDecoder::kOutputSlack) linear_.resize(pixels + LzwDecoder::kOutputSlack);
     CodeData where;
     if (k < stream.spans.size() && LocateCodes(gifBytes, stream.spans[k], where)) {
         codes_.clear();
         std::size_t p = where.first;
         while (p < where.end) {
             const std::size_t n = gifBytes[p++];
-            if (n == 0)
-                break;
+            if (n == 0) break;
             const std::size_t take = std::min(n, where.end - p);
             codes_.insert(codes_.end(), gifBytes.begin() + static_cast<std::ptrdiff_t>(p),
                           gifBytes.begin() + static_cast<std::ptrdiff_t>(p + take));
@@ -150,14 +140,12 @@ LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, co
 
 LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
                                      FilmStrip& strip) {
-    if (k >= stream.frames.size())
-        return {};
+    if (k >= stream.frames.size()) return {};
     const GifFrame& f = stream.frames[k];
     const std::uint32_t w = f.width;
     const std::uint32_t h = f.height;
     // The plan made the strip wide and high enough; check anyway, a frame must never write outside it.
-    if (w == 0 || h == 0 || h > strip.Height() || f.stripX > strip.Width() || w > strip.Width() - f.stripX)
-        return {};
+    if (w == 0 || h == 0 || h > strip.Height() || f.stripX > strip.Width() || w > strip.Width() - f.stripX) return {};
     const std::size_t pixels = std::size_t{w} * h;
     const LzwResult result = DecodeLinear(gifBytes, stream, k, pixels);
     for (std::uint32_t i = 0; i < h; ++i) {
@@ -170,12 +158,10 @@ LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, con
 LzwResult FrameRenderer::DecodeFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
                                      std::vector<std::uint8_t>& pixels) {
     pixels.clear();
-    if (k >= stream.frames.size())
-        return {};
+    if (k >= stream.frames.size()) return {};
     const GifFrame& f = stream.frames[k];
     const std::uint64_t count = std::uint64_t{f.width} * f.height;
-    if (count == 0 || count > kMaxImagePixels)
-        return {};
+    if (count == 0 || count > kMaxImagePixels) return {};
     pixels.resize(static_cast<std::size_t>(count));
     const LzwResult result = DecodeLinear(gifBytes, stream, k, pixels.size());
     for (std::uint32_t i = 0; i < f.height; ++i) {
@@ -204,8 +190,7 @@ std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out,
     out.framesToRender = plan.framesToRender;
     FrameRenderer renderer;
     const std::size_t now = mode == LoadMode::RunFirstFrame ? 1 : plan.framesToRender;
-    for (std::size_t k = 0; k < now; ++k)
-        renderer.RenderFrame(gifBytes, out.stream, k, out.strip);
+    for (std::size_t k = 0; k < now; ++k) renderer.RenderFrame(gifBytes, out.stream, k, out.strip);
     out.renderedFrames = now;
     return out.FrameCount();
 }
@@ -217,4 +202,4 @@ void DecodeRemainingFrames(std::span<const std::uint8_t> gifBytes, DecodedGif& g
     gif.renderedFrames = gif.framesToRender;
 }
 
-} // namespace qintar
+}  // namespace qintar

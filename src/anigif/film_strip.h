@@ -14,9 +14,9 @@ namespace qintar {
 
 // What the painter composes frames on.
 enum class CanvasKind {
-    None,           // frames are drawn straight from the strip
-    Canvas,         // a canvas of the whole image, opaque (black where no frame has painted yet)
-    CanvasWithMask, // a canvas plus a transparency mask: the composed image can have holes
+    None,            // frames are drawn straight from the strip
+    Canvas,          // a canvas of the whole image, opaque (black where no frame has painted yet)
+    CanvasWithMask,  // a canvas plus a transparency mask: the composed image can have holes
 };
 
 // All frames as palette indexes. Frame k occupies columns stripX(k) to stripX(k) + width(k) - 1 of rows 0 to
@@ -41,10 +41,10 @@ private:
 
 // The strip's size and the composition surfaces for a parsed stream.
 struct StripPlan {
-    bool ok = false; // false: the strip cannot be made (empty, or over a limit); the load fails
+    bool ok = false;  // false: the strip cannot be made (empty, or over a limit); the load fails
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::size_t framesToRender = 0; // frame 1 alone in design mode and for a one-frame image, else all
+    std::size_t framesToRender = 0;  // frame 1 alone in design mode and for a one-frame image, else all
     CanvasKind canvas = CanvasKind::None;
     bool anyTransparent = false;
 };
@@ -69,8 +69,8 @@ private:
                            std::size_t pixels);
 
     LzwDecoder lzw_;
-    std::vector<std::uint8_t> codes_;  // the frame's sub-block contents joined
-    std::vector<std::uint8_t> linear_; // the frame's pixels in code order
+    std::vector<std::uint8_t> codes_;   // the frame's sub-block contents joined
+    std::vector<std::uint8_t> linear_;  // the frame's pixels in code order
 };
 
 // Maps row i of an interlaced image of the given height (in the order the data gives rows) to its place.
@@ -79,9 +79,9 @@ std::uint32_t InterlacedRow(std::uint32_t i, std::uint32_t height);
 // Why a load failed.
 enum class LoadError {
     None,
-    NoFrames,      // no GIF signature, no image, an image without any colour table, or input over kMaxGifBytes
-    TooManyFrames, // more than kMaxFrames frames
-    TooLarge,      // the image or the film strip breaks a size limit, or the strip would be empty
+    NoFrames,       // no GIF signature, no image, an image without any colour table, or input over kMaxGifBytes
+    TooManyFrames,  // more than kMaxFrames frames
+    TooLarge,       // the image or the film strip breaks a size limit, or the strip would be empty
 };
 
 // A decoded animation: the stream's records and the strip. What a load hands to the control.
@@ -90,16 +90,16 @@ struct DecodedGif {
     GifStream stream;
     FilmStrip strip;
     CanvasKind canvas = CanvasKind::None;
-    std::size_t renderedFrames = 0; // frames 1 to renderedFrames are in the strip
-    std::size_t framesToRender = 0; // what the strip was planned for
+    std::size_t renderedFrames = 0;  // frames 1 to renderedFrames are in the strip
+    std::size_t framesToRender = 0;  // what the strip was planned for
     std::size_t FrameCount() const { return stream.frames.size(); }
 };
 
 // How much a load decodes.
 enum class LoadMode {
-    Run,           // every frame
-    RunFirstFrame, // frame 1 now; DecodeRemainingFrames later (shows frame 1 at once, the rest a moment later)
-    Design,        // frame 1 alone, in a strip of its own size
+    Run,            // every frame
+    RunFirstFrame,  // frame 1 now; DecodeRemainingFrames later (shows frame 1 at once, the rest a moment later)
+    Design,         // frame 1 alone, in a strip of its own size
 };
 
 // Parses gifBytes, plans the strip and decodes as the mode says. Returns the number of frames (0 on failure: no GIF,
@@ -109,4 +109,4 @@ std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out,
 // Decodes the frames a RunFirstFrame load left, from the same bytes.
 void DecodeRemainingFrames(std::span<const std::uint8_t> gifBytes, DecodedGif& gif);
 
-} // namespace qintar
+}  // namespace qintar

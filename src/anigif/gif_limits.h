@@ -21,4 +21,4 @@ inline constexpr std::size_t kMaxFrames = 8192;
 // The film strip holds every frame side by side, one byte a pixel: sum of widths times the tallest height.
 inline constexpr std::uint64_t kMaxStripBytes = 128u * 1024 * 1024;
 
-} // namespace qintar
+}  // namespace qintar

@@ -14,18 +14,16 @@ class ByteReader {
 public:
     explicit ByteReader(std::span<const std::uint8_t> data) : data_(data) {}
 
-    std::size_t pos = 0; // offset of the next byte to read; may lie beyond the data after SkipSubBlocks
+    std::size_t pos = 0;  // offset of the next byte to read; may lie beyond the data after SkipSubBlocks
 
     bool ReadByte(std::uint8_t& value) {
-        if (pos >= data_.size())
-            return false;
+        if (pos >= data_.size()) return false;
         value = data_[pos++];
         return true;
     }
 
     bool ReadWord(std::uint16_t& value) {
-        if (pos >= data_.size() || data_.size() - pos < 2)
-            return false;
+        if (pos >= data_.size() || data_.size() - pos < 2) return false;
         value = static_cast<std::uint16_t>(data_[pos] | (data_[pos + 1] << 8));
         pos += 2;
         return true;
@@ -45,8 +43,7 @@ public:
     void SkipSubBlocks() {
         while (pos < data_.size()) {
             const std::uint8_t n = data_[pos];
-            if (n == 0)
-                break;
+            if (n == 0) break;
             pos += std::size_t{n} + 1;
         }
         ++pos;
@@ -54,8 +51,7 @@ public:
 
     bool ReadColorTable(Palette& palette, unsigned bits) {
         const std::uint32_t count = 1u << bits;
-        if (pos >= data_.size() || data_.size() - pos < std::size_t{3} * count)
-            return false;
+        if (pos >= data_.size() || data_.size() - pos < std::size_t{3} * count) return false;
         palette.colors.fill(0);
         const std::uint8_t* p = data_.data() + pos;
         for (std::uint32_t i = 0; i < count; ++i, p += 3)
@@ -73,17 +69,13 @@ private:
 
 bool EqualsIgnoringCase(std::span<const std::uint8_t> bytes, const char* text) {
     const std::size_t n = std::strlen(text);
-    if (bytes.size() != n)
-        return false;
+    if (bytes.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
         std::uint8_t c = bytes[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<std::uint8_t>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
         std::uint8_t t = static_cast<std::uint8_t>(text[i]);
-        if (t >= 'a' && t <= 'z')
-            t = static_cast<std::uint8_t>(t - 'a' + 'A');
-        if (c != t)
-            return false;
+        if (t >= 'a' && t <= 'z') t = static_cast<std::uint8_t>(t - 'a' + 'A');
+        if (c != t) return false;
     }
     return true;
 }
@@ -105,46 +97,39 @@ bool Walk(ByteReader& in, GifStream& out) {
 
     in.pos = 10;
     std::uint8_t packed = 0;
-    if (!in.ReadByte(packed))
-        return false;
+    if (!in.ReadByte(packed)) return false;
     in.pos = 13;
     out.palettes.resize(1);
     if (packed & 0x80) {
         out.lastPalette = 0;
-        if (!in.ReadColorTable(out.palettes[0], (packed & 7u) + 1))
-            return false;
+        if (!in.ReadColorTable(out.palettes[0], (packed & 7u) + 1)) return false;
         out.hasGlobalTable = true;
     }
 
     GifFrame pending;
     for (;;) {
         std::uint8_t b = 0;
-        if (!in.ReadByte(b))
-            break;
-        if (b == 0x00)
-            continue;
+        if (!in.ReadByte(b)) break;
+        if (b == 0x00) continue;
         if (b == kExtensionIntroducer) {
             std::uint8_t label = 0;
-            if (!in.ReadByte(label))
-                break;
+            if (!in.ReadByte(label)) break;
             if (label == kApplicationLabel) {
                 std::uint8_t n = 0;
-                if (!in.ReadByte(n) || n == 0) // an empty identifier block ends the walk
+                if (!in.ReadByte(n) || n == 0)  // an empty identifier block ends the walk
                     break;
                 in.ReadBytes(n, std::span(scratch).first(n));
                 if (EqualsIgnoringCase(std::span(scratch).first(n), "NETSCAPE2.0")) {
                     std::uint8_t s = 0;
-                    if (!in.ReadByte(s))
-                        break;
+                    if (!in.ReadByte(s)) break;
                     if (s == 3) {
                         std::uint8_t id = 0;
                         std::uint16_t loops = 0;
-                        if (!in.ReadByte(id) || !in.ReadWord(loops))
-                            break;
+                        if (!in.ReadByte(id) || !in.ReadWord(loops)) break;
                         out.loops = loops;
                         out.hasLoopBlock = true;
                     } else {
-                        --in.pos; // read the size byte again
+                        --in.pos;  // read the size byte again
                     }
                 }
                 in.SkipSubBlocks();
@@ -155,18 +140,16 @@ bool Walk(ByteReader& in, GifStream& out) {
                 std::uint8_t blockSize = 0;
                 std::uint8_t p = 0;
                 std::uint16_t delay = 0;
-                if (!in.ReadByte(blockSize) || !in.ReadByte(p) || !in.ReadWord(delay))
-                    break;
+                if (!in.ReadByte(blockSize) || !in.ReadByte(p) || !in.ReadWord(delay)) break;
                 pending.disposalField = static_cast<std::uint8_t>((p >> 2) & 7);
                 pending.disposal = static_cast<std::uint8_t>((p >> 2) & 3);
                 if (pending.disposal == 3 && out.frames.empty())
-                    pending.disposal = 0; // restoring to what was before the first frame means nothing
+                    pending.disposal = 0;  // restoring to what was before the first frame means nothing
                 pending.delayCs = delay;
                 pending.delay = std::uint32_t{delay} * 10;
                 pending.transparencyFlag = p & 1;
                 if (pending.transparencyFlag) {
-                    if (!in.ReadByte(pending.transparentIndex))
-                        break;
+                    if (!in.ReadByte(pending.transparentIndex)) break;
                 } else {
                     in.pos = pending.startPosition + 7;
                 }
@@ -176,13 +159,11 @@ bool Walk(ByteReader& in, GifStream& out) {
             }
             continue;
         }
-        if (b != kImageSeparator)
-            break; // trailer or an unknown block
+        if (b != kImageSeparator) break;  // trailer or an unknown block
 
         FrameSpan span;
         span.position = in.pos - 1;
-        if (!pending.hasControlExtension)
-            pending.startPosition = span.position;
+        if (!pending.hasControlExtension) pending.startPosition = span.position;
         std::uint16_t left = 0, top = 0, width = 0, height = 0;
         std::uint8_t p = 0;
         if (!in.ReadWord(left) || !in.ReadWord(top) || !in.ReadWord(width) || !in.ReadWord(height) || !in.ReadByte(p))
@@ -194,18 +175,15 @@ bool Walk(ByteReader& in, GifStream& out) {
         pending.interlaced = (p & 0x40) != 0;
         if (p & 0x80) {
             const std::uint32_t slot = out.lastPalette + 1;
-            if (out.palettes.size() < std::size_t{slot} + 1)
-                out.palettes.resize(std::size_t{slot} + 1);
-            if (!in.ReadColorTable(out.palettes[slot], (p & 7u) + 1))
-                break;
+            if (out.palettes.size() < std::size_t{slot} + 1) out.palettes.resize(std::size_t{slot} + 1);
+            if (!in.ReadColorTable(out.palettes[slot], (p & 7u) + 1)) break;
             out.lastPalette = slot;
             pending.paletteSlot = slot;
         } else if (!out.hasGlobalTable) {
-            return false; // an image without any colour table: the file cannot be used
+            return false;  // an image without any colour table: the file cannot be used
         }
         std::uint8_t minCodeSize = 0;
-        if (!in.ReadByte(minCodeSize))
-            break;
+        if (!in.ReadByte(minCodeSize)) break;
         in.SkipSubBlocks();
 
         if (out.frames.size() >= kMaxFrames) {
@@ -222,12 +200,11 @@ bool Walk(ByteReader& in, GifStream& out) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out) {
     out = GifStream{};
-    if (gifBytes.size() > kMaxGifBytes)
-        return 0;
+    if (gifBytes.size() > kMaxGifBytes) return 0;
     ByteReader in(gifBytes);
     if (!Walk(in, out)) {
         const bool tooMany = out.tooManyFrames;
@@ -238,11 +215,9 @@ std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out) {
 }
 
 std::optional<LogicalScreen> ReadLogicalScreen(std::span<const std::uint8_t> gifBytes) {
-    if (gifBytes.size() <= 14)
-        return std::nullopt;
+    if (gifBytes.size() <= 14) return std::nullopt;
     const auto signature = gifBytes.first(6);
-    if (!EqualsIgnoringCase(signature, "gif89a") && !EqualsIgnoringCase(signature, "gif87a"))
-        return std::nullopt;
+    if (!EqualsIgnoringCase(signature, "gif89a") && !EqualsIgnoringCase(signature, "gif87a")) return std::nullopt;
     return LogicalScreen{static_cast<std::uint16_t>(gifBytes[6] | (gifBytes[7] << 8)),
                          static_cast<std::uint16_t>(gifBytes[8] | (gifBytes[9] << 8))};
 }
@@ -250,9 +225,8 @@ std::optional<LogicalScreen> ReadLogicalScreen(std::span<const std::uint8_t> gif
 std::optional<std::uint32_t> ScanlineBytes(std::uint8_t bitsPerPixel, std::uint32_t width) {
     const std::uint64_t bits = std::uint64_t{bitsPerPixel} * width;
     const std::uint64_t bytes = (bits + 31) / 32 * 4;
-    if (bytes > 0xFFFFFFFFu)
-        return std::nullopt;
+    if (bytes > 0xFFFFFFFFu) return std::nullopt;
     return static_cast<std::uint32_t>(bytes);
 }
 
-} // namespace qintar
+}  // namespace qintar

@@ -18,27 +18,27 @@ struct GifFrame {
     std::uint32_t top = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::uint32_t delay = 0;       // display time in ms: the control extension's delay x 10; 0 without one
-    std::uint32_t paletteSlot = 0; // 0 the global colour table, j the j-th local table
-    std::size_t startPosition = 0; // offset of the frame's control extension (0x21), else of its 0x2C byte
+    std::uint32_t delay = 0;        // display time in ms: the control extension's delay x 10; 0 without one
+    std::uint32_t paletteSlot = 0;  // 0 the global colour table, j the j-th local table
+    std::size_t startPosition = 0;  // offset of the frame's control extension (0x21), else of its 0x2C byte
     std::uint8_t transparentIndex = 0;
-    std::uint8_t transparencyFlag = 0; // 1 when transparentIndex applies
-    std::uint8_t disposal = 0;         // 0 to 3, folded as the animation uses it
+    std::uint8_t transparencyFlag = 0;  // 1 when transparentIndex applies
+    std::uint8_t disposal = 0;          // 0 to 3, folded as the animation uses it
 
     // As stored in the file.
     bool hasControlExtension = false;
-    std::uint16_t delayCs = 0;      // hundredths of a second
-    std::uint8_t disposalField = 0; // the 3-bit field, 0 to 7
+    std::uint16_t delayCs = 0;       // hundredths of a second
+    std::uint8_t disposalField = 0;  // the 3-bit field, 0 to 7
     bool interlaced = false;
 
-    std::uint32_t stripX = 0; // column of the frame in the film strip, set when the strip is planned
+    std::uint32_t stripX = 0;  // column of the frame in the film strip, set when the strip is planned
 };
 
 // Where one frame's image data lies: from its 0x2C byte through the zero size byte ending its data, clamped to the
 // end of the input when the data is cut off inside it.
 struct FrameSpan {
     std::size_t length = 0;
-    std::size_t position = 0; // offset of the 0x2C byte
+    std::size_t position = 0;  // offset of the 0x2C byte
 };
 
 // One colour table. colors[i] = red << 16 | green << 8 | blue; count is its entry count (2 to 256).
@@ -49,16 +49,16 @@ struct Palette {
 
 // What ParseGif found.
 struct GifStream {
-    std::vector<GifFrame> frames;  // `GifFrame`, in file order
-    std::vector<FrameSpan> spans;  // `FrameSpan`, one per frame
-    std::vector<Palette> palettes; // `Palettes`: slot 0 the global table (count 0 when there is none)
+    std::vector<GifFrame> frames;   // `GifFrame`, in file order
+    std::vector<FrameSpan> spans;   // `FrameSpan`, one per frame
+    std::vector<Palette> palettes;  // `Palettes`: slot 0 the global table (count 0 when there is none)
     bool hasGlobalTable = false;
-    std::uint32_t lastPalette = 0; // `LastPalette`: slot of the last local table read
-    std::uint32_t imageWidth = 0;  // `ImageWidth`: greatest left + width over the frames
-    std::uint32_t imageHeight = 0; // `ImageHeight`: greatest top + height
-    std::uint32_t loops = 0;       // `Loops`: the NETSCAPE2.0 loop count, 0 without one
+    std::uint32_t lastPalette = 0;  // `LastPalette`: slot of the last local table read
+    std::uint32_t imageWidth = 0;   // `ImageWidth`: greatest left + width over the frames
+    std::uint32_t imageHeight = 0;  // `ImageHeight`: greatest top + height
+    std::uint32_t loops = 0;        // `Loops`: the NETSCAPE2.0 loop count, 0 without one
     bool hasLoopBlock = false;
-    bool tooManyFrames = false; // the walk stopped because the file holds more than kMaxFrames frames
+    bool tooManyFrames = false;  // the walk stopped because the file holds more than kMaxFrames frames
 };
 
 // Walks gifBytes. Returns the number of frames kept; 0 when the data is no GIF, cannot be used, or breaks a limit.
@@ -77,4 +77,4 @@ std::optional<LogicalScreen> ReadLogicalScreen(std::span<const std::uint8_t> gif
 // does not fit in 32 bits.
 std::optional<std::uint32_t> ScanlineBytes(std::uint8_t bitsPerPixel, std::uint32_t width);
 
-} // namespace qintar
+}  // namespace qintar

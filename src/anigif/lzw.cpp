@@ -10,8 +10,7 @@ namespace {
 inline std::uint32_t LoadLe32(const std::uint8_t* p) {
     std::uint32_t v;
     std::memcpy(&v, p, sizeof v);
-    if constexpr (std::endian::native == std::endian::big)
-        v = __builtin_bswap32(v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
     return v;
 }
 
@@ -19,15 +18,13 @@ inline std::uint32_t LoadLe32(const std::uint8_t* p) {
 // allows, which may write up to 7 bytes past dst + n (into the caller's slack or into bytes written later).
 inline void CopyBack(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
     if (dst - src >= 8) {
-        for (std::size_t i = 0; i < n; i += 8)
-            std::memcpy(dst + i, src + i, 8);
+        for (std::size_t i = 0; i < n; i += 8) std::memcpy(dst + i, src + i, 8);
     } else {
-        for (std::size_t i = 0; i < n; ++i)
-            dst[i] = src[i];
+        for (std::size_t i = 0; i < n; ++i) dst[i] = src[i];
     }
 }
 
-} // namespace
+}  // namespace
 
 // Every table entry is a string that already stands in the output: the entry made after a code is the previous
 // code's string followed by the first index of the current one, and those lie next to each other in the output. So
@@ -38,8 +35,7 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
         result.end = LzwEnd::BadCodeSize;
         return result;
     }
-    if (out.size() > 0xFFFFFFFFu)
-        out = out.first(0xFFFFFFFFu);
+    if (out.size() > 0xFFFFFFFFu) out = out.first(0xFFFFFFFFu);
 
     const std::uint32_t clearCode = 1u << minCodeSize;
     const std::uint32_t endCode = clearCode + 1;
@@ -99,8 +95,7 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
             const std::size_t n = len < total - pos ? len : total - pos;
             const std::size_t head = n < prevLen ? n : prevLen;
             CopyBack(o + pos, o + prevPos, head);
-            if (n > prevLen)
-                o[pos + prevLen] = o[prevPos];
+            if (n > prevLen) o[pos + prevLen] = o[prevPos];
         } else {
             result.end = LzwEnd::BadCode;
             break;
@@ -130,4 +125,4 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
     return result;
 }
 
-} // namespace qintar
+}  // namespace qintar

@@ -10,15 +10,15 @@ namespace qintar {
 
 // Why a decode stopped.
 enum class LzwEnd {
-    EndCode,       // the end-of-information code
-    OutputFull,    // every pixel of the frame was written; codes after that are ignored
-    DataExhausted, // the data ended before either of the above
-    BadCode,       // a code past the table, or a first code after a clear that is not a literal
-    BadCodeSize,   // a minimum code size outside 1 to 8: nothing decoded
+    EndCode,        // the end-of-information code
+    OutputFull,     // every pixel of the frame was written; codes after that are ignored
+    DataExhausted,  // the data ended before either of the above
+    BadCode,        // a code past the table, or a first code after a clear that is not a literal
+    BadCodeSize,    // a minimum code size outside 1 to 8: nothing decoded
 };
 
 struct LzwResult {
-    std::size_t pixels = 0; // indexes written from the start of the output
+    std::size_t pixels = 0;  // indexes written from the start of the output
     LzwEnd end = LzwEnd::EndCode;
 };
 
@@ -37,8 +37,8 @@ public:
 
 private:
     static constexpr std::size_t kTableSize = 4096;
-    std::array<std::uint32_t, kTableSize> offset_; // where the code's string last appeared in the output
-    std::array<std::uint16_t, kTableSize> length_; // its length
+    std::array<std::uint32_t, kTableSize> offset_;  // where the code's string last appeared in the output
+    std::array<std::uint16_t, kTableSize> length_;  // its length
 };
 
-} // namespace qintar
+}  // namespace qintar

@@ -55,7 +55,7 @@ struct GameState {
     std::array<std::uint8_t, 2> EchoTag{};
     std::int16_t ReconnectCountdown = 0;  // seconds the reconnect window shows before it retries
     std::int16_t RetryCount = 0;          // reconnect attempts made
-    std::string ChatText;  // UTF-8; packed as GBK into the next chat command
+    std::string ChatText;                 // UTF-8; packed as GBK into the next chat command
 
     // Session flags.
     bool LoggedIn = false;
@@ -116,8 +116,8 @@ struct GameState {
 
     // Readiness and results.
     std::array<bool, 9> AnNiuDone{};
-    std::array<bool, 9> AnNiuHover{};       // bar button i shows its hover picture
-    std::array<bool, 6> OperationHover{};   // play button i shows its hover picture
+    std::array<bool, 9> AnNiuHover{};      // bar button i shows its hover picture
+    std::array<bool, 6> OperationHover{};  // play button i shows its hover picture
     // GameWinners[v][g]: view seat v won game g (games 0..200).
     std::array<std::array<bool, 201>, kViewSeats> GameWinners{};
     bool StartPending = true;

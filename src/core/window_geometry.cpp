@@ -5,8 +5,8 @@ namespace qintar {
 WindowGeometry WindowGeometryFor(int screenWidth, int screenHeight) {
     WindowGeometry g;
     if (screenHeight > kDesignHeight) {
-        g.Height = 796; // 11940 twips
-        g.Pic1Top = 20; // 300 twips
+        g.Height = 796;  // 11940 twips
+        g.Pic1Top = 20;  // 300 twips
         g.Pic1Height = g.Height - 28;
         g.FramedHeight = true;
     } else {
@@ -14,8 +14,8 @@ WindowGeometry WindowGeometryFor(int screenWidth, int screenHeight) {
         g.Pic1Height = screenHeight;
     }
     if (screenWidth > kDesignWidth) {
-        g.Width = 1040; // 15600 twips
-        g.Pic1Left = 8; // 120 twips
+        g.Width = 1040;  // 15600 twips
+        g.Pic1Left = 8;  // 120 twips
         g.Pic1Width = g.Width - 16;
         g.FramedWidth = true;
     } else {

@@ -11,9 +11,9 @@ inline constexpr double kDesignHeight = 768;
 // The table window on a given screen: the window's own size, where the table
 // surface `pic1` sits in it, and the layout scale.
 struct WindowGeometry {
-    int Width = 0, Height = 0; // the window
+    int Width = 0, Height = 0;  // the window
     int Pic1Left = 0, Pic1Top = 0, Pic1Width = 0, Pic1Height = 0;
-    bool FramedWidth = false, FramedHeight = false; // the skinned frame is painted on that side
+    bool FramedWidth = false, FramedHeight = false;  // the skinned frame is painted on that side
     double ScreenScaleX = 1.0, ScreenScaleY = 1.0;
 };
 WindowGeometry WindowGeometryFor(int screenWidth, int screenHeight);

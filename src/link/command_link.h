@@ -3,10 +3,10 @@
 // the socket's data fills, and the two main-loop steps that drain them.
 #pragma once
 
-#include "protocol/command.h"
 #include "core/game_state.h"
 #include "link/link_client.h"
 #include "platform/game_socket.h"
+#include "protocol/command.h"
 
 #include <array>
 #include <cstdint>

@@ -13,9 +13,9 @@
 #include "core/game_state.h"
 #include "link/hall_messages.h"
 #include "link/link_client.h"
-#include "protocol/command.h"
 #include "platform/clock.h"
 #include "platform/game_socket.h"
+#include "protocol/command.h"
 
 #include <QTimer>
 

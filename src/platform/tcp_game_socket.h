@@ -22,7 +22,7 @@ private:
     void ReadAll();
 
     QTcpSocket socket_;
-    bool failed_ = false;     // the last connect or connection ended in an error
+    bool failed_ = false;      // the last connect or connection ended in an error
     bool gotThrough_ = false;  // the last connect got through
 };
 

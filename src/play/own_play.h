@@ -23,8 +23,8 @@ struct OwnPlay {
     int Count = 0;
     std::array<CardSlot, kMaxCards> Cards{};  // the played cards in hand order, with their pictures
     std::array<CardCode, kMaxCards> Codes{};  // the same cards' codes, for the play command
-    bool GuardReveal = false;  // the guard's marked small joker was played
-    bool HandEmptied = false;  // the last card left the hand; OutCount counts it
+    bool GuardReveal = false;                 // the guard's marked small joker was played
+    bool HandEmptied = false;                 // the last card left the hand; OutCount counts it
 };
 
 // Plays the raised own cards. On a play: Countdown = TurnSeconds, PlayTurn, PlayClock

@@ -1,6 +1,5 @@
 #include "protocol/card_wire.h"
 
-
 #include <array>
 
 namespace qintar {

@@ -4,9 +4,9 @@
 
 #include <QFile>
 
+#include <iconv.h>
 #include <algorithm>
 #include <cerrno>
-#include <iconv.h>
 
 namespace qintar {
 namespace {

@@ -17,9 +17,7 @@ QImage ResourceImage(int resId) {
     return image;
 }
 
-QImage DesignPicture(const QString& name) {
-    return QImage(QStringLiteral(":/design/%1.png").arg(name));
-}
+QImage DesignPicture(const QString& name) { return QImage(QStringLiteral(":/design/%1.png").arg(name)); }
 
 bool SaveResToFile(int resId, const QString& kind, const QString& path) {
     if (kind != QLatin1String("GIF")) return false;

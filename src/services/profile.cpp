@@ -1,11 +1,11 @@
 #include "services/profile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace qintar::profile {
@@ -150,7 +150,8 @@ std::optional<Range> FindSection(const File& f, std::string_view section, std::s
 }
 
 bool ValidSection(std::string_view s) {
-    return !s.empty() && s.find_first_of("\r\n") == std::string_view::npos && FindChar(s, ']') == std::string_view::npos;
+    return !s.empty() && s.find_first_of("\r\n") == std::string_view::npos &&
+           FindChar(s, ']') == std::string_view::npos;
 }
 
 bool ValidKey(std::string_view k) {

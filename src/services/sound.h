@@ -60,7 +60,7 @@ struct SoundStatus {
     bool mainLoaded = false;   // a main buffer exists
     bool mainPlaying = false;  // it is sounding
     bool mainLooping = false;
-    int mainVolume = 0;        // 0-128
+    int mainVolume = 0;  // 0-128
     std::array<bool, 5> voicePlaying{};
     std::array<int, 5> voiceVolume{};
 };

@@ -30,8 +30,7 @@ constexpr int kHistoryButton = 1;
 // Every message to the handler of its theme.
 class SessionHandlers final : public MessageHandlers {
 public:
-    explicit SessionHandlers(Session& s)
-        : login_(s), seating_(s), decisions_(s), hand_(s), aborts_(s), chat_(s) {}
+    explicit SessionHandlers(Session& s) : login_(s), seating_(s), decisions_(s), hand_(s), aborts_(s), chat_(s) {}
 
     void Handle(const DealMessage& m) override { hand_.OnDeal(m); }
     void Handle(const EmperorMessage& m) override { decisions_.OnEmperor(m); }

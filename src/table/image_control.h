@@ -83,4 +83,4 @@ private:
     QPixmap background_;
 };
 
-} // namespace qintar
+}  // namespace qintar

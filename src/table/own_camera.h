@@ -16,4 +16,4 @@ public:
     virtual std::int16_t StartCapture() = 0;
 };
 
-} // namespace qintar
+}  // namespace qintar

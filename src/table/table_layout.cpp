@@ -7,22 +7,19 @@ namespace qintar {
 
 namespace {
 
-ControlKey K(const char* name, int index = 0) {
-    return ControlKey{name, index};
-}
+ControlKey K(const char* name, int index = 0) { return ControlKey{name, index}; }
 
 constexpr double kTwipsPerPixel = 15;
-constexpr double kBottomBarHeight = 117; // the bottom bar imgDilan, design pixels
+constexpr double kBottomBarHeight = 117;  // the bottom bar imgDilan, design pixels
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 // LayoutPlan
 
 Placement& LayoutPlan::Entry(const ControlKey& key) {
     auto it = index_.find(key);
-    if (it != index_.end())
-        return entries_[it->second].second;
+    if (it != index_.end()) return entries_[it->second].second;
     index_.emplace(key, entries_.size());
     entries_.emplace_back(key, Placement{});
     return entries_.back().second;
@@ -55,8 +52,7 @@ const Placement* LayoutPlan::Find(const ControlKey& key) const {
 
 LayoutRect LayoutPlan::Rect(const ControlKey& key) const {
     LayoutRect r;
-    if (auto k = known_.find(key); k != known_.end())
-        r = k->second;
+    if (auto k = known_.find(key); k != known_.end()) r = k->second;
     if (const Placement* p = Find(key)) {
         r.Left = p->Left.value_or(r.Left);
         r.Top = p->Top.value_or(r.Top);
@@ -129,18 +125,15 @@ LayoutPlan TableLayoutPlan(const TableLayoutInputs& in) {
 
     // Portraits and emblems.
     p.Place(K("Tou", 0), {10 * X, 668 * Y, 85 * X, 90 * Y});
-    for (int i = 1; i <= 4; ++i)
-        p.Resize(K("Tou", i), 70 * X, 62 * Y);
-    for (int i = 0; i <= 8; ++i)
-        p.Resize(K("sign", i), 40 * X, 40 * Y);
+    for (int i = 1; i <= 4; ++i) p.Resize(K("Tou", i), 70 * X, 62 * Y);
+    for (int i = 0; i <= 8; ++i) p.Resize(K("sign", i), 40 * X, 40 * Y);
     p.Move(K("Tou", 2), 7 * X, 15 * Y);
     p.Move(K("Tou", 3), 946 * X, 15 * Y);
     p.Move(K("Tou", 4), MR.Left + 8 * X, MR.Top + 13 * Y);
     p.Move(K("Tou", 1), ML.Left + 8 * X, ML.Top + 13 * Y);
 
     // Button bar: two rows of four beside the send button.
-    for (int i = 0; i <= 8; ++i)
-        p.Resize(K("AnNiu", i), (i == 0 ? 50 : 60) * X, 30 * Y);
+    for (int i = 0; i <= 8; ++i) p.Resize(K("AnNiu", i), (i == 0 ? 50 : 60) * X, 30 * Y);
     p.Move(K("AnNiu", 0), 573 * X, 730 * Y);
     p.Move(K("AnNiu", 1), 648 * X, 699 * Y);
     for (int i = 2; i <= 8; ++i) {
@@ -178,17 +171,14 @@ LayoutPlan TableLayoutPlan(const TableLayoutInputs& in) {
     p.Move(K("tishi", 4), MR.Left - 120 * X, MR.Top + 130 * Y);
     constexpr std::array<std::array<double, 2>, 5> okAt = {
         {{464, 568}, {130, 320}, {240, 140}, {736, 140}, {828, 320}}};
-    for (int i = 0; i < 5; ++i)
-        p.Move(K("OK", i), okAt[i][0] * X, okAt[i][1] * Y);
+    for (int i = 0; i < 5; ++i) p.Move(K("OK", i), okAt[i][0] * X, okAt[i][1] * Y);
 
     // Decision buttons take the size img_oper1(0) has now.
-    for (int i = 1; i <= 9; ++i)
-        p.Resize(K("img_oper1", i), in.Oper1Width, in.Oper1Height);
+    for (int i = 1; i <= 9; ++i) p.Resize(K("img_oper1", i), in.Oper1Width, in.Oper1Height);
 
     // Video frames: the top ones hang from the table's top edge (3 plain pixels), the right ones
     // end at the right edge of the strip or seat frame above them.
-    for (int k = 1; k <= 4; ++k)
-        p.Resize(K("ImgKuang", k), 126 * X, 105 * Y);
+    for (int k = 1; k <= 4; ++k) p.Resize(K("ImgKuang", k), 126 * X, 105 * Y);
     p.Move(K("ImgKuang", 2), 0, 3);
     p.Move(K("ImgKuang", 1), ML.Left, ML.Top);
     p.Move(K("ImgKuang", 3), RD.Left + RD.Width - p.Rect(K("ImgKuang", 3)).Width, 3);
@@ -223,8 +213,7 @@ LayoutPlan TableLayoutPlan(const TableLayoutInputs& in) {
     }
 
     // "打开视频" buttons: lefts in the order 2, 1, 3, 4, then the tops.
-    for (int k = 1; k <= 4; ++k)
-        p.Resize(K("ImgShow", k), 16 * X, 14 * Y);
+    for (int k = 1; k <= 4; ++k) p.Resize(K("ImgShow", k), 16 * X, 14 * Y);
     const double showW = p.Rect(K("ImgShow", 1)).Width;
     const double showH = p.Rect(K("ImgShow", 1)).Height;
     const LayoutRect tou3 = p.Rect(K("Tou", 3));
@@ -306,12 +295,10 @@ LayoutPlan PlayLayoutPlan(const PlayLayoutInputs& in) {
     // Speech pictures.
     constexpr std::array<std::array<double, 2>, 5> speakAt = {
         {{94, 513}, {150, 320}, {120, 160}, {736, 140}, {810, 320}}};
-    for (int v = 0; v < 5; ++v)
-        p.Place(K("Speak", v), {speakAt[v][0] * X, speakAt[v][1] * Y, 80 * X, 60 * Y});
+    for (int v = 0; v < 5; ++v) p.Place(K("Speak", v), {speakAt[v][0] * X, speakAt[v][1] * Y, 80 * X, 60 * Y});
 
     // Finish badges: 70x30 at every scale, some offsets unscaled as the design has them.
-    for (int v = 1; v <= 4; ++v)
-        p.Resize(K("img_MingChi", v), 70, 30);
+    for (int v = 1; v <= 4; ++v) p.Resize(K("img_MingChi", v), 70, 30);
     p.Move(K("img_MingChi", 0), 490 * X, 610 * Y);
     p.Move(K("img_MingChi", 1), ML.Left + 120, ML.Top + 30 * X);
     p.Move(K("img_MingChi", 2), ML.Left + 120, ML.Top - 205 * X);
@@ -372,13 +359,11 @@ ResetLayout NewGameResetLayout(double scaleX, double scaleY) {
     const double X = scaleX, Y = scaleY;
     ResetLayout r;
     constexpr std::array<std::array<double, 2>, 5> rowAt = {{{570, 440}, {300, 270}, {300, 30}, {900, 30}, {900, 270}}};
-    for (int v = 0; v < 5; ++v)
-        r.Rows[v] = {ToWholePixels(rowAt[v][0] * X), ToWholePixels(rowAt[v][1] * Y)};
+    for (int v = 0; v < 5; ++v) r.Rows[v] = {ToWholePixels(rowAt[v][0] * X), ToWholePixels(rowAt[v][1] * Y)};
     r.CardBaseTop = ToWholePixels(565 * Y);
 
     LayoutPlan& p = r.Plan;
-    for (int k = 0; k < 38; ++k)
-        p.Resize(K("cardImage0", k), 90 * X, 120 * Y);
+    for (int k = 0; k < 38; ++k) p.Resize(K("cardImage0", k), 90 * X, 120 * Y);
     // The reset scales these lefts by the vertical factor; the two factors are always equal.
     p.SetTop(K("GIFplayer"), 270 * Y);
     p.SetLeft(K("GIFplayer"), 370 * Y);
@@ -395,4 +380,4 @@ ResetLayout NewGameResetLayout(double scaleX, double scaleY) {
     return r;
 }
 
-} // namespace qintar
+}  // namespace qintar

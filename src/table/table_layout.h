@@ -62,7 +62,6 @@ private:
     std::map<ControlKey, LayoutRect> known_;
 };
 
-
 // The frame pieces the window's start-up places before the first pass:
 // imgDilan, img_LDinglan, img_MDinglan, img_RDinglan, ImageML, ImageMR, name1, name2.
 LayoutPlan FormFramePlan(const WindowGeometry& g);
@@ -72,8 +71,8 @@ LayoutPlan FormFramePlan(const WindowGeometry& g);
 struct TableLayoutInputs {
     double ScaleX = 1.0, ScaleY = 1.0;
     LayoutRect ImageML, ImageMR, img_RDinglan;
-    double Oper1Width = 60, Oper1Height = 40; // img_oper1(0) as the pass finds it
-    std::array<LayoutRect, 20> ImCmd{};       // pane buttons inside their bars
+    double Oper1Width = 60, Oper1Height = 40;  // img_oper1(0) as the pass finds it
+    std::array<LayoutRect, 20> ImCmd{};        // pane buttons inside their bars
 };
 TableLayoutInputs TableInputsFrom(const WindowGeometry& g, const LayoutPlan& frames);
 
@@ -82,13 +81,9 @@ TableLayoutInputs TableInputsFrom(const WindowGeometry& g, const LayoutPlan& fra
 LayoutPlan TableLayoutPlan(const TableLayoutInputs& in);
 
 // Index into AnNiuResIds of the normal picture of bar button i (0..8).
-constexpr int AnNiuPictureIndex(int i) {
-    return i < 3 ? 2 * i : 2 * i + 2;
-}
+constexpr int AnNiuPictureIndex(int i) { return i < 3 ? 2 * i : 2 * i + 2; }
 // Index into OperationResIds of the normal picture of play button i (0..5).
-constexpr int OperationPictureIndex(int i) {
-    return i <= 2 ? 3 * i : 3 + 2 * i;
-}
+constexpr int OperationPictureIndex(int i) { return i <= 2 ? 3 * i : 3 + 2 * i; }
 
 struct PlayLayoutInputs {
     double ScaleX = 1.0, ScaleY = 1.0;
@@ -115,7 +110,7 @@ inline constexpr double kTableFontPt = 10;
 struct ResetLayout {
     std::array<RowOrigin, 5> Rows{};
     std::int16_t CardBaseTop = 0;
-    LayoutPlan Plan; // cardImage0 sizes, GIFplayer, img_DDsm, img_oper1(0)
+    LayoutPlan Plan;  // cardImage0 sizes, GIFplayer, img_DDsm, img_oper1(0)
 };
 ResetLayout NewGameResetLayout(double scaleX, double scaleY);
 
@@ -131,4 +126,4 @@ std::int16_t ToWholePixels(double v);
 // their bars: 16x14, on the bar's top edge.
 std::array<LayoutRect, 20> ImCmdDesign();
 
-} // namespace qintar
+}  // namespace qintar

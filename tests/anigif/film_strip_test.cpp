@@ -95,8 +95,7 @@ TEST(FilmStrip, FramesSideBySide) {
     EXPECT_EQ(later.renderedFrames, 1u);
     EXPECT_EQ(later.strip.Width(), 120u);
     for (std::uint32_t y = 0; y < later.strip.Height(); ++y)
-        for (std::uint32_t x = 40; x < 120; ++x)
-            ASSERT_EQ(later.strip.Row(y)[x], 0);
+        for (std::uint32_t x = 40; x < 120; ++x) ASSERT_EQ(later.strip.Row(y)[x], 0);
     DecodeRemainingFrames(bytes, later);
     EXPECT_EQ(later.renderedFrames, 3u);
     for (std::uint32_t y = 0; y < later.strip.Height(); ++y)
@@ -108,8 +107,7 @@ TEST(FilmStrip, InterlacedRows) {
     for (std::uint32_t h = 1; h <= 40; ++h) {
         const auto order = testing::InterlaceOrder(int(h));
         ASSERT_EQ(order.size(), h);
-        for (std::uint32_t i = 0; i < h; ++i)
-            EXPECT_EQ(InterlacedRow(i, h), std::uint32_t(order[i])) << h << " " << i;
+        for (std::uint32_t i = 0; i < h; ++i) EXPECT_EQ(InterlacedRow(i, h), std::uint32_t(order[i])) << h << " " << i;
     }
 }
 
@@ -117,7 +115,7 @@ TEST(FilmStrip, UndecodableFrameStaysBlank) {
     GifBuilder b;
     b.Header(4).Image(SimpleImage(6, 4, 4, 1));
     ImageSpec bad = SimpleImage(6, 4, 4, 2);
-    bad.codeSizeByte = 11; // codes of a size no GIF has
+    bad.codeSizeByte = 11;  // codes of a size no GIF has
     b.Image(bad).Image(SimpleImage(6, 4, 4, 3)).Trailer();
     DecodedGif gif;
     ASSERT_EQ(LoadGifData(b.bytes, gif), 3u);
@@ -132,5 +130,5 @@ TEST(FilmStrip, UndecodableFrameStaysBlank) {
     EXPECT_TRUE(frame3Set);
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

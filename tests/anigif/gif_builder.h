@@ -11,11 +11,11 @@
 namespace qintar::testing {
 
 struct LzwOptions {
-    int minCodeSize = 0;       // 0: the smallest that holds the pixels, at least 2
-    bool clearFirst = true;    // start with a clear code
-    bool clearWhenFull = true; // a clear code when the table is full; false keeps coding with a full table
-    bool endCode = true;       // finish with the end-of-information code
-    int subBlockSize = 255;    // bytes per data sub-block
+    int minCodeSize = 0;        // 0: the smallest that holds the pixels, at least 2
+    bool clearFirst = true;     // start with a clear code
+    bool clearWhenFull = true;  // a clear code when the table is full; false keeps coding with a full table
+    bool endCode = true;        // finish with the end-of-information code
+    int subBlockSize = 255;     // bytes per data sub-block
 };
 
 // Colour i of a test table.
@@ -50,11 +50,9 @@ inline std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& pixe
     };
     // The decoder widens its codes one code later than the table grows here.
     auto widen = [&] {
-        if (next >= (1u << width) && width < 12)
-            ++width;
+        if (next >= (1u << width) && width < 12) ++width;
     };
-    if (o.clearFirst)
-        emit(clear);
+    if (o.clearFirst) emit(clear);
     std::int64_t cur = -1;
     for (std::uint8_t p : pixels) {
         if (cur < 0) {
@@ -69,8 +67,7 @@ inline std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& pixe
         }
         emit(std::uint32_t(cur));
         widen();
-        if (next < 4096)
-            dict[key] = next++;
+        if (next < 4096) dict[key] = next++;
         if (next == 4096 && o.clearWhenFull) {
             emit(clear);
             reset();
@@ -81,33 +78,27 @@ inline std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& pixe
         emit(std::uint32_t(cur));
         widen();
     }
-    if (o.endCode)
-        emit(end);
-    if (accBits > 0)
-        out.push_back(std::uint8_t(acc & 255));
+    if (o.endCode) emit(end);
+    if (accBits > 0) out.push_back(std::uint8_t(acc & 255));
     return out;
 }
 
 inline std::vector<int> InterlaceOrder(int height) {
     std::vector<int> rows;
-    for (int y = 0; y < height; y += 8)
-        rows.push_back(y);
-    for (int y = 4; y < height; y += 8)
-        rows.push_back(y);
-    for (int y = 2; y < height; y += 4)
-        rows.push_back(y);
-    for (int y = 1; y < height; y += 2)
-        rows.push_back(y);
+    for (int y = 0; y < height; y += 8) rows.push_back(y);
+    for (int y = 4; y < height; y += 8) rows.push_back(y);
+    for (int y = 2; y < height; y += 4) rows.push_back(y);
+    for (int y = 1; y < height; y += 2) rows.push_back(y);
     return rows;
 }
 
 struct ImageSpec {
     std::uint16_t left = 0, top = 0, width = 0, height = 0;
-    int localBits = 0; // 0: no local table; 1 to 8: a local table of 2 ^ bits entries
+    int localBits = 0;  // 0: no local table; 1 to 8: a local table of 2 ^ bits entries
     bool interlaced = false;
-    std::vector<std::uint8_t> pixels; // width x height, rows top to bottom
+    std::vector<std::uint8_t> pixels;  // width x height, rows top to bottom
     LzwOptions lzw;
-    int codeSizeByte = -1; // -1: the code size used; otherwise the byte written (to lie about it)
+    int codeSizeByte = -1;  // -1: the code size used; otherwise the byte written (to lie about it)
 };
 
 class GifBuilder {
@@ -132,8 +123,7 @@ public:
         bytes.insert(bytes.end(), signature, signature + 6);
         Word(screenW).Word(screenH);
         Raw({std::uint8_t(globalBits ? 0xF0 | (globalBits - 1) : 0x70), 0, 0});
-        if (globalBits)
-            Table(globalBits);
+        if (globalBits) Table(globalBits);
         return *this;
     }
     GifBuilder& Gce(int disposalField, std::uint16_t delayCs, int transparent = -1) {
@@ -155,19 +145,15 @@ public:
     GifBuilder& Image(const ImageSpec& s) {
         Raw({0x2C}).Word(s.left).Word(s.top).Word(s.width).Word(s.height);
         std::uint8_t packed = s.interlaced ? 0x40 : 0;
-        if (s.localBits)
-            packed |= std::uint8_t(0x80 | (s.localBits - 1));
+        if (s.localBits) packed |= std::uint8_t(0x80 | (s.localBits - 1));
         Raw({packed});
-        if (s.localBits)
-            Table(s.localBits);
+        if (s.localBits) Table(s.localBits);
         std::uint8_t maxPixel = 0;
-        for (auto p : s.pixels)
-            maxPixel = std::max(maxPixel, p);
+        for (auto p : s.pixels) maxPixel = std::max(maxPixel, p);
         int codeSize = s.lzw.minCodeSize;
         if (codeSize == 0) {
             codeSize = 2;
-            while ((1 << codeSize) <= maxPixel)
-                ++codeSize;
+            while ((1 << codeSize) <= maxPixel) ++codeSize;
         }
         Raw({std::uint8_t(s.codeSizeByte >= 0 ? s.codeSizeByte : codeSize)});
         std::vector<std::uint8_t> ordered = s.pixels;
@@ -199,8 +185,7 @@ inline std::vector<std::uint8_t> TestPixels(int width, int height, int bits, std
     std::uint8_t run = 0;
     for (auto& p : px) {
         s = s * 1664525u + 1013904223u;
-        if ((s >> 28) < 5)
-            run = std::uint8_t((s >> 8) & mask);
+        if ((s >> 28) < 5) run = std::uint8_t((s >> 8) & mask);
         p = ((s >> 27) == 0) ? std::uint8_t((s >> 16) & mask) : run;
     }
     return px;
@@ -214,4 +199,4 @@ inline ImageSpec SimpleImage(std::uint16_t w, std::uint16_t h, int bits = 8, std
     return s;
 }
 
-} // namespace qintar::testing
+}  // namespace qintar::testing

@@ -43,8 +43,7 @@ TEST(GifStream, GlobalColourTable) {
     for (const auto& c : cases) {
         GifBuilder b;
         b.Raw({'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, c.packed, 0, 0});
-        for (std::uint32_t i = 0; i < c.entries; ++i)
-            b.Raw({0x12, 0x34, std::uint8_t(i)});
+        for (std::uint32_t i = 0; i < c.entries; ++i) b.Raw({0x12, 0x34, std::uint8_t(i)});
         b.Image(SimpleImage(1, 1, 1)).Trailer();
         const GifStream s = Parse(b.bytes);
         ASSERT_EQ(s.frames.size(), 1u);
@@ -66,14 +65,14 @@ TEST(GifStream, GlobalColourTable) {
 TEST(GifStream, ControlExtensionFields) {
     GifBuilder b;
     b.Header(4);
-    b.Gce(3, 7, 5).Image(SimpleImage(3, 3, 4));                           // disposal 3 before the first frame
-    b.Gce(3, 0).Image(SimpleImage(3, 3, 4));                              // disposal 3 later stays
-    b.Gce(7, 65535).Image(SimpleImage(3, 3, 4));                          // field 7 folds to 3
-    b.Raw({0x21, 0xF9, 4, 0x08, 2, 0, 9, 0}).Image(SimpleImage(3, 3, 4)); // flag 0 with an index byte of 9
-    b.Image(SimpleImage(3, 3, 4));                                        // no extension
-    b.Gce(1, 4).Comment("between").Image(SimpleImage(3, 3, 4));           // a comment between does not lose it
-    b.Gce(2, 4).Gce(1, 8).Image(SimpleImage(3, 3, 4));                    // the last extension applies
-    b.Gce(2, 9).Trailer();                                                // an extension without an image
+    b.Gce(3, 7, 5).Image(SimpleImage(3, 3, 4));                            // disposal 3 before the first frame
+    b.Gce(3, 0).Image(SimpleImage(3, 3, 4));                               // disposal 3 later stays
+    b.Gce(7, 65535).Image(SimpleImage(3, 3, 4));                           // field 7 folds to 3
+    b.Raw({0x21, 0xF9, 4, 0x08, 2, 0, 9, 0}).Image(SimpleImage(3, 3, 4));  // flag 0 with an index byte of 9
+    b.Image(SimpleImage(3, 3, 4));                                         // no extension
+    b.Gce(1, 4).Comment("between").Image(SimpleImage(3, 3, 4));            // a comment between does not lose it
+    b.Gce(2, 4).Gce(1, 8).Image(SimpleImage(3, 3, 4));                     // the last extension applies
+    b.Gce(2, 9).Trailer();                                                 // an extension without an image
     const GifStream s = Parse(b.bytes);
     ASSERT_EQ(s.frames.size(), 7u);
     struct Expect {
@@ -178,8 +177,7 @@ TEST(GifStream, ImageSizeAndPaletteSlots) {
     EXPECT_EQ(s.imageWidth, 120u);
     EXPECT_EQ(s.imageHeight, 60u);
     const std::uint32_t slots[] = {0, 1, 0, 2, 0};
-    for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(s.frames[std::size_t(k)].paletteSlot, slots[k]) << k;
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(s.frames[std::size_t(k)].paletteSlot, slots[k]) << k;
     EXPECT_EQ(s.palettes.size(), 3u);
     EXPECT_EQ(s.palettes[1].count, 8u);
     EXPECT_EQ(s.palettes[1].colors[1], testing::TestColor(1));
@@ -209,5 +207,5 @@ TEST(GifStream, ScanlineBytes) {
     EXPECT_EQ(ScanlineBytes(32, 0x7FFFFFFF), std::nullopt);
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace qintar {
 namespace {
@@ -31,8 +31,7 @@ DumpRun Dump(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     FILE* p = popen(cmd.c_str(), "r");
     DumpRun run;
     char buf[256];
-    while (p && fgets(buf, sizeof buf, p))
-        run.out += buf;
+    while (p && fgets(buf, sizeof buf, p)) run.out += buf;
     run.status = p ? pclose(p) : -1;
     std::filesystem::remove(path);
     return run;
@@ -55,15 +54,16 @@ TEST(Gifdump, PrintsFramesAsStored) {
     g.Header(4).Loop(7).Gce(3, 12, 9).Image(a).Gce(7, 0).Image(b).Image(c).Trailer();
     const DumpRun run = Dump(g.bytes, "ok");
     EXPECT_EQ(WEXITSTATUS(run.status), 0);
-    EXPECT_EQ(run.out, "frames 3\nloops 7\n"
-                       "frame 1 0 0 6 5 12 3 9 " +
-                           Crc(a.pixels) +
-                           "\n"
-                           "frame 2 2 1 3 9 0 7 -1 " +
-                           Crc(b.pixels) +
-                           "\n"
-                           "frame 3 0 0 4 4 0 0 -1 " +
-                           Crc(c.pixels) + "\n");
+    EXPECT_EQ(run.out,
+              "frames 3\nloops 7\n"
+              "frame 1 0 0 6 5 12 3 9 " +
+                  Crc(a.pixels) +
+                  "\n"
+                  "frame 2 2 1 3 9 0 7 -1 " +
+                  Crc(b.pixels) +
+                  "\n"
+                  "frame 3 0 0 4 4 0 0 -1 " +
+                  Crc(c.pixels) + "\n");
 }
 
 TEST(Gifdump, ErrorLine) {
@@ -76,5 +76,5 @@ TEST(Gifdump, ErrorLine) {
     EXPECT_EQ(missing.out.rfind("error", 0), 0u);
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -64,8 +64,7 @@ TEST(GiflibDifferential, ImageMagickCorpus) {
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() != ".gif")
-            continue;
+        if (entry.path().extension() != ".gif") continue;
         ExpectSameAsGiflib(ReadFile(entry.path()), entry.path().filename().string());
         ++files;
     }
@@ -81,17 +80,14 @@ TEST(GiflibDifferential, RealWorldGifs) {
     for (const char* dir : dirs) {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-            if (entry.path().extension() != ".gif")
-                continue;
+            if (entry.path().extension() != ".gif") continue;
             const auto bytes = ReadFile(entry.path());
-            if (!testing::DecodeWithGiflib(bytes).ok)
-                continue;
+            if (!testing::DecodeWithGiflib(bytes).ok) continue;
             ExpectSameAsGiflib(bytes, entry.path().string());
             ++files;
         }
     }
-    if (files == 0)
-        GTEST_SKIP() << "no real-world GIFs installed";
+    if (files == 0) GTEST_SKIP() << "no real-world GIFs installed";
 }
 
 // Streams written for the cases an everyday encoder rarely produces.
@@ -107,13 +103,13 @@ std::vector<BuiltCase> BuiltCases() {
     for (int bits = 1; bits <= 8; ++bits) {
         GifBuilder b;
         ImageSpec s = SimpleImage(61, 37, bits, std::uint32_t(bits));
-        s.lzw.minCodeSize = bits; // a 1-bit image with 1-bit codes, which common encoders never write
+        s.lzw.minCodeSize = bits;  // a 1-bit image with 1-bit codes, which common encoders never write
         add("code size 1..8", b.Header(bits).Image(s));
     }
     {
         GifBuilder b;
         ImageSpec s = SimpleImage(300, 200, 8, 5);
-        s.lzw.clearWhenFull = false; // the table stays full: codes keep 12 bits and add nothing
+        s.lzw.clearWhenFull = false;  // the table stays full: codes keep 12 bits and add nothing
         add("full table without clear", b.Header(8).Image(s));
     }
     {
@@ -138,7 +134,7 @@ std::vector<BuiltCase> BuiltCases() {
         ImageSpec s;
         s.width = 64;
         s.height = 64;
-        s.pixels.assign(64 * 64, 3); // one long run: every code is the one being defined (KwKwK)
+        s.pixels.assign(64 * 64, 3);  // one long run: every code is the one being defined (KwKwK)
         add("single colour", b.Header(2).Image(s));
     }
     for (int h : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17}) {
@@ -163,8 +159,7 @@ std::vector<BuiltCase> BuiltCases() {
     {
         GifBuilder b;
         b.Header(4);
-        for (int d = 0; d < 8; ++d)
-            b.Gce(d, std::uint16_t(d), d).Image(SimpleImage(9, 5, 4, std::uint32_t(d)));
+        for (int d = 0; d < 8; ++d) b.Gce(d, std::uint16_t(d), d).Image(SimpleImage(9, 5, 4, std::uint32_t(d)));
         add("every disposal field", b);
     }
     {
@@ -182,8 +177,7 @@ std::vector<BuiltCase> BuiltCases() {
 }
 
 TEST(GiflibDifferential, BuiltStreams) {
-    for (const auto& c : BuiltCases())
-        ExpectSameAsGiflib(c.bytes, c.name);
+    for (const auto& c : BuiltCases()) ExpectSameAsGiflib(c.bytes, c.name);
 }
 
 // Random well-formed animations: sizes, code sizes, interlace, local tables, control extensions, sub-block sizes.
@@ -194,8 +188,7 @@ TEST(GiflibDifferential, RandomStreams) {
         GifBuilder b;
         const int globalBits = pick(0, 8);
         b.Header(globalBits, pick(0, 1) ? "GIF89a" : "GIF87a");
-        if (pick(0, 3) == 0)
-            b.Loop(std::uint16_t(pick(0, 65535)));
+        if (pick(0, 3) == 0) b.Loop(std::uint16_t(pick(0, 65535)));
         const int frames = pick(1, 4);
         for (int k = 0; k < frames; ++k) {
             const int localBits = (globalBits == 0 || pick(0, 2) == 0) ? pick(1, 8) : 0;
@@ -209,15 +202,13 @@ TEST(GiflibDifferential, RandomStreams) {
             s.lzw.clearWhenFull = pick(0, 1) == 0;
             s.lzw.clearFirst = pick(0, 3) != 0;
             s.lzw.subBlockSize = pick(0, 1) ? 255 : pick(1, 254);
-            if (pick(0, 1))
-                b.Gce(pick(0, 7), std::uint16_t(pick(0, 500)), pick(0, 1) ? pick(0, (1 << bits) - 1) : -1);
+            if (pick(0, 1)) b.Gce(pick(0, 7), std::uint16_t(pick(0, 500)), pick(0, 1) ? pick(0, (1 << bits) - 1) : -1);
             b.Image(s);
         }
         ExpectSameAsGiflib(b.Trailer().bytes, "random " + std::to_string(n));
-        if (::testing::Test::HasFailure())
-            break;
+        if (::testing::Test::HasFailure()) break;
     }
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

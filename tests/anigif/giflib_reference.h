@@ -13,16 +13,16 @@ namespace qintar::testing {
 struct ReferenceFrame {
     int left = 0, top = 0, width = 0, height = 0;
     int delayCs = 0;
-    int disposal = 0;     // the 3-bit field
-    int transparent = -1; // -1: none
+    int disposal = 0;      // the 3-bit field
+    int transparent = -1;  // -1: none
     bool hasControlExtension = false;
-    std::vector<std::uint8_t> pixels; // de-interlaced
+    std::vector<std::uint8_t> pixels;  // de-interlaced
     std::vector<std::uint32_t> colors;
 };
 
 struct ReferenceGif {
     bool ok = false;
-    int loops = 0; // the NETSCAPE2.0 count, 0 without one
+    int loops = 0;  // the NETSCAPE2.0 count, 0 without one
     std::vector<ReferenceFrame> frames;
 };
 
@@ -46,7 +46,7 @@ inline void FindLoops(const ExtensionBlock* blocks, int count, int& loops) {
             loops = blocks[i + 1].Bytes[1] | (blocks[i + 1].Bytes[2] << 8);
     }
 }
-} // namespace detail
+}  // namespace detail
 
 // Decodes everything with DGifSlurp, which fails on a truncated or defective file.
 inline ReferenceGif DecodeWithGiflib(std::span<const std::uint8_t> bytes) {
@@ -54,8 +54,7 @@ inline ReferenceGif DecodeWithGiflib(std::span<const std::uint8_t> bytes) {
     detail::MemoryInput input{bytes};
     int error = 0;
     GifFileType* gif = DGifOpen(&input, detail::ReadMemory, &error);
-    if (!gif)
-        return result;
+    if (!gif) return result;
     if (DGifSlurp(gif) == GIF_OK) {
         result.ok = true;
         for (int i = 0; i < gif->ImageCount; ++i) {
@@ -87,4 +86,4 @@ inline ReferenceGif DecodeWithGiflib(std::span<const std::uint8_t> bytes) {
     return result;
 }
 
-} // namespace qintar::testing
+}  // namespace qintar::testing

@@ -28,7 +28,7 @@ GifBuilder& Declared(GifBuilder& b, std::uint16_t left, std::uint16_t top, std::
 struct Hostile {
     const char* name;
     std::vector<std::uint8_t> bytes;
-    std::size_t frames; // 0: the load fails
+    std::size_t frames;  // 0: the load fails
     LoadError error;
 };
 
@@ -70,8 +70,7 @@ std::vector<Hostile> HostileCases() {
     {
         GifBuilder b;
         b.Header(2);
-        for (int k = 0; k < 9; ++k)
-            Declared(b, 0, 0, 4000, 4000);
+        for (int k = 0; k < 9; ++k) Declared(b, 0, 0, 4000, 4000);
         cases.push_back({"strip over its limit", b.Trailer().bytes, 0, LoadError::TooLarge});
     }
     {
@@ -91,21 +90,19 @@ std::vector<Hostile> HostileCases() {
     {
         GifBuilder b;
         b.Header(2);
-        for (std::size_t k = 0; k <= kMaxFrames; ++k)
-            b.Image(SimpleImage(1, 1, 2));
+        for (std::size_t k = 0; k <= kMaxFrames; ++k) b.Image(SimpleImage(1, 1, 2));
         cases.push_back({"one frame too many", b.Trailer().bytes, 0, LoadError::TooManyFrames});
     }
     {
         GifBuilder b;
         b.Header(2);
-        for (std::size_t k = 0; k < kMaxFrames; ++k)
-            b.Image(SimpleImage(1, 1, 2));
+        for (std::size_t k = 0; k < kMaxFrames; ++k) b.Image(SimpleImage(1, 1, 2));
         cases.push_back({"as many frames as allowed", b.Trailer().bytes, kMaxFrames, LoadError::None});
     }
     {
         GifBuilder b;
         b.Header(2).Image(SimpleImage(8, 8, 2)).Trailer();
-        b.bytes[b.bytes.size() - 5] ^= 0xFF; // codes past the table
+        b.bytes[b.bytes.size() - 5] ^= 0xFF;  // codes past the table
         cases.push_back({"a code past the table", b.bytes, 1, LoadError::None});
     }
     {
@@ -188,11 +185,9 @@ TEST(Hostile, BadCodesKeepWhatWasDecoded) {
     b.SubBlocks(codes).Trailer();
     DecodedGif gif;
     ASSERT_EQ(LoadGifData(b.bytes, gif), 1u);
-    for (std::uint32_t x = 0; x < 16; ++x)
-        EXPECT_EQ(gif.strip.Row(0)[x], s.pixels[x]);
+    for (std::uint32_t x = 0; x < 16; ++x) EXPECT_EQ(gif.strip.Row(0)[x], s.pixels[x]);
     for (std::uint32_t y = 1; y < 4; ++y)
-        for (std::uint32_t x = 0; x < 16; ++x)
-            EXPECT_EQ(gif.strip.Row(y)[x], 0) << y;
+        for (std::uint32_t x = 0; x < 16; ++x) EXPECT_EQ(gif.strip.Row(y)[x], 0) << y;
 }
 
 std::vector<std::uint8_t> SampleAnimation() {
@@ -214,7 +209,7 @@ TEST(Hostile, EveryTruncation) {
         const std::vector<std::uint8_t> part(whole.begin(), whole.begin() + std::ptrdiff_t(n));
         DecodedGif gif;
         const std::size_t frames = LoadGifData(part, gif);
-        EXPECT_GE(frames, last) << n; // cutting later never loses a frame
+        EXPECT_GE(frames, last) << n;  // cutting later never loses a frame
         last = frames;
     }
     EXPECT_EQ(last, 3u);
@@ -226,8 +221,7 @@ TEST(Hostile, RandomCorruption) {
     for (int n = 0; n < 5000; ++n) {
         auto bytes = whole;
         const int flips = 1 + int(rng() % 4);
-        for (int i = 0; i < flips; ++i)
-            bytes[rng() % bytes.size()] = std::uint8_t(rng());
+        for (int i = 0; i < flips; ++i) bytes[rng() % bytes.size()] = std::uint8_t(rng());
         DecodedGif gif;
         LoadGifData(bytes, gif);
         if (gif.FrameCount() > 0) {
@@ -246,8 +240,7 @@ TEST(Hostile, RegressionFixtures) {
     const std::filesystem::path dir = QINTAR_FIXTURES_DIR;
     std::size_t seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() != ".gif")
-            continue;
+        if (entry.path().extension() != ".gif") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         DecodedGif gif;
@@ -261,5 +254,5 @@ TEST(Hostile, RegressionFixtures) {
     EXPECT_EQ(seen, expected.size());
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -17,11 +17,9 @@ std::vector<std::uint8_t> Pack(std::initializer_list<std::pair<unsigned, int>> c
     for (auto [code, width] : codes) {
         acc |= std::uint64_t(code) << n;
         n += width;
-        for (; n >= 8; n -= 8, acc >>= 8)
-            out.push_back(std::uint8_t(acc));
+        for (; n >= 8; n -= 8, acc >>= 8) out.push_back(std::uint8_t(acc));
     }
-    if (n)
-        out.push_back(std::uint8_t(acc));
+    if (n) out.push_back(std::uint8_t(acc));
     return out;
 }
 
@@ -102,8 +100,7 @@ TEST(Lzw, NeverWritesPastTheSlack) {
         EXPECT_EQ(r.end, LzwEnd::OutputFull);
         for (std::size_t i = outSize + LzwDecoder::kOutputSlack; i < out.size(); ++i)
             ASSERT_EQ(out[i], 0xEE) << outSize;
-        for (std::size_t i = 0; i < outSize; ++i)
-            ASSERT_EQ(out[i], 7);
+        for (std::size_t i = 0; i < outSize; ++i) ASSERT_EQ(out[i], 7);
     }
 }
 
@@ -121,7 +118,7 @@ TEST(Lzw, RoundTrips) {
         {"no leading clear", 5, 100, 100, {.clearFirst = false}},
         {"no end code", 6, 100, 100, {.endCode = false}},
     };
-    LzwDecoder lzw; // one decoder for all: nothing may leak from one image to the next
+    LzwDecoder lzw;  // one decoder for all: nothing may leak from one image to the next
     for (const auto& c : cases) {
         const auto pixels = testing::TestPixels(c.width, c.height, c.bits, 99);
         auto codes = testing::LzwEncode(pixels, c.bits, c.o);
@@ -134,5 +131,5 @@ TEST(Lzw, RoundTrips) {
     }
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -2,12 +2,12 @@
 // countdown the main loop shows, the own cards a hint raises and a play sends,
 // the hide-all key, an animation that does not load, and the reset after leaving.
 #include "app/client.h"
-#include "services/image_res_ids.h"
 #include "link/startup/command_line.h"
 #include "platform/endpoints/runtime_folder.h"
 #include "platform/endpoints/window_endpoint.h"
 #include "play/hand.h"
 #include "play/layout.h"
+#include "services/image_res_ids.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -87,8 +87,9 @@ TEST_F(Loopback, ManyCommandsInOneWriteAndWritesCutAtOddPlaces) {
     std::string scenario = "hold\n";
     for (int i = 0; i < 12; ++i)
         scenario += "send 6 17=" + std::to_string(i) + " 20:u32=0x0103080" + std::to_string(i % 10) + "\n";
-    scenario += "flush\nsplit 1 271 273 817\nhold\nsend 9 8:be32=1000\nsend 9 8:be32=2000\nsend 9 8:be32=3000\n"
-                "send 9 8:be32=4000\nflush\n";
+    scenario +=
+        "flush\nsplit 1 271 273 817\nhold\nsend 9 8:be32=1000\nsend 9 8:be32=2000\nsend 9 8:be32=3000\n"
+        "send 9 8:be32=4000\nflush\n";
     Play(scenario);
     const auto expected = WholeSends(steps);
     ASSERT_TRUE(RunUntil([&] { return client.processor.commands.size() >= expected.size(); }));

@@ -415,9 +415,7 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
         std::vector<std::uint8_t> sentTypes;
     };
     const std::vector<Case> cases = {
-        {false,
-         {"HideCountdown", "ShowBarPicture 2 6", "NewGameReset"},
-         {CmdKeepAlive, CmdReady}},
+        {false, {"HideCountdown", "ShowBarPicture 2 6", "NewGameReset"}, {CmdKeepAlive, CmdReady}},
         {true, {"HideCountdown"}, {CmdKeepAlive, CmdKeepAlive, CmdReady}},
     };
     for (const Case& c : cases) {

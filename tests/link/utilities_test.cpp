@@ -2,11 +2,11 @@
 // the two waits.
 #include "link/utilities.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <chrono>
 

@@ -11,12 +11,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace qintar {
 namespace {
@@ -31,8 +31,7 @@ constexpr uid_t kOtherUid = 65534;
 bool SendRaw(const std::string& path, const std::vector<std::uint8_t>& bytes, uid_t asUid = getuid()) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (asUid != getuid() && (setgid(asUid) != 0 || setuid(asUid) != 0))
-            _exit(2);
+        if (asUid != getuid() && (setgid(asUid) != 0 || setuid(asUid) != 0)) _exit(2);
         const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
@@ -87,8 +86,7 @@ TEST_F(RuntimeFolderTest, LivesUnderTheRuntimeDirOrTmp) {
     EXPECT_EQ(RuntimeFolderPath(), "/run/user/1234/qintar");
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(RuntimeFolderPath(), "/tmp/qintar-" + std::to_string(getuid()));
-    if (saved)
-        setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+    if (saved) setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
 }
 
 TEST_F(RuntimeFolderTest, CreatedPrivateAndReopened) {
@@ -206,8 +204,7 @@ TEST_F(EndpointTest, MalformedDatagramsAreDropped) {
 }
 
 TEST_F(EndpointTest, DatagramsFromAnotherUserAreDropped) {
-    if (getuid() != 0)
-        GTEST_SKIP() << "needs root to send as another user";
+    if (getuid() != 0) GTEST_SKIP() << "needs root to send as another user";
     // An open folder and socket, so only the sender check stands between them.
     chmod(folder.c_str(), 0777);
     WindowEndpoint table;
@@ -263,5 +260,5 @@ TEST_F(EndpointTest, LobbyLinkOverEndpoints) {
     EXPECT_THAT(received, ElementsAre(WindowMessage{kWmSysCommand, kScRestore, 0}, WindowMessage{1024, 0, 0}));
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -7,7 +7,6 @@
 
 #include "support/process_helpers.h"
 
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -62,7 +61,7 @@ TEST_F(LobbyStandinTest, LogsEveryMessageItReceives) {
     link.TableWndProc(1125, 0, 0);
     ASSERT_TRUE(lobby.WaitFor("recv 1024 0 0"));
     EXPECT_THAT(lobby.Out(), HasSubstr("ready\nrecv 274 61728 0 restore\nrecv 274 61472 0 minimise\n"
-                                                     "recv 771 0 0\nrecv 1024 0 0\n"));
+                                       "recv 771 0 0\nrecv 1024 0 0\n"));
 }
 
 TEST_F(LobbyStandinTest, SendsTheFourOrdersToTheTableWindow) {
@@ -104,5 +103,5 @@ TEST_F(LobbyStandinTest, ASecondLobbyWithTheSameTitleIsRefused) {
     EXPECT_EQ(second.Process().exitCode(), 1);
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -20,18 +20,16 @@ class FakeWindows : public WindowPort {
 public:
     bool lobbyPresent = true;
     std::string lobbyTitle = "璨枢山庄";
-    std::vector<std::string> sent; // what reached the lobby
+    std::vector<std::string> sent;  // what reached the lobby
 
     bool FindWindow(const std::string& title) override { return lobbyPresent && title == lobbyTitle; }
     bool SendSysCommand(const std::string& title, std::uint32_t command) override {
-        if (!FindWindow(title))
-            return false;
+        if (!FindWindow(title)) return false;
         sent.push_back(command == kScRestore ? "restore" : command == kScMinimize ? "minimise" : "?");
         return true;
     }
     bool PostMessage(const std::string& title, std::uint32_t msg, std::uint32_t w, std::uint32_t l) override {
-        if (!FindWindow(title))
-            return false;
+        if (!FindWindow(title)) return false;
         EXPECT_EQ(w, 0u);
         EXPECT_EQ(l, 0u);
         sent.push_back(std::to_string(msg));
@@ -180,8 +178,8 @@ TEST_F(LobbyLinkTest, ConnectOrderWithAnotherProxyTypeConnectsNothing) {
     EXPECT_FALSE(state.LoginPending);
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar
 
 namespace qintar {
 namespace {

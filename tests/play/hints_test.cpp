@@ -1,5 +1,5 @@
-#include "hand_notation.h"
 #include "play/hints.h"
+#include "hand_notation.h"
 
 #include <gtest/gtest.h>
 

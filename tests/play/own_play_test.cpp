@@ -1,5 +1,5 @@
-#include "hand_notation.h"
 #include "play/own_play.h"
+#include "hand_notation.h"
 #include "protocol/client_commands.h"
 
 #include <gtest/gtest.h>
@@ -53,18 +53,18 @@ TEST_F(OwnPlayTest, WhichGroupsArePlayed) {
         O outcome;
     };
     const Case cases[] = {
-        {"9 9 7", {}, 0, "", O::Nothing},                      // nothing raised
-        {"9 7 6", {2}, 0, "", O::Nothing},                     // a 6 under a higher card: silent
-        {"9 7 6", {1, 2}, 0, "", O::Nothing},                  // also mixed with another rank
-        {"9 9 7", {0, 2}, 0, "", O::Refused},                  // mixed without a 6: the notice
-        {"6 6 6", {0, 1, 2}, 0, "", O::Played},                // only 6s left
-        {"sj 9 9 8", {0, 1, 2}, 0, "2 2 2 2", O::Played},             // free lead, whatever the old keys held
+        {"9 9 7", {}, 0, "", O::Nothing},                  // nothing raised
+        {"9 7 6", {2}, 0, "", O::Nothing},                 // a 6 under a higher card: silent
+        {"9 7 6", {1, 2}, 0, "", O::Nothing},              // also mixed with another rank
+        {"9 9 7", {0, 2}, 0, "", O::Refused},              // mixed without a 6: the notice
+        {"6 6 6", {0, 1, 2}, 0, "", O::Played},            // only 6s left
+        {"sj 9 9 8", {0, 1, 2}, 0, "2 2 2 2", O::Played},  // free lead, whatever the old keys held
         {"9 9 9 9", {0, 1, 2}, 1, "8 8 8", O::Played},
-        {"9 9 9 9", {0, 1}, 1, "8 8 8", O::Refused},           // count differs
-        {"8 8 8 7", {0, 1, 2}, 1, "8 8 8", O::Refused},        // no rank above
+        {"9 9 9 9", {0, 1}, 1, "8 8 8", O::Refused},     // count differs
+        {"8 8 8 7", {0, 1, 2}, 1, "8 8 8", O::Refused},  // no rank above
         {"bj sj 9 9", {0, 2, 3}, 2, "sj 8 8", O::Played},
-        {"bj sj 9 9", {1, 2, 3}, 2, "sj 8 8", O::Refused},     // 16 is not above 16
-        {"bj 9 9", {0, 1, 2}, 1, "8 8 sj", O::Played},         // play to beat relayed out of hand order
+        {"bj sj 9 9", {1, 2, 3}, 2, "sj 8 8", O::Refused},  // 16 is not above 16
+        {"bj 9 9", {0, 1, 2}, 1, "8 8 sj", O::Played},      // play to beat relayed out of hand order
         {"bj bj A", {0, 1}, 3, "bj 7", O::Refused},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-#include "hand_notation.h"
 #include "play/rules.h"
+#include "hand_notation.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST(GroupBeats, PositionByPositionStrictlyHigher) {
         {"sj", "2", true},
         {"bj 9 9", "sj 8 8", true},
         {"sj 9 9", "sj 8 8", false},
-        {"bj", "bj", false},           // a big joker in front cannot be beaten
+        {"bj", "bj", false},  // a big joker in front cannot be beaten
         {"bj bj 2", "bj 7 7", false},
         {"bj bj bj", "bj sj sj", false},
         {"6", "6", false},

@@ -1,5 +1,5 @@
-#include "hand_notation.h"
 #include "play/selection.h"
+#include "hand_notation.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +23,28 @@ TEST(RaiseGroupByClick, GroupForThePlayOnTheTable) {
         Slots raised;
     };
     const Case cases[] = {
-        {0, "", "Q 9 9 9 7", 2, {1, 2, 3}},          // free lead: every card of the rank
-        {0, "9 9", "Q 9 9 9 7", 0, {0}},             // free lead ignores what the keys still hold
-        {1, "8 8 8", "bj sj 9 9", 2, {1, 2, 3}},     // two 9s and the small joker
-        {2, "sj 8 8", "bj 9 9 9", 1, {0, 1, 2}},     // first two 9s and the big joker
-        {2, "sj 8 8", "bj 9 9 9", 3, {0, 2, 3}},     // the two 9s ending at the pressed one
-        {1, "10", "Q 9", 1, {}},                     // a single card above the pressed rank
-        {3, "bj 7", "A 9", 0, {}},                   // a play with a big joker
-        {9, "A", "bj 2", 0, {}},                     // other kind bytes
-        {1, "8 8", "9 9 9 7", 2, {1, 2}},            // run ending at the pressed card
+        {0, "", "Q 9 9 9 7", 2, {1, 2, 3}},       // free lead: every card of the rank
+        {0, "9 9", "Q 9 9 9 7", 0, {0}},          // free lead ignores what the keys still hold
+        {1, "8 8 8", "bj sj 9 9", 2, {1, 2, 3}},  // two 9s and the small joker
+        {2, "sj 8 8", "bj 9 9 9", 1, {0, 1, 2}},  // first two 9s and the big joker
+        {2, "sj 8 8", "bj 9 9 9", 3, {0, 2, 3}},  // the two 9s ending at the pressed one
+        {1, "10", "Q 9", 1, {}},                  // a single card above the pressed rank
+        {3, "bj 7", "A 9", 0, {}},                // a play with a big joker
+        {9, "A", "bj 2", 0, {}},                  // other kind bytes
+        {1, "8 8", "9 9 9 7", 2, {1, 2}},         // run ending at the pressed card
         {1, "8 8", "9 9 9 7", 0, {0, 1}},
-        {1, "9 9", "Q Q 9 9", 2, {}},                // not above the rank to beat
-        {1, "8 8", "9 9 9 7", 3, {}},                // 7 under 8
-        {2, "sj", "bj Q 7", 0, {0}},                 // small joker alone: the big joker
+        {1, "9 9", "Q Q 9 9", 2, {}},  // not above the rank to beat
+        {1, "8 8", "9 9 9 7", 3, {}},  // 7 under 8
+        {2, "sj", "bj Q 7", 0, {0}},   // small joker alone: the big joker
         {2, "sj", "bj Q 7", 1, {}},
-        {1, "8 8 8", "bj bj 9", 2, {0, 1, 2}},       // filled with big jokers
-        {1, "8 8", "bj sj 9", 1, {0, 1}},            // a pressed joker: small then big
-        {1, "8 8", "bj 9", 0, {}},                   // a pressed joker counts once: one card short
-        {1, "8 8 8", "bj sj 9", 1, {}},              // the same with the small joker
+        {1, "8 8 8", "bj bj 9", 2, {0, 1, 2}},  // filled with big jokers
+        {1, "8 8", "bj sj 9", 1, {0, 1}},       // a pressed joker: small then big
+        {1, "8 8", "bj 9", 0, {}},              // a pressed joker counts once: one card short
+        {1, "8 8 8", "bj sj 9", 1, {}},         // the same with the small joker
         {1, "8 8 8", "bj sj 9", 2, {0, 1, 2}},
-        {2, "sj 8 8", "bj sj 9", 2, {0, 1, 2}},      // 9 filled with the small joker, plus the big one
-        {2, "sj sj 8", "bj 9", 1, {}},               // too few big jokers for the small ones
-        {1, "", "9 9", 0, {}},                       // a play with no cards to compare
+        {2, "sj 8 8", "bj sj 9", 2, {0, 1, 2}},  // 9 filled with the small joker, plus the big one
+        {2, "sj sj 8", "bj 9", 1, {}},           // too few big jokers for the small ones
+        {1, "", "9 9", 0, {}},                   // a play with no cards to compare
     };
     for (const Case& c : cases) {
         const SeatState hand = Hand(c.hand);

@@ -1,5 +1,5 @@
-#include "hand_notation.h"
 #include "protocol/card_wire.h"
+#include "hand_notation.h"
 #include "play/hand.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +19,12 @@ TEST(CardCode, FieldsOfWireCards) {
         bool marked;
     };
     const Case cases[] = {
-        {1, 6, 0, 0, 1537, 6, 1, 0, 6, false},                     // diamond 6
-        {8, 14, 0, 9, 150998536, 14, 8, 3, 62, false},             // spade A
-        {4, 15, 0, 33, 553651972, 15, 4, 2, 47, false},            // heart 2
-        {2, 10, 0, 5, 83888642, 10, 2, 1, 26, false},              // club 10
-        {0, 16, 0, 64, 1073745920, 16, 0, 0, 16, false},           // small joker
-        {16, 17, 0, 127, 2130710800u, 17, 0, 0, 17, true},         // the emperor's big joker
+        {1, 6, 0, 0, 1537, 6, 1, 0, 6, false},              // diamond 6
+        {8, 14, 0, 9, 150998536, 14, 8, 3, 62, false},      // spade A
+        {4, 15, 0, 33, 553651972, 15, 4, 2, 47, false},     // heart 2
+        {2, 10, 0, 5, 83888642, 10, 2, 1, 26, false},       // club 10
+        {0, 16, 0, 64, 1073745920, 16, 0, 0, 16, false},    // small joker
+        {16, 17, 0, 127, 2130710800u, 17, 0, 0, 17, true},  // the emperor's big joker
     };
     for (const Case& c : cases) {
         Command cmd{};
@@ -117,8 +117,8 @@ TEST(CardWire, BadDealIsRefusedWhole) {
 
 TEST(HandOrder, RankThenSuitDescendingWithPicturesInPlace) {
     SeatState seat;
-    const CardCode order[] = {CardCode::Make(10, 1, 0), CardCode::Make(16, 0, 1), CardCode::Make(10, 8, 2),
-                              CardCode::Make(6, 2, 3),  CardCode::Make(17, 0, 4), CardCode::Make(10, 4, 5),
+    const CardCode order[] = {CardCode::Make(10, 1, 0), CardCode::Make(16, 0, 1),   CardCode::Make(10, 8, 2),
+                              CardCode::Make(6, 2, 3),  CardCode::Make(17, 0, 4),   CardCode::Make(10, 4, 5),
                               CardCode::Make(10, 2, 6), CardCode::Make(16, 0, 7, 1)};
     for (int i = 0; i < 8; ++i) {
         seat.Cards[i].Code = order[i];

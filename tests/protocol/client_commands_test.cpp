@@ -1,5 +1,5 @@
-#include "hand_notation.h"
 #include "protocol/client_commands.h"
+#include "hand_notation.h"
 
 #include <gtest/gtest.h>
 

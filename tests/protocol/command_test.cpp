@@ -1,5 +1,5 @@
-#include "core/cards.h"
 #include "protocol/command.h"
+#include "core/cards.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ TEST(ViewSeat, TableIsSeenFromTheOwnSeat) {
     struct Case {
         int seat, own, view;
     };
-    for (const Case c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{4, 0, 4}, Case{0, 3, 2}, Case{2, 3, 4}, Case{3, 3, 0},
-                         Case{4, 1, 3}}) {
+    for (const Case c :
+         {Case{0, 0, 0}, Case{1, 0, 1}, Case{4, 0, 4}, Case{0, 3, 2}, Case{2, 3, 4}, Case{3, 3, 0}, Case{4, 1, 3}}) {
         EXPECT_EQ(ViewSeat(c.seat, c.own), c.view) << c.seat << " from " << c.own;
     }
 }

@@ -13,8 +13,8 @@ TEST(Gbk, RoundTripsMixedText) {
 }
 
 TEST(Gbk, BadInputIsReplacedNotDropped) {
-    EXPECT_EQ(ToGbk("a\xF0\x9F\x98\x80z"), "a?z");              // an emoji GBK cannot hold
-    EXPECT_EQ(FromGbk("a\xFFz"), "a\xEF\xBF\xBDz");             // 0xFF is no lead byte
+    EXPECT_EQ(ToGbk("a\xF0\x9F\x98\x80z"), "a?z");                 // an emoji GBK cannot hold
+    EXPECT_EQ(FromGbk("a\xFFz"), "a\xEF\xBF\xBDz");                // 0xFF is no lead byte
     EXPECT_EQ(FromGbk(std::string("x\xD6", 2)), "x\xEF\xBF\xBD");  // cut character
     EXPECT_EQ(ToGbk(""), "");
 }

@@ -22,11 +22,10 @@ class FakeSocket : public ProxySocket {
 public:
     std::vector<std::string> calls;
     ByteVector written;
-    std::function<void()> onConnectCall; // what the socket reports while dropping an earlier connection
+    std::function<void()> onConnectCall;  // what the socket reports while dropping an earlier connection
     void ConnectToHost(const std::string& host, std::uint16_t port) override {
         calls.push_back("Connect " + host + ":" + std::to_string(port));
-        if (onConnectCall)
-            onConnectCall();
+        if (onConnectCall) onConnectCall();
     }
     void Write(const std::uint8_t* data, std::size_t size) override {
         written.insert(written.end(), data, data + size);
@@ -42,8 +41,7 @@ public:
     std::function<void()> whileMessageShown;
     void ShowMessage(const std::string& text) override {
         calls.push_back("Message " + text);
-        if (whileMessageShown)
-            whileMessageShown();
+        if (whileMessageShown) whileMessageShown();
     }
     void PostToHall(std::uint32_t msg) override { calls.push_back("Post " + std::to_string(msg)); }
     void SetStatusLine(const std::string& text) override { calls.push_back("Status " + text); }
@@ -251,8 +249,7 @@ TEST_F(ProxyClientTest, CredentialsGoOutInGbkAndOverlongOnesFailAuthentication) 
     EXPECT_EQ(socket.TakeWritten(), (ByteVector{0x01, 0x04, 0xD3, 0xC3, 0xBB, 0xA7, 0x02, 'p', 'w'}));
 
     std::string longUser;
-    for (int i = 0; i < 200; ++i)
-        longUser += "中"; // 200 characters, 400 bytes
+    for (int i = 0; i < 200; ++i) longUser += "中";  // 200 characters, 400 bytes
     FakeSocket s;
     FakeHost h;
     GameState st;
@@ -339,5 +336,5 @@ TEST(ProxyClientAddress, OnlyDottedIpv4IsTakenAsAnAddress) {
     EXPECT_FALSE(ProxyClient::ParseIpv4(""));
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

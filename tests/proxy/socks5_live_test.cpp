@@ -25,8 +25,7 @@ using ::testing::ElementsAre;
 
 Command TestCommand(std::uint8_t type, std::uint8_t fill) {
     Command c{};
-    for (std::size_t i = 0; i < c.size(); ++i)
-        c[i] = static_cast<std::uint8_t>(fill + i);
+    for (std::size_t i = 0; i < c.size(); ++i) c[i] = static_cast<std::uint8_t>(fill + i);
     c[kTypeOffset] = type;
     return c;
 }
@@ -55,8 +54,7 @@ public:
     bool Start(const QStringList& extra) {
         port_ = FreePort();
         process_.start("microsocks", QStringList{"-i", "127.0.0.1", "-p", QString::number(port_)} + extra);
-        if (!process_.waitForStarted(5000))
-            return false;
+        if (!process_.waitForStarted(5000)) return false;
         return WaitUntil([this] {
             QTcpSocket probe;
             probe.setProxy(QNetworkProxy::NoProxy);
@@ -92,8 +90,7 @@ public:
             }
         });
         QObject::connect(&socket, &QTcpSocket::errorOccurred, [this] {
-            if (!state.LinkOpen)
-                client.OnClosed();
+            if (!state.LinkOpen) client.OnClosed();
         });
         login = TestCommand(CmdLogin, 0x10);
     }
@@ -129,8 +126,7 @@ public:
 class Socks5LiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable("microsocks").isEmpty())
-            GTEST_SKIP() << "microsocks is not installed";
+        if (QStandardPaths::findExecutable("microsocks").isEmpty()) GTEST_SKIP() << "microsocks is not installed";
     }
     ProxyTarget Target(std::uint16_t proxyPort, std::uint16_t serverPort, std::string user, std::string pass) {
         ProxyTarget t;
@@ -201,5 +197,5 @@ TEST_F(Socks5LiveTest, ProxyNotListeningFailsTheRequest) {
     EXPECT_THAT(w.messages, ElementsAre("请求代理失败！"));
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

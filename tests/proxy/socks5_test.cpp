@@ -17,13 +17,10 @@ const ByteVector kConnectReq = {0x05, 0x01, 0x00, 0x01, 0x0A, 0x00, 0x00, 0x07, 
 const ByteVector kAuthReq = {0x01, 0x03, 'a', 'b', 'c', 0x05, '1', '2', '3', '4', '5'};
 const ByteVector kGameTail = {0x00, 0x00, 0x00, 0x12, 0xAA, 0x55};
 
-ByteVector Ipv4Reply(std::uint8_t rep) {
-    return {0x05, rep, 0x00, 0x01, 127, 0, 0, 1, 0x04, 0x38};
-}
+ByteVector Ipv4Reply(std::uint8_t rep) { return {0x05, rep, 0x00, 0x01, 127, 0, 0, 1, 0x04, 0x38}; }
 ByteVector DomainReply() {
     ByteVector r = {0x05, 0x00, 0x00, 0x03, 11};
-    for (char c : std::string("proxy.local"))
-        r.push_back(static_cast<std::uint8_t>(c));
+    for (char c : std::string("proxy.local")) r.push_back(static_cast<std::uint8_t>(c));
     r.push_back(0x1F);
     r.push_back(0x90);
     return r;
@@ -39,14 +36,14 @@ ByteVector Ipv6Reply() {
 
 struct Exchange {
     ByteVector reply;
-    ByteVector expectSend; // what the machine writes once the reply is whole
+    ByteVector expectSend;  // what the machine writes once the reply is whole
 };
 
 struct Scenario {
     std::string name;
     std::string user, pass;
     std::vector<Exchange> exchanges;
-    ProxyFailure failure; // None: the negotiation connects
+    ProxyFailure failure;  // None: the negotiation connects
 };
 
 std::vector<Scenario> Scenarios() {
@@ -97,19 +94,15 @@ std::vector<Scenario> Scenarios() {
 // Splits one reply into the pieces it arrives in.
 using Chunker = std::function<std::vector<ByteVector>(const ByteVector&)>;
 
-std::vector<ByteVector> Whole(const ByteVector& b) {
-    return {b};
-}
+std::vector<ByteVector> Whole(const ByteVector& b) { return {b}; }
 std::vector<ByteVector> ByteByByte(const ByteVector& b) {
     std::vector<ByteVector> out;
-    for (auto x : b)
-        out.push_back({x});
+    for (auto x : b) out.push_back({x});
     return out;
 }
 Chunker SplitAt(std::size_t k) {
     return [k](const ByteVector& b) {
-        if (k == 0 || k >= b.size())
-            return std::vector<ByteVector>{b};
+        if (k == 0 || k >= b.size()) return std::vector<ByteVector>{b};
         return std::vector<ByteVector>{ByteVector(b.begin(), b.begin() + k), ByteVector(b.begin() + k, b.end())};
     };
 }
@@ -124,8 +117,7 @@ void RunScenario(const Scenario& sc, const Chunker& chunker, int target, const s
         const bool last = i + 1 == sc.exchanges.size();
         ByteVector bytes = ex.reply;
         // The game server may speak at once: its bytes arrive right behind the last reply.
-        if (last)
-            bytes.insert(bytes.end(), kGameTail.begin(), kGameTail.end());
+        if (last) bytes.insert(bytes.end(), kGameTail.begin(), kGameTail.end());
         const auto pieces = (target < 0 || static_cast<std::size_t>(target) == i) ? chunker(bytes) : Whole(bytes);
         ByteVector sent, game;
         ProxyFailure failure = ProxyFailure::None;
@@ -142,8 +134,7 @@ void RunScenario(const Scenario& sc, const Chunker& chunker, int target, const s
             }
             sent.insert(sent.end(), step.ToSend.begin(), step.ToSend.end());
             game.insert(game.end(), step.GameBytes.begin(), step.GameBytes.end());
-            if (step.Failure != ProxyFailure::None)
-                failure = step.Failure;
+            if (step.Failure != ProxyFailure::None) failure = step.Failure;
             connected = connected || step.Connected;
         }
         EXPECT_EQ(sent, ex.expectSend) << label << " exchange " << i;
@@ -237,5 +228,5 @@ TEST(Socks5Negotiation, FailureTexts) {
     EXPECT_STREQ(ProxyFailureText(ProxyFailure::Connect), "通过代理连接主站失败！");
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -3,10 +3,10 @@
 #include "services/ini_file.h"
 #include "services/profile.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
@@ -19,9 +19,7 @@ protected:
     QTemporaryDir dir;
     QString path = dir.filePath("test.ini");
 
-    void WriteRaw(const std::string& bytes) {
-        std::ofstream(path.toStdString(), std::ios::binary) << bytes;
-    }
+    void WriteRaw(const std::string& bytes) { std::ofstream(path.toStdString(), std::ios::binary) << bytes; }
     std::string ReadRaw() const {
         std::ifstream in(path.toStdString(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -53,25 +51,25 @@ TEST_P(IniReadTest, ReadsLikeTheProfileFunctions) {
 // character whose second byte is ']' (0x5D), "\x81\x41" one whose second byte is 'A'.
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniReadTest,
-    ::testing::Values(
-        ReadCase{"plain", "[a]\r\nk=v\r\n", "a", "k", "v"},
-        ReadCase{"sectionAndKeyIgnoreCase", "[Phrase1]\r\nNUM=3\r\n", "phrase1", "num", "3"},
-        ReadCase{"valueTrimmed", "[a]\r\nk =   two words  \t\r\n", "a", "k", "two words"},
-        ReadCase{"blanksAroundNames", "  [ a ]  \r\n   k   = v\r\n", "a", "k", "v"},
-        ReadCase{"missingKey", "[a]\r\nk=v\r\n", "a", "x", ""},
-        ReadCase{"missingSection", "[a]\r\nk=v\r\n", "b", "k", ""},
-        ReadCase{"keyOfOtherSection", "[a]\r\nk=1\r\n[b]\r\nj=2\r\n", "a", "j", ""},
-        ReadCase{"firstCopyWins", "[a]\r\nk=1\r\nk=2\r\n", "a", "k", "1"},
-        ReadCase{"unixLineEnds", "[a]\nk=v\n", "a", "k", "v"},
-        ReadCase{"noFinalLineEnd", "[a]\r\nk=v", "a", "k", "v"},
-        ReadCase{"emptyValue", "[a]\r\nk=\r\n", "a", "k", ""},
-        ReadCase{"equalsInValue", "[a]\r\nk=x=y\r\n", "a", "k", "x=y"},
-        ReadCase{"quotesRemovedThenTrimmed", "[a]\r\nk=\"  q r \"\r\n", "a", "k", "q r"},
-        ReadCase{"chineseValue", "[a]\r\nk=\xCD\xE6\xBC\xD2 \r\n", "a", "k", QString::fromUtf8("玩家")},
-        ReadCase{"chineseSection", "[\xCD\xE6\xBC\xD2]\r\nk=1\r\n", "玩家", "k", "1"},
-        ReadCase{"historyKey", "[juNum:1]\r\ncount( 4 )( 12 )=\xB6\xC0\xB1\xA3    \r\n", "juNum:1", "count( 4 )( 12 )",
-                 QString::fromUtf8("独保")},
-        ReadCase{"historyBlankLine", "[juNum:2]\r\ncount( 0 )( 0 )=     \r\n", "juNum:2", "count( 0 )( 0 )", ""}),
+    ::testing::Values(ReadCase{"plain", "[a]\r\nk=v\r\n", "a", "k", "v"},
+                      ReadCase{"sectionAndKeyIgnoreCase", "[Phrase1]\r\nNUM=3\r\n", "phrase1", "num", "3"},
+                      ReadCase{"valueTrimmed", "[a]\r\nk =   two words  \t\r\n", "a", "k", "two words"},
+                      ReadCase{"blanksAroundNames", "  [ a ]  \r\n   k   = v\r\n", "a", "k", "v"},
+                      ReadCase{"missingKey", "[a]\r\nk=v\r\n", "a", "x", ""},
+                      ReadCase{"missingSection", "[a]\r\nk=v\r\n", "b", "k", ""},
+                      ReadCase{"keyOfOtherSection", "[a]\r\nk=1\r\n[b]\r\nj=2\r\n", "a", "j", ""},
+                      ReadCase{"firstCopyWins", "[a]\r\nk=1\r\nk=2\r\n", "a", "k", "1"},
+                      ReadCase{"unixLineEnds", "[a]\nk=v\n", "a", "k", "v"},
+                      ReadCase{"noFinalLineEnd", "[a]\r\nk=v", "a", "k", "v"},
+                      ReadCase{"emptyValue", "[a]\r\nk=\r\n", "a", "k", ""},
+                      ReadCase{"equalsInValue", "[a]\r\nk=x=y\r\n", "a", "k", "x=y"},
+                      ReadCase{"quotesRemovedThenTrimmed", "[a]\r\nk=\"  q r \"\r\n", "a", "k", "q r"},
+                      ReadCase{"chineseValue", "[a]\r\nk=\xCD\xE6\xBC\xD2 \r\n", "a", "k", QString::fromUtf8("玩家")},
+                      ReadCase{"chineseSection", "[\xCD\xE6\xBC\xD2]\r\nk=1\r\n", "玩家", "k", "1"},
+                      ReadCase{"historyKey", "[juNum:1]\r\ncount( 4 )( 12 )=\xB6\xC0\xB1\xA3    \r\n", "juNum:1",
+                               "count( 4 )( 12 )", QString::fromUtf8("独保")},
+                      ReadCase{"historyBlankLine", "[juNum:2]\r\ncount( 0 )( 0 )=     \r\n", "juNum:2",
+                               "count( 0 )( 0 )", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IniFileTest, GbkNamesCompareByCharacter) {
@@ -104,9 +102,9 @@ TEST_F(IniFileTest, FirstWriteCreatesTheFile) {
 TEST_F(IniFileTest, WritesKeepOtherBytesAndOrder) {
     WriteRaw("; note\r\n[a]\r\nK=1\r\n\r\n[b]\r\nx=\xCD\xE6\r\n");
     const classIniFile ini = Ini();
-    ini.WriteIniKey("A", "k", "2");      // replaced in place, stored spelling kept
-    ini.WriteIniKey("a", "new", "3");    // appended to its section, before the blank line
-    ini.WriteIniKey("c", "z", "玩家");    // a new section at the end, in GBK
+    ini.WriteIniKey("A", "k", "2");     // replaced in place, stored spelling kept
+    ini.WriteIniKey("a", "new", "3");   // appended to its section, before the blank line
+    ini.WriteIniKey("c", "z", "玩家");  // a new section at the end, in GBK
     EXPECT_EQ(ReadRaw(), "; note\r\n[a]\r\nK=2\r\nnew=3\r\n\r\n[b]\r\nx=\xCD\xE6\r\n[c]\r\nz=\xCD\xE6\xBC\xD2\r\n");
 }
 
@@ -175,7 +173,8 @@ TEST_F(IniFileTest, HistorySheetRoundTrip) {
         const QString sec = QString("juNum:%1").arg(game);
         for (int i = 0; i < 10; ++i) {
             ini.WriteIniKey(sec, countKey(i), QString::number(3));
-            for (int j = 0; j < 3; ++j) ini.WriteIniKey(sec, lineKey(i, j), QString("独保%1 ").arg(game * 100 + i * 10 + j));
+            for (int j = 0; j < 3; ++j)
+                ini.WriteIniKey(sec, lineKey(i, j), QString("独保%1 ").arg(game * 100 + i * 10 + j));
         }
     }
     // A shorter sheet over the same section leaves the old lines unread.
@@ -188,8 +187,9 @@ TEST_F(IniFileTest, HistorySheetRoundTrip) {
 
 // The phrase file as it ships: GBK, two lists with a count each.
 TEST_F(IniFileTest, PhraseFileShape) {
-    WriteRaw("[Phrase1]\r\nnum=2\r\n1=\xC4\xE3\xBA\xC3\r\n2=  \xD4\xD9\xBC\xFB  \r\n"
-             "[Phrase2]\r\nnum=1\r\n1=\xBF\xEC\xB5\xE3\r\n");
+    WriteRaw(
+        "[Phrase1]\r\nnum=2\r\n1=\xC4\xE3\xBA\xC3\r\n2=  \xD4\xD9\xBC\xFB  \r\n"
+        "[Phrase2]\r\nnum=1\r\n1=\xBF\xEC\xB5\xE3\r\n");
     const classIniFile ini = Ini();
     EXPECT_EQ(ini.GetIniKey("Phrase1", "num"), "2");
     EXPECT_EQ(ini.GetIniKey("Phrase1", "1"), "你好");
@@ -199,10 +199,16 @@ TEST_F(IniFileTest, PhraseFileShape) {
 }
 
 TEST(GbkTest, RoundTripAndUnmappable) {
-    EXPECT_EQ(ToGbk(QString::fromUtf8("玩家a")), "\xCD\xE6\xBC\xD2" "a");
-    EXPECT_EQ(FromGbk("\xCD\xE6\xBC\xD2" "a"), QString::fromUtf8("玩家a"));
+    EXPECT_EQ(ToGbk(QString::fromUtf8("玩家a")),
+              "\xCD\xE6\xBC\xD2"
+              "a");
+    EXPECT_EQ(FromGbk("\xCD\xE6\xBC\xD2"
+                      "a"),
+              QString::fromUtf8("玩家a"));
     EXPECT_EQ(ToGbk(QString::fromUtf8("a😀b")), "a?b");
-    EXPECT_EQ(FromGbk("a\xFF" "b"), "a?b");
+    EXPECT_EQ(FromGbk("a\xFF"
+                      "b"),
+              "a?b");
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 // The embedded pictures: every id a window asks for exists at the size its
 // control is laid out for, and the picture calls fail without side effects.
+#include "services/picture_resources.h"
 #include "services/image_res_ids.h"
 #include "table/picture_control.h"
-#include "services/picture_resources.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <set>
 
@@ -26,33 +26,26 @@ struct Bound {
 
 // Every fixed id the windows name, with the picture size they lay it out at.
 const Bound kBound[] = {
-    {16, 19, 90, 120},     // jokers and the two portraits
-    {150, 151, 50, 30},    // 发送
-    {152, 169, 60, 30},    // button bar
-    {283, 300, 47, 23},    // button bar, small set
-    {170, 177, 65, 30},    // dialog buttons
-    {178, 186, 60, 40},    // 出牌 提示 过
-    {187, 192, 62, 25},    // 排序 上一轮 恢复
-    {232, 232, 131, 102},  // pass bubbles
-    {239, 239, 131, 102},
-    {238, 238, 129, 100},
-    {240, 259, 85, 90},    // avatars
-    {280, 282, 44, 32},    // ready marks
-    {400, 404, 40, 40},    // emblems
-    {410, 412, 250, 120},  // waiting banners
-    {420, 426, 375, 180},  // animations
-    {431, 432, 300, 75},   // stake banners
-    {434, 434, 300, 75},
-    {516, 519, 57, 13},    // phrase buttons
-    {522, 525, 70, 30},    // finish badges
-    {526, 539, 60, 40},    // decision buttons and their highlights
-    {850, 864, 16, 14},    // pane buttons and the album
-    {870, 870, 175, 138},  // zoom window backgrounds
-    {871, 871, 276, 215},
-    {872, 872, 434, 341},
-    {873, 873, 137, 108},
-    {874, 874, 216, 168},
-    {875, 875, 339, 266},
+    {16, 19, 90, 120},                                               // jokers and the two portraits
+    {150, 151, 50, 30},                                              // 发送
+    {152, 169, 60, 30},                                              // button bar
+    {283, 300, 47, 23},                                              // button bar, small set
+    {170, 177, 65, 30},                                              // dialog buttons
+    {178, 186, 60, 40},                                              // 出牌 提示 过
+    {187, 192, 62, 25},                                              // 排序 上一轮 恢复
+    {232, 232, 131, 102},                                            // pass bubbles
+    {239, 239, 131, 102}, {238, 238, 129, 100}, {240, 259, 85, 90},  // avatars
+    {280, 282, 44, 32},                                              // ready marks
+    {400, 404, 40, 40},                                              // emblems
+    {410, 412, 250, 120},                                            // waiting banners
+    {420, 426, 375, 180},                                            // animations
+    {431, 432, 300, 75},                                             // stake banners
+    {434, 434, 300, 75},  {516, 519, 57, 13},                        // phrase buttons
+    {522, 525, 70, 30},                                              // finish badges
+    {526, 539, 60, 40},                                              // decision buttons and their highlights
+    {850, 864, 16, 14},                                              // pane buttons and the album
+    {870, 870, 175, 138},                                            // zoom window backgrounds
+    {871, 871, 276, 215}, {872, 872, 434, 341}, {873, 873, 137, 108}, {874, 874, 216, 168}, {875, 875, 339, 266},
 };
 
 QSize BoundSize(int id) {
@@ -131,14 +124,30 @@ TEST(PictureResourcesTest, MissingIdsGiveNothing) {
 
 TEST(PictureResourcesTest, DesignPicturesLoad) {
     const std::pair<const char*, QSize> cases[] = {
-        {"table_bg", {1024, 768}},   {"table_bg_small", {800, 600}}, {"bottom_bar", {1024, 117}},
-        {"top_left", {342, 96}},     {"top_middle", {342, 92}},      {"top_right", {340, 96}},
-        {"top_right_video", {340, 96}}, {"top_right_video_small", {266, 75}}, {"seat_frame_left", {85, 86}},
-        {"skin", {46, 220}},         {"frame_close_normal", {16, 16}}, {"chupai_bg", {178, 63}},
-        {"score_bg", {679, 479}},    {"hero_bg", {716, 453}},        {"information_bg", {220, 331}},
-        {"speak_box_0", {174, 92}},  {"speak_box_1", {198, 92}},     {"speak_box_2", {208, 104}},
-        {"speak_box_3", {208, 104}}, {"bird", {82, 80}},             {"clock", {81, 38}},
-        {"video_frame", {126, 105}}, {"zoom_close", {17, 16}},       {"vosset_bg", {212, 310}},
+        {"table_bg", {1024, 768}},
+        {"table_bg_small", {800, 600}},
+        {"bottom_bar", {1024, 117}},
+        {"top_left", {342, 96}},
+        {"top_middle", {342, 92}},
+        {"top_right", {340, 96}},
+        {"top_right_video", {340, 96}},
+        {"top_right_video_small", {266, 75}},
+        {"seat_frame_left", {85, 86}},
+        {"skin", {46, 220}},
+        {"frame_close_normal", {16, 16}},
+        {"chupai_bg", {178, 63}},
+        {"score_bg", {679, 479}},
+        {"hero_bg", {716, 453}},
+        {"information_bg", {220, 331}},
+        {"speak_box_0", {174, 92}},
+        {"speak_box_1", {198, 92}},
+        {"speak_box_2", {208, 104}},
+        {"speak_box_3", {208, 104}},
+        {"bird", {82, 80}},
+        {"clock", {81, 38}},
+        {"video_frame", {126, 105}},
+        {"zoom_close", {17, 16}},
+        {"vosset_bg", {212, 310}},
     };
     for (const auto& [name, size] : cases) {
         const QImage image = DesignPicture(QLatin1String(name));

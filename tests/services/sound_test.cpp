@@ -2,10 +2,10 @@
 // with no device at all.
 #include "services/sound.h"
 
-#include <QStringList>
-#include <QTemporaryDir>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cmath>

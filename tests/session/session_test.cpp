@@ -16,8 +16,13 @@ TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases = {
-        {"connected", true, false, {"CloseAllSeatVideo", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
-        {"after a reconnect", true, true,
+        {"connected",
+         true,
+         false,
+         {"CloseAllSeatVideo", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+        {"after a reconnect",
+         true,
+         true,
          {"CloseAllSeatVideo", "WriteNow 16", "HoldOrders", "WaitSeconds 0.8", "ReleaseOrders"}},
         {"not connected", false, false, {"CloseAllSeatVideo", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
     };

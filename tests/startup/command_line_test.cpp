@@ -1,5 +1,5 @@
-#include "line_builder.h"
 #include "link/startup/command_line.h"
+#include "line_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +92,7 @@ std::vector<LineCase> LineCases() {
         {"proxy user of 255 double-byte characters",
          [] {
              std::string s;
-             for (int i = 0; i < 255; ++i)
-                 s += "中";
+             for (int i = 0; i < 255; ++i) s += "中";
              return LineFields().Set(9, s).Text();
          }(),
          true},
@@ -152,5 +151,5 @@ TEST(StartupLine, LocationFontShrinksForLongNames) {
     EXPECT_EQ(LocationFontSize("一二三四五六七八九十一", true), 8);
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

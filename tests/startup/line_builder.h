@@ -15,10 +15,9 @@ struct LineFields {
     }
     std::string Text() const {
         std::string s;
-        for (const auto& v : f)
-            s += v + "$";
+        for (const auto& v : f) s += v + "$";
         return s;
     }
 };
 
-} // namespace qintar::test
+}  // namespace qintar::test

@@ -21,13 +21,11 @@ TEST(LoginPacket, ExactBytes) {
 }
 
 TEST(LoginPacket, FullAccountAndTicketFillTheirFieldsExactly) {
-    const std::string account = "abcdefghijklmnop"; // 16
+    const std::string account = "abcdefghijklmnop";  // 16
     std::string ticket;
-    for (int i = 0; i < 240; ++i)
-        ticket += static_cast<char>('A' + i % 26);
+    for (int i = 0; i < 240; ++i) ticket += static_cast<char>('A' + i % 26);
     const Command p = LoginPacket(account, ticket);
-    for (std::size_t i = 0; i < 16; ++i)
-        EXPECT_EQ(p[i], i == 3 ? 18 : 0) << i;
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(p[i], i == 3 ? 18 : 0) << i;
     EXPECT_EQ(std::string(p.begin() + 16, p.begin() + 32), account);
     EXPECT_EQ(std::string(p.begin() + 32, p.end()), ticket);
     EXPECT_EQ(p[271], ticket.back());
@@ -40,5 +38,5 @@ TEST(LoginPacket, OverlongTextsStayInTheirFields) {
     EXPECT_EQ(p[271], 't');
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

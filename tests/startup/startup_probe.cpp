@@ -95,19 +95,17 @@ private:
     bool ended_ = false;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string line = ReadStartupText(args, std::cin);
     const auto folder = OpenRuntimeFolder();
-    if (!folder)
-        return 2;
+    if (!folder) return 2;
     Probe probe(*folder);
     const StartupOutcome outcome = StartupSequence(probe, probe.state, probe.settings).Load(line);
-    if (outcome == StartupOutcome::Ended)
-        return probe.Ended() ? 0 : 1;
+    if (outcome == StartupOutcome::Ended) return probe.Ended() ? 0 : 1;
     Say("started");
     return app.exec();
 }

@@ -2,7 +2,6 @@
 // failure texts, the lobby restored, and the table window answering the lobby.
 #include "support/process_helpers.h"
 
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -93,4 +92,4 @@ TEST(StartupProcess, MissingLobbyEndsWithMaxhall) {
     EXPECT_EQ(table.Out(), "connect 10.0.0.7:5000\nmessage |maxhall\nend\n");
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,5 @@
-#include "line_builder.h"
 #include "link/startup/startup_sequence.h"
+#include "line_builder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,14 +24,13 @@ public:
     bool hallPresent = true;
     bool installOk = true;
     int screenW = 1024, screenH = 768;
-    std::string throwIn; // name of a step that fails
+    std::string throwIn;  // name of a step that fails
     WindowGeometry geometry;
     LinkSettings proxySettings;
 
     void Call(const std::string& what) {
         calls.push_back(what);
-        if (!throwIn.empty() && what.rfind(throwIn, 0) == 0)
-            throw std::runtime_error("step failed");
+        if (!throwIn.empty() && what.rfind(throwIn, 0) == 0) throw std::runtime_error("step failed");
     }
 
     bool OtherCopyRunning() override { return otherCopy; }
@@ -233,5 +232,5 @@ TEST_F(StartupTest, SecretsNeverReachTheHostOutsideTheirSettings) {
     }
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

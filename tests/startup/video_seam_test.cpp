@@ -55,7 +55,7 @@ TEST(VideoSeam, CameraStartsInOrderAndStopsOnlyWhenRunning) {
     EXPECT_FALSE(flags.OwnCameraOn);
 
     video.calls.clear();
-    video.startResult = 1; // no camera, or one in use
+    video.startResult = 1;  // no camera, or one in use
     EXPECT_FALSE(StartOwnCamera(video, flags));
     StopOwnCamera(video, flags);
     EXPECT_EQ(video.calls.back(), "Start");
@@ -69,5 +69,5 @@ TEST(VideoSeam, StandInHasNoCameraAndNoPeers) {
     EXPECT_LT(video.SlotState(1), 1);
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

@@ -3,14 +3,14 @@
 // CommandLink and a MainLoop whose ticks the test runs itself.
 #pragma once
 
-#include "protocol/command.h"
 #include "core/game_state.h"
 #include "link/command_link.h"
 #include "link/main_loop.h"
-#include "session/ports.h"
-#include "session/session.h"
 #include "platform/clock.h"
 #include "platform/game_socket.h"
+#include "protocol/command.h"
+#include "session/ports.h"
+#include "session/session.h"
 
 #include <functional>
 #include <string>

@@ -46,8 +46,7 @@ inline std::uint16_t FreePort() {
 // terminate, then kills what is left.
 class TestProcess {
 public:
-    TestProcess(const QString& program, const QStringList& args, const QByteArray& input = {},
-                QByteArray quitLine = {})
+    TestProcess(const QString& program, const QStringList& args, const QByteArray& input = {}, QByteArray quitLine = {})
         : TestProcess(QProcessEnvironment::systemEnvironment(), program, args, std::move(quitLine)) {
         if (!input.isNull()) {
             process_.write(input);

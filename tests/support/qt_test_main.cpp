@@ -1,8 +1,8 @@
 // Test main for tests that need a QApplication: headless, silent, and with
 // private runtime and data folders so tests never touch the user's own.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 

@@ -16,9 +16,7 @@
 
 QT_BEGIN_NAMESPACE
 // Names the screen in test names.
-void PrintTo(const QSize& size, std::ostream* os) {
-    *os << size.width() << "x" << size.height();
-}
+void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << "x" << size.height(); }
 QT_END_NAMESPACE
 
 namespace qintar {
@@ -42,7 +40,7 @@ TEST(ImageControlTest, WithoutStretchingTheControlTakesThePicturesSize) {
     ImageControl image;
     image.resize(60, 40);
     image.SetStretch(false);
-    EXPECT_EQ(image.size(), QSize(60, 40)); // no picture yet
+    EXPECT_EQ(image.size(), QSize(60, 40));  // no picture yet
     image.SetPicture(Picture(64, 48));
     EXPECT_EQ(image.size(), QSize(64, 48));
     image.SetStretch(true);
@@ -50,9 +48,9 @@ TEST(ImageControlTest, WithoutStretchingTheControlTakesThePicturesSize) {
     image.SetPicture(Picture(64, 48));
     EXPECT_EQ(image.size(), QSize(30, 20));
     image.resize(10, 10);
-    image.SetStretch(false); // switching stretching off takes the picture's size again
+    image.SetStretch(false);  // switching stretching off takes the picture's size again
     EXPECT_EQ(image.size(), QSize(64, 48));
-    EXPECT_FALSE(image.SetPicture(QPixmap())); // nothing to show: the control keeps its picture
+    EXPECT_FALSE(image.SetPicture(QPixmap()));  // nothing to show: the control keeps its picture
     EXPECT_TRUE(image.HasPicture());
 }
 
@@ -119,27 +117,22 @@ TEST_P(StartedTable, EveryPlannedControlExistsAndSitsWhereTheModelSays) {
         EXPECT_EQ(form->AnNiu[8]->geometry(), QRect(858, 731, 60, 30));
         EXPECT_EQ(form->vshow1[3]->geometry(), QRect(903, 8, 116, 95));
     } else {
-        EXPECT_EQ(form->ImgKuang[3]->geometry().right() + 1, 800); // right edge on the table's
+        EXPECT_EQ(form->ImgKuang[3]->geometry().right() + 1, 800);  // right edge on the table's
         EXPECT_EQ(form->ImgKuang[2]->geometry().topLeft(), QPoint(0, 3));
     }
 }
 
 TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
-    for (int v = 0; v < 5; ++v)
-        EXPECT_FALSE(form->Tou[v]->isHidden()) << v;
-    for (int i = 0; i < 9; ++i)
-        EXPECT_FALSE(form->AnNiu[i]->isHidden()) << i;
-    for (int v : {0, 2, 3})
-        EXPECT_FALSE(form->Nid[v]->isHidden()) << v;
+    for (int v = 0; v < 5; ++v) EXPECT_FALSE(form->Tou[v]->isHidden()) << v;
+    for (int i = 0; i < 9; ++i) EXPECT_FALSE(form->AnNiu[i]->isHidden()) << i;
+    for (int v : {0, 2, 3}) EXPECT_FALSE(form->Nid[v]->isHidden()) << v;
     for (int v : {1, 4}) {
         EXPECT_TRUE(form->Nid[v]->isHidden());
         EXPECT_TRUE(form->Cash[v]->isHidden());
         EXPECT_TRUE(form->Level[v]->isHidden());
     }
-    for (int i = 1; i <= 8; ++i)
-        EXPECT_TRUE(form->sign[i]->isHidden()) << i;
-    for (int v = 0; v < 5; ++v)
-        EXPECT_TRUE(form->OK[v]->isHidden()) << v;
+    for (int i = 1; i <= 8; ++i) EXPECT_TRUE(form->sign[i]->isHidden()) << i;
+    for (int v = 0; v < 5; ++v) EXPECT_TRUE(form->OK[v]->isHidden()) << v;
     for (int v = 1; v <= 4; ++v) {
         EXPECT_TRUE(form->tishi[v]->isHidden()) << v;
         EXPECT_TRUE(form->ImgKuang[v]->isHidden()) << v;
@@ -151,7 +144,7 @@ TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
         EXPECT_TRUE(form->img_oper1[i]->isHidden()) << i;
         EXPECT_FALSE(form->img_oper1[i]->isEnabled()) << i;
         if (i > 0) {
-            EXPECT_FALSE(form->img_oper1[i]->Stretch()) << i; // the copies do not stretch
+            EXPECT_FALSE(form->img_oper1[i]->Stretch()) << i;  // the copies do not stretch
         }
     }
     EXPECT_TRUE(form->img_oper1[0]->Stretch());
@@ -160,10 +153,8 @@ TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
         EXPECT_FALSE(form->Operation[i]->isEnabled()) << i;
     }
     for (int v = 0; v < 5; ++v)
-        for (ImageControl* card : form->CardImages(v))
-            EXPECT_TRUE(card->isHidden());
-    for (ImageControl* speech : form->Speak)
-        EXPECT_TRUE(speech->isHidden());
+        for (ImageControl* card : form->CardImages(v)) EXPECT_TRUE(card->isHidden());
+    for (ImageControl* speech : form->Speak) EXPECT_TRUE(speech->isHidden());
     EXPECT_TRUE(form->Time_Img->isHidden());
     EXPECT_TRUE(form->Number->isHidden());
     EXPECT_TRUE(form->img_Beishu->isHidden());
@@ -176,11 +167,10 @@ TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
 
 TEST_P(StartedTable, FlagsAfterTheFirstPass) {
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(state.AnNiuDone[i], i == 2) << i; // the ready button ignores clicks for now
+        EXPECT_EQ(state.AnNiuDone[i], i == 2) << i;  // the ready button ignores clicks for now
         EXPECT_FALSE(state.AnNiuHover[i]) << i;
     }
-    for (bool hover : state.OperationHover)
-        EXPECT_FALSE(hover);
+    for (bool hover : state.OperationHover) EXPECT_FALSE(hover);
 }
 
 TEST_P(StartedTable, TheFirstPassClearsEveryWinner) {
@@ -188,8 +178,7 @@ TEST_P(StartedTable, TheFirstPassClearsEveryWinner) {
     state.GameWinners[0][0] = true;
     form->InitTableLayout();
     for (const auto& games : state.GameWinners)
-        for (bool won : games)
-            EXPECT_FALSE(won);
+        for (bool won : games) EXPECT_FALSE(won);
 }
 
 TEST_P(StartedTable, FontsOfTheSmallScreenAndCopiedLabels) {
@@ -234,8 +223,7 @@ TEST_P(StartedTable, AControlPutIntoAPlaceFillsIt) {
 }
 
 TEST_P(StartedTable, AMissingPictureLeavesTheControlAsItWas) {
-    for (ImageControl* button : form->AnNiu)
-        EXPECT_TRUE(button->HasPicture());
+    for (ImageControl* button : form->AnNiu) EXPECT_TRUE(button->HasPicture());
     const QImage before = form->AnNiu[0]->grab().toImage();
     EXPECT_FALSE(form->AnNiu[0]->LoadPicture(219));  // an id with no picture
     EXPECT_TRUE(form->AnNiu[0]->HasPicture());
@@ -313,10 +301,8 @@ TEST_P(StartedTable, StatusTextsFillTwoLinesThenScroll) {
     form->Sysmsg[0]->clear();
     auto lines = [&] {
         std::vector<QString> out;
-        for (QListWidget* list : form->Sysmsg)
-            out.push_back(list->count() ? list->item(0)->text() : QString("-"));
-        for (QListWidget* list : form->Sysmsg)
-            EXPECT_LE(list->count(), 1);
+        for (QListWidget* list : form->Sysmsg) out.push_back(list->count() ? list->item(0)->text() : QString("-"));
+        for (QListWidget* list : form->Sysmsg) EXPECT_LE(list->count(), 1);
         return out;
     };
     form->AddStatusText("a");
@@ -351,12 +337,9 @@ protected:
             }
         }
         form->cardImage0[3]->setEnabled(false);
-        for (int v = 0; v < 5; ++v)
-            form->Speak[v]->show();
-        for (int v = 1; v <= 4; ++v)
-            form->tishi[v]->show();
-        for (int i : {0, 1, 5})
-            form->sign[i]->show();
+        for (int v = 0; v < 5; ++v) form->Speak[v]->show();
+        for (int v = 1; v <= 4; ++v) form->tishi[v]->show();
+        for (int i : {0, 1, 5}) form->sign[i]->show();
         for (ImageControl* op : form->Operation) {
             op->show();
             op->setEnabled(true);
@@ -366,7 +349,7 @@ protected:
             form->img_oper1[i]->setEnabled(true);
         }
         form->img_oper1[0]->setGeometry(10, 10, 99, 99);
-        form->img_oper1[7]->setEnabled(true); // hidden but enabled
+        form->img_oper1[7]->setEnabled(true);  // hidden but enabled
         form->Time_Img->show();
         form->Number->show();
         for (ImageControl* badge : form->img_MingChi) {
@@ -418,28 +401,21 @@ protected:
 
     void ExpectClearTable() {
         EXPECT_TRUE(talk->isHidden());
-        EXPECT_FALSE(form->Speak[0]->isHidden()); // the own speech picture keeps its state
-        for (int v = 1; v <= 4; ++v)
-            EXPECT_TRUE(form->Speak[v]->isHidden()) << v;
-        for (int v = 1; v <= 4; ++v)
-            EXPECT_TRUE(form->tishi[v]->isHidden()) << v;
+        EXPECT_FALSE(form->Speak[0]->isHidden());  // the own speech picture keeps its state
+        for (int v = 1; v <= 4; ++v) EXPECT_TRUE(form->Speak[v]->isHidden()) << v;
+        for (int v = 1; v <= 4; ++v) EXPECT_TRUE(form->tishi[v]->isHidden()) << v;
         const QSize ownCard = Rounded(QRectF(0, 0, 90 * Scale(), 120 * Scale())).size();
         for (int k = 0; k < kCardImages; ++k) {
             EXPECT_TRUE(form->cardImage0[k]->isHidden()) << k;
             EXPECT_TRUE(form->cardImage0[k]->isEnabled()) << k;
             EXPECT_EQ(form->cardImage0[k]->size(), ownCard) << k;
-            for (int v = 1; v <= 4; ++v)
-                EXPECT_TRUE(form->CardImages(v)[k]->isHidden());
+            for (int v = 1; v <= 4; ++v) EXPECT_TRUE(form->CardImages(v)[k]->isHidden());
         }
-        for (ImageControl* emblem : form->sign)
-            EXPECT_TRUE(emblem->isHidden());
-        for (ImageControl* op : form->Operation)
-            EXPECT_TRUE(op->isHidden());
-        for (int i = 0; i < 10; ++i)
-            EXPECT_TRUE(form->img_oper1[i]->isHidden()) << i;
-        for (int i : {0, 1, 2, 3})
-            EXPECT_FALSE(form->img_oper1[i]->isEnabled()) << i;
-        EXPECT_TRUE(form->img_oper1[7]->isEnabled()); // was hidden: keeps its enabled state
+        for (ImageControl* emblem : form->sign) EXPECT_TRUE(emblem->isHidden());
+        for (ImageControl* op : form->Operation) EXPECT_TRUE(op->isHidden());
+        for (int i = 0; i < 10; ++i) EXPECT_TRUE(form->img_oper1[i]->isHidden()) << i;
+        for (int i : {0, 1, 2, 3}) EXPECT_FALSE(form->img_oper1[i]->isEnabled()) << i;
+        EXPECT_TRUE(form->img_oper1[7]->isEnabled());  // was hidden: keeps its enabled state
         EXPECT_TRUE(form->Time_Img->isHidden());
         EXPECT_TRUE(form->Number->isHidden());
         for (ImageControl* badge : form->img_MingChi) {
@@ -481,8 +457,7 @@ protected:
             }
         }
         EXPECT_EQ(state.CardBaseTop, Small() ? 441 : 565);
-        for (int v = 1; v <= 4; ++v)
-            EXPECT_EQ(state.PlayedCount[v], 0) << v;
+        for (int v = 1; v <= 4; ++v) EXPECT_EQ(state.PlayedCount[v], 0) << v;
         EXPECT_EQ(state.OutCount, 0);
         EXPECT_EQ(state.DealShown, 0);
         EXPECT_EQ(state.LastPlayerView, 0);
@@ -542,5 +517,5 @@ TEST_P(MidHand, TheFirstDecisionButtonTakesItsPicturesSize) {
     EXPECT_EQ(form->img_oper1[0]->geometry(), QRect(home.topLeft(), QSize(64, 48)));
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

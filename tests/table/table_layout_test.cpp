@@ -1,6 +1,6 @@
 // The layout model against the design numbers, at full size and on the small scale.
-#include "services/image_res_ids.h"
 #include "table/table_layout.h"
+#include "services/image_res_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,9 @@ struct ScreenCase {
 TEST(WindowGeometryTest, SizesTheWindowAndPicksTheScale) {
     const ScreenCase cases[] = {
         {1024, 768, 1024, 768, 0, 0, 1024, 768, 1.0, false, false},
-        {1280, 1024, 1040, 796, 8, 20, 1024, 768, 1.0, true, true}, // the skinned frame around the table
+        {1280, 1024, 1040, 796, 8, 20, 1024, 768, 1.0, true, true},  // the skinned frame around the table
         {800, 600, 800, 600, 0, 0, 800, 600, kSmallScale, false, false},
-        {1280, 720, 1040, 720, 8, 0, 1024, 720, kSmallScale, true, false}, // too low: small although wide
+        {1280, 720, 1040, 720, 8, 0, 1024, 720, kSmallScale, true, false},  // too low: small although wide
         {1023, 900, 1023, 796, 0, 20, 1023, 768, kSmallScale, false, true},
     };
     for (const ScreenCase& c : cases) {
@@ -77,7 +77,7 @@ const PlaceCase kPlaceCases[] = {
     // Frame pieces placed before the first pass.
     {1, Pass::Frames, "ImageML", 0, 0, 300, 85, 86},
     {1, Pass::Frames, "ImageMR", 0, 938, 300, 85, 86},
-    {1, Pass::Frames, "img_RDinglan", 0, 684, 0, 340, 96}, // right edge on the table's
+    {1, Pass::Frames, "img_RDinglan", 0, 684, 0, 340, 96},  // right edge on the table's
     {S, Pass::Frames, "img_RDinglan", 0, 534.375, 0, 265.625, 75},
     {1, Pass::Frames, "img_MDinglan", 0, 342, 0, 342, 92},
     {S, Pass::Frames, "imgDilan", 0, 0, 600 - 91.40625, 800, 91.40625},
@@ -87,8 +87,8 @@ const PlaceCase kPlaceCases[] = {
     // First pass: portraits.
     {1, Pass::Table, "Tou", 0, 10, 668, 85, 90},
     {S, Pass::Table, "Tou", 0, 7.8125, 521.875, 66.40625, 70.3125},
-    {1, Pass::Table, "Tou", 1, 8, 313, 70, 62},   // from ImageML
-    {1, Pass::Table, "Tou", 4, 946, 313, 70, 62}, // from ImageMR
+    {1, Pass::Table, "Tou", 1, 8, 313, 70, 62},    // from ImageML
+    {1, Pass::Table, "Tou", 4, 946, 313, 70, 62},  // from ImageMR
     {S, Pass::Table, "Tou", 4, 739.0625, 244.53125, 54.6875, 48.4375},
     {S, Pass::Table, "Tou", 3, 739.0625, 11.71875, 54.6875, 48.4375},
     {S, Pass::Table, "sign", 8, N, N, 31.25, 31.25},
@@ -197,8 +197,7 @@ TEST(LayoutPlanTest, PlacesEveryControlWhereTheDesignSays) {
 TEST(LayoutPlanTest, SideSeatLabelsAreNeverPlaced) {
     const Passes passes = RunPasses(1024, 768);
     for (const char* name : {"Nid", "Cash", "Level"})
-        for (int v : {1, 4})
-            EXPECT_EQ(passes.table.Find({name, v}), nullptr) << name << v;
+        for (int v : {1, 4}) EXPECT_EQ(passes.table.Find({name, v}), nullptr) << name << v;
 }
 
 TEST(LayoutPlanTest, SmallPlayButtonsStayOnTheTableOnAWideScreen) {
@@ -265,8 +264,7 @@ TEST(ButtonPicturesTest, BarAndPlayButtonsTakeTheirNormalPictures) {
         EXPECT_EQ(small.AnNiuResIds[AnNiuPictureIndex(i)], barSmall[i]) << i;
     }
     const int play[6] = {178, 181, 184, 187, 189, 191};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(full.OperationResIds[OperationPictureIndex(i)], play[i]) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(full.OperationResIds[OperationPictureIndex(i)], play[i]) << i;
 
     const int decision[10] = {526, 527, 528, 184, 532, 529, 530, 184, 531, 184};
     for (int i = 0; i < 10; ++i) {
@@ -316,5 +314,5 @@ TEST(WholePixelsTest, HalvesGoToEven) {
     EXPECT_EQ(ToWholePixels(-1.5), -2);
 }
 
-} // namespace
-} // namespace qintar
+}  // namespace
+}  // namespace qintar

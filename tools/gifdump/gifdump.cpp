@@ -17,14 +17,12 @@ namespace {
 
 bool ReadFile(const char* path, std::vector<std::uint8_t>& bytes) {
     std::FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
+    if (!f) return false;
     std::uint8_t buffer[65536];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
         bytes.insert(bytes.end(), buffer, buffer + n);
-        if (bytes.size() > qintar::kMaxGifBytes)
-            break; // the decoder refuses it; no need to read on
+        if (bytes.size() > qintar::kMaxGifBytes) break;  // the decoder refuses it; no need to read on
     }
     const bool ok = !std::ferror(f);
     std::fclose(f);
@@ -33,16 +31,16 @@ bool ReadFile(const char* path, std::vector<std::uint8_t>& bytes) {
 
 const char* Describe(qintar::LoadError error) {
     switch (error) {
-    case qintar::LoadError::TooManyFrames:
-        return "too many frames";
-    case qintar::LoadError::TooLarge:
-        return "image too large";
-    default:
-        return "no usable frame";
+        case qintar::LoadError::TooManyFrames:
+            return "too many frames";
+        case qintar::LoadError::TooLarge:
+            return "image too large";
+        default:
+            return "no usable frame";
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -65,8 +63,7 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < gif.FrameCount(); ++k) {
         const qintar::GifFrame& f = gif.stream.frames[k];
         uLong crc = crc32(0L, Z_NULL, 0);
-        for (std::uint32_t y = 0; y < f.height; ++y)
-            crc = crc32(crc, gif.strip.Row(y) + f.stripX, f.width);
+        for (std::uint32_t y = 0; y < f.height; ++y) crc = crc32(crc, gif.strip.Row(y) + f.stripX, f.width);
         const int transparent = f.transparencyFlag ? f.transparentIndex : -1;
         std::printf("frame %zu %u %u %u %u %u %u %d %08lx\n", k + 1, f.left, f.top, f.width, f.height,
                     unsigned{f.delayCs}, unsigned{f.disposalField}, transparent, static_cast<unsigned long>(crc));

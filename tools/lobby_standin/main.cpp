@@ -7,8 +7,8 @@
 //
 // Orders, one per line on stdin: "post N" (any message number), "query" (1125),
 // "state" (771), "leave" (1024), "connect" (22), "restore" and "minimise" (the
-// table window's system commands), "start" (start the client), "quit". With --line-stdin the first stdin line is the start-up line.
-// The client gets the line on its stdin with the single argument "-" unless
+// table window's system commands), "start" (start the client), "quit". With --line-stdin the first stdin line is the
+// start-up line. The client gets the line on its stdin with the single argument "-" unless
 // --args asks for it as arguments. The line itself is never printed.
 #include "platform/endpoints/runtime_folder.h"
 #include "platform/endpoints/window_endpoint.h"
@@ -18,9 +18,9 @@
 #include <QSocketNotifier>
 #include <QStringList>
 
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -34,10 +34,8 @@ void Say(const std::string& line) {
 std::string Describe(const WindowMessage& m) {
     std::string text =
         "recv " + std::to_string(m.Msg) + " " + std::to_string(m.WParam) + " " + std::to_string(m.LParam);
-    if (m.Msg == kWmSysCommand && m.WParam == kScRestore)
-        text += " restore";
-    if (m.Msg == kWmSysCommand && m.WParam == kScMinimize)
-        text += " minimise";
+    if (m.Msg == kWmSysCommand && m.WParam == kScRestore) text += " restore";
+    if (m.Msg == kWmSysCommand && m.WParam == kScMinimize) text += " minimise";
     return text;
 }
 
@@ -57,8 +55,7 @@ public:
     Lobby(Options options, std::string folder) : options_(std::move(options)), folder_(std::move(folder)) {}
 
     bool Open() {
-        if (!endpoint_.Open(folder_, options_.title, [](const WindowMessage& m) { Say(Describe(m)); }))
-            return false;
+        if (!endpoint_.Open(folder_, options_.title, [](const WindowMessage& m) { Say(Describe(m)); })) return false;
         notifier_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, QCoreApplication::instance());
         QObject::connect(notifier_, &QSocketNotifier::activated, [this] { ReadStdin(); });
         return true;
@@ -66,30 +63,21 @@ public:
 
     // Carries out one order line.
     void Order(const std::string& line) {
-        if (line == "query")
-            return Post(1125);
-        if (line == "state")
-            return Post(771);
-        if (line == "leave")
-            return Post(1024);
-        if (line == "connect")
-            return Post(22);
-        if (line == "restore")
-            return Post(kWmSysCommand, kScRestore);
-        if (line == "minimise")
-            return Post(kWmSysCommand, kScMinimize);
-        if (line == "start")
-            return StartClient();
-        if (line == "quit")
-            return QCoreApplication::exit(0);
+        if (line == "query") return Post(1125);
+        if (line == "state") return Post(771);
+        if (line == "leave") return Post(1024);
+        if (line == "connect") return Post(22);
+        if (line == "restore") return Post(kWmSysCommand, kScRestore);
+        if (line == "minimise") return Post(kWmSysCommand, kScMinimize);
+        if (line == "start") return StartClient();
+        if (line == "quit") return QCoreApplication::exit(0);
         if (line.rfind("post ", 0) == 0) {
             try {
                 return Post(static_cast<std::uint32_t>(std::stoul(line.substr(5))));
             } catch (const std::exception&) {
             }
         }
-        if (!line.empty())
-            Say("unknown order");
+        if (!line.empty()) Say("unknown order");
     }
 
 private:
@@ -105,13 +93,11 @@ private:
         while ((end = pending_.find('\n')) != std::string::npos) {
             std::string line = pending_.substr(0, end);
             pending_.erase(0, end + 1);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+            if (!line.empty() && line.back() == '\r') line.pop_back();
             if (options_.lineFromStdin && !lineTaken_) {
                 lineTaken_ = true;
                 options_.line = line;
-                if (options_.startAtOnce)
-                    StartClient();
+                if (options_.startAtOnce) StartClient();
                 continue;
             }
             Order(line);
@@ -139,15 +125,12 @@ private:
         client_->setProcessChannelMode(QProcess::ForwardedChannels);
         QObject::connect(client_, &QProcess::finished, [this](int code, QProcess::ExitStatus status) {
             Say("client-exit " + std::to_string(status == QProcess::NormalExit ? code : -1));
-            if (options_.exitWithClient)
-                QCoreApplication::exit(0);
+            if (options_.exitWithClient) QCoreApplication::exit(0);
         });
         QObject::connect(client_, &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
-            if (error != QProcess::FailedToStart)
-                return;
+            if (error != QProcess::FailedToStart) return;
             Say("client-failed");
-            if (options_.exitWithClient)
-                QCoreApplication::exit(1);
+            if (options_.exitWithClient) QCoreApplication::exit(1);
         });
         if (options_.lineAsArgs) {
             client_->start(options_.client, QString::fromStdString(options_.line).split(' '));
@@ -164,13 +147,13 @@ private:
     Options options_;
     std::string folder_;
     WindowEndpoint endpoint_;
-    QSocketNotifier* notifier_ = nullptr; // owned by the application
-    QProcess* client_ = nullptr;          // owned by the application
+    QSocketNotifier* notifier_ = nullptr;  // owned by the application
+    QProcess* client_ = nullptr;           // owned by the application
     std::string pending_;
     bool lineTaken_ = false;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -63,15 +63,13 @@ QPixmap CardStandIn(QSize size, int rank, int suit) {
 }
 
 void StandInIfBlank(ImageControl* c, const QString& text, QColor fill) {
-    if (!c->HasPicture())
-        c->SetPicture(StandIn(c->size(), text, fill));
+    if (!c->HasPicture()) c->SetPicture(StandIn(c->size(), text, fill));
 }
 
 // The card's face from the artwork, or a drawn stand-in where it is missing.
 void ShowCard(MainForm& form, ImageControl* c, int rank, int suit) {
     const int key = rank + 16 * (rank >= 16 ? 0 : suit);
-    if (!c->LoadPicture(form.ResIds().CardFaceResIds[key]))
-        c->SetPicture(CardStandIn(c->size(), rank, suit));
+    if (!c->LoadPicture(form.ResIds().CardFaceResIds[key])) c->SetPicture(CardStandIn(c->size(), rank, suit));
 }
 
 // A sorted 33-card hand (rank descending, suit descending), then the first n of it.
@@ -82,13 +80,11 @@ std::vector<Card> Hand(int n, int seed) {
     std::vector<Card> all;
     for (int r = 17; r >= 6; --r)
         for (int s = 3; s >= 0; --s) {
-            if (r >= 16 && s > 0)
-                continue;
+            if (r >= 16 && s > 0) continue;
             all.push_back({r, s});
         }
     std::vector<Card> hand;
-    for (std::size_t i = seed; hand.size() < std::size_t(n); i += 2)
-        hand.push_back(all[i % all.size()]);
+    for (std::size_t i = seed; hand.size() < std::size_t(n); i += 2) hand.push_back(all[i % all.size()]);
     return hand;
 }
 
@@ -152,10 +148,9 @@ void FillHand(MainForm& form, GameState& state) {
             c->show();
         }
     }
-    const int left[] = {0, 30, 7, 5, 0}; // seat 4 is out
+    const int left[] = {0, 30, 7, 5, 0};  // seat 4 is out
     for (int v = 1; v <= 4; ++v) {
-        if (left[v] == 0)
-            continue;
+        if (left[v] == 0) continue;
         form.tishi[v]->setText(QStringLiteral("还剩%1张").arg(left[v]));
         form.tishi[v]->show();
         form.BringToFront(form.tishi[v]);
@@ -205,8 +200,7 @@ void StandInsForEmptyTable(MainForm& form) {
     const QStringList bar = {QStringLiteral("发送"), QStringLiteral("聊天"), QStringLiteral("开始"),
                              QStringLiteral("设置"), QStringLiteral("隐藏"), QStringLiteral("战绩"),
                              QStringLiteral("历史"), QStringLiteral("规则"), QStringLiteral("退出")};
-    for (int i = 0; i < 9; ++i)
-        StandInIfBlank(form.AnNiu[i], bar[i], QColor(150, 90, 30));
+    for (int i = 0; i < 9; ++i) StandInIfBlank(form.AnNiu[i], bar[i], QColor(150, 90, 30));
     StandInIfBlank(form.imgAd2, QStringLiteral("广告"), QColor(90, 60, 110));
     StandInIfBlank(form.Bird, QStringLiteral("广告"), QColor(90, 60, 110));
 }
@@ -217,7 +211,7 @@ bool Shoot(MainForm& form, const QString& path) {
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

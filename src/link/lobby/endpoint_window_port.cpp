@@ -4,9 +4,7 @@
 
 namespace qintar {
 
-bool EndpointWindowPort::FindWindow(const std::string& title) {
-    return WindowExists(folder_, title);
-}
+bool EndpointWindowPort::FindWindow(const std::string& title) { return WindowExists(folder_, title); }
 
 bool EndpointWindowPort::SendSysCommand(const std::string& title, std::uint32_t command) {
     return PostMessage(title, kWmSysCommand, command, 0);
@@ -17,4 +15,4 @@ bool EndpointWindowPort::PostMessage(const std::string& title, std::uint32_t msg
     return PostWindowMessage(folder_, title, WindowMessage{msg, wParam, lParam}) != PostResult::NoWindow;
 }
 
-} // namespace qintar
+}  // namespace qintar

@@ -19,4 +19,4 @@ private:
     std::string folder_;
 };
 
-} // namespace qintar
+}  // namespace qintar

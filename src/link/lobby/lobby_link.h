@@ -98,4 +98,4 @@ private:
     QObject context_;  // lets a posted run die with the link
 };
 
-} // namespace qintar
+}  // namespace qintar

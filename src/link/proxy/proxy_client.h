@@ -119,4 +119,4 @@ private:
     unsigned generation_ = 0;
 };
 
-} // namespace qintar
+}  // namespace qintar

@@ -17,32 +17,31 @@ constexpr std::size_t kMaxCredentialBytes = 255;
 // The length of the CONNECT reply in `buf`, 0 while its header is incomplete,
 // SIZE_MAX when the address type is unknown.
 std::size_t ConnectReplyLength(const ByteVector& buf) {
-    if (buf.size() < 4)
-        return 0;
+    if (buf.size() < 4) return 0;
     switch (buf[3]) {
-    case kAtypIpv4:
-        return 4 + 4 + 2;
-    case kAtypIpv6:
-        return 4 + 16 + 2;
-    case kAtypDomain:
-        return buf.size() < 5 ? 0 : 4 + 1 + buf[4] + 2;
-    default:
-        return SIZE_MAX;
+        case kAtypIpv4:
+            return 4 + 4 + 2;
+        case kAtypIpv6:
+            return 4 + 16 + 2;
+        case kAtypDomain:
+            return buf.size() < 5 ? 0 : 4 + 1 + buf[4] + 2;
+        default:
+            return SIZE_MAX;
     }
 }
 
-} // namespace
+}  // namespace
 
 const char* ProxyFailureText(ProxyFailure failure) {
     switch (failure) {
-    case ProxyFailure::Request:
-        return kProxyRequestFailedText;
-    case ProxyFailure::Auth:
-        return kProxyAuthFailedText;
-    case ProxyFailure::Connect:
-        return kProxyConnectFailedText;
-    case ProxyFailure::None:
-        break;
+        case ProxyFailure::Request:
+            return kProxyRequestFailedText;
+        case ProxyFailure::Auth:
+            return kProxyAuthFailedText;
+        case ProxyFailure::Connect:
+            return kProxyConnectFailedText;
+        case ProxyFailure::None:
+            break;
     }
     return "";
 }
@@ -50,9 +49,7 @@ const char* ProxyFailureText(ProxyFailure failure) {
 Socks5Negotiation::Socks5Negotiation(Ipv4Address server, std::uint16_t serverPort, std::string user, std::string pass)
     : server_(server), serverPort_(serverPort), user_(std::move(user)), pass_(std::move(pass)) {}
 
-ByteVector Socks5Negotiation::Greeting() {
-    return {kSocksVersion, 2, kMethodNone, kMethodUserPass};
-}
+ByteVector Socks5Negotiation::Greeting() { return {kSocksVersion, 2, kMethodNone, kMethodUserPass}; }
 
 ByteVector Socks5Negotiation::AuthRequest(const std::string& user, const std::string& pass) {
     ByteVector out;
@@ -89,14 +86,14 @@ ByteVector Socks5Negotiation::Start() {
 
 ProxyFailure Socks5Negotiation::StageFailure() const {
     switch (state_) {
-    case AuthToSend:
-    case AwaitAuth:
-        return ProxyFailure::Auth;
-    case ConnectToSend:
-    case AwaitConnect:
-        return ProxyFailure::Connect;
-    default:
-        return ProxyFailure::Request;
+        case AuthToSend:
+        case AwaitAuth:
+            return ProxyFailure::Auth;
+        case ConnectToSend:
+        case AwaitConnect:
+            return ProxyFailure::Connect;
+        default:
+            return ProxyFailure::Request;
     }
 }
 
@@ -109,8 +106,7 @@ Socks5Negotiation::Step Socks5Negotiation::Fail(ProxyFailure failure) {
 }
 
 ProxyFailure Socks5Negotiation::Abandon() {
-    if (Finished())
-        return ProxyFailure::None;
+    if (Finished()) return ProxyFailure::None;
     const ProxyFailure failure = StageFailure();
     Fail(failure);
     return failure;
@@ -118,8 +114,7 @@ ProxyFailure Socks5Negotiation::Abandon() {
 
 Socks5Negotiation::Step Socks5Negotiation::Feed(const std::uint8_t* data, std::size_t size) {
     Step step;
-    if (failed_ || state_ == Idle)
-        return step;
+    if (failed_ || state_ == Idle) return step;
     if (connected_) {
         step.GameBytes.assign(data, data + size);
         return step;
@@ -127,59 +122,53 @@ Socks5Negotiation::Step Socks5Negotiation::Feed(const std::uint8_t* data, std::s
     buf_.insert(buf_.end(), data, data + size);
 
     switch (state_) {
-    case AwaitMethod: {
-        if (buf_.size() < 2)
-            return step;
-        const bool version = buf_[0] == kSocksVersion;
-        const std::uint8_t method = buf_[1];
-        // Nothing may follow the reply before our next request; what does is dropped.
-        buf_.clear();
-        if (version && method == kMethodNone) {
+        case AwaitMethod: {
+            if (buf_.size() < 2) return step;
+            const bool version = buf_[0] == kSocksVersion;
+            const std::uint8_t method = buf_[1];
+            // Nothing may follow the reply before our next request; what does is dropped.
+            buf_.clear();
+            if (version && method == kMethodNone) {
+                state_ = ConnectToSend;
+                step.ToSend = ConnectRequest(server_, serverPort_);
+                state_ = AwaitConnect;
+                return step;
+            }
+            if (version && method == kMethodUserPass) {
+                state_ = AuthToSend;
+                if (user_.size() > kMaxCredentialBytes || pass_.size() > kMaxCredentialBytes) {
+                    return Fail(ProxyFailure::Auth);
+                }
+                step.ToSend = AuthRequest(user_, pass_);
+                state_ = AwaitAuth;
+                return step;
+            }
+            return Fail(ProxyFailure::Request);
+        }
+        case AwaitAuth: {
+            if (buf_.size() < 2) return step;
+            const bool ok = buf_[0] == kAuthVersion && buf_[1] == 0;
+            buf_.clear();
+            if (!ok) return Fail(ProxyFailure::Auth);
             state_ = ConnectToSend;
             step.ToSend = ConnectRequest(server_, serverPort_);
             state_ = AwaitConnect;
             return step;
         }
-        if (version && method == kMethodUserPass) {
-            state_ = AuthToSend;
-            if (user_.size() > kMaxCredentialBytes || pass_.size() > kMaxCredentialBytes) {
-                return Fail(ProxyFailure::Auth);
-            }
-            step.ToSend = AuthRequest(user_, pass_);
-            state_ = AwaitAuth;
+        case AwaitConnect: {
+            const std::size_t length = ConnectReplyLength(buf_);
+            if (length == SIZE_MAX) return Fail(ProxyFailure::Connect);  // the stream cannot be cut
+            if (length == 0 || buf_.size() < length) return step;
+            if (buf_[0] != kSocksVersion || buf_[1] != 0) return Fail(ProxyFailure::Connect);
+            connected_ = true;
+            step.Connected = true;
+            step.GameBytes.assign(buf_.begin() + static_cast<std::ptrdiff_t>(length), buf_.end());
+            buf_.clear();
             return step;
         }
-        return Fail(ProxyFailure::Request);
-    }
-    case AwaitAuth: {
-        if (buf_.size() < 2)
+        default:
             return step;
-        const bool ok = buf_[0] == kAuthVersion && buf_[1] == 0;
-        buf_.clear();
-        if (!ok)
-            return Fail(ProxyFailure::Auth);
-        state_ = ConnectToSend;
-        step.ToSend = ConnectRequest(server_, serverPort_);
-        state_ = AwaitConnect;
-        return step;
-    }
-    case AwaitConnect: {
-        const std::size_t length = ConnectReplyLength(buf_);
-        if (length == SIZE_MAX)
-            return Fail(ProxyFailure::Connect); // the stream cannot be cut
-        if (length == 0 || buf_.size() < length)
-            return step;
-        if (buf_[0] != kSocksVersion || buf_[1] != 0)
-            return Fail(ProxyFailure::Connect);
-        connected_ = true;
-        step.Connected = true;
-        step.GameBytes.assign(buf_.begin() + static_cast<std::ptrdiff_t>(length), buf_.end());
-        buf_.clear();
-        return step;
-    }
-    default:
-        return step;
     }
 }
 
-} // namespace qintar
+}  // namespace qintar

@@ -19,9 +19,9 @@ inline constexpr const char* kProxyConnectedText = "连接代理服务器成功�
 
 enum class ProxyFailure {
     None,
-    Request, // the proxy refused the greeting (or could not be reached)
-    Auth,    // the user name and password were refused (or cannot be sent)
-    Connect, // the proxy could not connect to the game server
+    Request,  // the proxy refused the greeting (or could not be reached)
+    Auth,     // the user name and password were refused (or cannot be sent)
+    Connect,  // the proxy could not connect to the game server
 };
 
 // The message box text of a failure; empty for None.
@@ -50,10 +50,10 @@ public:
     ByteVector Start();
 
     struct Step {
-        ByteVector ToSend;                         // the next request, if the reply called for one
-        ProxyFailure Failure = ProxyFailure::None; // the reply refused this stage
-        bool Connected = false;                    // the proxy has connected to the game server
-        ByteVector GameBytes;                      // bytes after the CONNECT reply
+        ByteVector ToSend;                          // the next request, if the reply called for one
+        ProxyFailure Failure = ProxyFailure::None;  // the reply refused this stage
+        bool Connected = false;                     // the proxy has connected to the game server
+        ByteVector GameBytes;                       // bytes after the CONNECT reply
     };
 
     // Takes bytes from the proxy. Nothing happens until a reply is whole. After a
@@ -84,7 +84,7 @@ private:
     std::uint8_t state_ = Idle;
     bool failed_ = false;
     bool connected_ = false;
-    ByteVector buf_; // the reply gathered so far
+    ByteVector buf_;  // the reply gathered so far
 };
 
-} // namespace qintar
+}  // namespace qintar

@@ -6,15 +6,11 @@ namespace qintar {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -23,8 +19,7 @@ std::optional<std::vector<std::string_view>> SplitFields(std::string_view text, 
     std::vector<std::string_view> fields;
     for (int i = 0; i < count; ++i) {
         const auto end = text.find('$');
-        if (end == std::string_view::npos)
-            return std::nullopt;
+        if (end == std::string_view::npos) return std::nullopt;
         fields.push_back(text.substr(0, end));
         text.remove_prefix(end + 1);
     }
@@ -32,40 +27,33 @@ std::optional<std::vector<std::string_view>> SplitFields(std::string_view text, 
 }
 
 // A whole decimal number (blanks around it allowed) no greater than `max`.
-template <typename T> std::optional<T> ParseNumber(std::string_view field, unsigned long max) {
+template <typename T>
+std::optional<T> ParseNumber(std::string_view field, unsigned long max) {
     field = Trim(field);
-    if (field.empty())
-        return std::nullopt;
+    if (field.empty()) return std::nullopt;
     for (char c : field) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
+        if (c < '0' || c > '9') return std::nullopt;
     }
     unsigned long value = 0;
     const auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (ec != std::errc() || ptr != field.data() + field.size() || value > max)
-        return std::nullopt;
+    if (ec != std::errc() || ptr != field.data() + field.size() || value > max) return std::nullopt;
     return static_cast<T>(value);
 }
 
 // The flag is on when the number the field starts with is 1.
 bool LeadingNumberIsOne(std::string_view field) {
-    while (!field.empty() && IsBlank(field.front()))
-        field.remove_prefix(1);
+    while (!field.empty() && IsBlank(field.front())) field.remove_prefix(1);
     std::size_t digits = 0;
-    while (digits < field.size() && field[digits] >= '0' && field[digits] <= '9')
-        ++digits;
-    if (digits == 0)
-        return false;
+    while (digits < field.size() && field[digits] >= '0' && field[digits] <= '9') ++digits;
+    if (digits == 0) return false;
     unsigned long value = 0;
     const auto [ptr, ec] = std::from_chars(field.data(), field.data() + digits, value);
-    if (ec != std::errc() || value != 1)
-        return false;
+    if (ec != std::errc() || value != 1) return false;
     // "1.0" is still 1; "1.5" is not.
     std::size_t i = digits;
     if (i < field.size() && field[i] == '.') {
         for (++i; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
-            if (field[i] != '0')
-                return false;
+            if (field[i] != '0') return false;
         }
     }
     return true;
@@ -75,8 +63,7 @@ bool LeadingNumberIsOne(std::string_view field) {
 std::size_t CharCount(std::string_view s) {
     std::size_t n = 0;
     for (unsigned char c : s) {
-        if ((c & 0xC0) != 0x80)
-            ++n;
+        if ((c & 0xC0) != 0x80) ++n;
     }
     return n;
 }
@@ -84,13 +71,12 @@ std::size_t CharCount(std::string_view s) {
 // Every character takes one byte on the wire: plain ASCII.
 bool IsSingleByteText(std::string_view s) {
     for (unsigned char c : s) {
-        if (c >= 0x80)
-            return false;
+        if (c >= 0x80) return false;
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
 StartupLineResult ParseStartupLine(std::string_view text) {
     StartupLineResult result;
@@ -100,11 +86,9 @@ StartupLineResult ParseStartupLine(std::string_view text) {
         return result;
     }
     result.Error = StartupLineError::Malformed;
-    if (text.back() != '$')
-        return result;
+    if (text.back() != '$') return result;
     const auto fields = SplitFields(text, kStartupFieldCount);
-    if (!fields)
-        return result;
+    if (!fields) return result;
     const auto& f = *fields;
 
     StartupLine& line = result.Line;
@@ -122,20 +106,15 @@ StartupLineResult ParseStartupLine(std::string_view text) {
     line.HallTitle = f[11];
     line.TableCaption = f[12];
 
-    if (!serverPort || !proxyType || !proxyPort)
-        return result;
+    if (!serverPort || !proxyType || !proxyPort) return result;
     line.ServerPort = *serverPort;
     line.ProxyType = *proxyType;
     line.ProxyPort = *proxyPort;
 
-    if (!IsSingleByteText(line.Account) || line.Account.size() > kMaxAccountChars)
-        return result;
-    if (!IsSingleByteText(line.LoginTicket) || line.LoginTicket.size() > kMaxTicketChars)
-        return result;
-    if (CharCount(line.ProxyUser) > kMaxProxyCredentialChars)
-        return result;
-    if (CharCount(line.ProxyPass) > kMaxProxyCredentialChars)
-        return result;
+    if (!IsSingleByteText(line.Account) || line.Account.size() > kMaxAccountChars) return result;
+    if (!IsSingleByteText(line.LoginTicket) || line.LoginTicket.size() > kMaxTicketChars) return result;
+    if (CharCount(line.ProxyUser) > kMaxProxyCredentialChars) return result;
+    if (CharCount(line.ProxyPass) > kMaxProxyCredentialChars) return result;
 
     result.Error = StartupLineError::None;
     return result;
@@ -149,8 +128,7 @@ std::string ReadStartupText(const std::vector<std::string>& args, std::istream& 
     }
     std::string joined;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i > 0)
-            joined += ' ';
+        if (i > 0) joined += ' ';
         joined += args[i];
     }
     return joined;
@@ -158,16 +136,14 @@ std::string ReadStartupText(const std::vector<std::string>& args, std::istream& 
 
 int LocationFontSize(const std::string& location, bool smallScale) {
     int size = smallScale ? 10 : 12;
-    if (CharCount(location) > 10)
-        size -= 2;
+    if (CharCount(location) > 10) size -= 2;
     return size;
 }
 
 std::string HallTitleOf(std::string_view text) {
     const auto fields = SplitFields(Trim(text), 12);
-    if (fields && LeadingNumberIsOne((*fields)[10]))
-        return std::string((*fields)[11]);
+    if (fields && LeadingNumberIsOne((*fields)[10])) return std::string((*fields)[11]);
     return kDefaultHallTitle;
 }
 
-} // namespace qintar
+}  // namespace qintar

@@ -13,31 +13,31 @@
 namespace qintar {
 
 inline constexpr int kStartupFieldCount = 13;
-inline constexpr std::size_t kMaxAccountChars = 16; // the account field of the login command
-inline constexpr std::size_t kMaxTicketChars = 240; // [32] to [271]
+inline constexpr std::size_t kMaxAccountChars = 16;  // the account field of the login command
+inline constexpr std::size_t kMaxTicketChars = 240;  // [32] to [271]
 inline constexpr std::size_t kMaxProxyCredentialChars = 255;
 
 // The values of the 13 fields (UTF-8 texts).
 struct StartupLine {
-    std::string Account;     // field 1
-    std::string LoginTicket; // field 2, secret
-    std::string ServerHost;  // field 3
+    std::string Account;      // field 1
+    std::string LoginTicket;  // field 2, secret
+    std::string ServerHost;   // field 3
     std::uint16_t ServerPort = 0;
-    std::string Location; // field 5
+    std::string Location;  // field 5
     std::int16_t ProxyType = 0;
-    std::string ProxyHost; // field 7
+    std::string ProxyHost;  // field 7
     std::uint16_t ProxyPort = 0;
-    std::string ProxyUser; // field 9
-    std::string ProxyPass; // field 10, secret
+    std::string ProxyUser;  // field 9
+    std::string ProxyPass;  // field 10, secret
     bool NamedHallMode = false;
-    std::string HallTitle;    // field 12, used only in named-lobby mode
-    std::string TableCaption; // field 13, used only in named-lobby mode
+    std::string HallTitle;     // field 12, used only in named-lobby mode
+    std::string TableCaption;  // field 13, used only in named-lobby mode
 };
 
 enum class StartupLineError {
     None,
-    Empty,     // nothing but blanks: the program was not started by the lobby
-    Malformed, // any other broken line: start-up fails as a whole
+    Empty,      // nothing but blanks: the program was not started by the lobby
+    Malformed,  // any other broken line: start-up fails as a whole
 };
 
 struct StartupLineResult {
@@ -65,4 +65,4 @@ inline constexpr const char* kDefaultHallTitle = "璨枢山庄";
 // else the default title.
 std::string HallTitleOf(std::string_view text);
 
-} // namespace qintar
+}  // namespace qintar

@@ -3,8 +3,8 @@
 // Holds the login ticket and the proxy password: never log or show it.
 #pragma once
 
-#include "protocol/command.h"
 #include "link/startup/command_line.h"
+#include "protocol/command.h"
 
 #include <cstdint>
 #include <string>
@@ -26,7 +26,7 @@ struct LinkSettings {
     std::string HallTitle = kDefaultHallTitle;
     std::string TableCaption;
     std::string LoginTicket;
-    Command LoginPacket{}; // CmdLogin; turned into CmdReconnect in place by a reconnect
+    Command LoginPacket{};  // CmdLogin; turned into CmdReconnect in place by a reconnect
 };
 
-} // namespace qintar
+}  // namespace qintar

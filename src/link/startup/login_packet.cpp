@@ -15,4 +15,4 @@ Command LoginPacket(std::string_view account, std::string_view ticket) {
     return packet;
 }
 
-} // namespace qintar
+}  // namespace qintar

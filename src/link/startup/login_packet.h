@@ -16,4 +16,4 @@ inline constexpr std::size_t kLoginTicketOffset = 32;
 // at their field so they never run into the next one.
 Command LoginPacket(std::string_view account, std::string_view ticket);
 
-} // namespace qintar
+}  // namespace qintar

@@ -30,7 +30,7 @@ void SetStartValues(GameState& s) {
     s.StartPending = true;
 }
 
-} // namespace
+}  // namespace
 
 StartupOutcome StartupSequence::Load(const std::string& lineText) {
     // Until the line is read, the lobby to restore is the one the line names, if any.
@@ -44,8 +44,7 @@ StartupOutcome StartupSequence::Load(const std::string& lineText) {
 
 StartupOutcome StartupSequence::StartFailed() {
     host_.ShowMessage(kStartFailedText, "");
-    if (host_.RestoreHall(settings_.HallTitle))
-        host_.EndProcess();
+    if (host_.RestoreHall(settings_.HallTitle)) host_.EndProcess();
     return StartupOutcome::Ended;
 }
 
@@ -53,8 +52,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     // 1. One copy only.
     if (host_.OtherCopyRunning()) {
         host_.ShowMessage(kAlreadyRunningText, kWarningTitle);
-        if (host_.RestoreHall(settings_.HallTitle))
-            host_.EndProcess();
+        if (host_.RestoreHall(settings_.HallTitle)) host_.EndProcess();
         return StartupOutcome::Ended;
     }
 
@@ -85,8 +83,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
         host_.EndProcess();
         return StartupOutcome::Ended;
     }
-    if (!parsed.Ok())
-        return StartFailed();
+    if (!parsed.Ok()) return StartFailed();
     const StartupLine& line = parsed.Line;
     state_.Seats[0].Account = line.Account;
     settings_.LoginTicket = line.LoginTicket;
@@ -125,8 +122,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     }
 
     // 16.
-    if (!host_.RestoreHall(settings_.HallTitle))
-        return StartupOutcome::Ended;
+    if (!host_.RestoreHall(settings_.HallTitle)) return StartupOutcome::Ended;
     host_.ShowMinimised();
     host_.InitPlayLayout();
 
@@ -135,9 +131,8 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     state_.Reconnected = false;
 
     // 18. Last, so no lobby message is handled before start-up is complete.
-    if (!host_.InstallTableWndProc(caption_))
-        return StartFailed();
+    if (!host_.InstallTableWndProc(caption_)) return StartFailed();
     return StartupOutcome::Started;
 }
 
-} // namespace qintar
+}  // namespace qintar

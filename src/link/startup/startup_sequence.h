@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/game_state.h"
+#include "core/window_geometry.h"
 #include "link/startup/link_settings.h"
 #include "link/startup/start_connection.h"
-#include "core/window_geometry.h"
 
 #include <string>
 
@@ -57,8 +57,8 @@ public:
 };
 
 enum class StartupOutcome {
-    Started, // the table waits minimised for the connection and the lobby
-    Ended,   // the process was told to end (a message box came first where one is due)
+    Started,  // the table waits minimised for the connection and the lobby
+    Ended,    // the process was told to end (a message box came first where one is due)
 };
 
 // The caption the lobby finds the table window by when the line names none.
@@ -86,4 +86,4 @@ private:
     std::string caption_ = kDefaultTableCaption;
 };
 
-} // namespace qintar
+}  // namespace qintar

@@ -7,17 +7,14 @@
 namespace qintar {
 
 InstanceLock::~InstanceLock() {
-    if (fd_ >= 0)
-        close(fd_);
+    if (fd_ >= 0) close(fd_);
 }
 
 bool InstanceLock::TryLock(const std::string& folder) {
-    if (fd_ >= 0)
-        return true;
+    if (fd_ >= 0) return true;
     const std::string path = folder + "/" + kInstanceLockName;
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         return false;
@@ -26,4 +23,4 @@ bool InstanceLock::TryLock(const std::string& folder) {
     return true;
 }
 
-} // namespace qintar
+}  // namespace qintar

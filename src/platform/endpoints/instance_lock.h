@@ -23,4 +23,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace qintar
+}  // namespace qintar

@@ -17,4 +17,4 @@ bool EnsurePrivateFolder(const std::string& path, std::string* reason = nullptr)
 // The runtime folder, created and checked; nullopt when it is refused.
 std::optional<std::string> OpenRuntimeFolder(std::string* reason = nullptr);
 
-} // namespace qintar
+}  // namespace qintar

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace qintar {
@@ -21,8 +21,7 @@ namespace {
 constexpr std::array<std::uint8_t, 4> kMagic = {'W', 'M', 'S', 'G'};
 
 void PutU32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 std::uint32_t GetU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -32,8 +31,7 @@ std::uint32_t GetU32(const std::uint8_t* p) {
 bool MakeAddress(const std::string& path, sockaddr_un& addr) {
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path)
-        return false;
+    if (path.size() >= sizeof addr.sun_path) return false;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     return true;
 }
@@ -42,8 +40,7 @@ class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
-        if (fd_ >= 0)
-            close(fd_);
+        if (fd_ >= 0) close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -57,16 +54,13 @@ private:
 // Connects a datagram socket to `path`: 0, or the errno.
 int ConnectTo(const std::string& path, Fd& fd) {
     sockaddr_un addr{};
-    if (!MakeAddress(path, addr))
-        return ENAMETOOLONG;
-    if (fd.get() < 0)
-        return errno;
-    if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0)
-        return errno;
+    if (!MakeAddress(path, addr)) return ENAMETOOLONG;
+    if (fd.get() < 0) return errno;
+    if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) return errno;
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 std::array<std::uint8_t, kWindowMessageSize> EncodeWindowMessage(const WindowMessage& message) {
     std::array<std::uint8_t, kWindowMessageSize> out{};
@@ -78,8 +72,7 @@ std::array<std::uint8_t, kWindowMessageSize> EncodeWindowMessage(const WindowMes
 }
 
 std::optional<WindowMessage> DecodeWindowMessage(const std::uint8_t* data, std::size_t size) {
-    if (size != kWindowMessageSize || !std::equal(kMagic.begin(), kMagic.end(), data))
-        return std::nullopt;
+    if (size != kWindowMessageSize || !std::equal(kMagic.begin(), kMagic.end(), data)) return std::nullopt;
     return WindowMessage{GetU32(data + 4), GetU32(data + 8), GetU32(data + 12)};
 }
 
@@ -95,8 +88,7 @@ std::string EndpointPath(const std::string& folder, const std::string& title) {
 
 PostResult PostWindowMessage(const std::string& folder, const std::string& title, const WindowMessage& message) {
     Fd fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (ConnectTo(EndpointPath(folder, title), fd) != 0)
-        return PostResult::NoWindow;
+    if (ConnectTo(EndpointPath(folder, title), fd) != 0) return PostResult::NoWindow;
     const auto bytes = EncodeWindowMessage(message);
     if (send(fd.get(), bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
         return PostResult::Delivered;
@@ -111,37 +103,29 @@ bool WindowExists(const std::string& folder, const std::string& title) {
 
 WindowEndpoint::WindowEndpoint(QObject* parent) : QObject(parent) {}
 
-WindowEndpoint::~WindowEndpoint() {
-    Close();
-}
+WindowEndpoint::~WindowEndpoint() { Close(); }
 
 bool WindowEndpoint::Open(const std::string& folder, const std::string& title, Handler handler) {
     Close();
     const std::string path = EndpointPath(folder, title);
     sockaddr_un addr{};
-    if (!MakeAddress(path, addr))
-        return false;
+    if (!MakeAddress(path, addr)) return false;
 
     // A socket file left by a dead window is replaced; a live window keeps its title.
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode))
-            return false;
+        if (!S_ISSOCK(st.st_mode)) return false;
         Fd probe(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
         const int err = ConnectTo(path, probe);
-        if (err == 0 || err != ECONNREFUSED)
-            return false;
+        if (err == 0 || err != ECONNREFUSED) return false;
         unlink(path.c_str());
     }
 
     Fd fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (fd.get() < 0)
-        return false;
+    if (fd.get() < 0) return false;
     const int on = 1;
-    if (setsockopt(fd.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0)
-        return false;
-    if (bind(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0)
-        return false;
+    if (setsockopt(fd.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) return false;
+    if (bind(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) return false;
     chmod(path.c_str(), 0600);
 
     fd_ = fd.release();
@@ -175,8 +159,7 @@ void WindowEndpoint::ReadPending() {
         msg.msg_controllen = sizeof control;
         const ssize_t n = recvmsg(fd_, &msg, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return;
         }
         bool fromUs = false;
@@ -188,12 +171,10 @@ void WindowEndpoint::ReadPending() {
                 fromUs = cred.uid == getuid();
             }
         }
-        if (!fromUs || (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0)
-            continue;
+        if (!fromUs || (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0) continue;
         const auto message = DecodeWindowMessage(data, static_cast<std::size_t>(n));
-        if (message && handler_)
-            handler_(*message);
+        if (message && handler_) handler_(*message);
     }
 }
 
-} // namespace qintar
+}  // namespace qintar

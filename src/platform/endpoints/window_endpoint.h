@@ -41,8 +41,8 @@ std::string EndpointPath(const std::string& folder, const std::string& title);
 
 enum class PostResult {
     Delivered,
-    NoWindow, // no socket, or a dead one
-    Dropped,  // the window exists but its queue is full
+    NoWindow,  // no socket, or a dead one
+    Dropped,   // the window exists but its queue is full
 };
 
 // Posts one message to the window with this title; never waits.
@@ -79,4 +79,4 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-} // namespace qintar
+}  // namespace qintar

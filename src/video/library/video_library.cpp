@@ -20,16 +20,13 @@ bool StartOwnCamera(VideoLibrary& video, VideoFlags& flags) {
     return flags.OwnCameraOn;
 }
 
-void StopPeerVideo(VideoLibrary& video) {
-    video.CloseAllSlots();
-}
+void StopPeerVideo(VideoLibrary& video) { video.CloseAllSlots(); }
 
 void StopOwnCamera(VideoLibrary& video, VideoFlags& flags) {
-    if (!flags.OwnCameraOn)
-        return;
+    if (!flags.OwnCameraOn) return;
     video.StopCapture();
     video.CloseCapture();
     flags.OwnCameraOn = false;
 }
 
-} // namespace qintar
+}  // namespace qintar

@@ -102,4 +102,4 @@ void StopPeerVideo(VideoLibrary& video);
 // Unload: stops the camera when it runs.
 void StopOwnCamera(VideoLibrary& video, VideoFlags& flags);
 
-} // namespace qintar
+}  // namespace qintar
