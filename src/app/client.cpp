@@ -64,13 +64,6 @@ constexpr double kLeaveWaitAfterReconnectSeconds = 0.8;
 
 }  // namespace
 
-void LibraryCamera::SetCaptureFlags(bool capFlagA, bool capFlagB, bool capFlagC, std::int16_t capSetting) {
-    video_.SetCapFlagC(capFlagC);
-    video_.SetCapFlagB(capFlagB);
-    video_.SetCapSetting(capSetting);
-    video_.SetCapFlagA(capFlagA);
-}
-
 void ShowMessageBox(const std::string& text, const std::string& title) {
     std::cerr << (title.empty() ? text : title + ": " + text) << std::endl;
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
@@ -80,7 +73,6 @@ void ShowMessageBox(const std::string& text, const std::string& title) {
 }
 
 Client::Client() : folder_(RuntimeFolderOrEmpty()) {
-    form_.SetOwnCamera(&camera_);
     // While the SOCKS5 negotiation runs the socket belongs to the proxy client.
     link_.SetProxyReceiver([this](std::span<const std::uint8_t> bytes) { proxy_.OnData(bytes.data(), bytes.size()); });
     Winsock1.OnConnected([this] {
@@ -105,9 +97,8 @@ Client::~Client() {
     loop_.Stop();
     StopWave();
     CloseSound();
-    StopPeerVideo(video_);
-    videoFlags_.OwnCameraOn = state_.OwnCameraOn;
-    StopOwnCamera(video_, videoFlags_);
+    peerVideo_.StopPeerVideo();
+    peerVideo_.StopOwnCamera();
 }
 
 StartupOutcome Client::Start(const std::string& lineText) {
@@ -165,7 +156,8 @@ void Client::SetLocation(const std::string& text, int fontSize) {
 }
 
 void Client::StartPeerLink(const std::string& serverHost, const std::string& account) {
-    qintar::StartPeerLink(video_, videoFlags_, serverHost, account);
+    (void)account;  // the login uses the account start-up stored in Seats[0]
+    peerVideo_.StartPeerLink(serverHost);
 }
 
 void Client::SetStatusLine(const std::string& text) { table_.SetStatusLine(0, text); }
@@ -192,7 +184,10 @@ void Client::SetWindowCaption(const std::string& caption) { form_.setWindowTitle
 
 void Client::ShowMinimised() { form_.showMinimized(); }
 
-void Client::InitPlayLayout() { form_.InitPlayLayout(); }
+void Client::InitPlayLayout() {
+    form_.InitPlayLayout();
+    peerVideo_.StartOwnCamera(true);
+}
 
 bool Client::InstallTableWndProc(const std::string& caption) {
     if (folder_.empty()) return false;
@@ -210,14 +205,8 @@ void Client::LeaveTable() {
     Command leave{};
     leave[kTypeOffset] = CmdLeave;
     leave[kSeatMaskOffset] = state_.Seats[0].SeatMask;
-    for (int k = 1; k <= 4; ++k) {
-        form_.PicLocal[k]->hide();
-        form_.ImgShow[k]->hide();
-        form_.ImgKuang[k]->hide();
-        form_.vshow1[k]->hide();
-        video_.CloseSlot(static_cast<std::int16_t>(k));
-        state_.Seats[k].Account.clear();
-    }
+    peerVideo_.CloseAllSeatVideo();
+    for (int k = 1; k <= 4; ++k) state_.Seats[k].Account.clear();
     state_.BackToHall = true;
     state_.SendPending = state_.RecvActive = state_.LoginPending = state_.BlinkOn = false;
     state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;

@@ -22,7 +22,9 @@
 #include "platform/endpoints/window_endpoint.h"
 #include "platform/tcp_game_socket.h"
 #include "table/main_form.h"
+#include "table/table_video_panes.h"
 #include "video/library/video_library.h"
+#include "video/peer/peer_video.h"
 
 #include <functional>
 #include <memory>
@@ -40,18 +42,6 @@ public:
 
 private:
     GameSocket& socket_;
-};
-
-// The own camera of the table through the video library.
-class LibraryCamera final : public OwnCamera {
-public:
-    explicit LibraryCamera(VideoLibrary& video) : video_(video) {}
-    void InitCapture() override { video_.InitCapture(); }
-    void SetCaptureFlags(bool capFlagA, bool capFlagB, bool capFlagC, std::int16_t capSetting) override;
-    std::int16_t StartCapture() override { return video_.StartCapture(); }
-
-private:
-    VideoLibrary& video_;
 };
 
 // Shows a message box with an OK button; an empty title is the default one.
@@ -145,8 +135,8 @@ private:
     GameProxySocket proxySocket_{Winsock1};
     ProxyClient proxy_{proxySocket_, *this, state_};
     NullVideoLibrary video_;
-    VideoFlags videoFlags_;
-    LibraryCamera camera_{video_};
+    TableVideoPanes videoPanes_{form_, state_};
+    PeerVideo peerVideo_{state_, video_, videoPanes_};
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
     StartupSequence startup_{*this, state_, settings_};

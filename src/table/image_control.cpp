@@ -83,20 +83,6 @@ void ImageControl::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event); // a caption, if any
 }
 
-VideoPane::VideoPane(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(true);
-}
-
-void VideoPane::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(16, 20, 24));
-}
-
-void VideoPane::mouseMoveEvent(QMouseEvent* event) {
-    emit MouseMoved();
-    QWidget::mouseMoveEvent(event);
-}
-
 TableSurface::TableSurface(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);

@@ -246,11 +246,11 @@ void MainForm::BuildControls() {
         }
     }
     for (int k = 1; k <= 4; ++k) {
-        vshow1[k] = new VideoPane(table);
+        vshow1[k] = new VideoDisplay(table);
         vshow1[k]->resize(116, 95);
         vshow1[k]->hide();
     }
-    vcap1 = new VideoPane(table);
+    vcap1 = new VideoDisplay(table);
     vcap1->hide();
     for (int i = 0; i < 2; ++i)
         Sysmsg[i] = MakeStatusLine(table);
@@ -577,31 +577,9 @@ void MainForm::InitPlayLayout() {
     Apply(PlayLayoutPlan(in));
     BringToFront(Bird);
     BringToFront(imgAd2);
-
-    StartOwnCamera();
 }
 
-bool MainForm::StartOwnCamera() {
-    vcap1->hide();
-    if (camera_ != nullptr)
-        camera_->InitCapture();
-    SetRect(K("vcap1"), OwnCameraRect(Stored(K("Tou", 0)), state_.ScreenScaleX));
-    if (camera_ != nullptr)
-        camera_->SetCaptureFlags(false, true, true, 2);
-    vcap1->hide();
-    const std::int16_t result = camera_ != nullptr ? camera_->StartCapture() : std::int16_t(-1);
-    if (result == 0) {
-        state_.OwnCameraOn = true;
-        PicLocal[0]->show();
-        vcap1->show();
-        BringToFront(vcap1);
-        BringToFront(PicLocal[0]);
-        return true;
-    }
-    state_.OwnCameraOn = false;
-    AddStatusText(QString::fromUtf8(kNoCameraText));
-    return false;
-}
+void MainForm::PlaceOwnCamera() { SetRect(K("vcap1"), OwnCameraRect(Stored(K("Tou", 0)), state_.ScreenScaleX)); }
 
 void MainForm::AddStatusText(const QString& text) {
     QListWidget* target = Sysmsg[0];
