@@ -1,6 +1,7 @@
 // Writes pictures of the table window, offscreen, at both screen sizes: the
-// empty table after start-up, and the same table in the middle of a hand with
-// five players seated.
+// empty table after start-up, the same table in the middle of a hand with
+// five players seated, and that hand with the own camera's picture and the
+// four others' video in their panes (test patterns).
 //
 //     table_shots OUTDIR
 //
@@ -8,6 +9,10 @@
 // missing gets a labelled stand-in, so a gap shows at once.
 
 #include "table/main_form.h"
+#include "table/table_video_panes.h"
+#include "video/camera/frame_codec.h"
+#include "video/camera/test_pattern.h"
+#include "video/peer/peer_video.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,15 +68,13 @@ QPixmap CardStandIn(QSize size, int rank, int suit) {
 }
 
 void StandInIfBlank(ImageControl* c, const QString& text, QColor fill) {
-    if (!c->HasPicture())
-        c->SetPicture(StandIn(c->size(), text, fill));
+    if (!c->HasPicture()) c->SetPicture(StandIn(c->size(), text, fill));
 }
 
 // The card's face from the artwork, or a drawn stand-in where it is missing.
 void ShowCard(MainForm& form, ImageControl* c, int rank, int suit) {
     const int key = rank + 16 * (rank >= 16 ? 0 : suit);
-    if (!c->LoadPicture(form.ResIds().CardFaceResIds[key]))
-        c->SetPicture(CardStandIn(c->size(), rank, suit));
+    if (!c->LoadPicture(form.ResIds().CardFaceResIds[key])) c->SetPicture(CardStandIn(c->size(), rank, suit));
 }
 
 // A sorted 33-card hand (rank descending, suit descending), then the first n of it.
@@ -82,13 +85,11 @@ std::vector<Card> Hand(int n, int seed) {
     std::vector<Card> all;
     for (int r = 17; r >= 6; --r)
         for (int s = 3; s >= 0; --s) {
-            if (r >= 16 && s > 0)
-                continue;
+            if (r >= 16 && s > 0) continue;
             all.push_back({r, s});
         }
     std::vector<Card> hand;
-    for (std::size_t i = seed; hand.size() < std::size_t(n); i += 2)
-        hand.push_back(all[i % all.size()]);
+    for (std::size_t i = seed; hand.size() < std::size_t(n); i += 2) hand.push_back(all[i % all.size()]);
     return hand;
 }
 
@@ -152,10 +153,9 @@ void FillHand(MainForm& form, GameState& state) {
             c->show();
         }
     }
-    const int left[] = {0, 30, 7, 5, 0}; // seat 4 is out
+    const int left[] = {0, 30, 7, 5, 0};  // seat 4 is out
     for (int v = 1; v <= 4; ++v) {
-        if (left[v] == 0)
-            continue;
+        if (left[v] == 0) continue;
         form.tishi[v]->setText(QStringLiteral("还剩%1张").arg(left[v]));
         form.tishi[v]->show();
         form.BringToFront(form.tishi[v]);
@@ -205,10 +205,40 @@ void StandInsForEmptyTable(MainForm& form) {
     const QStringList bar = {QStringLiteral("发送"), QStringLiteral("聊天"), QStringLiteral("开始"),
                              QStringLiteral("设置"), QStringLiteral("隐藏"), QStringLiteral("战绩"),
                              QStringLiteral("历史"), QStringLiteral("规则"), QStringLiteral("退出")};
-    for (int i = 0; i < 9; ++i)
-        StandInIfBlank(form.AnNiu[i], bar[i], QColor(150, 90, 30));
+    for (int i = 0; i < 9; ++i) StandInIfBlank(form.AnNiu[i], bar[i], QColor(150, 90, 30));
     StandInIfBlank(form.imgAd2, QStringLiteral("广告"), QColor(90, 60, 110));
     StandInIfBlank(form.Bird, QStringLiteral("广告"), QColor(90, 60, 110));
+}
+
+// A library whose camera runs and whose four slots are linked to the seated players.
+class ShotLibrary final : public NullVideoLibrary {
+public:
+    explicit ShotLibrary(const GameState& state) : state_(state) {}
+    std::string SlotUser(std::int16_t slot) const override {
+        return slot >= 1 && slot <= 4 ? state_.Seats[5 - slot].Account : std::string();
+    }
+    std::int16_t SlotState(std::int16_t slot) const override { return slot >= 1 && slot <= 4 ? kSlotWatched : 0; }
+    std::int16_t StartCapture() override { return 0; }
+
+private:
+    const GameState& state_;
+};
+
+// The own camera and the four panes, fed test patterns through the peer video.
+void ShowVideo(MainForm& form, GameState& state) {
+    const char* accounts[] = {"alice", "bob", "carol", "david", "eve"};
+    for (int v = 0; v < 5; ++v) state.Seats[v].Account = accounts[v];
+    ShotLibrary library(state);
+    TableVideoPanes panes(form, state);
+    PeerVideo video(state, library, panes);
+    video.SetRelayOverride("127.0.0.1", 0);
+    video.StartPeerLink(std::string());
+    video.StartOwnCamera(true);
+    form.vcap1->ShowImage(TestPatternImage(QStringLiteral("alice"), 57));
+    for (int slot = 1; slot <= 4; ++slot) {
+        const QString account = QString::fromStdString(library.SlotUser(static_cast<std::int16_t>(slot)));
+        video.FrameReceived(static_cast<std::int16_t>(slot), EncodeFrame(TestPatternImage(account, 40 + 7 * slot)));
+    }
 }
 
 bool Shoot(MainForm& form, const QString& path) {
@@ -217,7 +247,7 @@ bool Shoot(MainForm& form, const QString& path) {
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -242,6 +272,8 @@ int main(int argc, char** argv) {
         ok &= Shoot(form, QStringLiteral("%1/table_%2_empty.png").arg(outDir, tag));
         FillHand(form, state);
         ok &= Shoot(form, QStringLiteral("%1/table_%2_hand.png").arg(outDir, tag));
+        ShowVideo(form, state);
+        ok &= Shoot(form, QStringLiteral("%1/table_%2_video.png").arg(outDir, tag));
     }
     return ok ? 0 : 1;
 }
