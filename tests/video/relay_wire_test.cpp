@@ -1,6 +1,7 @@
 // The relay's messages: every type survives the trip whole and cut at every
 // byte; oversized, malformed and unknown messages end the stream.
 #include "video/library/relay_wire.h"
+#include "video/library/relay_address.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,16 @@ TEST(RelayWire, BadMessagesEndTheStream) {
         EXPECT_TRUE(reader.Failed()) << c.name;
         EXPECT_FALSE(reader.Next().has_value()) << c.name;
     }
+}
+
+TEST(RelayAddress, HostAndPortOrNothing) {
+    const auto good = ParseRelayAddress("127.0.0.1:40123");
+    ASSERT_TRUE(good.has_value());
+    EXPECT_EQ(good->Host, "127.0.0.1");
+    EXPECT_EQ(good->Port, 40123);
+    EXPECT_EQ(ParseRelayAddress("::1:9")->Host, "::1");
+    for (const char* bad : {"", "host", ":80", "host:", "host:0", "host:65536", "host:8x", "host:-1", "host:123456"})
+        EXPECT_FALSE(ParseRelayAddress(bad).has_value()) << bad;
 }
 
 }  // namespace

@@ -16,6 +16,12 @@
 #include <QListWidget>
 
 #include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Names the screen in test names.
+void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << "x" << size.height(); }
+QT_END_NAMESPACE
 
 namespace qintar {
 namespace {

@@ -10,6 +10,7 @@
 // frames captured and the frames shown per seat. --show shows the window of
 // panes (on the offscreen platform it is painted all the same).
 #include "video/library/qt_video_library.h"
+#include "video/library/relay_address.h"
 #include "video/peer/peer_video.h"
 #include "video_peer/probe_panes.h"
 
@@ -67,11 +68,8 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    const qsizetype colon = relay.lastIndexOf(QLatin1Char(':'));
-    if (account.isEmpty() || colon <= 0) return Usage();
-    bool portOk = false;
-    const int port = relay.mid(colon + 1).toInt(&portOk);
-    if (!portOk || port <= 0 || port > 65535) return Usage();
+    const std::optional<qintar::RelayAddress> address = qintar::ParseRelayAddress(relay.toStdString());
+    if (account.isEmpty() || !address) return Usage();
 
     using namespace qintar;
     GameState state;
@@ -87,7 +85,7 @@ int main(int argc, char** argv) {
     ProbePanes panes;
     library.SetPreview([&panes](const QImage& picture) { panes.Own()->ShowImage(picture); });
     PeerVideo video(state, library, panes);
-    video.SetRelayOverride(relay.left(colon).toStdString(), port);
+    video.SetRelayOverride(address->Host, address->Port);
     video.StartPeerLink(std::string());
     video.StartOwnCamera(true);
     if (show) panes.show();
