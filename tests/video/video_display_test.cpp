@@ -3,8 +3,10 @@
 // the table window; seat 3's pane swaps the top-right decoration.
 #include "video/widgets/video_display.h"
 #include "table/table_video_panes.h"
+#include "video/camera/camera_source.h"
 #include "video/camera/frame_codec.h"
 #include "video/camera/test_pattern.h"
+#include "video/library/qt_video_library.h"
 #include "video/library/relay_wire.h"
 #include "video/peer/peer_video.h"
 
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 
 #include <memory>
@@ -69,6 +73,63 @@ TEST(VideoDisplayTest, AFrameIsBoundedBeforeItIsDecoded) {
     }
     display.ShowFrame(truncated);  // decodes partly or not at all; never crashes
     EXPECT_TRUE(display.ShowFrame(Encoded(fine, "JPG")));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The camera, chosen at run time
+
+class CapturedFrames final : public VideoLibraryEvents {
+public:
+    void PeerServerStatus(std::int16_t) override {}
+    void SlotStateChanged(std::int16_t, std::int16_t) override {}
+    void FrameReceived(std::int16_t, const VideoFrame&) override {}
+    void FrameCaptured(const VideoFrame& frame) override { frames.push_back(frame); }
+    std::vector<VideoFrame> frames;
+};
+
+TEST(CameraTest, TheSettingPicksTheSourceAndNoDeviceMeansNoCamera) {
+    EXPECT_EQ(ChooseCamera("pattern", true).Source, CameraChoice::Kind::Pattern);
+    EXPECT_EQ(ChooseCamera("none", true).Source, CameraChoice::Kind::None);
+    EXPECT_EQ(ChooseCamera("", true).Source, CameraChoice::Kind::None);
+    const CameraChoice device = ChooseCamera("/dev/qintar-no-such-camera", true);
+    ASSERT_EQ(device.Source, CameraChoice::Kind::Device);
+
+    QtVideoLibrary missing(device);
+    missing.InitCapture();
+    EXPECT_NE(missing.StartCapture(), 0);
+    QtVideoLibrary none(ChooseCamera("none", true));
+    none.InitCapture();
+    EXPECT_NE(none.StartCapture(), 0);
+}
+
+TEST(CameraTest, ThePatternCameraSendsFramesNamingTheAccount) {
+    QtVideoLibrary library(ChooseCamera("pattern", true));
+    CapturedFrames events;
+    library.SetEvents(&events);
+    QImage preview;
+    library.SetPreview([&](const QImage& picture) { preview = picture; });
+    library.SetRelayHost("127.0.0.1");
+    library.SetRelayPort(1);  // nothing listens: the login fails, the camera does not care
+    library.PeerLogin("ann");
+    library.InitCapture();
+    ASSERT_EQ(library.StartCapture(), 0);
+    EXPECT_NE(library.StartCapture(), 0);  // in use
+    QElapsedTimer clock;
+    clock.start();
+    while (events.frames.size() < 3 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GE(events.frames.size(), 3u);
+    EXPECT_FALSE(preview.isNull());
+    const std::optional<QImage> first = DecodeFrame(events.frames[0]);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(Near(first->pixelColor(AccountMarkRect().center()), AccountColour("ann")));
+    EXPECT_NE(events.frames[0], events.frames[2]);  // it moves
+    library.StopCapture();
+    library.CloseCapture();
+    const std::size_t stopped = events.frames.size();
+    clock.restart();
+    while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(events.frames.size(), stopped);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
