@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The whole road from the lobby to the table: installs what is missing, builds,
-# starts the scripted game server with the demo scenario on 127.0.0.1, then the
-# lobby stand-in, which starts the client with a 13-field line on its standard
+# starts the scripted game server with the demo scenario on 127.0.0.1, the
+# video relay beside it with four scripted video peers (the other players of
+# the demo table, each sending its test pattern to alice), then the lobby
+# stand-in, which starts the client with a 13-field line on its standard
 # input. The client logs in, tells the lobby, and when the lobby orders its
 # window restored the table takes the screen. Without a display everything runs
 # offscreen and ends by itself after QINTAR_RUN_SECONDS (default 8); with one
@@ -36,6 +38,24 @@ for _ in $(seq 100); do
 done
 port="$(cat "$portfile")"
 
+# The video relay on a free port, and the other players' cameras. The client
+# finds the relay through QINTAR_VIDEO_RELAY (by default: the game server's
+# host, port 8888); its camera is the test pattern.
+relayfile="$(mktemp -u)"
+build/tools/video_relay --port 0 --port-file "$relayfile" >/dev/null &
+relay=$!
+trap 'kill "$server" "$relay" ${peers:-} 2>/dev/null || true; rm -f "$portfile" "$relayfile"' EXIT
+for _ in $(seq 100); do
+  [ -s "$relayfile" ] && break
+  sleep 0.05
+done
+export QINTAR_VIDEO_RELAY="127.0.0.1:$(cat "$relayfile")" QINTAR_CAMERA=pattern
+peers=""
+for account in bob carol david eve; do
+  build/tools/video_peer --relay "$QINTAR_VIDEO_RELAY" --account "$account" --seats alice &
+  peers="$peers $!"
+done
+
 # The lobby's 13 fields: account, ticket, host, port, location, proxy type 0
 # (direct), then empty proxy and lobby fields. The stand-in hands the line to
 # the client on its standard input, so the ticket does not show in the process
@@ -51,8 +71,9 @@ echo "[demo] client ended"
 
 status=0
 wait "$server" || status=$?
+kill "$relay" $peers 2>/dev/null || true
 trap - EXIT
-rm -f "$portfile"
+rm -f "$portfile" "$relayfile"
 if [ "$status" -eq 0 ]; then
   echo "[demo] the server's scenario completed"
 else

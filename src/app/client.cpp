@@ -1,6 +1,7 @@
 #include "app/client.h"
 
 #include "platform/endpoints/runtime_folder.h"
+#include "video/library/relay_address.h"
 #include "services/image_res_ids.h"
 #include "services/sound.h"
 
@@ -57,15 +58,9 @@ private:
 
 }  // namespace
 
-void LibraryCamera::SetCaptureFlags(bool capFlagA, bool capFlagB, bool capFlagC, std::int16_t capSetting) {
-    video_.SetCapFlagC(capFlagC);
-    video_.SetCapFlagB(capFlagB);
-    video_.SetCapSetting(capSetting);
-    video_.SetCapFlagA(capFlagA);
-}
-
 Client::Client() : folder_(RuntimeFolderOrEmpty()) {
-    form_.SetOwnCamera(&camera_);
+    video_.SetPreview([this](const QImage& image) { form_.vcap1->ShowImage(image); });
+    if (auto relay = RelayAddressFromEnvironment()) peerVideo_.SetRelayOverride(relay->Host, relay->Port);
     // While the SOCKS5 negotiation runs the socket belongs to the proxy client.
     link_.SetProxyReceiver([this](std::span<const std::uint8_t> bytes) { proxy_.OnData(bytes.data(), bytes.size()); });
     Winsock1.OnConnected([this] {
@@ -93,9 +88,8 @@ Client::~Client() {
     loop_.Stop();
     StopWave();
     CloseSound();
-    StopPeerVideo(video_);
-    videoFlags_.OwnCameraOn = state_.OwnCameraOn;
-    StopOwnCamera(video_, videoFlags_);
+    peerVideo_.StopPeerVideo();
+    peerVideo_.StopOwnCamera();
 }
 
 StartupOutcome Client::Start(const std::string& lineText) {
@@ -152,8 +146,10 @@ void Client::SetLocation(const std::string& text, int fontSize) {
     form_.Location->setText(QString::fromStdString(text));
 }
 
-void Client::StartPeerLink(const std::string& serverHost, const std::string& account) {
-    qintar::StartPeerLink(video_, videoFlags_, serverHost, account);
+void Client::StartPeerLink(const std::string& serverHost, const std::string& /*account*/) {
+    // The relay login uses the account start-up stored in Seats[0].
+    video_.SetLoginTicket(settings_.LoginTicket);
+    peerVideo_.StartPeerLink(serverHost);
 }
 
 void Client::SetStatusLine(const std::string& text) { view_.SetStatusLine(0, text); }
@@ -180,7 +176,10 @@ void Client::SetWindowCaption(const std::string& caption) { form_.setWindowTitle
 
 void Client::ShowMinimised() { form_.showMinimized(); }
 
-void Client::InitPlayLayout() { form_.InitPlayLayout(); }
+void Client::InitPlayLayout() {
+    form_.InitPlayLayout();
+    peerVideo_.StartOwnCamera(true);
+}
 
 bool Client::InstallTableWndProc(const std::string& caption) {
     if (folder_.empty()) return false;

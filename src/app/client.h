@@ -23,7 +23,9 @@
 #include "table/process_control.h"
 #include "table/table_sound.h"
 #include "table/table_view.h"
-#include "video/library/video_library.h"
+#include "table/table_video_panes.h"
+#include "video/library/qt_video_library.h"
+#include "video/peer/peer_video.h"
 
 #include <functional>
 #include <memory>
@@ -41,18 +43,6 @@ public:
 
 private:
     GameSocket& socket_;
-};
-
-// The own camera of the table through the video library.
-class LibraryCamera final : public OwnCamera {
-public:
-    explicit LibraryCamera(VideoLibrary& video) : video_(video) {}
-    void InitCapture() override { video_.InitCapture(); }
-    void SetCaptureFlags(bool capFlagA, bool capFlagB, bool capFlagC, std::int16_t capSetting) override;
-    std::int16_t StartCapture() override { return video_.StartCapture(); }
-
-private:
-    VideoLibrary& video_;
 };
 
 class Client final : public StartupHost, public LobbyHost, public ProxyHost {
@@ -110,6 +100,7 @@ public:
     CommandLink& Link() { return link_; }
     GameSocket& Socket() { return Winsock1; }
     Session& GetSession() { return session_; }
+    PeerVideo& Video() { return peerVideo_; }
     TableWindowView& View() { return view_; }
     LobbyLink& Lobby() { return lobbyLink_; }
 
@@ -120,16 +111,16 @@ private:
     MainForm form_{state_};
     TcpGameSocket Winsock1;
     SteadyClock clock_;
-    NullVideoLibrary video_;
-    VideoFlags videoFlags_;
-    LibraryCamera camera_{video_};
+    QtVideoLibrary video_;
+    TableVideoPanes videoPanes_{form_, state_};
+    PeerVideo peerVideo_{state_, video_, videoPanes_};
     EndpointWindowPort windows_{folder_};
     LobbyLink lobbyLink_{windows_, *this, state_, settings_};
     GameProxySocket proxySocket_{Winsock1};
     ProxyClient proxy_{proxySocket_, *this, state_};
 
     // The session's ports.
-    TableWindowView view_{form_, state_, video_};
+    TableWindowView view_{form_, state_};
     TableSound sound_;
     HallPort hall_{lobbyLink_, windows_};
     ProcessControl process_;
@@ -140,7 +131,7 @@ private:
     // reaches the session only once bytes arrive.
     CommandLink link_{state_, Winsock1, session_};
     Session session_{state_, link_, loop_,
-                     Ports{view_, view_, view_, sound_, hall_, process_, view_, connection_, wait_}};
+                     Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_}};
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
     TimerBong bong_{loop_};
 

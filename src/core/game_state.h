@@ -125,8 +125,11 @@ struct GameState {
     std::int16_t GameCount = 0;
     std::array<double, kViewSeats> SeatTotals{};
 
-    // Peer video: the own camera runs.
+    // Peer video: the own camera runs; the video relay reports the login (the
+    // first report of it was seen). The video subsystem sets them, the others read them.
     bool OwnCameraOn = false;
+    bool PeerServerOnline = false;
+    bool PeerServerLoggedIn = false;
 
     // Screen scale: 1.0, or 0.78125 on screens smaller than 1024x768.
     double ScreenScaleX = 1.0;

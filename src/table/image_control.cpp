@@ -17,29 +17,40 @@ ImageControl::ImageControl(QWidget* parent) : QLabel(parent) {
 
 void ImageControl::SetStretch(bool on) {
     setScaledContents(on);
-    if (!on && HasPicture()) resize(pixmap().size());
+    if (!on && HasPicture())
+        resize(pixmap().size());
 }
 
 bool ImageControl::LoadPicture(int resId) {
-    if (!ShowResPicture(this, resId)) return false;
-    if (!Stretch()) resize(pixmap().size());
+    if (!ShowResPicture(this, resId))
+        return false;
+    if (!Stretch())
+        resize(pixmap().size());
     return true;
 }
 
 bool ImageControl::SetPicture(const QPixmap& picture) {
-    if (picture.isNull()) return false;
+    if (picture.isNull())
+        return false;
     setPixmap(picture);
-    if (!Stretch()) resize(picture.size());
+    if (!Stretch())
+        resize(picture.size());
     return true;
 }
 
-void ImageControl::ClearPicture() { clear(); }
+void ImageControl::ClearPicture() {
+    clear();
+}
 
-bool ImageControl::HasPicture() const { return !pixmap().isNull(); }
+bool ImageControl::HasPicture() const {
+    return !pixmap().isNull();
+}
 
 void ImageControl::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit Clicked();
-    if (event->button() == Qt::RightButton) emit RightPressed();
+    if (event->button() == Qt::LeftButton)
+        emit Clicked();
+    if (event->button() == Qt::RightButton)
+        emit RightPressed();
     QLabel::mousePressEvent(event);
 }
 
@@ -69,19 +80,7 @@ void ImageControl::paintEvent(QPaintEvent* event) {
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     painter.end();
-    QLabel::paintEvent(event);  // a caption, if any
-}
-
-VideoPane::VideoPane(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
-
-void VideoPane::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(16, 20, 24));
-}
-
-void VideoPane::mouseMoveEvent(QMouseEvent* event) {
-    emit MouseMoved();
-    QWidget::mouseMoveEvent(event);
+    QLabel::paintEvent(event); // a caption, if any
 }
 
 TableSurface::TableSurface(QWidget* parent) : QWidget(parent) {
@@ -107,4 +106,4 @@ void TableSurface::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-}  // namespace qintar
+} // namespace qintar

@@ -1,6 +1,6 @@
 // The small controls the table window is built from: a picture control that
-// stretches its picture or takes the picture's size, a stand-in for a video
-// pane, and the table surface that paints the table's background.
+// stretches its picture or takes the picture's size, and the table surface
+// that paints the table's background.
 #pragma once
 
 #include <QColor>
@@ -44,22 +44,6 @@ protected:
 
 private:
     QColor fallback_;
-};
-
-// Stands in for a video pane or the own camera's picture until the video
-// part draws into it: a dark rectangle. `ShowFlagB` is the pane's display flag.
-class VideoPane : public QWidget {
-    Q_OBJECT
-public:
-    explicit VideoPane(QWidget* parent = nullptr);
-    bool ShowFlagB = false;
-
-signals:
-    void MouseMoved();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 };
 
 // The table surface `pic1`: every control of the table lies in it.

@@ -6,8 +6,8 @@
 #include "core/game_state.h"
 #include "services/image_res_ids.h"
 #include "table/image_control.h"
-#include "table/own_camera.h"
 #include "table/table_layout.h"
+#include "video/widgets/video_display.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,16 +25,13 @@ namespace qintar {
 inline constexpr int kCardImages = 38;
 using CardImageRow = std::array<ImageControl*, kCardImages>;
 
-// The status text put up when the own camera does not start.
-inline constexpr const char* kNoCameraText = "您没有视频设备或您的视频源正在使用。";
-
 class MainForm : public QWidget {
     Q_OBJECT
 public:
     explicit MainForm(GameState& state, QWidget* parent = nullptr);
 
     // Start-up, in this order: SizeToScreen, (the picture-id tables,)
-    // InitTableLayout, ... , InitPlayLayout.
+    // InitTableLayout, ... , InitPlayLayout; the own camera starts right after (PeerVideo).
 
     // Sizes the window and the table surface for a screen of that size, sets
     // the screen scales in the game state, paints the background and places
@@ -50,11 +47,8 @@ public:
     void InitPlayLayout();
     void NewGameReset();
 
-    // Starts the own camera over the own portrait; true when it runs. The
-    // command handling calls it again on the own seating while OwnCameraOn is off.
-    bool StartOwnCamera();
-    // The video part's camera; null (the default) means no camera. Not owned.
-    void SetOwnCamera(OwnCamera* camera) { camera_ = camera; }
+    // Places the own camera's picture vcap1 over the own portrait, a little shorter.
+    void PlaceOwnCamera();
 
     // Adds a text to the two status lines: a third line pushes the second up.
     void AddStatusText(const QString& text);
@@ -89,19 +83,19 @@ public:
     std::array<QLabel*, 5> Cash{};
     std::array<QLabel*, 5> Level{};
     std::array<ImageControl*, 5> OK{};
-    std::array<QLabel*, 5> tishi{};  // 1..4; 0 unused
+    std::array<QLabel*, 5> tishi{}; // 1..4; 0 unused
     std::array<ImageControl*, 10> img_oper1{};
     QLabel* Location = nullptr;
     ImageControl* imgword1 = nullptr;
     ImageControl* imgword2 = nullptr;
     ImageControl* imgLocation = nullptr;
 
-    std::array<ImageControl*, 5> ImgKuang{};  // 1..4
-    std::array<ImageControl*, 5> PicLocal{};  // 0..4: pane button bars
-    std::array<ImageControl*, 5> ImgShow{};   // 1..4
-    std::array<VideoPane*, 5> vshow1{};       // 1..4
-    std::array<ImageControl*, 20> ImCmd{};    // ImCmd(4k..4k+3) in PicLocal(k)
-    VideoPane* vcap1 = nullptr;
+    std::array<ImageControl*, 5> ImgKuang{}; // 1..4
+    std::array<ImageControl*, 5> PicLocal{}; // 0..4: pane button bars
+    std::array<ImageControl*, 5> ImgShow{};  // 1..4
+    std::array<VideoDisplay*, 5> vshow1{};   // 1..4
+    std::array<ImageControl*, 20> ImCmd{};   // ImCmd(4k..4k+3) in PicLocal(k)
+    VideoDisplay* vcap1 = nullptr;
 
     ImageControl* Time_Img = nullptr;
     QLabel* Number = nullptr;
@@ -121,7 +115,7 @@ public:
     QWidget* GIFplayer = nullptr;
     ImageControl* img_DDsm = nullptr;
 
-    QTimer* TimerJiePai = nullptr;  // the deal animation's timer
+    QTimer* TimerJiePai = nullptr; // the deal animation's timer
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -141,7 +135,6 @@ private:
     GameState& state_;
     ImageResIdTables resIds_;
     WindowGeometry geometry_;
-    OwnCamera* camera_ = nullptr;
     QWidget* talk_ = nullptr;
     std::map<ControlKey, QWidget*> controls_;
     std::map<ControlKey, LayoutRect> placed_;
@@ -151,4 +144,4 @@ private:
 // Makes the design's font names (宋体, 隶书) resolve to the installed CJK fonts.
 void InstallTableFonts();
 
-}  // namespace qintar
+} // namespace qintar

@@ -5,7 +5,6 @@
 #include "play/layout.h"
 #include "play/own_play.h"
 #include "services/picture_resources.h"
-#include "video/library/video_library.h"
 
 #include <QLayout>
 #include <QListWidget>
@@ -177,18 +176,6 @@ bool TableWindowView::PlayResAnimation(int resId, int /*loops*/) {
     if (LoadGifData(data, gif, LoadMode::RunFirstFrame) == 0) return false;
     animationFrame_->setPixmap(QPixmap::fromImage(ResourceImage(resId)));
     return true;
-}
-
-// --- VideoPort -------------------------------------------------------------------------------------------------------
-
-void TableWindowView::CloseAllSeatVideo() {
-    for (int k = 1; k < kViewSeats; ++k) {
-        form_.PicLocal[k]->hide();
-        form_.ImgShow[k]->hide();
-        form_.ImgKuang[k]->hide();
-        form_.vshow1[k]->hide();
-        video_.CloseSlot(static_cast<std::int16_t>(k));
-    }
 }
 
 }  // namespace qintar

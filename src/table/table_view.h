@@ -1,7 +1,6 @@
 // The table window as the session sees it: the one class that names the
 // table's widgets for the session's ports. The countdown, the buttons, the
-// status lines, the resets, the own cards' pictures, the animation place and
-// the other seats' video panes.
+// status lines, the resets, the own cards' pictures and the animation place.
 #pragma once
 
 #include "core/game_state.h"
@@ -15,8 +14,6 @@
 
 namespace qintar {
 
-class VideoLibrary;
-
 // Shown in the status line when the rules refuse the raised cards.
 inline constexpr const char* kRefusedPlayText = "不能这样出牌！";
 
@@ -24,10 +21,9 @@ inline constexpr const char* kRefusedPlayText = "不能这样出牌！";
 inline const QColor kCountdownGreen(0, 255, 0);
 inline const QColor kCountdownRed(255, 0, 0);
 
-class TableWindowView final : public TableView, public CardView, public AnimationPort, public VideoPort {
+class TableWindowView final : public TableView, public CardView, public AnimationPort {
 public:
-    TableWindowView(MainForm& form, GameState& state, VideoLibrary& video)
-        : form_(form), state_(state), video_(video) {}
+    TableWindowView(MainForm& form, GameState& state) : form_(form), state_(state) {}
 
     // TableView.
     void NewGameReset() override { form_.NewGameReset(); }
@@ -50,15 +46,11 @@ public:
     void SetPlayerVisible(bool visible) override { form_.GIFplayer->setVisible(visible); }
     bool PlayResAnimation(int resId, int loops) override;
 
-    // VideoPort.
-    void CloseAllSeatVideo() override;
-
 private:
     void ShowFace(ImageControl* picture, CardCode code);
 
     MainForm& form_;
     GameState& state_;
-    VideoLibrary& video_;
     QLabel* animationFrame_ = nullptr;  // owned by the animation's place
 };
 

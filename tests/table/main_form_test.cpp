@@ -1,5 +1,4 @@
-// The table window after start-up's two layout passes, the own camera's start,
-// the status lines and the new-hand reset on a table in the middle of a hand.
+// The table window after start-up's two layout passes, the status lines and the new-hand reset on a table in the middle of a hand.
 #include "table/main_form.h"
 #include "services/picture_resources.h"
 
@@ -228,70 +227,6 @@ TEST_P(StartedTable, AMissingPictureLeavesTheControlAsItWas) {
     EXPECT_FALSE(form->AnNiu[0]->LoadPicture(219));  // an id with no picture
     EXPECT_TRUE(form->AnNiu[0]->HasPicture());
     EXPECT_EQ(form->AnNiu[0]->grab().toImage(), before);
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// The own camera
-
-class FakeCamera : public OwnCamera {
-public:
-    explicit FakeCamera(std::int16_t result) : result_(result) {}
-    void InitCapture() override { calls.push_back("InitCapture"); }
-    void SetCaptureFlags(bool a, bool b, bool c, std::int16_t setting) override {
-        calls.push_back("SetCaptureFlags");
-        flagA = a;
-        flagB = b;
-        flagC = c;
-        capSetting = setting;
-    }
-    std::int16_t StartCapture() override {
-        calls.push_back("StartCapture");
-        return result_;
-    }
-    std::vector<std::string> calls;
-    bool flagA = true, flagB = false, flagC = false;
-    std::int16_t capSetting = 0;
-
-private:
-    std::int16_t result_;
-};
-
-TEST_P(StartedTable, WithoutACameraTheStatusLineSaysSo) {
-    EXPECT_FALSE(state.OwnCameraOn);
-    EXPECT_TRUE(form->vcap1->isHidden());
-    EXPECT_TRUE(form->PicLocal[0]->isHidden());
-    ASSERT_EQ(form->Sysmsg[0]->count(), 1);
-    EXPECT_EQ(form->Sysmsg[0]->item(0)->text(), QString::fromUtf8(kNoCameraText));
-    EXPECT_EQ(form->Sysmsg[1]->count(), 0);
-}
-
-TEST_P(StartedTable, ARunningCameraShowsOverTheOwnPortrait) {
-    FakeCamera camera(0);
-    form->SetOwnCamera(&camera);
-    EXPECT_TRUE(form->StartOwnCamera());
-    EXPECT_EQ(camera.calls, (std::vector<std::string>{"InitCapture", "SetCaptureFlags", "StartCapture"}));
-    EXPECT_FALSE(camera.flagA);
-    EXPECT_TRUE(camera.flagB);
-    EXPECT_TRUE(camera.flagC);
-    EXPECT_EQ(camera.capSetting, 2);
-    EXPECT_TRUE(state.OwnCameraOn);
-    EXPECT_FALSE(form->vcap1->isHidden());
-    EXPECT_FALSE(form->PicLocal[0]->isHidden());
-    const QRectF tou = form->DesignRect({"Tou", 0});
-    const QRectF cam = form->DesignRect({"vcap1", 0});
-    EXPECT_EQ(cam.topLeft(), tou.topLeft());
-    EXPECT_DOUBLE_EQ(cam.width(), tou.width());
-    EXPECT_DOUBLE_EQ(cam.height(), tou.height() - 7 * Scale());
-}
-
-TEST_P(StartedTable, ACameraInUseLeavesTheCameraOff) {
-    FakeCamera camera(3);
-    form->SetOwnCamera(&camera);
-    form->Sysmsg[0]->clear();
-    EXPECT_FALSE(form->StartOwnCamera());
-    EXPECT_FALSE(state.OwnCameraOn);
-    EXPECT_TRUE(form->vcap1->isHidden());
-    EXPECT_EQ(form->Sysmsg[0]->item(0)->text(), QString::fromUtf8(kNoCameraText));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Writes pictures of the table window, offscreen, at both screen sizes: the
-// empty table after start-up, and the same table in the middle of a hand with
-// five players seated.
+// empty table after start-up, the same table in the middle of a hand with
+// five players seated, and that hand with the own camera's picture and the
+// four others' video in their panes (test patterns).
 //
 //     table_shots OUTDIR
 //
@@ -8,6 +9,10 @@
 // missing gets a labelled stand-in, so a gap shows at once.
 
 #include "table/main_form.h"
+#include "table/table_video_panes.h"
+#include "video/camera/frame_codec.h"
+#include "video/camera/test_pattern.h"
+#include "video/peer/peer_video.h"
 
 #include <QApplication>
 #include <QDir>
@@ -205,6 +210,37 @@ void StandInsForEmptyTable(MainForm& form) {
     StandInIfBlank(form.Bird, QStringLiteral("广告"), QColor(90, 60, 110));
 }
 
+// A library whose camera runs and whose four slots are linked to the seated players.
+class ShotLibrary final : public NullVideoLibrary {
+public:
+    explicit ShotLibrary(const GameState& state) : state_(state) {}
+    std::string SlotUser(std::int16_t slot) const override {
+        return slot >= 1 && slot <= 4 ? state_.Seats[5 - slot].Account : std::string();
+    }
+    std::int16_t SlotState(std::int16_t slot) const override { return slot >= 1 && slot <= 4 ? kSlotWatched : 0; }
+    std::int16_t StartCapture() override { return 0; }
+
+private:
+    const GameState& state_;
+};
+
+// The own camera and the four panes, fed test patterns through the peer video.
+void ShowVideo(MainForm& form, GameState& state) {
+    const char* accounts[] = {"alice", "bob", "carol", "david", "eve"};
+    for (int v = 0; v < 5; ++v) state.Seats[v].Account = accounts[v];
+    ShotLibrary library(state);
+    TableVideoPanes panes(form, state);
+    PeerVideo video(state, library, panes);
+    video.SetRelayOverride("127.0.0.1", 0);
+    video.StartPeerLink(std::string());
+    video.StartOwnCamera(true);
+    form.vcap1->ShowImage(TestPatternImage(QStringLiteral("alice"), 57));
+    for (int slot = 1; slot <= 4; ++slot) {
+        const QString account = QString::fromStdString(library.SlotUser(static_cast<std::int16_t>(slot)));
+        video.FrameReceived(static_cast<std::int16_t>(slot), EncodeFrame(TestPatternImage(account, 40 + 7 * slot)));
+    }
+}
+
 bool Shoot(MainForm& form, const QString& path) {
     const bool ok = form.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
@@ -236,6 +272,8 @@ int main(int argc, char** argv) {
         ok &= Shoot(form, QStringLiteral("%1/table_%2_empty.png").arg(outDir, tag));
         FillHand(form, state);
         ok &= Shoot(form, QStringLiteral("%1/table_%2_hand.png").arg(outDir, tag));
+        ShowVideo(form, state);
+        ok &= Shoot(form, QStringLiteral("%1/table_%2_video.png").arg(outDir, tag));
     }
     return ok ? 0 : 1;
 }

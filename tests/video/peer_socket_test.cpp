@@ -1,0 +1,100 @@
+// Our peer socket against the relay: a requested slot is bound at once, a
+// link goes 10 then 15 when the peer asks for our picture, a peer linking to
+// us takes the first free slot (or is turned away when none is free), and a
+// refused login is not tried again.
+#include "video/library/peer_socket.h"
+#include "video_relay/video_relay.h"
+
+#include "support/process_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace qintar {
+namespace {
+
+using testing::WaitUntil;
+
+struct Recorder {
+    explicit Recorder(PeerSocket& s) {
+        s.OnStatus = [this](std::int16_t status) { statuses.push_back(status); };
+        s.OnSlotState = [this](std::int16_t slot, std::int16_t state) { states.emplace_back(slot, state); };
+    }
+    std::vector<std::int16_t> statuses;
+    std::vector<std::pair<int, int>> states;
+};
+
+class PeerSocketTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(relay.Listen(QHostAddress::LocalHost, 0)); }
+    std::unique_ptr<PeerSocket> LoggedIn(const std::string& account) {
+        auto s = std::make_unique<PeerSocket>();
+        s->SetRelayHost("127.0.0.1");
+        s->SetRelayPort(relay.Port());
+        s->PeerLogin(account);
+        EXPECT_TRUE(WaitUntil([&] { return s->LoggedIn(); }, 5000)) << account;
+        return s;
+    }
+    VideoRelay relay;
+};
+
+TEST_F(PeerSocketTest, ARequestBindsTheSlotAtOnceAndLinksBothWays) {
+    auto alice = LoggedIn("alice");
+    auto bob = LoggedIn("bob");
+    Recorder a(*alice), b(*bob);
+    alice->RequestVideo(3, "bob");
+    EXPECT_EQ(alice->SlotUser(3), "bob");
+    EXPECT_EQ(alice->SlotState(3), kSlotTaken);
+    alice->RequestVideo(0, "bob");
+    alice->RequestVideo(5, "bob");
+    alice->RequestVideo(2, "");
+    EXPECT_EQ(alice->SlotUser(2), "");
+
+    // Each side links, asks for the other's picture and is asked for its own.
+    ASSERT_TRUE(WaitUntil([&] { return alice->SlotState(3) == kSlotWatched && bob->SlotState(1) == kSlotWatched; }));
+    EXPECT_EQ(bob->SlotUser(1), "alice");  // the first free slot
+    EXPECT_EQ(a.states, (std::vector<std::pair<int, int>>{{3, 10}, {3, 15}}));
+    EXPECT_EQ(b.states, (std::vector<std::pair<int, int>>{{1, 10}, {1, 15}}));
+
+    // Closing the slot frees it and tells the peer.
+    alice->CloseSlot(3);
+    EXPECT_EQ(alice->SlotState(3), kSlotFree);
+    ASSERT_TRUE(WaitUntil([&] { return bob->SlotState(1) == kSlotFree; }));
+    EXPECT_EQ(bob->SlotUser(1), "");
+}
+
+TEST_F(PeerSocketTest, APeerFindingNoFreeSlotIsTurnedAway) {
+    auto alice = LoggedIn("alice");
+    alice->SetSlotCount(1);
+    auto bob = LoggedIn("bob");
+    auto carol = LoggedIn("carol");
+    bob->RequestVideo(1, "alice");
+    ASSERT_TRUE(WaitUntil([&] { return alice->SlotUser(1) == "bob" && bob->SlotState(1) == kSlotWatched; }));
+    carol->RequestVideo(4, "alice");
+    ASSERT_TRUE(WaitUntil([&] { return carol->SlotState(4) == kSlotFree; }));
+    EXPECT_EQ(alice->SlotUser(1), "bob");
+}
+
+TEST_F(PeerSocketTest, ARefusedLoginIsNotTriedAgain) {
+    relay.SetTickets({{"alice", "right"}});
+    PeerSocket s;
+    Recorder r(s);
+    PeerSocket::Timing fast;
+    fast.ReconnectFirstMs = 20;
+    s.SetTiming(fast);
+    s.SetRelayHost("127.0.0.1");
+    s.SetRelayPort(relay.Port());
+    s.SetTicket("wrong");
+    s.PeerLogin("alice");
+    ASSERT_TRUE(WaitUntil([&] { return !r.statuses.empty(); }, 5000));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(r.statuses, std::vector<std::int16_t>{0});
+    EXPECT_FALSE(s.LoggedIn());
+    EXPECT_EQ(relay.Connections(), 0);
+}
+
+}  // namespace
+}  // namespace qintar

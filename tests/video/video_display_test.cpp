@@ -1,0 +1,209 @@
+// The frame display and the table's panes: frames are bounded before they are
+// decoded and a bad frame keeps the last picture; the own camera's start on
+// the table window; seat 3's pane swaps the top-right decoration.
+#include "video/widgets/video_display.h"
+#include "table/table_video_panes.h"
+#include "video/camera/camera_source.h"
+#include "video/camera/frame_codec.h"
+#include "video/camera/test_pattern.h"
+#include "video/library/qt_video_library.h"
+#include "video/library/relay_wire.h"
+#include "video/peer/peer_video.h"
+
+#include "video_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+
+#include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Names the screen in test names.
+void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << "x" << size.height(); }
+QT_END_NAMESPACE
+
+namespace qintar {
+namespace {
+
+QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+bool Near(QColor a, QColor b, int tolerance = 40) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+TEST(VideoDisplayTest, AFrameIsBoundedBeforeItIsDecoded) {
+    VideoDisplay display;
+    const QByteArray good = EncodeFrame(TestPatternImage("ann", 1));
+    ASSERT_FALSE(good.isEmpty());
+    ASSERT_TRUE(display.ShowFrame(good));
+    const QImage shown = display.Picture();
+    EXPECT_EQ(shown.size(), QSize(kCameraWidth, kCameraHeight));
+    EXPECT_TRUE(Near(shown.pixelColor(AccountMarkRect().center()), AccountColour("ann")));
+
+    QImage wide(kMaxFrameWidth + 1, 8, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QImage fine(kMaxFrameWidth, kMaxFrameHeight, QImage::Format_RGB32);
+    fine.fill(Qt::blue);
+    QByteArray truncated = good.left(good.size() / 3);
+    const struct {
+        const char* name;
+        QByteArray frame;
+    } bad[] = {
+        {"empty", {}},
+        {"wider than 640", Encoded(wide, "JPG")},
+        {"not a JPEG", Encoded(fine, "PNG")},
+        {"over the byte cap", good + QByteArray(kMaxFrameBytes, '\0')},
+        {"noise", QByteArray(500, '\x5a')},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(display.ShowFrame(c.frame)) << c.name;
+        EXPECT_EQ(display.Picture(), shown) << c.name;
+    }
+    display.ShowFrame(truncated);  // decodes partly or not at all; never crashes
+    EXPECT_TRUE(display.ShowFrame(Encoded(fine, "JPG")));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The camera, chosen at run time
+
+class CapturedFrames final : public VideoLibraryEvents {
+public:
+    void PeerServerStatus(std::int16_t) override {}
+    void SlotStateChanged(std::int16_t, std::int16_t) override {}
+    void FrameReceived(std::int16_t, const VideoFrame&) override {}
+    void FrameCaptured(const VideoFrame& frame) override { frames.push_back(frame); }
+    std::vector<VideoFrame> frames;
+};
+
+TEST(CameraTest, TheSettingPicksTheSourceAndNoDeviceMeansNoCamera) {
+    EXPECT_EQ(ChooseCamera("pattern", true).Source, CameraChoice::Kind::Pattern);
+    EXPECT_EQ(ChooseCamera("none", true).Source, CameraChoice::Kind::None);
+    EXPECT_EQ(ChooseCamera("", true).Source, CameraChoice::Kind::None);
+    const CameraChoice device = ChooseCamera("/dev/qintar-no-such-camera", true);
+    ASSERT_EQ(device.Source, CameraChoice::Kind::Device);
+
+    QtVideoLibrary missing(device);
+    missing.InitCapture();
+    EXPECT_NE(missing.StartCapture(), 0);
+    QtVideoLibrary none(ChooseCamera("none", true));
+    none.InitCapture();
+    EXPECT_NE(none.StartCapture(), 0);
+}
+
+TEST(CameraTest, ThePatternCameraSendsFramesNamingTheAccount) {
+    QtVideoLibrary library(ChooseCamera("pattern", true));
+    CapturedFrames events;
+    library.SetEvents(&events);
+    QImage preview;
+    library.SetPreview([&](const QImage& picture) { preview = picture; });
+    library.SetRelayHost("127.0.0.1");
+    library.SetRelayPort(1);  // nothing listens: the login fails, the camera does not care
+    library.PeerLogin("ann");
+    library.InitCapture();
+    ASSERT_EQ(library.StartCapture(), 0);
+    EXPECT_NE(library.StartCapture(), 0);  // in use
+    QElapsedTimer clock;
+    clock.start();
+    while (events.frames.size() < 3 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GE(events.frames.size(), 3u);
+    EXPECT_FALSE(preview.isNull());
+    const std::optional<QImage> first = DecodeFrame(events.frames[0]);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(Near(first->pixelColor(AccountMarkRect().center()), AccountColour("ann")));
+    EXPECT_NE(events.frames[0], events.frames[2]);  // it moves
+    library.StopCapture();
+    library.CloseCapture();
+    const std::size_t stopped = events.frames.size();
+    clock.restart();
+    while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(events.frames.size(), stopped);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+class TablePanesTest : public ::testing::TestWithParam<QSize> {
+protected:
+    void SetUp() override {
+        form = std::make_unique<MainForm>(state);
+        form->SizeToScreen(GetParam());
+        form->InitTableLayout();
+        form->InitPlayLayout();
+        panes = std::make_unique<TableVideoPanes>(*form, state);
+        video = std::make_unique<PeerVideo>(state, library, *panes);
+        form->Sysmsg[0]->clear();
+    }
+    double Scale() const { return state.ScreenScaleX; }
+
+    std::vector<std::string> log;
+    GameState state;
+    RecordingLibrary library{log};
+    std::unique_ptr<MainForm> form;
+    std::unique_ptr<TableVideoPanes> panes;
+    std::unique_ptr<PeerVideo> video;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothScales, TablePanesTest, testing::Values(QSize(1024, 768), QSize(800, 600)),
+                         [](const auto& info) { return std::to_string(info.param.width()); });
+
+TEST_P(TablePanesTest, WithoutACameraTheStatusLineSaysSo) {
+    library.startResult = 1;
+    EXPECT_FALSE(video->StartOwnCamera(true));
+    EXPECT_FALSE(state.OwnCameraOn);
+    EXPECT_TRUE(form->vcap1->isHidden());
+    EXPECT_TRUE(form->PicLocal[0]->isHidden());
+    ASSERT_EQ(form->Sysmsg[0]->count(), 1);
+    EXPECT_EQ(form->Sysmsg[0]->item(0)->text(), QString::fromUtf8(kNoCameraText));
+}
+
+TEST_P(TablePanesTest, ARunningCameraShowsOverTheOwnPortraitUnderItsBar) {
+    EXPECT_TRUE(video->StartOwnCamera(true));
+    EXPECT_TRUE(state.OwnCameraOn);
+    EXPECT_FALSE(form->vcap1->isHidden());
+    EXPECT_FALSE(form->PicLocal[0]->isHidden());
+    const QRectF tou = form->DesignRect({"Tou", 0});
+    const QRectF cam = form->DesignRect({"vcap1", 0});
+    EXPECT_EQ(cam.topLeft(), tou.topLeft());
+    EXPECT_DOUBLE_EQ(cam.width(), tou.width());
+    EXPECT_DOUBLE_EQ(cam.height(), tou.height() - 7 * Scale());
+    const QObjectList& order = form->pic1->children();
+    EXPECT_GT(order.indexOf(form->PicLocal[0]), order.indexOf(form->vcap1));  // the bar lies in front
+
+    video->StopOwnCamera();
+    EXPECT_TRUE(video->StartOwnCamera(false));  // the own seating: the picture in front
+    EXPECT_GT(order.indexOf(form->vcap1), order.indexOf(form->PicLocal[0]));
+}
+
+TEST_P(TablePanesTest, SeatThreesPaneSwapsTheTopRightDecoration) {
+    const QImage plain = form->img_RDinglan->pixmap().toImage();
+    state.Seats[3].Account = "cat";
+    library.Bind(2, "cat", 15);
+    video->FrameReceived(2, EncodeFrame(TestPatternImage("cat", 1)));
+    for (QWidget* w : std::initializer_list<QWidget*>{form->vshow1[3], form->ImgKuang[3], form->PicLocal[3]})
+        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+    const QImage video3 = form->img_RDinglan->pixmap().toImage();
+    const QString expected = Scale() >= 1.0 ? "top_right_video" : "top_right_video_small";
+    EXPECT_EQ(video3, QImage(QStringLiteral(":/design/%1.png").arg(expected)).convertToFormat(video3.format()));
+    EXPECT_NE(video3, plain);
+    EXPECT_TRUE(Near(form->vshow1[3]->Picture().pixelColor(AccountMarkRect().center()), AccountColour("cat")));
+
+    video->ClearSeatVideo(3);
+    EXPECT_TRUE(form->vshow1[3]->isHidden());
+    EXPECT_TRUE(form->PicLocal[3]->isHidden());
+    EXPECT_EQ(form->img_RDinglan->pixmap().toImage(), plain);
+}
+
+}  // namespace
+}  // namespace qintar
