@@ -64,8 +64,12 @@ void LibraryCamera::SetCaptureFlags(bool capFlagA, bool capFlagB, bool capFlagC,
     video_.SetCapFlagA(capFlagA);
 }
 
-Client::Client() : folder_(RuntimeFolderOrEmpty()) {
+Client::Client()
+    : folder_(RuntimeFolderOrEmpty()),
+      chat_(form_, state_, chatSender_, chatVoice_, QString(),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini")) {
     form_.SetOwnCamera(&camera_);
+    view_.SetChat(&chat_);
     // While the SOCKS5 negotiation runs the socket belongs to the proxy client.
     link_.SetProxyReceiver([this](std::span<const std::uint8_t> bytes) { proxy_.OnData(bytes.data(), bytes.size()); });
     Winsock1.OnConnected([this] {

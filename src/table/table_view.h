@@ -16,6 +16,7 @@
 namespace qintar {
 
 class VideoLibrary;
+class TableChat;
 
 // Shown in the status line when the rules refuse the raised cards.
 inline constexpr const char* kRefusedPlayText = "不能这样出牌！";
@@ -53,6 +54,9 @@ public:
     // VideoPort.
     void CloseAllSeatVideo() override;
 
+    // The table's chat, whose history leaving the table empties; not owned.
+    void SetChat(TableChat* chat) { chat_ = chat; }
+
 private:
     void ShowFace(ImageControl* picture, CardCode code);
 
@@ -60,6 +64,7 @@ private:
     GameState& state_;
     VideoLibrary& video_;
     QLabel* animationFrame_ = nullptr;  // owned by the animation's place
+    TableChat* chat_ = nullptr;
 };
 
 }  // namespace qintar
