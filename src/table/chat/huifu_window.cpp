@@ -21,7 +21,11 @@ constexpr const char* kListStyle =
     "QListWidget { background: rgb(192, 255, 255); color: rgb(40, 20, 10); border: 1px solid rgb(150, 110, 60); }"
     "QListWidget::item { padding: 1px 2px; }"
     "QListWidget::item:hover { background: rgb(160, 232, 240); }"
-    "QListWidget::item:selected { background: rgb(120, 60, 30); color: rgb(255, 240, 200); }";
+    "QListWidget::item:selected { background: rgb(120, 60, 30); color: rgb(255, 240, 200); }"
+    "QScrollBar:vertical { background: rgb(170, 230, 230); width: 11px; margin: 0; }"
+    "QScrollBar::handle:vertical { background: rgb(120, 60, 30); min-height: 18px; border-radius: 4px; margin: 1px; }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
 
 class TitleStrip final : public QObject {
 public:

@@ -3,8 +3,10 @@
 #include "table/design_picture.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPalette>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -50,11 +52,30 @@ QPixmap SpeakBoxPicture(int seat) {
     return DesignPixmap(QString::fromLatin1(names[picture]));
 }
 
+void PhraseLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    QTextLayout layout(text(), font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const qreal step = QFontMetricsF(font()).height() * 1.25;
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width());
+        line.setPosition(QPointF(0, y));
+        y += step;
+    }
+    layout.endLayout();
+    layout.draw(&painter, QPointF(0, 0));
+}
+
 frmSpeakBox::frmSpeakBox() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setWindowTitle(QString::fromLatin1(kSpeakBoxCaption));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    labPhrase = new QLabel(this);
+    labPhrase = new PhraseLabel(this);
     labPhrase->setTextFormat(Qt::PlainText);
     labPhrase->setWordWrap(true);
     labPhrase->setAlignment(Qt::AlignLeft | Qt::AlignTop);

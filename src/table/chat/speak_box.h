@@ -39,6 +39,16 @@ struct SpeakBoxFrame {
     double sx = 1, sy = 1;
 };
 
+// The phrase of a bubble: plain text, wrapped anywhere, with air between its lines.
+class PhraseLabel final : public QLabel {
+    Q_OBJECT
+public:
+    explicit PhraseLabel(QWidget* parent) : QLabel(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // The bubble window `frmSpeakBox`.
 class frmSpeakBox final : public QWidget {
     Q_OBJECT

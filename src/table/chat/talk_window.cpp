@@ -17,8 +17,12 @@ namespace {
 // The history's look: dark blue lines (the window's text colour) on a pale page.
 constexpr const char* kListStyle =
     "QListWidget { background: rgba(250, 244, 226, 235); color: rgb(0, 0, 192); border: 1px solid rgb(150, 110, 60); }"
-    "QListWidget::item { padding: 0; margin: 0; border: 0; }"
-    "QListWidget::item:selected { background: rgb(214, 190, 140); color: rgb(0, 0, 128); }";
+    "QListWidget::item { padding: 1px 0 0 2px; margin: 0; border: 0; }"
+    "QListWidget::item:selected { background: rgb(214, 190, 140); color: rgb(0, 0, 128); }"
+    "QScrollBar:vertical { background: rgb(236, 224, 196); width: 11px; margin: 0; }"
+    "QScrollBar::handle:vertical { background: rgb(150, 100, 50); min-height: 18px; border-radius: 4px; margin: 1px; }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
 }  // namespace
 
 QCursor ChatHandCursor() {
@@ -37,7 +41,7 @@ Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags)
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setWordWrap(false);
     QFont font(QStringLiteral("宋体"));
-    font.setPointSizeF(9);
+    font.setPointSizeF(10);
     Text1->setFont(font);
     Text1->installEventFilter(this);
     Label1 = new QLabel(this);
