@@ -3,7 +3,11 @@
 // table, and the phrase window on each of its lists. The side windows are
 // drawn onto the table's picture where they stand, with their shape and alpha.
 //
-//     chat_shots OUTDIR
+//     chat_shots OUTDIR [--screen] [CHAT_INI]
+//
+// With --screen (on a real display, e.g. under xvfb-run) the table and its
+// bubbles are also shown as real windows and the screen is grabbed, so the
+// windows' shapes are the display server's own.
 #include "protocol/client_commands.h"
 #include "protocol/server_messages.h"
 #include "table/chat/table_chat.h"
@@ -11,7 +15,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,13 +98,18 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: chat_shots OUTDIR [chat.ini]\n");
+        std::fprintf(stderr, "usage: chat_shots OUTDIR [--screen] [CHAT_INI]\n");
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);
-    const QString phrases = argc > 2
-                                ? QString::fromLocal8Bit(argv[2])
-                                : QCoreApplication::applicationDirPath() + QStringLiteral("/../games/qintar/chat.ini");
+    bool screenShot = false;
+    QString phrases = QCoreApplication::applicationDirPath() + QStringLiteral("/../games/qintar/chat.ini");
+    for (int i = 2; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--screen"))
+            screenShot = true;
+        else
+            phrases = QString::fromLocal8Bit(argv[i]);
+    }
     QDir().mkpath(outDir);
 
     bool ok = true;
@@ -138,6 +149,17 @@ int main(int argc, char** argv) {
         std::vector<QWidget*> bubbles;
         for (int v = 0; v < 5; ++v) bubbles.push_back(chat.Bubbles().Find(v));
         ok &= Save(Composite(form, bubbles), QStringLiteral("%1/chat_%2_bubbles.png").arg(outDir, tag));
+        if (screenShot) {
+            form.show();
+            for (QWidget* bubble : bubbles)
+                if (bubble != nullptr) bubble->raise();
+            QElapsedTimer settle;
+            settle.start();
+            while (settle.elapsed() < 700) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const QPixmap screenPicture = QGuiApplication::primaryScreen()->grabWindow(0);
+            ok &= Save(screenPicture.toImage(), QStringLiteral("%1/chat_%2_screen.png").arg(outDir, tag));
+            form.hide();
+        }
 
         chat.CloseSpeechBubbles();
         chat.ShowChatHistory();
