@@ -26,6 +26,8 @@ public:
     virtual void HideChatWindows() = 0;
     // Closes every speech bubble (minimising, leaving through the exit dialog).
     virtual void CloseSpeechBubbles() = 0;
+    // Hides every speech bubble (the hide-all key in the chat box).
+    virtual void HideSpeechBubbles() = 0;
 };
 
 class ChatSender {

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <string>
@@ -520,6 +521,23 @@ TEST(ChatHistory, OpensTopmostBesideTheTableAndClosesAgain) {
     s.chat.ShowChatHistory();  // on the small scale: from the screen's corner
     const QRect small = s.form.frameGeometry();
     EXPECT_EQ(s.chat.TalkWindow().pos(), QPoint(qRound(0.22 * small.width()), qRound(0.60 * small.height())));
+}
+
+TEST(ChatHistory, TheLabelOpensItAndAPressOnTheTableHidesBothSideWindows) {
+    ChatFixture f;
+    auto press = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    press(f.form.Lbchat);
+    EXPECT_TRUE(f.chat.TalkWindow().isVisible());
+    f.chat.ImgWordClick(1);
+    f.chat.OpenChatHistory();
+    EXPECT_TRUE(f.chat.PhraseWindow().isVisible());
+    press(f.form.pic1);
+    EXPECT_FALSE(f.chat.TalkWindow().isVisible());
+    EXPECT_FALSE(f.chat.PhraseWindow().isVisible());
 }
 
 TEST(ChatHistory, AltThenCInTheListClosesItButAltShiftCDoesNot) {

@@ -56,8 +56,7 @@ public:
     void OpenChatHistory() override;
     void HideChatWindows() override;
     void CloseSpeechBubbles() override;
-    // The hide-all key in the chat box hides every bubble.
-    void HideSpeechBubbles() { bubbles_.HideAll(); }
+    void HideSpeechBubbles() override { bubbles_.HideAll(); }
     // Leaving the table empties the history.
     void ClearChatHistory();
 
