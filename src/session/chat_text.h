@@ -49,13 +49,6 @@ std::string FilterChat(std::string_view text);
 // the own lines. speakerView and targetView are view seats 0 to 4.
 std::string WordChatLine(const ChatLineMessage& m, int speakerView, int targetView, const GameState& state);
 
-// The phrase `number` (counted from 1) of a list; empty when outside it.
-template <typename T>
-T PhraseAt(const std::vector<T>& list, int number) {
-    if (number < 1 || number > static_cast<int>(list.size())) return T{};
-    return list[static_cast<std::size_t>(number - 1)];
-}
-
 // The file name of a voice clip: "v", voice set, voice code, sex and voice
 // kind in decimal, the voice letter, the voice number in decimal, ".wav".
 // Nothing when a part would bring anything but ASCII letters and digits into
