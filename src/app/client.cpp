@@ -58,7 +58,11 @@ private:
 
 }  // namespace
 
-Client::Client() : folder_(RuntimeFolderOrEmpty()) {
+Client::Client()
+    : folder_(RuntimeFolderOrEmpty()),
+      chat_(form_, state_, chatSender_, chatVoice_, QString(),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini")) {
+    view_.SetChat(&chat_);
     video_.SetPreview([this](const QImage& image) { form_.vcap1->ShowImage(image); });
     if (auto relay = RelayAddressFromEnvironment()) peerVideo_.SetRelayOverride(relay->Host, relay->Port);
     // While the SOCKS5 negotiation runs the socket belongs to the proxy client.

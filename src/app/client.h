@@ -17,8 +17,10 @@
 #include "platform/endpoints/instance_lock.h"
 #include "platform/endpoints/window_endpoint.h"
 #include "platform/tcp_game_socket.h"
+#include "session/chat_sender.h"
 #include "session/link_ports.h"
 #include "session/session.h"
+#include "table/chat/table_chat.h"
 #include "table/main_form.h"
 #include "table/process_control.h"
 #include "table/table_sound.h"
@@ -102,6 +104,8 @@ public:
     Session& GetSession() { return session_; }
     PeerVideo& Video() { return peerVideo_; }
     TableWindowView& View() { return view_; }
+    // The chat's actions, for the button bar and the table's keys.
+    TableChat& Chat() { return chat_; }
     LobbyLink& Lobby() { return lobbyLink_; }
 
 private:
@@ -131,8 +135,13 @@ private:
     // reaches the session only once bytes arrive.
     CommandLink link_{state_, Winsock1, session_};
     Session session_{state_, link_, loop_,
-                     Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_}};
+                     Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_, &chat_}};
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
+
+    // The table's chat.
+    QueuedChatSender chatSender_{state_, link_};
+    ServiceChatVoice chatVoice_;
+    TableChat chat_;
     TimerBong bong_{loop_};
 
     InstanceLock lock_;

@@ -134,6 +134,10 @@ struct GameState {
     // Screen scale: 1.0, or 0.78125 on screens smaller than 1024x768.
     double ScreenScaleX = 1.0;
     double ScreenScaleY = 1.0;
+
+    // The keys Alt (element 0) and C (element 1) pressed one after the other,
+    // in the chat history or on the table; any other key clears both.
+    std::array<std::int16_t, 2> HotKeyFlags{};
 };
 
 }  // namespace qintar

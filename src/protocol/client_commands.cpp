@@ -117,4 +117,16 @@ Command BuildKeepAlive(std::uint8_t ownMask) {
     return c;
 }
 
+Command BuildChatLine(std::uint8_t ownMask, std::uint8_t kind, std::uint8_t phraseNumber, std::uint8_t whisperMask,
+                      std::uint8_t voiceLetter) {
+    Command c{};
+    c[kTypeOffset] = CmdChatLine;
+    c[kSeatMaskOffset] = ownMask & kSeatMaskBits;
+    c[9] = kind;
+    c[10] = phraseNumber;
+    c[11] = whisperMask;
+    c[13] = voiceLetter;
+    return c;
+}
+
 }  // namespace qintar

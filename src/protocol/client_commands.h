@@ -48,4 +48,18 @@ Command BuildLeave(std::uint8_t ownMask);
 // The keep-alive: type 24, nothing else.
 Command BuildKeepAlive(std::uint8_t ownMask);
 
+// The kinds of a chat line ([9]).
+inline constexpr std::uint8_t kTypedLine = 0;
+inline constexpr std::uint8_t kPhraseList1 = 1;
+inline constexpr std::uint8_t kPhraseList2 = 2;
+// The voice letter of a phrase of the second list ([13]).
+inline constexpr std::uint8_t kVoiceLetter = 'a';
+
+// A chat line, type 19: [9] the kind, [10] the phrase's place in its list from 1
+// (0 for typed text), [11] the whisper target's mask (0 for everybody), [13] the
+// voice letter; [15] stays 0. The text is left at 0: `SendCommand` packs `ChatText`
+// from [16].
+Command BuildChatLine(std::uint8_t ownMask, std::uint8_t kind = kTypedLine, std::uint8_t phraseNumber = 0,
+                      std::uint8_t whisperMask = 0, std::uint8_t voiceLetter = 0);
+
 }  // namespace qintar

@@ -13,6 +13,7 @@
 namespace qintar {
 
 struct OwnPlay;
+class ChatPort;
 
 // The table window `MainForm`.
 class TableView {
@@ -159,6 +160,8 @@ struct Ports {
     VideoPort& Video;
     ConnectionPort& Connection;
     WaitPort& Wait;
+    // Received chat lines; none until the table's chat is wired.
+    ChatPort* Chat = nullptr;
 };
 
 }  // namespace qintar

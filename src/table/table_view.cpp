@@ -5,6 +5,7 @@
 #include "play/layout.h"
 #include "play/own_play.h"
 #include "services/picture_resources.h"
+#include "table/chat/table_chat.h"
 
 #include <QLayout>
 #include <QListWidget>
@@ -75,6 +76,7 @@ void TableWindowView::ShowRefusedPlay() { SetStatusLine(0, kRefusedPlayText); }
 
 void TableWindowView::ClearTable() {
     for (QListWidget* line : form_.Sysmsg) line->clear();
+    if (chat_ != nullptr) chat_->ClearChatHistory();
     for (int v = 0; v < kViewSeats; ++v) {
         form_.Tou[v]->ClearPicture();
         form_.Nid[v]->clear();

@@ -14,6 +14,9 @@
 
 namespace qintar {
 
+class VideoLibrary;
+class TableChat;
+
 // Shown in the status line when the rules refuse the raised cards.
 inline constexpr const char* kRefusedPlayText = "不能这样出牌！";
 
@@ -46,12 +49,16 @@ public:
     void SetPlayerVisible(bool visible) override { form_.GIFplayer->setVisible(visible); }
     bool PlayResAnimation(int resId, int loops) override;
 
+    // The table's chat, whose history leaving the table empties; not owned.
+    void SetChat(TableChat* chat) { chat_ = chat; }
+
 private:
     void ShowFace(ImageControl* picture, CardCode code);
 
     MainForm& form_;
     GameState& state_;
     QLabel* animationFrame_ = nullptr;  // owned by the animation's place
+    TableChat* chat_ = nullptr;
 };
 
 }  // namespace qintar

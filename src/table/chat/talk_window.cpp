@@ -1,0 +1,104 @@
+#include "table/chat/talk_window.h"
+
+#include "session/chat_text.h"
+#include "table/design_picture.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace qintar {
+
+namespace {
+// The history's look: dark blue lines (the window's text colour) on a pale page.
+constexpr const char* kListStyle =
+    "QListWidget { background: rgba(250, 244, 226, 235); color: rgb(0, 0, 192); border: 1px solid rgb(150, 110, 60); }"
+    "QListWidget::item { padding: 1px 0 0 2px; margin: 0; border: 0; }"
+    "QListWidget::item:selected { background: rgb(214, 190, 140); color: rgb(0, 0, 128); }"
+    "QScrollBar:vertical { background: rgb(236, 224, 196); width: 11px; margin: 0; }"
+    "QScrollBar::handle:vertical { background: rgb(150, 100, 50); min-height: 18px; border-radius: 4px; margin: 1px; }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
+}  // namespace
+
+QCursor ChatHandCursor() {
+    const QPixmap hand = DesignPixmap(QStringLiteral("cursor_hand"));
+    return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 10, 2);
+}
+
+Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), hotKeys_(hotKeyFlags) {
+    setWindowTitle(QStringLiteral("聊天"));
+    background_ = DesignPixmap(QStringLiteral("talk_bg"));
+    setFixedSize(318, 180);
+    Text1 = new QListWidget(this);
+    Text1->setGeometry(8, 16, 305, 158);
+    Text1->setStyleSheet(QString::fromLatin1(kListStyle));
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setWordWrap(false);
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(10);
+    Text1->setFont(font);
+    Text1->installEventFilter(this);
+    Label1 = new QLabel(this);
+    Label1->setGeometry(8, 0, 305, 17);
+    Label1->setAttribute(Qt::WA_TranslucentBackground);
+    Label1->setCursor(ChatHandCursor());
+    Label1->installEventFilter(this);
+    // The layered window's alpha.
+    setWindowOpacity(200 / 255.0);
+}
+
+void Talk::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
+    p.drawPixmap(0, 0, background_);
+}
+
+bool Talk::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label1 && event->type() == QEvent::MouseButtonPress) {
+        hide();
+        return true;
+    }
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Alt) {
+            hotKeys_[0] = 1;
+        } else if (key == Qt::Key_C) {
+            hotKeys_[1] = 1;
+        } else {
+            hotKeys_ = {0, 0};
+        }
+        if (hotKeys_[0] == 1 && hotKeys_[1] == 1) {
+            hotKeys_ = {0, 0};
+            hide();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Talk::AddLine(const std::string& utf8) {
+    for (const std::string& line : WrapChatLine(utf8, kHistoryColumns)) Text1->addItem(QString::fromStdString(line));
+    ScrollToEnd();
+}
+
+void Talk::AddDisplayLine(const QString& line) {
+    Text1->addItem(line);
+    ScrollToEnd();
+}
+
+void Talk::ScrollToEnd() { Text1->scrollToBottom(); }
+
+void Talk::ShowAt(QPoint place) {
+    move(place);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    show();
+    raise();
+}
+
+}  // namespace qintar

@@ -1,0 +1,52 @@
+// The chat history window `Talk`: a small borderless side window over the
+// lower part of the table holding the table's chat as display lines. Its
+// title strip closes it, and so do the keys Alt and C in its list.
+#pragma once
+
+#include <QCursor>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace qintar {
+
+// Width of the history's display lines, in columns.
+inline constexpr int kHistoryColumns = 44;
+// The history is emptied at the next key press in the chat box once it holds more lines.
+inline constexpr int kHistoryMaxLines = 100;
+
+// The custom mouse cursor of the chat windows' title strips and the phrase buttons.
+QCursor ChatHandCursor();
+
+class Talk final : public QWidget {
+    Q_OBJECT
+public:
+    // hotKeyFlags: the Alt and C flags shared with the table's keys.
+    explicit Talk(std::array<std::int16_t, 2>& hotKeyFlags);
+
+    QListWidget* Text1 = nullptr;
+    QLabel* Label1 = nullptr;
+
+    // Adds a line wrapped at 44 columns (plain text) and scrolls to the end.
+    void AddLine(const std::string& utf8);
+    // Adds one display line as it stands and scrolls to the end.
+    void AddDisplayLine(const QString& line);
+    void ScrollToEnd();
+    // Shows the window topmost at a place in screen pixels.
+    void ShowAt(QPoint place);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::array<std::int16_t, 2>& hotKeys_;
+    QPixmap background_;
+};
+
+}  // namespace qintar

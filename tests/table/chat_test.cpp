@@ -1,0 +1,716 @@
+// The table's chat on the real table window, offscreen: received lines
+// through ProcessCommand (history, status area, bubble, clip, blink), the chat
+// box sending through the real send queue, the phrase window, the history
+// window and the speech bubbles with their shape and fade.
+#include "link/command_link.h"
+#include "services/ini_file.h"
+#include "session/chat_sender.h"
+#include "session/chat_text.h"
+#include "support/link_fakes.h"
+#include "table/chat/table_chat.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace qintar {
+namespace {
+
+using testing::FakeGameSocket;
+using testing::ManualClock;
+using testing::RecordingPorts;
+
+// Own seat: absolute 2 (mask 4). View seats 1..4 are absolute 3, 4, 0, 1.
+constexpr std::uint8_t kMaskOfView[5] = {4, 8, 16, 1, 2};
+const char* const kNames[5] = {"甲", "丙", "乙", "丁", "戊"};
+
+class RecordingVoice final : public ChatVoice {
+public:
+    std::vector<std::pair<QString, int>> voices;
+    std::vector<QString> own;
+    void PlayVoice(const QString& path, int slot) override { voices.emplace_back(path, slot); }
+    void PlayOwnClip(const QString& path) override { own.push_back(path); }
+};
+
+void WriteGbkFile(const QString& path, const QString& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const std::string bytes = ToGbk(text);
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+Ports WithChat(Ports ports, ChatPort* chat) {
+    ports.Chat = chat;
+    return ports;
+}
+
+struct ChatFixture {
+    QTemporaryDir dir;
+    GameState state;
+    FakeGameSocket socket;
+    ManualClock clock;
+    RecordingPorts services;
+    RecordingVoice voice;
+    MainForm form{state};
+    Session session{state, link, loop, WithChat(services.AsPorts(), &chat)};
+    CommandLink link{state, socket, session};
+    MainLoop loop{state, link, socket, clock, session};
+    QueuedChatSender sender{state, link};
+    TableChat chat{form, state, sender, voice, QStringLiteral("/snd/"), PhraseFile()};
+
+    QString PhraseFile() {
+        const QString path = dir.filePath(QStringLiteral("chat.ini"));
+        WriteGbkFile(path, QStringLiteral("[Phrase1]\r\nnum=4\r\n1=大家好\r\n2=快点吧\r\n3=再见了\r\n4=") +
+                               QString(100, QChar(0x6C49)) +
+                               QStringLiteral("\r\n"
+                                              "[Phrase2]\r\nnum=3\r\n1=皇上万岁\r\n2=造反有理\r\n3=快出牌呀！\r\n"));
+        return path;
+    }
+
+    explicit ChatFixture(QSize screen = {1024, 768}) {
+        form.SizeToScreen(screen);
+        form.InitTableLayout();
+        form.InitPlayLayout();
+        form.move(0, 0);
+        for (QListWidget* line : form.Sysmsg) line->clear();
+        state.LoggedIn = true;
+        for (int v = 0; v < kViewSeats; ++v) {
+            state.Seats[v].SeatMask = kMaskOfView[v];
+            state.Players[v].Nickname = kNames[v];
+            state.Players[v].VoiceSet = "27";
+            state.Players[v].VoiceCode = std::to_string(10 * (v + 1));
+            state.Players[v].Sex = 1;
+            state.Players[v].VoiceKind = 3;
+        }
+    }
+
+    // A received chat line.
+    void Receive(std::uint8_t sender, std::uint8_t kind, std::uint8_t phrase, std::uint8_t whisper,
+                 const std::string& text, std::uint8_t letter = 0, std::uint8_t number = 0) {
+        Command cmd = BuildChatLine(0, kind, phrase, whisper, letter);
+        cmd[6] = sender;
+        cmd[15] = number;
+        PackChatText(cmd, text);
+        session.ProcessCommand(cmd);
+    }
+    void ReceiveBytes(Command cmd) { session.ProcessCommand(cmd); }
+
+    // Commands the send queue holds, written out to the socket.
+    std::vector<std::vector<std::uint8_t>> Sent() {
+        while (link.SendWaiting() > 0) link.SendStep();
+        return socket.sent;
+    }
+
+    std::vector<std::string> History() {
+        std::vector<std::string> lines;
+        if (!chat.TalkLoaded()) return lines;
+        for (int i = 0; i < chat.TalkWindow().Text1->count(); ++i)
+            lines.push_back(chat.TalkWindow().Text1->item(i)->text().toStdString());
+        return lines;
+    }
+    std::string Status(int line) {
+        return form.Sysmsg[line]->count() > 0 ? form.Sysmsg[line]->item(0)->text().toStdString() : std::string();
+    }
+
+    // Keys in the chat box.
+    void Key(int key, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(form.Chat, &press);
+    }
+    void Type(const QString& text) {
+        for (QChar c : text) Key(0, QString(c));
+    }
+    void Enter() { Key(Qt::Key_Return, QStringLiteral("\r")); }
+};
+
+std::string TextOf(const std::vector<std::uint8_t>& cmd) {
+    std::string gbk;
+    for (std::size_t p = 16; p < 216 && cmd[p] != 0; ++p) gbk += static_cast<char>(cmd[p]);
+    return FromGbk(gbk).toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Received lines
+
+TEST(ShowChat, EachKindOfLineReachesHistoryStatusBubbleClipAndBlink) {
+    struct Case {
+        const char* name;
+        std::uint8_t sender, kind, phrase, whisper;
+        std::string text;
+        std::string history;     // the line as the history shows it
+        int bubbleSeat;          // -1: no bubble
+        std::string bubbleText;  // the receiver's own phrase
+        std::string clip;        // empty: no clip
+        bool blink;
+    };
+    const std::vector<Case> cases = {
+        {"public line of another", 16, 0, 0, 0, "乙说道： 大家好", "乙说道： 大家好", -1, "", "", true},
+        {"whisper to me", 16, 0, 0, 4, "你好", "乙对你说道： 你好", -1, "", "", true},
+        {"my whisper", 4, 0, 0, 16, "你好", "你对乙说道： 你好", -1, "", "", false},
+        {"my public line", 4, 0, 0, 0, "甲说道： 我是甲", "你说道： 我是你", -1, "", "", false},
+        {"phrase of list 1", 1, 1, 2, 0, "丁说道： 快点吧", "丁说道： 快点吧", 3, "快点吧", "", true},
+        {"phrase of list 2", 8, 2, 3, 0, "丙说道： 快出牌呀！", "丙说道： 快出牌呀！", 1, "快出牌呀！",
+         "/snd/v272013a0.wav", true},
+        {"my phrase of list 2", 4, 2, 1, 0, "甲说道： 皇上万岁", "你说道： 皇上万岁", 0, "皇上万岁", "", false},
+        {"filtered words", 2, 0, 0, 0, "戊说道： 他妈的黄色shit", "戊说道： ", -1, "", "", true},
+        {"server line", 0, 0, 0, 0, "系统：他妈的", "系统：他妈的", -1, "", "", false},
+    };
+    for (const Case& c : cases) {
+        ChatFixture f;
+        f.Receive(c.sender, c.kind, c.phrase, c.whisper, c.text, c.kind == 2 ? 'a' : 0);
+        EXPECT_EQ(f.History(), std::vector<std::string>{c.history}) << c.name;
+        EXPECT_EQ(f.Status(0), c.history) << c.name;
+        for (int v = 0; v < kViewSeats; ++v) {
+            frmSpeakBox* box = f.chat.Bubbles().Find(v);
+            EXPECT_EQ(box != nullptr, v == c.bubbleSeat) << c.name << " seat " << v;
+            if (box != nullptr) {
+                EXPECT_EQ(box->labPhrase->text().toStdString(), c.bubbleText) << c.name;
+                EXPECT_EQ(box->MaxAlpha, 210);
+                EXPECT_EQ(box->HoldTime, 2000);
+                EXPECT_TRUE(box->tmrFadeIn->isActive());
+            }
+        }
+        if (c.clip.empty()) {
+            EXPECT_TRUE(f.voice.voices.empty()) << c.name;
+        } else {
+            ASSERT_EQ(f.voice.voices.size(), 1u) << c.name;
+            EXPECT_EQ(f.voice.voices[0].first.toStdString(), c.clip) << c.name;
+            EXPECT_EQ(f.voice.voices[0].second, c.bubbleSeat) << c.name;
+        }
+        EXPECT_EQ(f.state.BlinkOn, c.blink) << c.name;
+        if (c.blink) {
+            EXPECT_EQ(f.state.BlinkCount, 8) << c.name;
+        }
+        EXPECT_TRUE(f.voice.own.empty());
+        EXPECT_TRUE(f.Sent().empty()) << c.name;  // nothing goes back
+    }
+}
+
+TEST(ShowChat, ServerLineWrapsWholeInTheHistoryAndIsCutTo45InTheStatusArea) {
+    ChatFixture f;
+    std::string text = "系统公告：";
+    for (int i = 0; i < 50; ++i) text += "字";
+    f.Receive(0, 0, 0, 0, text);
+    const auto history = f.History();
+    ASSERT_EQ(history.size(), 3u);  // 55 double-byte characters at 44 columns
+    EXPECT_EQ(history[0] + DropChars(history[1], 1) + DropChars(history[2], 1), text);
+    EXPECT_EQ(f.Status(0), FirstChars(text, 45));
+    EXPECT_FALSE(f.state.BlinkOn);
+}
+
+TEST(ShowChat, PhrasesThatGetNoBubbleStillReachTheHistory) {
+    {
+        ChatFixture f;  // phrase numbers outside the receiver's list
+        f.Receive(16, 1, 0, 0, "乙说道： ？");
+        f.Receive(16, 2, 4, 0, "乙说道： ？", 'a');
+        f.Receive(16, 1, 255, 0, "乙说道： ？");
+        EXPECT_EQ(f.chat.Bubbles().ShapedCount(), 0);
+        EXPECT_EQ(f.History().size(), 3u);
+        EXPECT_EQ(f.voice.voices.size(), 1u);  // the clip does not depend on the phrase
+    }
+    {
+        ChatFixture f;  // the own seat is not known yet
+        f.state.Seats[0].SeatMask = 0;
+        f.Receive(16, 1, 1, 0, "乙说道： 大家好");
+        EXPECT_EQ(f.chat.Bubbles().ShapedCount(), 0);
+        EXPECT_EQ(f.History().size(), 1u);
+    }
+    {
+        ChatFixture f;  // the table window is minimised
+        f.form.showMinimized();
+        f.Receive(16, 1, 1, 0, "乙说道： 大家好");
+        EXPECT_EQ(f.chat.Bubbles().ShapedCount(), 0);
+        EXPECT_EQ(f.History().size(), 1u);
+    }
+}
+
+TEST(ShowChat, UnsafeVoiceNamesPlayNothing) {
+    struct Case {
+        const char* name;
+        std::string voiceSet;
+        std::uint8_t letter;
+    };
+    const Case cases[] = {{"letter /", "27", '/'}, {"letter 0", "27", 0}, {"set with a path", "../..", 'a'}};
+    for (const Case& c : cases) {
+        ChatFixture f;
+        f.state.Players[2].VoiceSet = c.voiceSet;
+        f.Receive(16, 2, 1, 0, "乙说道： 皇上万岁", c.letter);
+        EXPECT_TRUE(f.voice.voices.empty()) << c.name;
+        EXPECT_NE(f.chat.Bubbles().Find(2), nullptr) << c.name;  // the bubble still shows
+        EXPECT_EQ(f.History().size(), 1u) << c.name;
+    }
+}
+
+TEST(ShowChat, TextsWithNoEndOrBrokenGbkShowAsFarAsTheyDecode) {
+    ChatFixture f;
+    Command full = BuildChatLine(0);
+    full[6] = 16;
+    for (std::size_t p = 16; p < 216; ++p) full[p] = 'x';
+    full[215] = 0xB0;  // a lead byte at [215] takes [216]
+    full[216] = 0xA1;
+    f.ReceiveBytes(full);
+    Command broken = BuildChatLine(0);
+    broken[6] = 16;
+    broken[16] = 0xFF;  // not GBK
+    broken[17] = 0x30;
+    broken[18] = 'o';
+    broken[19] = 'k';
+    f.ReceiveBytes(broken);
+    const auto history = f.History();
+    ASSERT_GE(history.size(), 2u);
+    std::string all;
+    for (std::size_t i = 0; i + 1 < history.size(); ++i) all += i == 0 ? history[i] : DropChars(history[i], 1);
+    EXPECT_EQ(all, std::string(199, 'x') + "啊");
+    EXPECT_NE(history.back().find("ok"), std::string::npos);
+}
+
+TEST(ShowChat, ALineOfAnotherRestartsTheBlinkFromEight) {
+    ChatFixture f;
+    f.Receive(16, 0, 0, 0, "乙说道： 一");
+    f.state.BlinkCount = 3;
+    f.state.TaskTicks[3] = 5;
+    f.Receive(1, 0, 0, 0, "丁说道： 二");
+    EXPECT_EQ(f.state.BlinkCount, 8);
+    EXPECT_EQ(f.state.TaskTicks[3], 0);
+    EXPECT_TRUE(f.state.BlinkOn);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The chat box
+
+TEST(ChatBox, EnterSendsThePublicLineAndRefusesASecondWithin800Ms) {
+    ChatFixture f;
+    f.Type(QStringLiteral("你好"));
+    f.Enter();
+    auto sent = f.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][3], 19);
+    EXPECT_EQ(sent[0][6], 4);
+    EXPECT_EQ(sent[0][11], 0);
+    EXPECT_EQ(TextOf(sent[0]), "甲说道： 你好");
+    const std::string gbk = ToGbk(QStringLiteral("甲说道： 你好"));
+    EXPECT_TRUE(std::equal(gbk.begin(), gbk.end(), sent[0].begin() + 16,
+                           [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+    EXPECT_TRUE(f.form.Chat->text().isEmpty());
+    EXPECT_TRUE(f.chat.TimerChat->isActive());
+    EXPECT_TRUE(f.chat.TimerChat->isSingleShot());
+    EXPECT_EQ(f.chat.TimerChat->interval(), 800);
+
+    // Within the 800 ms: dropped with the notice.
+    f.Type(QStringLiteral("再说"));
+    f.Enter();
+    EXPECT_EQ(f.Sent().size(), 1u);
+    EXPECT_EQ(f.History(), std::vector<std::string>{"（发送消息太快！）"});
+    EXPECT_TRUE(f.form.Chat->text().isEmpty());
+
+    // After it: sent.
+    f.chat.TimerChatTimer();  // the 800 ms have passed
+    EXPECT_TRUE(f.chat.ChatReady);
+    f.Type(QStringLiteral("再说"));
+    f.Enter();
+    sent = f.Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(TextOf(sent[1]), "甲说道： 再说");
+}
+
+TEST(ChatBox, EnterOnAnEmptyBoxStartsTheWaitAndASpectatorsEnterDoesNothing) {
+    ChatFixture f;
+    f.Enter();
+    EXPECT_FALSE(f.chat.ChatReady);
+    f.Type(QStringLiteral("快"));
+    f.Enter();
+    EXPECT_TRUE(f.Sent().empty());
+    EXPECT_EQ(f.History(), std::vector<std::string>{"（发送消息太快！）"});
+
+    ChatFixture s;
+    s.state.IsSpectator = true;
+    s.Type(QStringLiteral("看看"));
+    s.Enter();
+    EXPECT_TRUE(s.Sent().empty());
+    EXPECT_TRUE(s.chat.ChatReady);
+    EXPECT_EQ(s.form.Chat->text(), QStringLiteral("看看"));
+}
+
+TEST(ChatBox, APortraitClickAddressesAWhisperAndBackspaceRemovesThePrefixWhole) {
+    ChatFixture f;
+    f.chat.TouClick(0);  // the own portrait
+    f.state.Players[3].Nickname.clear();
+    f.chat.TouClick(3);  // an empty seat
+    EXPECT_TRUE(f.form.Chat->text().isEmpty());
+
+    f.chat.TouClick(2);
+    EXPECT_EQ(f.form.Chat->text(), QStringLiteral("你对乙说 ："));
+    f.Type(QStringLiteral("你好"));
+    f.chat.TouClick(1);  // another addressee keeps the words
+    EXPECT_EQ(f.form.Chat->text(), QStringLiteral("你对丙说 ：你好"));
+
+    // Backspace after the words removes one character; right after the prefix, the prefix.
+    f.Key(Qt::Key_Backspace);
+    EXPECT_EQ(f.form.Chat->text(), QStringLiteral("你对丙说 ：你"));
+    f.form.Chat->setCursorPosition(6);
+    f.Key(Qt::Key_Backspace);
+    EXPECT_EQ(f.form.Chat->text(), QStringLiteral("你"));
+    EXPECT_TRUE(f.chat.WhisperPrefix.empty());
+    EXPECT_EQ(f.chat.WhisperTarget, 0);
+    EXPECT_EQ(f.form.Chat->cursorPosition(), 1);
+}
+
+TEST(ChatBox, AWhisperCarriesTheTargetAndTheWordsAlone) {
+    ChatFixture f;
+    f.chat.TouClick(2);
+    f.Enter();  // the prefix alone is not sent and stays
+    EXPECT_TRUE(f.Sent().empty());
+    EXPECT_EQ(f.form.Chat->text(), QStringLiteral("你对乙说 ："));
+    f.chat.TimerChatTimer();
+    f.Type(QStringLiteral("你好"));
+    f.Enter();
+    const auto sent = f.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][11], 16);
+    EXPECT_EQ(TextOf(sent[0]), "你好");
+    EXPECT_TRUE(f.form.Chat->text().isEmpty());
+}
+
+TEST(ChatBox, ALongLineIsCutTo100CharactersWithTheTwoByteCharactersWhole) {
+    ChatFixture f;
+    f.form.Chat->setText(QString(100, QChar(0x6C49)));
+    f.chat.SendChatLine();  // the send button: no 800 ms limit
+    // A phrase of 100 double-byte characters whispered goes alone.
+    f.chat.TouClick(2);
+    f.chat.PhraseDoubleClick(1, 3);
+    const auto sent = f.Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    // The public line: nickname, 说道： and a blank count among the 100.
+    EXPECT_EQ(TextOf(sent[0]), "甲说道： " + QString(95, QChar(0x6C49)).toStdString());
+    EXPECT_NE(sent[0][214], 0);
+    EXPECT_EQ(sent[0][215], 0);  // 199 bytes
+    EXPECT_EQ(TextOf(sent[1]), QString(100, QChar(0x6C49)).toStdString());
+    EXPECT_NE(sent[1][215], 0);  // 100 double-byte characters fill [16..215]
+    for (const auto& cmd : sent)
+        for (std::size_t p = 216; p < 260; ++p) EXPECT_EQ(cmd[p], 0) << p;
+}
+
+TEST(ChatBox, AKeyPressEmptiesAHistoryOfMoreThan100Lines) {
+    ChatFixture f;
+    for (int i = 0; i < 101; ++i) f.chat.TalkWindow().AddDisplayLine(QString::number(i));
+    EXPECT_EQ(f.History().size(), 101u);
+    f.Type(QStringLiteral("a"));
+    EXPECT_TRUE(f.History().empty());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Phrases
+
+TEST(Phrases, TheFileGivesTheListsAsCounted) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chat.ini"));
+    WriteGbkFile(path, QStringLiteral("[Phrase1]\nnum=3\n1=一\n3=三\n4=四\n[Phrase2]\nnum=abc\n1=x\n"));
+    EXPECT_EQ(ReadPhrases(path, QStringLiteral("Phrase1")),
+              (std::vector<QString>{QStringLiteral("一"), QString(), QStringLiteral("三")}));
+    EXPECT_TRUE(ReadPhrases(path, QStringLiteral("Phrase2")).empty());
+    EXPECT_TRUE(ReadPhrases(dir.filePath(QStringLiteral("none.ini")), QStringLiteral("Phrase1")).empty());
+
+    struct Case {
+        const char* value;
+        int count;
+    };
+    const Case counts[] = {{"3", 3}, {" 7x", 7}, {"2.5", 2}, {"3.5", 4},
+                           {"", 0},  {"abc", 0}, {"-3", 0},  {"99999", 255}};
+    for (const Case& c : counts) EXPECT_EQ(PhraseCount(QString::fromUtf8(c.value)), c.count) << c.value;
+}
+
+TEST(Phrases, ADoubleClickOnList2SendsThePhraseAndPlaysTheOwnClip) {
+    ChatFixture f;
+    f.chat.ImgWordClick(2);
+    f.chat.PhraseDoubleClick(2, 2);
+    const auto sent = f.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][9], 2);
+    EXPECT_EQ(sent[0][10], 3);
+    EXPECT_EQ(sent[0][11], 0);
+    EXPECT_EQ(sent[0][13], 97);
+    EXPECT_EQ(sent[0][15], 0);
+    EXPECT_EQ(TextOf(sent[0]), "甲说道： 快出牌呀！");
+    ASSERT_EQ(f.voice.own.size(), 1u);
+    EXPECT_EQ(f.voice.own[0], QStringLiteral("/snd/v271013a0.wav"));
+    EXPECT_FALSE(f.chat.PhraseWindow().isVisible());
+
+    // List 1: no clip, no voice letter; not bound by the 800 ms limit.
+    f.Type(QStringLiteral("x"));
+    f.Enter();
+    f.chat.PhraseDoubleClick(1, 0);
+    const auto more = f.Sent();
+    ASSERT_EQ(more.size(), 3u);
+    EXPECT_EQ(more[2][9], 1);
+    EXPECT_EQ(more[2][10], 1);
+    EXPECT_EQ(more[2][13], 0);
+    EXPECT_EQ(f.voice.own.size(), 1u);
+}
+
+TEST(Phrases, APhraseWithAWhisperPrefixGoesAloneToTheAddressee) {
+    ChatFixture f;
+    f.chat.TouClick(2);
+    f.Type(QStringLiteral("写了一半"));
+    f.chat.PhraseDoubleClick(1, 0);
+    const auto sent = f.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][11], 16);
+    EXPECT_EQ(TextOf(sent[0]), "大家好");
+    EXPECT_TRUE(f.form.Chat->text().isEmpty());
+    EXPECT_TRUE(f.chat.WhisperPrefix.empty());
+}
+
+TEST(Phrases, TheButtonsOpenSwitchAndCloseTheWindowAndHideTheHistory) {
+    ChatFixture f;
+    huifu& w = f.chat.PhraseWindow();
+    f.chat.ShowChatHistory();
+    f.chat.ImgWordClick(1);
+    EXPECT_FALSE(f.chat.TalkWindow().isVisible());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(w.List1->isHidden());
+    EXPECT_TRUE(w.List2->isHidden());
+    // Placed at 30 % and 66 % of the table picture.
+    EXPECT_EQ(w.pos(), QPoint(qRound(0.30 * f.form.pic1->width()), qRound(0.66 * f.form.pic1->height())));
+    f.chat.ImgWordClick(2);  // switches
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.List1->isHidden());
+    EXPECT_FALSE(w.List2->isHidden());
+    f.chat.ImgWordClick(2);  // closes
+    EXPECT_FALSE(w.isVisible());
+    f.chat.ImgWordClick(1);
+    f.chat.ImgWordClick(1);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Phrases, HoverPicturesFollowTheMouse) {
+    ChatFixture f;
+    EXPECT_FALSE(f.form.imgword1->HasPicture());  // no picture until the mouse comes
+    f.chat.ImgWordMouseMove(1);
+    EXPECT_TRUE(f.chat.Word1Hover);
+    EXPECT_TRUE(f.form.imgword1->HasPicture());
+    f.chat.ImgLocationMouseMove();
+    EXPECT_FALSE(f.chat.Word1Hover);
+    EXPECT_FALSE(f.chat.Word2Hover);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The history window
+
+TEST(ChatHistory, OpensTopmostBesideTheTableAndClosesAgain) {
+    ChatFixture f;
+    f.form.move(40, 30);
+    f.chat.ShowChatHistory();
+    Talk& talk = f.chat.TalkWindow();
+    EXPECT_TRUE(talk.isVisible());
+    EXPECT_TRUE(talk.windowFlags() & Qt::WindowStaysOnTopHint);
+    const QRect table = f.form.frameGeometry();
+    EXPECT_EQ(talk.pos(), QPoint(40 + qRound(0.30 * table.width()), 30 + qRound(0.66 * table.height())));
+    f.chat.ShowChatHistory();
+    EXPECT_FALSE(talk.isVisible());
+
+    ChatFixture s({800, 600});
+    s.form.move(40, 30);
+    s.chat.ShowChatHistory();  // on the small scale: from the screen's corner
+    const QRect small = s.form.frameGeometry();
+    EXPECT_EQ(s.chat.TalkWindow().pos(), QPoint(qRound(0.22 * small.width()), qRound(0.60 * small.height())));
+}
+
+TEST(ChatHistory, TheLabelOpensItAndAPressOnTheTableHidesBothSideWindows) {
+    ChatFixture f;
+    auto press = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    press(f.form.Lbchat);
+    EXPECT_TRUE(f.chat.TalkWindow().isVisible());
+    f.chat.ImgWordClick(1);
+    f.chat.OpenChatHistory();
+    EXPECT_TRUE(f.chat.PhraseWindow().isVisible());
+    press(f.form.pic1);
+    EXPECT_FALSE(f.chat.TalkWindow().isVisible());
+    EXPECT_FALSE(f.chat.PhraseWindow().isVisible());
+}
+
+TEST(ChatHistory, AltThenCInTheListClosesItButAltShiftCDoesNot) {
+    ChatFixture f;
+    auto press = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(f.chat.TalkWindow().Text1, &e);
+    };
+    f.chat.ShowChatHistory();
+    press(Qt::Key_Alt);
+    press(Qt::Key_Shift);
+    press(Qt::Key_C);
+    EXPECT_TRUE(f.chat.TalkWindow().isVisible());
+    press(Qt::Key_A);
+    press(Qt::Key_Alt);
+    EXPECT_TRUE(f.chat.TalkWindow().isVisible());
+    press(Qt::Key_C, Qt::AltModifier);  // Alt held while C is pressed
+    EXPECT_FALSE(f.chat.TalkWindow().isVisible());
+    EXPECT_EQ(f.state.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
+}
+
+TEST(ChatHistory, LeavingTheTableEmptiesItAndANewHandHidesIt) {
+    ChatFixture f;
+    f.Receive(16, 0, 0, 0, "乙说道： 一");
+    f.chat.ShowChatHistory();
+    f.form.NewGameReset();
+    EXPECT_FALSE(f.chat.TalkWindow().isVisible());
+    f.chat.ClearChatHistory();
+    EXPECT_TRUE(f.History().empty());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Speech bubbles
+
+TEST(SpeakBoxRegion, RunsOfNonKeyPixelsRowByRow) {
+    QImage image(5, 3, QImage::Format_RGB32);
+    image.fill(qRgb(224, 224, 224));
+    image.setPixel(1, 0, qRgb(0, 0, 0));
+    image.setPixel(2, 0, qRgb(255, 255, 255));
+    image.setPixel(4, 1, qRgb(0, 0, 0));  // the row's last pixel belongs to its run
+    std::int32_t key = 0;
+    const QRegion region = SpeakBoxRegion(image, key);
+    EXPECT_EQ(key, 0xE0E0E0);  // a key below 1 becomes the top-left pixel's colour
+    EXPECT_EQ(region, QRegion(1, 0, 2, 1) + QRegion(4, 1, 1, 1));
+    // An explicit key is kept: with white as key, everything else is shape.
+    std::int32_t white = 0xFFFFFF;
+    EXPECT_EQ(SpeakBoxRegion(image, white).rectCount() > 0, true);
+    EXPECT_FALSE(SpeakBoxRegion(image, white).contains(QPoint(2, 0)));
+    EXPECT_TRUE(SpeakBoxRegion(image, white).contains(QPoint(0, 2)));
+}
+
+TEST(SpeakBox, TheWindowRegionFollowsItsPicturesOpaquePixels) {
+    for (int seat = 0; seat < 5; ++seat) {
+        ChatFixture f;
+        f.chat.Bubbles().CreateSpeakBox(f.chat.BubbleFrame(), seat);
+        frmSpeakBox* box = f.chat.Bubbles().Find(seat);
+        ASSERT_NE(box, nullptr);
+        const QImage picture = SpeakBoxPicture(seat).toImage();
+        EXPECT_EQ(box->size(), picture.size()) << seat;
+        EXPECT_EQ(box->mask(), box->Region());
+        EXPECT_EQ(box->Tag, QString::number(seat) + QStringLiteral("speak"));
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("speakbox"));
+        EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+        int mismatches = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (box->Region().contains(QPoint(x, y)) != (qAlpha(picture.pixel(x, y)) > 0)) ++mismatches;
+        EXPECT_EQ(mismatches, 0) << seat;
+        EXPECT_FALSE(box->Region().contains(QPoint(0, 0)));
+    }
+}
+
+// Alpha after each tick, -1 where the tick set none.
+std::vector<int> RunFade(frmSpeakBox& box, int ticks) {
+    std::vector<int> alphas;
+    for (int i = 0; i < ticks && box.tmrFadeIn->isActive(); ++i) {
+        const int before = box.Alpha();
+        box.FadeTick();
+        alphas.push_back(box.Alpha() == before ? -1 : box.Alpha());
+    }
+    return alphas;
+}
+
+TEST(SpeakBox, FadesInHoldsAndFadesOutOnItsSchedule) {
+    ChatFixture f;
+    f.form.move(100, 50);
+    f.Receive(16, 1, 1, 0, "乙说道： 大家好");
+    frmSpeakBox& box = *f.chat.Bubbles().Find(2);
+    EXPECT_EQ(box.pos(), QPoint(100 + 70 - 33, 50 + 70));  // seat 2 at 1050 - 500 and 1050 twips
+    const std::vector<int> alphas = RunFade(box, 400);
+    ASSERT_EQ(alphas.size(), 329u);  // the bubble ends on its 329th tick
+    for (int n = 1; n <= 26; ++n) EXPECT_EQ(alphas[n - 1], 8 * n) << n;
+    for (int n = 27; n <= 276; ++n) EXPECT_EQ(alphas[n - 1], -1) << n;
+    for (int n = 277; n <= 328; ++n) EXPECT_EQ(alphas[n - 1], 210 - 4 * (n - 276)) << n;
+    EXPECT_EQ(alphas[328], -1);  // -2 is not applied
+    EXPECT_EQ(box.Alpha(), 2);
+    EXPECT_FALSE(box.tmrFadeIn->isActive());
+    EXPECT_TRUE(box.labPhrase->text().isEmpty());
+    EXPECT_EQ(box.x(), -2 * box.width());
+    EXPECT_TRUE(box.isVisible());
+
+    // The next phrase brings it back to its place and fades it in again.
+    f.Receive(16, 1, 3, 0, "乙说道： 再见了");
+    EXPECT_EQ(f.chat.Bubbles().Find(2), &box);
+    EXPECT_EQ(f.chat.Bubbles().ShapedCount(), 1);
+    EXPECT_EQ(box.pos(), QPoint(100 + 70 - 33, 50 + 70));
+    EXPECT_EQ(box.labPhrase->text(), QStringLiteral("再见了"));
+}
+
+TEST(SpeakBox, ANewPhraseRestartsTheFadeAndSeatsFadeIndependently) {
+    ChatFixture f;
+    f.Receive(16, 1, 1, 0, "乙说道： 大家好");
+    frmSpeakBox& two = *f.chat.Bubbles().Find(2);
+    RunFade(two, 100);
+    f.Receive(1, 1, 2, 0, "丁说道： 快点吧");
+    frmSpeakBox& three = *f.chat.Bubbles().Find(3);
+    f.Receive(16, 1, 3, 0, "乙说道： 再见了");
+    EXPECT_EQ(two.labPhrase->text(), QStringLiteral("再见了"));
+    two.FadeTick();
+    three.FadeTick();
+    three.FadeTick();
+    EXPECT_EQ(two.Alpha(), 8);
+    EXPECT_EQ(three.Alpha(), 16);
+    EXPECT_EQ(f.chat.Bubbles().ShapedCount(), 2);
+}
+
+TEST(SpeakBox, MinimisingTheTableClosesEveryBubbleAndTheNextPhraseMakesAFreshOne) {
+    ChatFixture f;
+    f.Receive(16, 1, 1, 0, "乙说道： 大家好");
+    f.Receive(8, 1, 1, 0, "丙说道： 大家好");
+    f.form.showMinimized();
+    for (int v = 0; v < kViewSeats; ++v) EXPECT_EQ(f.chat.Bubbles().Find(v), nullptr);
+    f.form.showNormal();
+    f.Receive(16, 1, 1, 0, "乙说道： 大家好");
+    EXPECT_NE(f.chat.Bubbles().Find(2), nullptr);
+    EXPECT_EQ(f.chat.Bubbles().ShapedCount(), 3);
+}
+
+TEST(SpeakBox, PlacesFollowTheTableAndTheScale) {
+    struct Case {
+        QSize screen;
+        int seat;
+        QPoint at;     // from the table's corner, pixels
+        QPoint label;  // inside the bubble
+    };
+    const double s = 0.78125;
+    const Case cases[] = {
+        {{1024, 768}, 0, {100, 570}, {17, 12}},
+        {{1024, 768}, 1, {70, 273}, {38, 23}},
+        {{1024, 768}, 3, {720, 70}, {17, 33}},
+        {{1024, 768}, 4, {760, 273}, {18, 31}},
+        {{800, 600}, 0, {qRound(100 * s), qRound(570 * s)}, {qRound(260 * s / 15), qRound(180 * s / 15)}},
+        {{800, 600},
+         4,
+         {qRound(680 * s), qRound((3000 * s + 1100 * s) / 15)},
+         {qRound(270 * s / 15), qRound((470 * s + 50 * s) / 15)}},
+        {{800, 600}, 3, {qRound(10800 * s / 15), qRound(70 * s)}, {qRound(360 * s / 15), qRound(600 * s / 15)}},
+    };
+    for (const Case& c : cases) {
+        ChatFixture f(c.screen);
+        f.form.move(20, 10);
+        f.Receive(kMaskOfView[c.seat], 1, 1, 0, "说道： 大家好");
+        frmSpeakBox* box = f.chat.Bubbles().Find(c.seat);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->pos() - QPoint(20, 10), c.at) << c.screen.width() << " seat " << c.seat;
+        EXPECT_EQ(box->labPhrase->pos(), c.label) << c.screen.width() << " seat " << c.seat;
+        // Moving the table leaves the bubble; the next phrase follows it.
+        f.form.move(60, 10);
+        EXPECT_EQ(box->pos() - QPoint(20, 10), c.at);
+        f.Receive(kMaskOfView[c.seat], 1, 1, 0, "说道： 大家好");
+        EXPECT_EQ(box->pos() - QPoint(60, 10), c.at);
+    }
+}
+
+}  // namespace
+}  // namespace qintar

@@ -1,0 +1,175 @@
+// Writes pictures of the table's chat, offscreen, at both screen sizes: the
+// table with a speech bubble beside every seat, the chat history open over the
+// table, and the phrase window on each of its lists. The side windows are
+// drawn onto the table's picture where they stand, with their shape and alpha.
+//
+//     chat_shots OUTDIR [--screen] [CHAT_INI]
+//
+// With --screen (on a real display, e.g. under xvfb-run) the table and its
+// bubbles are also shown as real windows and the screen is grabbed, so the
+// windows' shapes are the display server's own.
+#include "protocol/client_commands.h"
+#include "protocol/server_messages.h"
+#include "table/chat/table_chat.h"
+#include "table/main_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace qintar;
+
+namespace {
+
+class NoSender final : public ChatSender {
+public:
+    void SendChat(Command&, const std::string&) override {}
+};
+
+class Silent final : public ChatVoice {
+public:
+    void PlayVoice(const QString&, int) override {}
+    void PlayOwnClip(const QString&) override {}
+};
+
+constexpr std::uint8_t kMaskOfView[5] = {4, 8, 16, 1, 2};
+
+void Seat(MainForm& form, GameState& state) {
+    const QStringList names = {QStringLiteral("我自己"), QStringLiteral("左边的玩家"), QStringLiteral("老张"),
+                               QStringLiteral("小李飞刀"), QStringLiteral("右边的玩家")};
+    for (int v = 0; v < 5; ++v) {
+        state.Seats[v].SeatMask = kMaskOfView[v];
+        state.Players[v].Nickname = names[v].toStdString();
+        form.Nid[v]->setText(QStringLiteral("[ ] ") + names[v]);
+        form.Cash[v]->setText(QString::number(1000 + 37 * v) + QStringLiteral("金币"));
+        form.Level[v]->setText(QStringLiteral("第三级"));
+        form.Tou[v]->LoadPicture(form.ResIds().AvatarResIds[v * 3]);
+        form.Tou[v]->show();
+    }
+    form.name1->setText(names[1]);
+    form.name2->setText(names[4]);
+    form.Location->setText(QStringLiteral("擎穹二区 第8桌"));
+    state.LoggedIn = true;
+}
+
+void Receive(TableChat& chat, std::uint8_t sender, std::uint8_t kind, std::uint8_t phrase, std::uint8_t whisper,
+             const std::string& text) {
+    ChatLineMessage m;
+    m.Header.SeatMask = sender;
+    m.Kind = kind;
+    m.PhraseNumber = phrase;
+    m.RawWhisperMask = m.WhisperMask = whisper;
+    m.VoiceLetter = kind == 2 ? 'a' : 0;
+    m.Text = text;
+    chat.ShowChat(m);
+}
+
+// The table's picture with every shown side window drawn where it stands.
+QImage Composite(MainForm& form, const std::vector<QWidget*>& windows) {
+    QImage image = form.grab().toImage();
+    QPainter p(&image);
+    for (QWidget* w : windows) {
+        if (w == nullptr || !w->isVisible()) continue;
+        const QPoint at = w->pos() - form.pos();
+        p.save();
+        p.setOpacity(w->windowOpacity());
+        if (!w->mask().isEmpty()) p.setClipRegion(w->mask().translated(at));
+        p.drawPixmap(at, w->grab());
+        p.restore();
+    }
+    return image;
+}
+
+bool Save(const QImage& image, const QString& path) {
+    const bool ok = image.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: chat_shots OUTDIR [--screen] [CHAT_INI]\n");
+        return 2;
+    }
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    bool screenShot = false;
+    QString phrases = QCoreApplication::applicationDirPath() + QStringLiteral("/../games/qintar/chat.ini");
+    for (int i = 2; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--screen"))
+            screenShot = true;
+        else
+            phrases = QString::fromLocal8Bit(argv[i]);
+    }
+    QDir().mkpath(outDir);
+
+    bool ok = true;
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+        GameState state;
+        MainForm form(state);
+        form.SizeToScreen(screen);
+        form.InitTableLayout();
+        form.InitPlayLayout();
+        form.NewGameReset();
+        form.move(0, 0);
+        Seat(form, state);
+        NoSender sender;
+        Silent voice;
+        TableChat chat(form, state, sender, voice, QString(), phrases);
+        const QString tag = QString::number(screen.width());
+
+        Receive(chat, 0, 0, 0, 0, "欢迎来到擎穹二区第8桌，祝您游戏愉快！");
+        Receive(chat, 16, 0, 0, 0, "老张说道： 今天手气不错，大家加油");
+        Receive(chat, 8, 0, 0, 4, "等会儿一起保皇吧");
+        Receive(chat, 4, 0, 0, 16, "好的，没问题");
+        Receive(chat, 2, 0, 0, 0, "右边的玩家说道： 他妈的又是我当皇帝");
+        Receive(chat, 4, 1, 1, 0, "我自己说道： 大家好，很高兴见到各位！");
+        Receive(chat, 8, 2, 1, 0, "左边的玩家说道： 皇上万岁万万岁！");
+        Receive(chat, 16, 1, 2, 0, "老张说道： 快点吧，我等得花儿都谢了。");
+        Receive(chat, 1, 2, 3, 0, "小李飞刀说道： 快出牌呀！");
+        Receive(chat, 2, 1, 4, 0, "右边的玩家说道： 这把牌打得真漂亮！");
+        for (int v = 0; v < 5; ++v)
+            if (frmSpeakBox* box = chat.Bubbles().Find(v))
+                for (int t = 0; t < 26; ++t) box->FadeTick();  // fully faded in
+        chat.ImgWordMouseMove(1);  // the phrase buttons show their pictures once the mouse passed
+        chat.ImgWordMouseMove(2);
+        chat.ImgLocationMouseMove();
+        chat.TouClick(2);
+        form.Chat->setText(form.Chat->text() + QStringLiteral("这把我们赢定了"));
+
+        std::vector<QWidget*> bubbles;
+        for (int v = 0; v < 5; ++v) bubbles.push_back(chat.Bubbles().Find(v));
+        ok &= Save(Composite(form, bubbles), QStringLiteral("%1/chat_%2_bubbles.png").arg(outDir, tag));
+        if (screenShot) {
+            form.show();
+            for (QWidget* bubble : bubbles)
+                if (bubble != nullptr) bubble->raise();
+            QElapsedTimer settle;
+            settle.start();
+            while (settle.elapsed() < 700) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const QPixmap screenPicture = QGuiApplication::primaryScreen()->grabWindow(0);
+            ok &= Save(screenPicture.toImage(), QStringLiteral("%1/chat_%2_screen.png").arg(outDir, tag));
+            form.hide();
+        }
+
+        chat.CloseSpeechBubbles();
+        chat.ShowChatHistory();
+        ok &= Save(Composite(form, {&chat.TalkWindow()}), QStringLiteral("%1/chat_%2_history.png").arg(outDir, tag));
+        for (int kind : {1, 2}) {
+            chat.ImgWordClick(kind);
+            chat.PhraseWindow().List(kind)->setCurrentRow(1);
+            ok &= Save(Composite(form, {&chat.TalkWindow(), &chat.PhraseWindow()}),
+                       QStringLiteral("%1/chat_%2_phrases%3.png").arg(outDir, tag).arg(kind));
+        }
+    }
+    return ok ? 0 : 1;
+}
