@@ -31,8 +31,7 @@ StripPlan PlanFilmStrip(GifStream& stream, bool designMode) {
     const auto& frames = stream.frames;
     if (frames.empty() || frames.size() > kMaxFrames)
         return plan;
-    if (stream.imageWidth > kMaxImageSide || stream.imageHeight > kMaxImageSide ||
-        std::uint64_t{stream.imageWidth} * stream.imageHeight > kMaxImagePixels)
+    if (std::uint64_t{stream.imageWidth} * stream.imageHeight > kMaxImagePixels)
         return plan;
 
     std::uint64_t sumWidth = 0;
