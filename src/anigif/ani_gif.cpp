@@ -361,7 +361,9 @@ void ucAniGIF::AsyncReadComplete(const QByteArray& bytes) {
     bool cancel = false;
     QPointer<ucAniGIF> self(this);
     emit RemoteLoadComplete(float(screen->width), float(screen->height), &cancel);
-    if (!self || cancel) return;
+    if (!self) return;
+    if (!decodePending_) gifBytes_.clear();  // frames still to be decoded keep their data
+    if (cancel) return;
     gifBytes_ = bytes;
     LoadedAndResized(LoadGifData());
 }
