@@ -528,14 +528,14 @@ bool ucAniGIF::PaintFrame(int frame, QPainter& painter) {
     const bool stretched = displayScaleX_ != 1.0f || displayScaleY_ != 1.0f;
     if (!composer_.HasCanvas()) {
         BlitFrame(frame, painter, stretched,
-                  QRect(RoundHalfEven(sx * f.left), RoundHalfEven(sy * f.top), RoundHalfEven(sx * f.width),
-                        RoundHalfEven(sy * f.height)));
+                  QRect(RoundPixels(sx * f.left), RoundPixels(sy * f.top), RoundPixels(sx * f.width),
+                        RoundPixels(sy * f.height)));
         return true;
     }
     composer_.Before(gif_, k);
     composer_.Draw(gif_, k);
     BlitCanvas(painter, stretched,
-               QRect(0, 0, RoundHalfEven(sx * composer_.Width()), RoundHalfEven(sy * composer_.Height())));
+               QRect(0, 0, RoundPixels(sx * composer_.Width()), RoundPixels(sy * composer_.Height())));
     if (f.disposal == 2 || f.disposal == 3) composer_.After(gif_, k);
     return true;
 }

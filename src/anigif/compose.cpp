@@ -159,7 +159,7 @@ void MirrorFrames(DecodedGif& gif, int flips, std::size_t first, std::size_t las
     }
 }
 
-int RoundHalfEven(double value) {
+int RoundPixels(double value) {
     // nearbyint rounds halves to even in the default rounding mode.
     const double r = std::nearbyint(value);
     if (!(r > -2147483648.0)) return -2147483647 - 1;
@@ -192,8 +192,8 @@ StretchResult CalcStretch(int stretch, int width, int height, std::uint32_t imag
     } else {
         r.scaleX = r.scaleY = std::min(r.scaleX, r.scaleY);
     }
-    r.width = RoundHalfEven(double{r.scaleX} * static_cast<double>(imageWidth));
-    r.height = RoundHalfEven(double{r.scaleY} * static_cast<double>(imageHeight));
+    r.width = RoundPixels(double{r.scaleX} * static_cast<double>(imageWidth));
+    r.height = RoundPixels(double{r.scaleY} * static_cast<double>(imageHeight));
     return r;
 }
 

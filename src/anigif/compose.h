@@ -80,6 +80,6 @@ struct StretchResult {
 StretchResult CalcStretch(int stretch, int width, int height, std::uint32_t imageWidth, std::uint32_t imageHeight);
 
 // The nearest whole number, halves to even.
-int RoundHalfEven(double value);
+int RoundPixels(double value);
 
 }  // namespace qintar

@@ -1,15 +1,12 @@
 #include "app/card_play_services.h"
 
-#include "anigif/film_strip.h"
 #include "link/resets.h"
 #include "link/services/picture_resources.h"
 #include "play/hand.h"
 #include "play/hints.h"
 #include "play/layout.h"
 
-#include <QLayout>
 #include <QListWidget>
-#include <QPixmap>
 
 namespace qintar {
 
@@ -132,21 +129,17 @@ void CardPlay::DrawOwnPlay(const OwnPlay& play) {
     }
 }
 
-bool CardPlay::PlayResAnimation(int resId, int /*loops*/) {
+bool CardPlay::PlayResAnimation(int resId, int loops) {
+    // The control plays what it loaded by itself, on its own timer, and goes blank after the last loop. An
+    // animation that cannot be loaded leaves it empty.
     const QByteArray bytes = ResourceBytes(resId);
-    if (bytes.isEmpty()) return false;
-    DecodedGif gif;
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                             static_cast<std::size_t>(bytes.size()));
-    if (LoadGifData(data, gif, LoadMode::RunFirstFrame) == 0) return false;
-    // Until the animated control takes this place: its first picture, still.
-    if (animationFrame_ == nullptr) {
-        animationFrame_ = new QLabel(form_.GIFplayer);
-        animationFrame_->setScaledContents(true);
-        form_.GIFplayer->layout()->addWidget(animationFrame_);
+    if (bytes.isEmpty()) {
+        form_.GIFplayer->SetAnimatedGIF(GifPicture());
+        return false;
     }
-    animationFrame_->setPixmap(QPixmap::fromImage(ResourceImage(resId)));
-    return true;
+    const bool loaded = form_.GIFplayer->LoadAnimatedGIF_Array(bytes);
+    form_.GIFplayer->SetLoops(loops);
+    return loaded;
 }
 
 }  // namespace qintar

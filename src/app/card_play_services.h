@@ -27,8 +27,9 @@ public:
     void LowerRaisedCards() override;
     void ClearHands() override;
     void ClearHandsAndQueues() override;
-    // Decodes animation resId; false when there is no such picture or it does
-    // not decode. The place shows the animation's first picture meanwhile.
+    // Loads animation resId into GIFplayer, which plays it loops times and goes
+    // blank; false (and the control empty) when there is no such picture or it
+    // does not load.
     bool PlayResAnimation(int resId, int loops) override;
 
     // Every own card's picture at the top its raised mark asks for.
@@ -42,7 +43,6 @@ private:
     GameState& state_;
     CommandLink& link_;
     SoundServices& sound_;
-    QLabel* animationFrame_ = nullptr;  // owned by the animation's place
 };
 
 }  // namespace qintar

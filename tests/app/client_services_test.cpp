@@ -219,9 +219,17 @@ TEST_F(ClientServices, HideAllWithoutALobbyWindowEndsTheProcess) {
 }
 
 TEST_F(ClientServices, AnimationsLoadFromTheirBytesOrReportFalse) {
-    EXPECT_TRUE(client.CardPlayPart().PlayResAnimation(420, 1));
+    ucAniGIF* player = client.Form().GIFplayer;
+    EXPECT_TRUE(client.CardPlayPart().PlayResAnimation(426, 2));
+    EXPECT_EQ(player->FrameCount(), 10);  // frame 1 shown, playing with two runs to go
+    EXPECT_EQ(player->curFrame(), 1);
+    EXPECT_EQ(player->Action(), ucAniGIF::kPlay);
+    EXPECT_EQ(player->LoopsRemaining(), 2);
     EXPECT_FALSE(client.CardPlayPart().PlayResAnimation(219, 1));  // no such picture
+    EXPECT_EQ(player->curFrame(), 0);
+    EXPECT_TRUE(client.CardPlayPart().PlayResAnimation(420, 1));
     EXPECT_FALSE(client.CardPlayPart().PlayResAnimation(870, 1));  // JPEG data, not an animation
+    EXPECT_EQ(player->curFrame(), 0);
 }
 
 TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
