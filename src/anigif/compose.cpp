@@ -93,6 +93,10 @@ void FrameComposer::Draw(const DecodedGif& gif, std::size_t k) {
     for (std::uint32_t y = 0; y < f.height; ++y) {
         const std::uint8_t* src = gif.strip.Row(y) + f.stripX;
         Argb* dst = canvas_.data() + std::size_t{f.top + y} * width_ + f.left;
+        if (!f.transparencyFlag) { // every pixel painted
+            for (std::uint32_t x = 0; x < f.width; ++x) dst[x] = colors[src[x]];
+            continue;
+        }
         for (std::uint32_t x = 0; x < f.width; ++x) {
             const Argb c = colors[src[x]];
             if (c != kTransparentPixel) dst[x] = c;
