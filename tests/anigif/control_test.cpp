@@ -242,6 +242,21 @@ TEST(Control, SizeAfterLoad) {
     EXPECT_EQ(control.Action(), ucAniGIF::kStop);
 }
 
+// A 65535 x 2 picture is small: it loads, and a control filling 300 x 144 with it paints its colours.
+TEST(Control, LongThinPicture) {
+    testing::GifBuilder b;
+    testing::ImageSpec s = testing::SimpleImage(65535, 2, 1, 3);
+    std::fill(s.pixels.begin(), s.pixels.end(), 1);
+    ucAniGIF c;
+    c.resize(300, 144);
+    c.SetStretch(2);
+    ASSERT_TRUE(c.LoadAnimatedGIF_Array(b.Header(1).Image(s).Trailer().bytes));
+    EXPECT_EQ(c.ActualWidth(), 65535);
+    EXPECT_EQ(c.ActualHeight(), 2);
+    const QImage shown = testing::Rendered(c, QSize(300, 144), 0xFF000000u);
+    EXPECT_EQ(shown.pixel(150, 70), 0xFF000000u | testing::TestColor(1));
+}
+
 TEST(Control, StretchArithmetic) {
     struct Case {
         int stretch, w, h;
