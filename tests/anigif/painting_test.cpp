@@ -179,8 +179,8 @@ TEST(Painting, MirroringWhilePlayingFlipsFramesAndCanvas) {
     }
 }
 
-// Each stretch mode, in a control smaller and one larger than the image. The scales are the Part of the stretch
-// table: 0 and 4 paint 1:1, 1 fits keeping the proportions, 2 fills, 3 fits but never enlarges.
+// Each stretch mode, in a control smaller and one larger than the image: 0 and 4 paint 1:1, 1 fits keeping the
+// proportions, 2 fills, 3 fits but never enlarges.
 TEST(Painting, EachStretchMode) {
     for (const auto& src : AllSources(false)) {
         const auto ref = testing::DecodeWithGiflib(src.bytes);
