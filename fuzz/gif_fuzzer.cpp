@@ -1,6 +1,9 @@
 // libFuzzer target: any bytes through the GIF stream reader and the frame decoder, as a load does it, in run and
-// design mode, plus decoding each frame on its own.
+// design mode, plus decoding each frame on its own, composing every frame on the canvas with its disposal, mirroring,
+// and exporting frames as GIF files that must load again.
+#include "anigif/compose.h"
 #include "anigif/film_strip.h"
+#include "anigif/gif_export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +23,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qintar::FrameRenderer renderer;
         std::vector<std::uint8_t> pixels;
         for (std::size_t k = 0; k < gif.FrameCount() && k < 64; ++k) renderer.DecodeFrame(bytes, gif.stream, k, pixels);
+
+        // Painting's part without a window: two passes over the frames, mirrored in between.
+        qintar::FrameComposer composer;
+        composer.Reset(gif);
+        std::vector<qintar::Argb> colours;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t k = 0; k < gif.FrameCount() && k < 64; ++k) {
+                composer.Before(gif, k);
+                composer.Draw(gif, k);
+                composer.After(gif, k);
+                qintar::FramePixels(gif, k, colours);
+            }
+            qintar::MirrorFrames(gif, 3, 0, gif.FrameCount() - 1);
+            composer.Mirror(3);
+        }
+        for (std::size_t k = 0; k < gif.FrameCount() && k < 8; ++k) {
+            const std::vector<std::uint8_t> out = qintar::FrameToGif(gif, k);
+            qintar::DecodedGif again;
+            if (!out.empty() && qintar::LoadGifData(out, again) != 1) __builtin_trap();  // an exported frame must load
+        }
     }
     qintar::DecodedGif design;
     qintar::LoadGifData(bytes, design, qintar::LoadMode::Design);

@@ -11,16 +11,17 @@ bool FilmStrip::Reset(std::uint32_t width, std::uint32_t height) {
     Clear();
     const std::uint64_t bytes = std::uint64_t{width} * height;
     if (width == 0 || height == 0 || bytes > kMaxStripBytes) return false;
-    // The slack lets the decoder write whole words at the end of the last row.
-    bits_.assign(static_cast<std::size_t>(bytes) + LzwDecoder::kOutputSlack, 0);
+    // The slack lets the decoder write whole words at the end of the last row. Not zeroed here: rendering writes a
+    // frame's whole area, and LoadGifData zeroes the rest.
+    bits_.reset(static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(bytes) + LzwDecoder::kOutputSlack)));
+    if (!bits_) return false;
     width_ = width;
     height_ = height;
     return true;
 }
 
 void FilmStrip::Clear() {
-    bits_.clear();
-    bits_.shrink_to_fit();
+    bits_.reset();
     width_ = 0;
     height_ = 0;
 }
@@ -29,9 +30,7 @@ StripPlan PlanFilmStrip(GifStream& stream, bool designMode) {
     StripPlan plan;
     const auto& frames = stream.frames;
     if (frames.empty() || frames.size() > kMaxFrames) return plan;
-    if (stream.imageWidth > kMaxImageSide || stream.imageHeight > kMaxImageSide ||
-        std::uint64_t{stream.imageWidth} * stream.imageHeight > kMaxImagePixels)
-        return plan;
+    if (std::uint64_t{stream.imageWidth} * stream.imageHeight > kMaxImagePixels) return plan;
 
     std::uint64_t sumWidth = 0;
     std::uint32_t maxHeight = 0;
@@ -113,10 +112,9 @@ bool LocateCodes(std::span<const std::uint8_t> gifBytes, const FrameSpan& span, 
 }  // namespace
 
 LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
-                                      std::size_t pixels) {
+                                      std::uint8_t* out, std::size_t pixels) {
     LzwResult result;
     result.end = LzwEnd::DataExhausted;
-    if (linear_.size() < pixels + LzwDecoder::kOutputSlack) linear_.resize(pixels + LzwDecoder::kOutputSlack);
     CodeData where;
     if (k < stream.spans.size() && LocateCodes(gifBytes, stream.spans[k], where)) {
         codes_.clear();
@@ -131,11 +129,16 @@ LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, co
         }
         codes_.insert(codes_.end(), LzwDecoder::kInputPadding, std::uint8_t{0});
         const auto codes = std::span<const std::uint8_t>(codes_).first(codes_.size() - LzwDecoder::kInputPadding);
-        result = lzw_.Decode(codes, where.minCodeSize, std::span(linear_).first(pixels));
+        result = lzw_.Decode(codes, where.minCodeSize, std::span(out, pixels));
     }
-    std::fill(linear_.begin() + static_cast<std::ptrdiff_t>(result.pixels),
-              linear_.begin() + static_cast<std::ptrdiff_t>(pixels), std::uint8_t{0});
+    std::fill(out + result.pixels, out + pixels, std::uint8_t{0});
     return result;
+}
+
+void FrameRenderer::Trim() {
+    constexpr std::size_t kKeep = 4u * 1024 * 1024;
+    if (linear_.capacity() > kKeep) linear_ = {};
+    if (codes_.capacity() > kKeep) codes_ = {};
 }
 
 LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
@@ -147,7 +150,12 @@ LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, con
     // The plan made the strip wide and high enough; check anyway, a frame must never write outside it.
     if (w == 0 || h == 0 || h > strip.Height() || f.stripX > strip.Width() || w > strip.Width() - f.stripX) return {};
     const std::size_t pixels = std::size_t{w} * h;
-    const LzwResult result = DecodeLinear(gifBytes, stream, k, pixels);
+    if (!f.interlaced && f.stripX == 0 && w == strip.Width() && h == strip.Height()) {
+        // The frame is the whole strip, which ends in the decoder's slack: straight in.
+        return DecodeLinear(gifBytes, stream, k, strip.Row(0), pixels);
+    }
+    if (linear_.size() < pixels + LzwDecoder::kOutputSlack) linear_.resize(pixels + LzwDecoder::kOutputSlack);
+    const LzwResult result = DecodeLinear(gifBytes, stream, k, linear_.data(), pixels);
     for (std::uint32_t i = 0; i < h; ++i) {
         const std::uint32_t row = f.interlaced ? InterlacedRow(i, h) : i;
         std::memcpy(strip.Row(row) + f.stripX, linear_.data() + std::size_t{i} * w, w);
@@ -163,13 +171,25 @@ LzwResult FrameRenderer::DecodeFrame(std::span<const std::uint8_t> gifBytes, con
     const std::uint64_t count = std::uint64_t{f.width} * f.height;
     if (count == 0 || count > kMaxImagePixels) return {};
     pixels.resize(static_cast<std::size_t>(count));
-    const LzwResult result = DecodeLinear(gifBytes, stream, k, pixels.size());
+    if (linear_.size() < pixels.size() + LzwDecoder::kOutputSlack)
+        linear_.resize(pixels.size() + LzwDecoder::kOutputSlack);
+    const LzwResult result = DecodeLinear(gifBytes, stream, k, linear_.data(), pixels.size());
     for (std::uint32_t i = 0; i < f.height; ++i) {
         const std::uint32_t row = f.interlaced ? InterlacedRow(i, f.height) : i;
         std::memcpy(pixels.data() + std::size_t{row} * f.width, linear_.data() + std::size_t{i} * f.width, f.width);
     }
     return result;
 }
+
+namespace {
+
+// One renderer a thread, so that its buffers serve load after load.
+FrameRenderer& Renderer() {
+    thread_local FrameRenderer renderer;
+    return renderer;
+}
+
+}  // namespace
 
 std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode) {
     const bool designMode = mode == LoadMode::Design;
@@ -188,17 +208,25 @@ std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out,
     }
     out.canvas = plan.canvas;
     out.framesToRender = plan.framesToRender;
-    FrameRenderer renderer;
+    // Index 0 where no frame data comes now: below a frame lower than the strip, and over the frames left for later.
     const std::size_t now = mode == LoadMode::RunFirstFrame ? 1 : plan.framesToRender;
+    for (std::size_t k = 0; k < plan.framesToRender; ++k) {
+        const GifFrame& f = out.stream.frames[k];
+        for (std::uint32_t y = k < now ? f.height : 0; y < plan.height && f.width != 0; ++y)
+            std::memset(out.strip.Row(y) + f.stripX, 0, f.width);
+    }
+    FrameRenderer& renderer = Renderer();
     for (std::size_t k = 0; k < now; ++k) renderer.RenderFrame(gifBytes, out.stream, k, out.strip);
+    renderer.Trim();
     out.renderedFrames = now;
     return out.FrameCount();
 }
 
 void DecodeRemainingFrames(std::span<const std::uint8_t> gifBytes, DecodedGif& gif) {
-    FrameRenderer renderer;
+    FrameRenderer& renderer = Renderer();
     for (std::size_t k = gif.renderedFrames; k < gif.framesToRender; ++k)
         renderer.RenderFrame(gifBytes, gif.stream, k, gif.strip);
+    renderer.Trim();
     gif.renderedFrames = gif.framesToRender;
 }
 

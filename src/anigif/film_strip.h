@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -20,23 +22,27 @@ enum class CanvasKind {
 };
 
 // All frames as palette indexes. Frame k occupies columns stripX(k) to stripX(k) + width(k) - 1 of rows 0 to
-// height(k) - 1; rows run top to bottom. Pixels no frame data reached are 0.
+// height(k) - 1; rows run top to bottom. Pixels no frame data reached are 0, once the frame is rendered.
 class FilmStrip {
 public:
     std::uint32_t Width() const { return width_; }
     std::uint32_t Height() const { return height_; }
     bool IsEmpty() const { return width_ == 0 || height_ == 0; }
-    const std::uint8_t* Row(std::uint32_t y) const { return bits_.data() + std::size_t{y} * width_; }
-    std::uint8_t* Row(std::uint32_t y) { return bits_.data() + std::size_t{y} * width_; }
+    const std::uint8_t* Row(std::uint32_t y) const { return bits_.get() + std::size_t{y} * width_; }
+    std::uint8_t* Row(std::uint32_t y) { return bits_.get() + std::size_t{y} * width_; }
 
-    // Makes a strip of width x height zero indexes; false (and an empty strip) when it breaks kMaxStripBytes.
+    // Makes a strip of width x height indexes whose values are not set yet (rendering a frame writes its whole
+    // area); false (and an empty strip) when it breaks kMaxStripBytes or cannot be allocated.
     bool Reset(std::uint32_t width, std::uint32_t height);
     void Clear();
 
 private:
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
-    std::vector<std::uint8_t> bits_;
+    std::unique_ptr<std::uint8_t[], Free> bits_;
 };
 
 // The strip's size and the composition surfaces for a parsed stream.
@@ -64,9 +70,14 @@ public:
     LzwResult DecodeFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
                           std::vector<std::uint8_t>& pixels);
 
+    // Lets go of buffers grown past a few megabytes by a large frame.
+    void Trim();
+
 private:
+    // Decodes frame k's pixels in code order into out, which has room for pixels + LzwDecoder::kOutputSlack
+    // bytes; pixels the data does not reach are 0.
     LzwResult DecodeLinear(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
-                           std::size_t pixels);
+                           std::uint8_t* out, std::size_t pixels);
 
     LzwDecoder lzw_;
     std::vector<std::uint8_t> codes_;   // the frame's sub-block contents joined

@@ -10,9 +10,8 @@ namespace qintar {
 // Input larger than this is refused before it is looked at. The game's own animations are a few kilobytes.
 inline constexpr std::size_t kMaxGifBytes = 64u * 1024 * 1024;
 
-// The whole image (the union of the frame rectangles) may be at most this wide and this high...
-inline constexpr std::uint32_t kMaxImageSide = 16384;
-// ...and hold at most this many pixels: the composition canvas of a later stage takes 4 bytes a pixel (64 MiB).
+// The whole image (the union of the frame rectangles) may hold at most this many pixels: the composition canvas
+// takes 4 bytes a pixel (64 MiB). Each side may be anything a frame can declare (a 65535 x 2 strip is a small image).
 inline constexpr std::uint64_t kMaxImagePixels = 16u * 1024 * 1024;
 
 // Frames kept from one file. A frame record is small, but each frame costs a decode and a strip column range.

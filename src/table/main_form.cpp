@@ -262,8 +262,7 @@ void MainForm::BuildControls() {
     Chat->setFrame(false);
     Chat->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: rgb(128, 255, 255); border: 0; }"));
     Chat->resize(250, 33);
-    GIFplayer = new QWidget(table);
-    (new QVBoxLayout(GIFplayer))->setContentsMargins(0, 0, 0, 0);
+    GIFplayer = new ucAniGIF(table);
     GIFplayer->resize(300, 144);
     GIFplayer->hide();
     WebBrowser1 = new QWidget(table);

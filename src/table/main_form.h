@@ -3,6 +3,7 @@
 // that clears the table for each new hand.
 #pragma once
 
+#include "anigif/ani_gif.h"
 #include "core/game_state.h"
 #include "services/image_res_ids.h"
 #include "table/image_control.h"
@@ -107,12 +108,12 @@ public:
     QLabel* Lbchat = nullptr;
     QLineEdit* Chat = nullptr;
     ImageControl* Bird = nullptr;
-    // The places of the advertisement browser and the animation control: each holds a
-    // margin-free layout, so the control its part adds to it fills the place.
+    // The place of the advertisement browser: it holds a margin-free layout, so the
+    // control its part adds to it fills the place.
     QWidget* WebBrowser1 = nullptr;
     ImageControl* imgAd2 = nullptr;
     ImageControl* img_Beishu = nullptr;
-    QWidget* GIFplayer = nullptr;
+    ucAniGIF* GIFplayer = nullptr; // the event animations
     ImageControl* img_DDsm = nullptr;
 
     QTimer* TimerJiePai = nullptr; // the deal animation's timer

@@ -1,16 +1,13 @@
 #include "table/table_view.h"
 
-#include "anigif/film_strip.h"
 #include "play/hand.h"
 #include "play/layout.h"
 #include "play/own_play.h"
 #include "services/picture_resources.h"
 #include "table/chat/table_chat.h"
 
-#include <QLayout>
 #include <QListWidget>
 #include <QPalette>
-#include <QPixmap>
 
 #include <algorithm>
 
@@ -162,22 +159,17 @@ void TableWindowView::DrawOwnPlay(const OwnPlay& play) {
 
 // --- AnimationPort ---------------------------------------------------------------------------------------------------
 
-bool TableWindowView::PlayResAnimation(int resId, int /*loops*/) {
-    if (animationFrame_ == nullptr) {
-        animationFrame_ = new QLabel(form_.GIFplayer);
-        animationFrame_->setScaledContents(true);
-        form_.GIFplayer->layout()->addWidget(animationFrame_);
-    }
-    // A failed load leaves the place empty, never with the previous animation.
-    animationFrame_->clear();
+bool TableWindowView::PlayResAnimation(int resId, int loops) {
+    // The control plays what it loaded by itself, on its own timer, and goes blank after the last loop. An
+    // animation that cannot be loaded leaves it empty, never with the previous animation.
     const QByteArray bytes = ResourceBytes(resId);
-    if (bytes.isEmpty()) return false;
-    DecodedGif gif;
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                             static_cast<std::size_t>(bytes.size()));
-    if (LoadGifData(data, gif, LoadMode::RunFirstFrame) == 0) return false;
-    animationFrame_->setPixmap(QPixmap::fromImage(ResourceImage(resId)));
-    return true;
+    if (bytes.isEmpty()) {
+        form_.GIFplayer->SetAnimatedGIF(GifPicture());
+        return false;
+    }
+    const bool loaded = form_.GIFplayer->LoadAnimatedGIF_Array(bytes);
+    form_.GIFplayer->SetLoops(loops);
+    return loaded;
 }
 
 }  // namespace qintar

@@ -44,8 +44,7 @@ public:
     void PlaceOwnCards() override;
     void DrawOwnPlay(const OwnPlay& play) override;
 
-    // AnimationPort. Until the animated control takes the place, the
-    // animation's first picture shows there, still.
+    // AnimationPort: the animated control `GIFplayer`.
     void SetPlayerVisible(bool visible) override { form_.GIFplayer->setVisible(visible); }
     bool PlayResAnimation(int resId, int loops) override;
 
@@ -57,7 +56,6 @@ private:
 
     MainForm& form_;
     GameState& state_;
-    QLabel* animationFrame_ = nullptr;  // owned by the animation's place
     TableChat* chat_ = nullptr;
 };
 

@@ -34,7 +34,7 @@ inline std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& pixe
     int width = minCodeSize + 1;
     std::uint32_t next = clear + 2;
     std::unordered_map<std::uint32_t, std::uint32_t> dict;
-    auto emit = [&](std::uint32_t code) {
+    auto putCode = [&](std::uint32_t code) {
         acc |= std::uint64_t(code) << accBits;
         accBits += width;
         while (accBits >= 8) {
@@ -52,7 +52,7 @@ inline std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& pixe
     auto widen = [&] {
         if (next >= (1u << width) && width < 12) ++width;
     };
-    if (o.clearFirst) emit(clear);
+    if (o.clearFirst) putCode(clear);
     std::int64_t cur = -1;
     for (std::uint8_t p : pixels) {
         if (cur < 0) {
@@ -65,20 +65,20 @@ inline std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& pixe
             cur = it->second;
             continue;
         }
-        emit(std::uint32_t(cur));
+        putCode(std::uint32_t(cur));
         widen();
         if (next < 4096) dict[key] = next++;
         if (next == 4096 && o.clearWhenFull) {
-            emit(clear);
+            putCode(clear);
             reset();
         }
         cur = p;
     }
     if (cur >= 0) {
-        emit(std::uint32_t(cur));
+        putCode(std::uint32_t(cur));
         widen();
     }
-    if (o.endCode) emit(end);
+    if (o.endCode) putCode(end);
     if (accBits > 0) out.push_back(std::uint8_t(acc & 255));
     return out;
 }

@@ -154,6 +154,23 @@ TEST(Hostile, FailOrDecodeCleanly) {
     }
 }
 
+// The size limit is on pixels, not on a side: a long thin frame is a small image.
+TEST(Hostile, LongThinFramesDecode) {
+    for (const auto& [w, h] : {std::pair<std::uint16_t, std::uint16_t>{65535, 2}, {2, 65535}, {65535, 1}}) {
+        GifBuilder b;
+        const ImageSpec s = SimpleImage(w, h, 2, 11);
+        b.Header(2, "GIF89a", w, h).Image(s).Trailer();
+        DecodedGif gif;
+        ASSERT_EQ(LoadGifData(b.bytes, gif), 1u) << w << " x " << h;
+        EXPECT_EQ(gif.stream.imageWidth, w);
+        EXPECT_EQ(gif.stream.imageHeight, h);
+        bool same = true;
+        for (std::uint32_t y = 0; y < h; ++y)
+            same = same && std::equal(gif.strip.Row(y), gif.strip.Row(y) + w, s.pixels.begin() + std::ptrdiff_t(y) * w);
+        EXPECT_TRUE(same) << w << " x " << h;
+    }
+}
+
 TEST(Hostile, FrameOutsideTheScreenGrowsTheImage) {
     GifBuilder b;
     ImageSpec s = SimpleImage(5, 5, 2);

@@ -220,13 +220,17 @@ TEST_F(ClientServices, HideAllWithoutALobbyWindowEndsTheProcess) {
 }
 
 TEST_F(ClientServices, AnimationsLoadFromTheirBytesOrReportFalse) {
-    EXPECT_TRUE(client.View().PlayResAnimation(420, 1));
-    const auto* frame = client.Form().GIFplayer->findChild<QLabel*>();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(frame->pixmap().isNull());
+    ucAniGIF* player = client.Form().GIFplayer;
+    EXPECT_TRUE(client.View().PlayResAnimation(426, 2));
+    EXPECT_EQ(player->FrameCount(), 10);  // frame 1 shown, playing with two runs to go
+    EXPECT_EQ(player->curFrame(), 1);
+    EXPECT_EQ(player->Action(), ucAniGIF::kPlay);
+    EXPECT_EQ(player->LoopsRemaining(), 2);
     EXPECT_FALSE(client.View().PlayResAnimation(219, 1));  // no such picture
-    EXPECT_TRUE(frame->pixmap().isNull());                 // the place is empty, not the last animation
+    EXPECT_EQ(player->curFrame(), 0);
+    EXPECT_TRUE(client.View().PlayResAnimation(420, 1));
     EXPECT_FALSE(client.View().PlayResAnimation(870, 1));  // JPEG data, not an animation
+    EXPECT_EQ(player->curFrame(), 0);
 }
 
 TEST_F(ClientServices, ActivatingTheTableGivesTheKeyboardToTheChatBox) {

@@ -212,7 +212,7 @@ TEST_P(StartedTable, TextsFromTheServerShowAsPlainText) {
 }
 
 TEST_P(StartedTable, AControlPutIntoAPlaceFillsIt) {
-    for (QWidget* place : {form->GIFplayer, form->WebBrowser1}) {
+    for (QWidget* place : {form->WebBrowser1}) {
         auto* control = new QWidget;
         place->layout()->addWidget(control);
         place->show();

@@ -1,9 +1,12 @@
 // Writes pictures of the table window, offscreen, at both screen sizes: the
 // empty table after start-up, the same table in the middle of a hand with
-// five players seated, and that hand with the own camera's picture and the
-// four others' video in their panes (test patterns).
+// five players seated, that hand with the own camera's picture and the four
+// others' video in their panes (test patterns), and, at 1024 x 768 and
+// 800 x 600, a series of an event animation playing in GIFplayer: one picture
+// for every frame shown, one after the last loop (blank) and one after the
+// control was hidden.
 //
-//     table_shots OUTDIR
+//     table_shots OUTDIR [ANIMATION_ID [LOOPS]]    (default: 420, 1 loop)
 //
 // Every picture comes from the built-in artwork; a control whose picture is
 // missing gets a labelled stand-in, so a gap shows at once.
@@ -14,10 +17,14 @@
 #include "video/camera/test_pattern.h"
 #include "video/peer/peer_video.h"
 
+#include "services/picture_resources.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFont>
 #include <QPainter>
+#include <QTimer>
 
 #include <array>
 #include <cmath>
@@ -247,6 +254,40 @@ bool Shoot(MainForm& form, const QString& path) {
     return ok;
 }
 
+// The event-animation pattern of the command handlers: GIFplayer shown, the
+// animation loaded with its loop count, three seconds of events, GIFplayer
+// hidden. A picture is taken whenever another frame shows.
+bool ShootAnimation(MainForm& form, int resId, int loops, const QString& prefix) {
+    ucAniGIF* player = form.GIFplayer;
+    form.BringToFront(player);
+    player->show();
+    if (!player->LoadAnimatedGIF_Array(ResourceBytes(resId))) {
+        std::fprintf(stderr, "animation %d does not load\n", resId);
+        return false;
+    }
+    player->SetLoops(loops);
+    bool ok = true;
+    int shot = 0;
+    int shown = -1;
+    auto take = [&](const QString& what) {
+        ok &= Shoot(form, QStringLiteral("%1_%2_%3.png").arg(prefix).arg(shot++, 2, 10, QChar('0')).arg(what));
+    };
+    QEventLoop wait;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (player->curFrame() == shown) return;
+        shown = player->curFrame();
+        take(shown == 0 ? QStringLiteral("blank") : QStringLiteral("frame%1").arg(shown));
+    });
+    watch.start(2);
+    QTimer::singleShot(3000, &wait, &QEventLoop::quit);
+    wait.exec();
+    watch.stop();
+    player->hide();
+    take(QStringLiteral("hidden"));
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -258,6 +299,8 @@ int main(int argc, char** argv) {
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(outDir);
+    const int animation = argc > 2 ? std::atoi(argv[2]) : 420;
+    const int loops = argc > 3 ? std::atoi(argv[3]) : 1;
 
     bool ok = true;
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600), QSize(1280, 1024)}) {
@@ -274,6 +317,11 @@ int main(int argc, char** argv) {
         ok &= Shoot(form, QStringLiteral("%1/table_%2_hand.png").arg(outDir, tag));
         ShowVideo(form, state);
         ok &= Shoot(form, QStringLiteral("%1/table_%2_video.png").arg(outDir, tag));
+        if (screen.width() <= 1024) {
+            form.show();
+            ok &= ShootAnimation(form, animation, loops,
+                                 QStringLiteral("%1/table_%2_anim%3").arg(outDir, tag).arg(animation));
+        }
     }
     return ok ? 0 : 1;
 }

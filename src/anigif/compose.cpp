@@ -1,0 +1,204 @@
+#include "anigif/compose.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace qintar {
+
+FrameColors ColorsOfFrame(const GifStream& stream, const GifFrame& frame) {
+    FrameColors colors;
+    colors.fill(kOpaqueBlack);
+    if (frame.paletteSlot < stream.palettes.size()) {
+        const Palette& palette = stream.palettes[frame.paletteSlot];
+        const std::uint32_t n = std::min<std::uint32_t>(palette.count, 256);
+        for (std::uint32_t i = 0; i < n; ++i) colors[i] = kOpaqueBlack | (palette.colors[i] & 0xFFFFFFu);
+    }
+    if (frame.transparencyFlag) colors[frame.transparentIndex] = kTransparentPixel;
+    return colors;
+}
+
+namespace {
+
+// Whether frame k lies in the strip as planned; a frame that does not is drawn as nothing.
+bool InStrip(const DecodedGif& gif, std::size_t k) {
+    if (k >= gif.stream.frames.size()) return false;
+    const GifFrame& f = gif.stream.frames[k];
+    return f.width != 0 && f.height != 0 && f.height <= gif.strip.Height() && f.stripX <= gif.strip.Width() &&
+           f.width <= gif.strip.Width() - f.stripX;
+}
+
+// Whether frame k's rectangle lies inside the canvas.
+bool InCanvas(const GifFrame& f, std::uint32_t width, std::uint32_t height) {
+    return f.left <= width && f.width <= width - f.left && f.top <= height && f.height <= height - f.top;
+}
+
+}  // namespace
+
+void FramePixels(const DecodedGif& gif, std::size_t k, std::vector<Argb>& out) {
+    out.clear();
+    if (!InStrip(gif, k)) return;
+    const GifFrame& f = gif.stream.frames[k];
+    const FrameColors colors = ColorsOfFrame(gif.stream, f);
+    out.resize(std::size_t{f.width} * f.height);
+    Argb* dst = out.data();
+    for (std::uint32_t y = 0; y < f.height; ++y) {
+        const std::uint8_t* src = gif.strip.Row(y) + f.stripX;
+        for (std::uint32_t x = 0; x < f.width; ++x) *dst++ = colors[src[x]];
+    }
+}
+
+bool FrameComposer::Reset(const DecodedGif& gif) {
+    Clear();
+    if (gif.canvas == CanvasKind::None) return true;
+    const std::uint64_t pixels = std::uint64_t{gif.stream.imageWidth} * gif.stream.imageHeight;
+    if (pixels == 0) return false;
+    try {
+        canvas_.assign(static_cast<std::size_t>(pixels), kOpaqueBlack);
+    } catch (const std::bad_alloc&) {
+        Clear();
+        return false;
+    }
+    width_ = gif.stream.imageWidth;
+    height_ = gif.stream.imageHeight;
+    mask_ = gif.canvas == CanvasKind::CanvasWithMask;
+    return true;
+}
+
+void FrameComposer::Clear() {
+    canvas_ = {};
+    saved_ = {};
+    width_ = height_ = 0;
+    mask_ = false;
+}
+
+void FrameComposer::Before(const DecodedGif& gif, std::size_t k) {
+    if (!HasCanvas() || k >= gif.stream.frames.size()) return;
+    if (k == 0) std::fill(canvas_.begin(), canvas_.end(), mask_ ? kTransparentPixel : kOpaqueBlack);
+    const GifFrame& f = gif.stream.frames[k];
+    saved_.clear();
+    if (f.disposal != 3 || !InCanvas(f, width_, height_)) return;
+    saved_.reserve(std::size_t{f.width} * f.height);
+    for (std::uint32_t y = 0; y < f.height; ++y) {
+        const Argb* row = canvas_.data() + std::size_t{f.top + y} * width_ + f.left;
+        saved_.insert(saved_.end(), row, row + f.width);
+    }
+}
+
+void FrameComposer::Draw(const DecodedGif& gif, std::size_t k) {
+    if (!HasCanvas() || !InStrip(gif, k)) return;
+    const GifFrame& f = gif.stream.frames[k];
+    if (!InCanvas(f, width_, height_)) return;
+    const FrameColors colors = ColorsOfFrame(gif.stream, f);
+    for (std::uint32_t y = 0; y < f.height; ++y) {
+        const std::uint8_t* src = gif.strip.Row(y) + f.stripX;
+        Argb* dst = canvas_.data() + std::size_t{f.top + y} * width_ + f.left;
+        if (!f.transparencyFlag) { // every pixel painted
+            for (std::uint32_t x = 0; x < f.width; ++x) dst[x] = colors[src[x]];
+            continue;
+        }
+        for (std::uint32_t x = 0; x < f.width; ++x) {
+            const Argb c = colors[src[x]];
+            if (c != kTransparentPixel) dst[x] = c;
+        }
+    }
+}
+
+void FrameComposer::After(const DecodedGif& gif, std::size_t k) {
+    if (!HasCanvas() || k >= gif.stream.frames.size()) return;
+    const GifFrame& f = gif.stream.frames[k];
+    if (!InCanvas(f, width_, height_)) return;
+    if (f.disposal == 2) {
+        for (std::uint32_t y = 0; y < f.height; ++y) {
+            Argb* row = canvas_.data() + std::size_t{f.top + y} * width_ + f.left;
+            std::fill(row, row + f.width, mask_ ? kTransparentPixel : kOpaqueBlack);
+        }
+    } else if (f.disposal == 3 && saved_.size() == std::size_t{f.width} * f.height) {
+        for (std::uint32_t y = 0; y < f.height; ++y)
+            std::copy_n(saved_.data() + std::size_t{y} * f.width, f.width,
+                        canvas_.data() + std::size_t{f.top + y} * width_ + f.left);
+    }
+    saved_.clear();
+}
+
+void FrameComposer::Mirror(int flips) {
+    if (!HasCanvas()) return;
+    if (flips & 1)
+        for (std::uint32_t y = 0; y < height_; ++y) {
+            Argb* row = canvas_.data() + std::size_t{y} * width_;
+            std::reverse(row, row + width_);
+        }
+    if (flips & 2) {
+        for (std::uint32_t y = 0; y < height_ / 2; ++y) {
+            Argb* a = canvas_.data() + std::size_t{y} * width_;
+            Argb* b = canvas_.data() + std::size_t{height_ - 1 - y} * width_;
+            std::swap_ranges(a, a + width_, b);
+        }
+    }
+}
+
+void MirrorFrames(DecodedGif& gif, int flips, std::size_t first, std::size_t last) {
+    flips &= 3;
+    if (flips == 0) return;
+    for (std::size_t k = first; k <= last && k < gif.stream.frames.size(); ++k) {
+        GifFrame& f = gif.stream.frames[k];
+        const bool inStrip = InStrip(gif, k);
+        if (flips & 1) {
+            f.left = gif.stream.imageWidth - f.width - f.left;
+            if (inStrip)
+                for (std::uint32_t y = 0; y < f.height; ++y) {
+                    std::uint8_t* row = gif.strip.Row(y) + f.stripX;
+                    std::reverse(row, row + f.width);
+                }
+        }
+        if (flips & 2) {
+            f.top = gif.stream.imageHeight - f.height - f.top;
+            if (inStrip)
+                for (std::uint32_t y = 0; y < f.height / 2; ++y) {
+                    std::uint8_t* a = gif.strip.Row(y) + f.stripX;
+                    std::uint8_t* b = gif.strip.Row(f.height - 1 - y) + f.stripX;
+                    std::swap_ranges(a, a + f.width, b);
+                }
+        }
+    }
+}
+
+int RoundPixels(double value) {
+    // nearbyint rounds halves to even in the default rounding mode.
+    const double r = std::nearbyint(value);
+    if (!(r > -2147483648.0)) return -2147483647 - 1;
+    if (r > 2147483647.0) return 2147483647;
+    return static_cast<int>(r);
+}
+
+StretchResult CalcStretch(int stretch, int width, int height, std::uint32_t imageWidth, std::uint32_t imageHeight) {
+    StretchResult r{width, height, 1.0f, 1.0f};
+    if (imageWidth == 0 || imageHeight == 0) return r;
+    const auto imageW = static_cast<std::int64_t>(imageWidth);
+    const auto imageH = static_cast<std::int64_t>(imageHeight);
+    switch (stretch) {
+        case 0:
+            r.width = static_cast<int>(std::min<std::int64_t>(width, imageW));
+            r.height = static_cast<int>(std::min<std::int64_t>(height, imageH));
+            return r;
+        case 4:
+            r.width = static_cast<int>(imageW);
+            r.height = static_cast<int>(imageH);
+            return r;
+        default:
+            break;
+    }
+    r.scaleX = static_cast<float>(width) / static_cast<float>(imageWidth);
+    r.scaleY = static_cast<float>(height) / static_cast<float>(imageHeight);
+    if (stretch == 2) return r;
+    if (stretch == 3 && r.scaleX > 1 && r.scaleY > 1) {
+        r.scaleX = r.scaleY = 1;
+    } else {
+        r.scaleX = r.scaleY = std::min(r.scaleX, r.scaleY);
+    }
+    r.width = RoundPixels(double{r.scaleX} * static_cast<double>(imageWidth));
+    r.height = RoundPixels(double{r.scaleY} * static_cast<double>(imageHeight));
+    return r;
+}
+
+}  // namespace qintar

@@ -1,0 +1,85 @@
+// Painting without a window: the colours of a frame, the canvas on which frames build on each other with their
+// disposals, mirroring of the decoded frames, and the display scales of each stretch mode. The control (ani_gif.h)
+// draws what this makes.
+#pragma once
+
+#include "anigif/film_strip.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qintar {
+
+// A pixel: 32-bit ARGB. Frames and the canvas hold only opaque pixels (0xFFrrggbb) and the fully transparent pixel
+// 0, so a buffer of them reads the same as premultiplied or straight alpha.
+using Argb = std::uint32_t;
+inline constexpr Argb kTransparentPixel = 0;
+inline constexpr Argb kOpaqueBlack = 0xFF000000u;
+
+// The colour of every index for one frame: the entries of its colour table opaque, indexes past the table opaque
+// black, and the transparent index, when the frame has one, transparent (also when it lies past the table).
+using FrameColors = std::array<Argb, 256>;
+FrameColors ColorsOfFrame(const GifStream& stream, const GifFrame& frame);
+
+// Frame k (0-based) in colour: width x height pixels, rows top to bottom. out is resized.
+void FramePixels(const DecodedGif& gif, std::size_t k, std::vector<Argb>& out);
+
+// The canvas of the whole image (`Canvas`) with the transparency mask (`TransparencyMask`) folded into its alpha:
+// a transparent canvas pixel is a masked one, and it is black, as the mask's invariant wants.
+class FrameComposer {
+public:
+    // Makes the canvas the decoded animation's CanvasKind asks for; CanvasKind::None leaves no canvas. False when
+    // the canvas cannot be made (painting then draws frames straight from the strip).
+    bool Reset(const DecodedGif& gif);
+    void Clear();
+
+    bool HasCanvas() const { return !canvas_.empty(); }
+    bool HasMask() const { return mask_; }
+    std::uint32_t Width() const { return width_; }
+    std::uint32_t Height() const { return height_; }
+    const Argb* Pixels() const { return canvas_.data(); }
+
+    // Before frame k (0-based) is shown: frame 1 empties the canvas (black, and all transparent with a mask); a
+    // frame with disposal 3 keeps the pixels under it for After.
+    void Before(const DecodedGif& gif, std::size_t k);
+    // Frame k onto the canvas at its place, 1:1: its painted pixels replace the canvas's, its transparent pixels
+    // leave them.
+    void Draw(const DecodedGif& gif, std::size_t k);
+    // After frame k has been shown: disposal 2 empties its rectangle again (black; transparent with a mask), disposal
+    // 3 puts back what Before kept. Disposals 0 and 1 leave the frame on the canvas.
+    void After(const DecodedGif& gif, std::size_t k);
+
+    // Flips the whole canvas: bit 0 left to right, bit 1 top to bottom.
+    void Mirror(int flips);
+
+private:
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+    bool mask_ = false;
+    std::vector<Argb> canvas_;
+    std::vector<Argb> saved_;  // disposal 3: the pixels under the frame, between Before and After
+};
+
+// Flips frames first to last (0-based, inclusive) in place in the strip, bit 0 of flips left to right and bit 1 top
+// to bottom, and moves each frame's place in the image with it (left = image width - width - left, and likewise top).
+void MirrorFrames(DecodedGif& gif, int flips, std::size_t first, std::size_t last);
+
+// What a stretch mode makes of a control of width x height pixels: the size to paint and the scales.
+struct StretchResult {
+    int width = 0;
+    int height = 0;
+    float scaleX = 1;
+    float scaleY = 1;
+};
+
+// Stretch modes: 0 actual size (clipped to the control), 1 fit keeping the proportions, 2 fill the control, 3 fit
+// keeping the proportions but never enlarged, 4 the image's own size; any other value works as 1. An image with no
+// pixels leaves the size as it is at scale 1.
+StretchResult CalcStretch(int stretch, int width, int height, std::uint32_t imageWidth, std::uint32_t imageHeight);
+
+// The nearest whole number, halves to even.
+int RoundPixels(double value);
+
+}  // namespace qintar
