@@ -17,10 +17,14 @@
 #include "platform/endpoints/instance_lock.h"
 #include "platform/endpoints/window_endpoint.h"
 #include "platform/tcp_game_socket.h"
+#include "session/button_bar.h"
+#include "session/hand_result.h"
 #include "session/link_ports.h"
 #include "session/session.h"
+#include "table/hover_pictures.h"
 #include "table/main_form.h"
 #include "table/process_control.h"
+#include "table/result_table_view.h"
 #include "table/table_sound.h"
 #include "table/table_view.h"
 #include "video/library/video_library.h"
@@ -112,6 +116,10 @@ public:
     Session& GetSession() { return session_; }
     TableWindowView& View() { return view_; }
     LobbyLink& Lobby() { return lobbyLink_; }
+    ResultTableView& Results() { return results_; }
+    HandResult& GetHandResult() { return handResult_; }
+    ButtonBar& Bar() { return bar_; }
+    HoverPictures& Hover() { return hover_; }
 
 private:
     GameState state_;
@@ -143,6 +151,13 @@ private:
                      Ports{view_, view_, view_, sound_, hall_, process_, view_, connection_, wait_}};
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
     TimerBong bong_{loop_};
+
+    // The end of a hand, the result windows, the button bar and the hover pictures.
+    ResultTableView results_{form_, state_};
+    HandResult handResult_{state_, loop_, session_.GetPorts(), results_, results_};
+    BarNeighbourStandIns neighbours_{form_};
+    ButtonBar bar_{session_, results_, neighbours_};
+    HoverPictures hover_{form_, state_, [this] { results_.HidePlayerCard(); }};
 
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
