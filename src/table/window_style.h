@@ -61,9 +61,11 @@ inline QListWidget* MakeWindowList(QWidget* parent, const QRect& r, const QColor
     list->setFrameShape(QFrame::Box);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFocusPolicy(Qt::NoFocus);
+    // Every line one text line high, whatever font a character of it comes from.
+    list->setUniformItemSizes(true);
     list->setStyleSheet(QStringLiteral("QListWidget { background: %1; color: black; border: 1px solid rgb(120, 60, "
                                        "20); }"
-                                       "QListWidget::item { padding: 0; margin: 0; }"
+                                       "QListWidget::item { padding: 1px 0; margin: 0; }"
                                        "QListWidget::item:selected { background: rgb(0, 0, 128); color: white; }")
                             .arg(back.name()));
     return list;
