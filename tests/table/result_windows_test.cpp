@@ -2,6 +2,7 @@
 // mouse events: every bar button's click, the hover pictures of the three
 // button families, the history table's aligned rows and its double click, the
 // sheet of a stored game, and the player card beside a portrait.
+#include "play/layout.h"
 #include "services/picture_resources.h"
 #include "session/button_bar.h"
 #include "session/hand_result.h"
@@ -228,6 +229,26 @@ TEST(ResultWindows, ThePlayerCardShowsBesideThePortraitUntilTheMouseMovesOn) {
     EXPECT_EQ(card.Inf[1]->text(), QStringLiteral("女"));
     Move(f.form.imgDilan);
     EXPECT_FALSE(card.isVisible());
+}
+
+TEST(ResultWindows, CardsStillHeldAreSortedAndLaidFaceUp) {
+    TableFixture f;
+    SeatState& seat = f.state.Seats[3];
+    seat.Cards[0] = {CardCode::Make(9, 1, 5), 0};
+    seat.Cards[1] = {CardCode::Make(14, 8, 7), 1};
+    seat.Cards[2] = {CardCode::Make(14, 2, 9), 2};
+    seat.CardCount = 3;
+    f.view.LayoutResultCards(3, 3);
+    EXPECT_EQ(seat.Cards[0].Code, CardCode::Make(14, 8, 7));
+    EXPECT_EQ(seat.Cards[1].Code, CardCode::Make(14, 2, 9));
+    EXPECT_EQ(seat.Cards[2].Code, CardCode::Make(9, 1, 5));
+    for (int i = 0; i < 3; ++i) {
+        ImageControl* card = f.form.CardImages(3)[i];
+        EXPECT_TRUE(card->isVisible()) << i;
+        const CardPlace at = ResultCardPlace(3, 3, i, 1.0);
+        EXPECT_EQ(card->geometry(), QRect(RoundHalfEven(at.Left), RoundHalfEven(at.Top), 80, 108)) << i;
+    }
+    EXPECT_TRUE(Shows(f.form.CardImages(3)[2], f.form.ResIds().CardFaceResIds[9]));
 }
 
 TEST(ResultWindows, PlayerCardPlaces) {
