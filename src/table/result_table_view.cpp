@@ -72,7 +72,7 @@ InformationWindow& ResultTableView::Information() {
 
 void ResultTableView::ShowSheet(const SheetLists& lists, const std::array<NameColour, kViewSeats>& names) {
     ScoreWindow& score = Score();
-    for (int v = 0; v < kViewSeats; ++v) ShowSeatPlayer(v);
+    ShowSeatPlayers();
     score.SetLists(lists);
     for (int v = 0; v < kViewSeats; ++v) score.SetNameColour(v, ColourOf(names[v]));
 }
@@ -127,6 +127,7 @@ void ResultTableView::LayoutResultCards(int view, int count) {
 
 void ResultTableView::PopUpScore() {
     ScoreWindow& score = Score();
+    ShowSeatPlayers();
     score.CentreOnTable();
     score.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     score.show();
@@ -158,6 +159,10 @@ void ResultTableView::ShowSeatPlayer(int view) {
     hero.ID[view]->setText(name);
     hero.ID[view]->adjustSize();
     if (avatar > 0) hero.Tou[view]->LoadPicture(avatar);
+}
+
+void ResultTableView::ShowSeatPlayers() {
+    for (int v = 0; v < kViewSeats; ++v) ShowSeatPlayer(v);
 }
 
 // --- GameHistory -----------------------------------------------------------------------------------------------------
@@ -202,6 +207,7 @@ void ResultTableView::ToggleScoreSheet(int game) {
         score.hide();
         return;
     }
+    ShowSeatPlayers();
     LoadGameSheet(game);
     score.show();
     score.raise();
@@ -214,6 +220,7 @@ void ResultTableView::ToggleHero() {
         hero.hide();
         return;
     }
+    ShowSeatPlayers();
     hero.show();
     hero.raise();
 }

@@ -63,8 +63,11 @@ public:
     // The card hidden when it is shown.
     void HidePlayerCard();
 
-    // The seat's name and portrait in `Score` and `Hero`.
+    // The seat's name and portrait in `Score` and `Hero`, from its player
+    // record; a seat nobody holds keeps what it shows. Each of the two windows
+    // takes them again whenever it is shown.
     void ShowSeatPlayer(int view);
+    void ShowSeatPlayers();
 
     // Windows of other parts that 隐藏 hides; null ones are skipped. Not owned.
     void SetNeighbourWindows(QWidget* talk, QWidget* vosSet, QWidget* huifu);

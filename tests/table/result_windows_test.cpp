@@ -102,6 +102,7 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
 
     Press(f.form.AnNiu[BarHistory]);
     EXPECT_TRUE(f.view.Hero().isVisible());
+    EXPECT_EQ(f.view.Hero().ID[1]->text(), QStringLiteral("老包"));
 
     Press(f.form.AnNiu[BarRules]);
     ASSERT_EQ(f.opened.size(), 1u);
