@@ -318,6 +318,34 @@ TEST(HandResult, TheReadyCountdownSendsCmdReadyFifteenSecondsLater) {
     EXPECT_EQ(ready[kSeatMaskOffset], 0x04);
 }
 
+TEST(HandResult, AnyBytesFromTheServerDrawWithinBounds) {
+    ResultFixture f;
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    int sheets = 0;
+    for (int i = 0; i < 3000; ++i) {
+        Command c{};
+        for (std::size_t k = 4; k < kCommandSize; ++k) c[k] = next();
+        c[kTypeOffset] = CmdHandOver;
+        if (i % 3 == 0) c[16] = next() % 40;  // often a card count that fits
+        const int before = f.state.GameCount;
+        f.session.ProcessCommand(c);
+        if (f.state.GameCount != before) {
+            ++sheets;
+            for (int v = 0; v < kViewSeats; ++v) {
+                EXPECT_GE(f.results.sheet[v].size(), 3u);
+                EXPECT_EQ(f.results.sheet[v + kViewSeats].size(), 1u);
+                EXPECT_LE(f.state.Seats[v].CardCount, kMaxCards);
+                EXPECT_GE(f.state.Players[v].Coins, 0);
+            }
+        }
+    }
+    EXPECT_GT(sheets, 10);
+}
+
 TEST(LevelNames, RunFromTheFirstToTheFortiethLevel) {
     EXPECT_EQ(LevelNames()[0], "第一级");
     EXPECT_EQ(LevelNames()[9], "第十级");
