@@ -83,6 +83,12 @@ Client::Client()
         },
         [this] { session_.HideAll(); });
     form_.installEventFilter(stateWatch_.get());
+
+    session_.SetHandResult(&handResult_);
+    for (int i = 0; i < int(form_.AnNiu.size()); ++i)
+        QObject::connect(form_.AnNiu[i], &ImageControl::Clicked, [this, i] { bar_.Click(i); });
+    for (int v = 0; v < kViewSeats; ++v)
+        QObject::connect(form_.Tou[v], &ImageControl::MouseMoved, [this, v] { results_.ShowPlayerCard(v); });
 }
 
 Client::~Client() {

@@ -17,12 +17,16 @@
 #include "platform/endpoints/instance_lock.h"
 #include "platform/endpoints/window_endpoint.h"
 #include "platform/tcp_game_socket.h"
+#include "session/button_bar.h"
 #include "session/chat_sender.h"
+#include "session/hand_result.h"
 #include "session/link_ports.h"
 #include "session/session.h"
 #include "table/chat/table_chat.h"
+#include "table/hover_pictures.h"
 #include "table/main_form.h"
 #include "table/process_control.h"
+#include "table/result_table_view.h"
 #include "table/table_sound.h"
 #include "table/table_view.h"
 #include "table/table_video_panes.h"
@@ -107,6 +111,10 @@ public:
     // The chat's actions, for the button bar and the table's keys.
     TableChat& Chat() { return chat_; }
     LobbyLink& Lobby() { return lobbyLink_; }
+    ResultTableView& Results() { return results_; }
+    HandResult& GetHandResult() { return handResult_; }
+    ButtonBar& Bar() { return bar_; }
+    HoverPictures& Hover() { return hover_; }
 
 private:
     GameState state_;
@@ -143,6 +151,13 @@ private:
     ServiceChatVoice chatVoice_;
     TableChat chat_;
     TimerBong bong_{loop_};
+
+    // The end of a hand, the result windows, the button bar and the hover pictures.
+    ResultTableView results_{form_, state_};
+    HandResult handResult_{state_, loop_, session_.GetPorts(), results_, results_};
+    BarNeighbourStandIns neighbours_{form_};
+    ButtonBar bar_{session_, results_, neighbours_};
+    HoverPictures hover_{form_, state_, [this] { results_.HidePlayerCard(); }};
 
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;

@@ -73,6 +73,8 @@ public:
 
     double PlayStepTime = 0;
     double ReadyStepTime = 0;
+    // The ready countdown starts now: its first step comes a full second later.
+    void RestartReadyCountdown() { ReadyStepTime = clock_.NowSeconds(); }
 
 private:
     bool RunSteps(int fromStep);

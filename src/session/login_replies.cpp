@@ -4,7 +4,11 @@
 
 namespace qintar {
 
-void LoginReplies::OnLoginReply(const LoginReplyMessage& /*m*/) {}
+void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
+    // Until the login replies are handled in full: an accepted login lets the
+    // countdowns run.
+    if (m.Result == 1) session_.State().LoggedIn = true;
+}
 
 void LoginReplies::OnReconnectReply(const ReconnectReplyMessage& /*m*/) {}
 

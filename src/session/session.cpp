@@ -5,6 +5,7 @@
 #include "play/hints.h"
 #include "play/own_play.h"
 #include "protocol/client_commands.h"
+#include "session/hand_result.h"
 #include "session/handlers.h"
 #include "session/resets.h"
 
@@ -317,6 +318,13 @@ void Session::ResetTable() {
         state_.SeatTotals[v] = 0;
     }
     ports_.Table.ClearTable();
+    if (handResult_ != nullptr) handResult_->TableLeft();
+}
+
+ResultPort* Session::Results() { return handResult_; }
+
+void Session::ResetResults() {
+    if (handResult_ != nullptr) handResult_->ResetResults();
 }
 
 void Session::EndProcess() {

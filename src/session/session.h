@@ -15,6 +15,9 @@
 
 namespace qintar {
 
+class HandResult;
+class ResultPort;
+
 class Session final : public LinkClient, public TableActions {
 public:
     // The loop may still be under construction: it is used only once commands flow.
@@ -67,6 +70,13 @@ public:
     // Ends the process: no tick runs any more.
     void EndProcess();
 
+    // The end of a hand. The hand-over handler hands every record to Results();
+    // the deal calls ResetResults() so two hands never mix in one sheet
+    // (ResetTable does too). Not owned; null until the program wires it.
+    void SetHandResult(HandResult* result) { handResult_ = result; }
+    ResultPort* Results();
+    void ResetResults();
+
 private:
     // Back to the lobby after the link was lost outside a game or fell silent.
     void BackToLobby();
@@ -79,6 +89,7 @@ private:
     MainLoop& loop_;
     Ports ports_;
     std::unique_ptr<MessageHandlers> handlers_;
+    HandResult* handResult_ = nullptr;
     CommandDispatcher dispatcher_;
 };
 

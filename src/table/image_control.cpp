@@ -56,7 +56,8 @@ void ImageControl::mousePressEvent(QMouseEvent* event) {
 
 void ImageControl::mouseMoveEvent(QMouseEvent* event) {
     emit MouseMoved();
-    QLabel::mouseMoveEvent(event);
+    // The move is this control's alone: the table surface under it does not see it.
+    event->accept();
 }
 
 void ImageControl::paintEvent(QPaintEvent* event) {

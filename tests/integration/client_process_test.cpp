@@ -202,6 +202,37 @@ TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) 
     EXPECT_THAT(lobby.Out(), Not(HasSubstr("client-exit")));
 }
 
+// Five hand-overs end the hand: 3 s of the result's animation, then the ready
+// countdown of 15 s sends CmdReady by itself, and the next hand ends the same way.
+TEST(ClientProcess, TheReadyCountdownAnswersAHandsEndAndASecondHandFollows) {
+    Environment env;
+    const std::string hand =
+        "send 9 6=2 8:be32=100 183:u32=300 191=2 193:u32=515 215=4 216=2 221=2 222=4\n"
+        "send 9 6=1 8:be32=100 183:u32=120 191=1 193:u32=259 215=2 216=1 221=2 222=4\n"
+        "send 9 6=4 8:be32=100 183:u32=150 191=2 193:u32=261 215=3 216=2 221=2 222=4\n"
+        "send 9 6=8 8:be32=100 183:u32=90 191=1 193:u32=258 215=1 216=1 221=2 222=4\n"
+        "send 9 6=16 8:be32=100 183:u32=60 191=1 193:u32=260 216=1 221=2 222=4\n";
+    auto server = StartServer("expect 18 timeout=20000\nsend 18 15=1 11=10\n" + hand + "expect 16 timeout=40000\n" +
+                              hand + "expect 16 timeout=40000\nawait-close timeout=60000\n");
+    Lobby lobby(env, LineFor(server->Port()));
+    ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << lobby.Err();
+    QElapsedTimer sinceHandOver;
+    sinceHandOver.start();
+    auto readies = [&] {
+        int n = 0;
+        for (const Command& c : server->Received()) n += c[kTypeOffset] == CmdReady && c[15] == 1 ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return readies() >= 1; }, 40000)) << lobby.Err();
+    const qint64 first = sinceHandOver.elapsed();
+    EXPECT_GE(first, 16500);
+    EXPECT_LE(first, 22000);
+    ASSERT_TRUE(WaitUntil([&] { return readies() >= 2; }, 40000)) << lobby.Err();
+    const qint64 second = sinceHandOver.elapsed() - first;
+    EXPECT_GE(second, 16500);
+    EXPECT_LE(second, 22000);
+}
+
 TEST(ClientProcess, SecondCopyIsRefused) {
     Environment env;
     auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");

@@ -1,0 +1,53 @@
+// The game-history file "info.qv": the result sheet of every game played at
+// the current table, one INI section per game ("juNum:<n>") with a count key
+// and a key per line for each of the sheet's ten lists. It lives in the
+// user's data folder and is deleted when the table is left.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace qintar {
+
+inline constexpr int kHistoryLists = 10;
+// Most lines read back for one list: a sheet column holds about thirty.
+inline constexpr int kMaxHistoryLines = 64;
+// Longest line read back, in characters.
+inline constexpr int kMaxHistoryLineChars = 64;
+
+class GameHistoryFile {
+public:
+    // $XDG_DATA_HOME/qintar/info.qv (~/.local/share when unset).
+    static QString DefaultPath();
+
+    explicit GameHistoryFile(QString path = DefaultPath()) : path_(std::move(path)) {}
+    const QString& Path() const { return path_; }
+
+    // Stores the lists under game n: the whole file is written to a temporary
+    // file beside it and renamed over it, so a crash never leaves half a
+    // sheet. The folder is made private (mode 0700) first. False on failure.
+    bool Save(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists) const;
+
+    // The lists of game n as far as they read back: list i is present when its
+    // count key reads as a number; the load stops at the first list that does
+    // not. Counts are bounded by kMaxHistoryLines and lines by
+    // kMaxHistoryLineChars; a line that reads empty is " ". Nothing for game 0
+    // or a missing file.
+    std::vector<std::vector<std::string>> Load(int game) const;
+
+    // Deletes the file when it exists.
+    void Remove() const;
+
+private:
+    QString path_;
+};
+
+// The section and keys of the file.
+QString HistorySection(int game);
+QString HistoryCountKey(int list);
+QString HistoryLineKey(int list, int line);
+
+}  // namespace qintar

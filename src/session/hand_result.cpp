@@ -1,0 +1,76 @@
+#include "session/hand_result.h"
+
+#include "link/utilities.h"
+#include "session/handler_conventions.h"
+
+namespace qintar {
+
+namespace {
+constexpr int kGameNumberWidth = 11;
+}
+
+void HandResult::ResetResults() {
+    count_ = 0;
+    counted_ = 0;
+    ++generation_;
+}
+
+void HandResult::TableLeft() {
+    ResetResults();
+    history_.DeleteHistory();
+    view_.ClearResults();
+}
+
+void HandResult::ShowResult(const HandOverMessage& m) {
+    const std::uint8_t mask = m.Result.SeatMask & kSeatMaskBits;
+    if (!IsSingleSeatMask(mask) || (counted_ & mask) != 0) return;
+    buffer_[count_++] = m.Result;
+    counted_ |= mask;
+    if (count_ < kHandRecords) return;
+    count_ = 0;
+    counted_ = 0;
+
+    const ResultSheet sheet = CloseHand(state_, buffer_);
+    view_.ShowSheet(sheet.Lists, sheet.Names);
+    for (const auto& [view, count] : sheet.ResultCards) view_.LayoutResultCards(view, count);
+    for (int v = 0; v < kViewSeats; ++v) {
+        view_.AddHeroScore(v, sheet.Grades[v], sheet.Totals[v]);
+        if (sheet.Levels[v]) view_.ShowSeatLevel(v, *sheet.Levels[v]);
+        view_.ShowSeatCash(v, sheet.Cash[v]);
+    }
+
+    if (!sheet.LoneEmperor) {
+        const std::uint32_t generation = generation_;
+        if (sheet.Sound == HandSound::None) {
+            ports_.Animation.SetPlayerVisible(true);
+            ports_.Animation.SetPlayerVisible(false);
+        } else {
+            const bool win = sheet.Sound == HandSound::Win;
+            PlayEffectSound(ports_, win ? "win.wav" : "lose.wav");
+            PlayEventAnimation(ports_, win ? kWinAnimation : kLoseAnimation, 1);
+        }
+        // The table may have been left during the wait: that hand is not counted.
+        if (generation != generation_) return;
+    }
+    Close(sheet);
+}
+
+void HandResult::Close(const ResultSheet& sheet) {
+    ++state_.GameCount;
+    view_.AddHeroGame(PadSpaces(std::to_string(state_.GameCount), kGameNumberWidth));
+    if (!state_.NoPopups) view_.PopUpScore();
+    ports_.Table.SetStatusLine(0, kContinueText);
+    state_.AnNiuDone[2] = false;
+    state_.GameInProgress = false;
+    state_.TableStarted = false;
+    ports_.Table.SetStatusLine(1, kStartsSoonText);
+    if (!state_.IsSpectator) {
+        state_.ReadyClock = true;
+        loop_.RestartReadyCountdown();
+        state_.Countdown = kReadySeconds;
+        ports_.Table.ShowCountdown(kReadySeconds, false);
+    }
+    history_.SaveGameSheet(state_.GameCount, sheet.Lists);
+}
+
+}  // namespace qintar

@@ -1,0 +1,58 @@
+// The end of a hand: the five seat records gathered, the sheet worked out and
+// drawn, the win or lose animation with its sound and wait, the game counted,
+// stored in the history file, and the ready countdown started.
+#pragma once
+
+#include "core/game_state.h"
+#include "link/main_loop.h"
+#include "session/ports.h"
+#include "session/result_port.h"
+#include "session/result_ports.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qintar {
+
+// Shown when a hand is over.
+inline constexpr const char* kContinueText = "请点击【继续】按钮继续游戏！";
+inline constexpr const char* kStartsSoonText = "游戏将在15秒内开始";
+inline constexpr int kReadySeconds = 15;
+inline constexpr int kWinAnimation = 421;
+inline constexpr int kLoseAnimation = 422;
+
+class HandResult final : public ResultPort {
+public:
+    HandResult(GameState& state, MainLoop& loop, const Ports& ports, ResultView& view, GameHistory& history)
+        : state_(state), loop_(loop), ports_(ports), view_(view), history_(history) {}
+
+    // One seat's record. Nothing shows until the fifth seat's record is in; a
+    // record for a seat already counted, or whose mask names no seat, is ignored.
+    void ShowResult(const HandOverMessage& m) override;
+
+    // The records gathered so far are dropped: at each deal and when the table
+    // is left, so two hands never mix in one sheet. A sheet being drawn stops
+    // after its wait.
+    void ResetResults();
+
+    // The table was left: the records dropped, the history file deleted and
+    // the result windows emptied.
+    void TableLeft();
+
+    int RecordsGathered() const { return count_; }
+
+private:
+    void Close(const ResultSheet& sheet);
+
+    GameState& state_;
+    MainLoop& loop_;
+    Ports ports_;
+    ResultView& view_;
+    GameHistory& history_;
+    std::array<SeatResult, 5> buffer_{};
+    int count_ = 0;
+    std::uint8_t counted_ = 0;  // masks of the seats already in
+    std::uint32_t generation_ = 0;
+};
+
+}  // namespace qintar

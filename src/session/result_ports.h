@@ -1,0 +1,75 @@
+// What the end of a hand and the button bar ask of the result windows, the
+// game-history file and the table's neighbouring windows. Pure interfaces:
+// the table implements them, tests record them.
+#pragma once
+
+#include "session/result_sheet.h"
+
+#include <array>
+#include <string>
+
+namespace qintar {
+
+// The result windows `Score` and `Hero` and the seat labels a result changes.
+class ResultView {
+public:
+    virtual ~ResultView() = default;
+    // `Score`: its ten lists replaced by the sheet, its names coloured.
+    virtual void ShowSheet(const SheetLists& lists, const std::array<NameColour, kViewSeats>& names) = 0;
+    // `Hero`: one more line in `Grade`(v) and the total in `sunScore`(v).
+    virtual void AddHeroScore(int view, const std::string& grade, const std::string& total) = 0;
+    // `Hero`: one more line in `Num`, the game number.
+    virtual void AddHeroGame(const std::string& numberLine) = 0;
+    // `Level`(v) and `Cash`(v) of the table.
+    virtual void ShowSeatLevel(int view, const std::string& title) = 0;
+    virtual void ShowSeatCash(int view, const std::string& text) = 0;
+    // The first count cards of a seat sorted into hand order and laid face up.
+    virtual void LayoutResultCards(int view, int count) = 0;
+    // `Score` centred over the table, topmost and shown.
+    virtual void PopUpScore() = 0;
+    // Leaving the table: both windows emptied (names yellow) and hidden.
+    virtual void ClearResults() = 0;
+};
+
+// The game-history file: one sheet per game played at the table.
+class GameHistory {
+public:
+    virtual ~GameHistory() = default;
+    virtual void SaveGameSheet(int game, const SheetLists& lists) = 0;
+    // The file removed: the table was left.
+    virtual void DeleteHistory() = 0;
+};
+
+// The button bar's windows.
+class BarWindows {
+public:
+    virtual ~BarWindows() = default;
+    // `Hero` and `Score` hidden.
+    virtual void HideResultWindows() = 0;
+    // The own ready mark `OK`(0) shown in front.
+    virtual void ShowOwnReadyMark() = 0;
+    // 隐藏: the table minimised; `Hero`, `Score`, `Talk`, `VosSet` and `huifu` hidden.
+    virtual void HideTable() = 0;
+    // 战绩: `Score` centred; hidden when shown, else filled with the sheet of that game and shown.
+    virtual void ToggleScoreSheet(int game) = 0;
+    // 历史: `Hero` centred and shown or hidden.
+    virtual void ToggleHero() = 0;
+    // 规则: the rules page in the desktop's browser.
+    virtual void OpenRulesPage() = 0;
+};
+
+// The windows of the chat, the sound settings and leaving, as the bar opens them.
+class BarNeighbours {
+public:
+    virtual ~BarNeighbours() = default;
+    // 发送: the chat box sent as one line.
+    virtual void SendChatLine() = 0;
+    // 聊天: the chat history shown or hidden.
+    virtual void ToggleChatHistory() = 0;
+    // 设置: the sound settings shown or hidden.
+    virtual void ToggleSoundSettings() = 0;
+    // 退出: the exit dialog shown or hidden; its warning line only when asked.
+    virtual void ToggleExitDialog(bool warning) = 0;
+};
+
+}  // namespace qintar

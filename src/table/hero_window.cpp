@@ -1,0 +1,144 @@
+#include "table/hero_window.h"
+
+#include "table/design_picture.h"
+#include "table/window_style.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+namespace qintar {
+
+namespace {
+constexpr std::array<int, 5> kGradeLeft = {1800, 3570, 5400, 7200, 9015};
+constexpr std::array<int, 5> kGradeWidth = {1695, 1725, 1725, 1770, 1665};
+constexpr std::array<int, 5> kIdLeft = {2520, 4320, 6120, 7920, 9720};
+constexpr std::array<int, 5> kTouLeft = {1800, 3600, 5400, 7200, 9000};
+constexpr std::array<int, 5> kTotalLeft = {1920, 3600, 5400, 7200, 9000};
+constexpr std::array<int, 5> kTotalWidth = {1455, 1695, 1695, 1695, 1695};
+}  // namespace
+
+HeroWindow::HeroWindow(QWidget* table) : QWidget(table, Qt::Tool | Qt::FramelessWindowHint), table_(table) {
+    setObjectName(QStringLiteral("Hero"));
+    setWindowTitle(QStringLiteral("英雄榜"));
+    setFixedSize(Twips(10740), Twips(6795));
+    setWindowOpacity(kWindowOpacity);
+
+    const QColor back = Bgr(0x0080C0FF);
+    const QFont listFont = WindowFont("宋体", 10.5, true);
+    const QFont headFont = WindowFont("宋体", 10.5, true);
+    const QFont totalFont = WindowFont("宋体", 12, true);
+    Num = MakeWindowList(this, TwipsRect(120, 1080, 1620, 4650), back, listFont);
+    Num->setObjectName(QStringLiteral("Num"));
+    connect(Num, &QListWidget::itemClicked, this, [this] { NumClicked(); });
+    connect(Num, &QListWidget::itemDoubleClicked, this, [this] { NumDoubleClicked(); });
+    for (int k = 0; k < 5; ++k) {
+        Grade[k] = MakeWindowList(this, TwipsRect(kGradeLeft[k], 1080, kGradeWidth[k], 4650), back, listFont);
+        Grade[k]->setObjectName(QStringLiteral("Grade_%1").arg(k));
+        Grade[k]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        connect(Grade[k], &QListWidget::itemClicked, this, [this, k] { GradeClicked(k); });
+        connect(Grade[k], &QListWidget::itemDoubleClicked, this, [this, k] { GradeDoubleClicked(k); });
+    }
+    // Scrolling any list scrolls the others with it.
+    for (QListWidget* list : {Num, Grade[0], Grade[1], Grade[2], Grade[3], Grade[4]}) {
+        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+            for (QListWidget* other : {Num, Grade[0], Grade[1], Grade[2], Grade[3], Grade[4]})
+                other->verticalScrollBar()->setValue(value);
+        });
+    }
+    const QColor headColour = Bgr(0x0080FFFF);
+    Label1 = MakeWindowLabel(this, TwipsRect(480, 480, 0, 0).topLeft(), headFont, headColour, QStringLiteral("局 数"));
+    for (int v = 0; v < 5; ++v) {
+        ID[v] = MakeWindowLabel(this, TwipsRect(kIdLeft[v], 480, 0, 0).topLeft(), headFont, headColour,
+                                QStringLiteral("玩家%1").arg(v));
+        ID[v]->setObjectName(QStringLiteral("HeroID_%1").arg(v));
+        Tou[v] = new ImageControl(this);
+        Tou[v]->SetStretch(true);
+        Tou[v]->setGeometry(TwipsRect(kTouLeft[v], 360, 615, 615));
+        sunScore[v] = new QLabel(this);
+        sunScore[v]->setTextFormat(Qt::PlainText);
+        sunScore[v]->setAttribute(Qt::WA_TranslucentBackground);
+        sunScore[v]->setFont(totalFont);
+        sunScore[v]->setAlignment(Qt::AlignCenter);
+        SetForeground(sunScore[v], Bgr(0x000000FF));
+        sunScore[v]->setGeometry(TwipsRect(kTotalLeft[v], 6120, kTotalWidth[v], 375));
+        sunScore[v]->setObjectName(QStringLiteral("sunScore_%1").arg(v));
+    }
+    Label2 = new QLabel(this);
+    Label2->setAttribute(Qt::WA_TranslucentBackground);
+    Label2->setFont(totalFont);
+    SetForeground(Label2, Bgr(0x000000FF));
+    Label2->setText(QStringLiteral("输赢总分："));
+    Label2->setGeometry(TwipsRect(240, 6120, 1455, 375));
+    for (int i = 0; i < 2; ++i) {
+        Image1[i] = new ImageControl(this);
+        Image1[i]->SetStretch(true);
+        Image1[i]->setGeometry(TwipsRect(i == 0 ? 10200 : 10440, 120, 255, 255));
+        Image1[i]->setCursor(Qt::PointingHandCursor);
+        connect(Image1[i], &ImageControl::Clicked, this, &QWidget::hide);
+    }
+    Image1[0]->SetPicture(DesignPixmap(QStringLiteral("close_button")));
+    Image1[1]->hide();
+    Image1[0]->move(Image1[1]->pos());
+    CentreOnTable();
+}
+
+void HeroWindow::Clear() {
+    Num->clear();
+    for (int v = 0; v < 5; ++v) {
+        Grade[v]->clear();
+        ID[v]->clear();
+        sunScore[v]->clear();
+        Tou[v]->ClearPicture();
+    }
+}
+
+void HeroWindow::CentreOnTable() { CentreOver(this, table_); }
+
+void HeroWindow::Follow(QListWidget* to, const QListWidget* from) {
+    const int row = from->currentRow();
+    if (row >= 0 && row < to->count()) {
+        to->setCurrentRow(row);
+    } else {
+        to->setCurrentRow(-1);
+        to->clearSelection();
+    }
+    to->verticalScrollBar()->setValue(from->verticalScrollBar()->value());
+}
+
+void HeroWindow::NumClicked() {
+    if (following_) return;
+    following_ = true;
+    for (QListWidget* grade : Grade) Follow(grade, Num);
+    following_ = false;
+}
+
+void HeroWindow::GradeClicked(int k) {
+    if (following_ || k < 0 || k >= 5) return;
+    following_ = true;
+    Follow(Num, Grade[k]);
+    for (int i = 0; i < 5; ++i)
+        if (i != k) Follow(Grade[i], Grade[k]);
+    following_ = false;
+}
+
+void HeroWindow::OpenSelected(const QListWidget* list) {
+    const int row = list->selectedItems().isEmpty() ? -1 : list->currentRow();
+    if (openGame_) openGame_(row + 1);
+}
+
+void HeroWindow::NumDoubleClicked() { OpenSelected(Num); }
+
+void HeroWindow::GradeDoubleClicked(int k) {
+    if (k >= 0 && k < 5) OpenSelected(Grade[k]);
+}
+
+void HeroWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPixmap background = DesignPixmap(QStringLiteral("hero_bg"));
+    if (!background.isNull())
+        painter.drawPixmap(rect(), background);
+    else
+        painter.fillRect(rect(), QColor(64, 24, 16));
+}
+
+}  // namespace qintar

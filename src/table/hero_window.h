@@ -1,0 +1,56 @@
+// `Hero` (英雄榜): every hand played at the table, one line per game with each
+// seat's score, and each seat's running total. Its rows stay aligned whichever
+// list is clicked; a double click opens that game's sheet in `Score`.
+#pragma once
+
+#include "table/image_control.h"
+
+#include <QListWidget>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+namespace qintar {
+
+class HeroWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HeroWindow(QWidget* table);
+
+    // Called with the game number (the line's index + 1; 0 with no line selected).
+    void OnOpenGame(std::function<void(int)> open) { openGame_ = std::move(open); }
+
+    // Lists, names, portraits and totals emptied.
+    void Clear();
+    void CentreOnTable();
+
+    // The list clicks, as the toolkit raises them.
+    void NumClicked();
+    void GradeClicked(int k);
+    void NumDoubleClicked();
+    void GradeDoubleClicked(int k);
+
+    QListWidget* Num = nullptr;
+    std::array<QListWidget*, 5> Grade{};
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    std::array<QLabel*, 5> ID{};
+    std::array<ImageControl*, 5> Tou{};
+    std::array<QLabel*, 5> sunScore{};
+    std::array<ImageControl*, 2> Image1{};
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // `to` takes the selected line and the top line of `from`.
+    static void Follow(QListWidget* to, const QListWidget* from);
+    void OpenSelected(const QListWidget* list);
+
+    QWidget* table_;
+    std::function<void(int)> openGame_;
+    bool following_ = false;
+};
+
+}  // namespace qintar

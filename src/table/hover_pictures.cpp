@@ -1,0 +1,91 @@
+#include "table/hover_pictures.h"
+
+#include "session/button_bar.h"
+
+namespace qintar {
+
+namespace {
+constexpr int kPassHoverPicture = 185;
+constexpr int kDecisionHoverStep = 7;
+
+void Load(ImageControl* button, int resId) {
+    // A picture that cannot be had leaves the button as it was.
+    if (resId > 0) button->LoadPicture(resId);
+}
+}  // namespace
+
+HoverPictures::HoverPictures(MainForm& form, GameState& state, std::function<void()> hideCard)
+    : form_(form), state_(state), hideCard_(std::move(hideCard)) {
+    for (int i = 0; i < int(form_.AnNiu.size()); ++i)
+        QObject::connect(form_.AnNiu[i], &ImageControl::MouseMoved, [this, i] { EnterBar(i); });
+    for (int i = 0; i < int(form_.Operation.size()); ++i)
+        QObject::connect(form_.Operation[i], &ImageControl::MouseMoved, [this, i] { EnterPlay(i); });
+    for (int i = 0; i < int(form_.img_oper1.size()); ++i)
+        QObject::connect(form_.img_oper1[i], &ImageControl::MouseMoved, [this, i] { EnterDecision(i); });
+    QObject::connect(form_.pic1, &TableSurface::MouseMoved, [this] { OverTable(); });
+    QObject::connect(form_.imgDilan, &ImageControl::MouseMoved, [this] { OverBottomStrip(); });
+}
+
+int HoverPictures::BarPicture(int button, bool hover) const {
+    const auto& ids = form_.ResIds().AnNiuResIds;
+    const int entry = BarPictureEntry(button, state_.GameCount, state_.StartPending) + (hover ? 1 : 0);
+    return entry >= 0 && entry < int(ids.size()) ? ids[entry] : 0;
+}
+
+int HoverPictures::PlayPicture(int button, bool hover) const {
+    const auto& ids = form_.ResIds().OperationResIds;
+    const int entry = OperationPictureIndex(button) + (hover ? 1 : 0);
+    return entry >= 0 && entry < int(ids.size()) ? ids[entry] : 0;
+}
+
+int HoverPictures::DecisionPicture(int button, bool hover) const {
+    const int entry = kDecisionPictureEntry[button];
+    if (entry < 0) return hover ? kPassHoverPicture : kPassPicture;
+    const int normal = form_.ResIds().DecisionResIds[entry];
+    return normal > 0 && hover ? normal + kDecisionHoverStep : normal;
+}
+
+void HoverPictures::EnterBar(int button) {
+    if (button < 0 || button >= int(state_.AnNiuHover.size()) || state_.AnNiuHover[button]) return;
+    state_.AnNiuHover[button] = true;
+    Load(form_.AnNiu[button], BarPicture(button, true));
+}
+
+void HoverPictures::EnterPlay(int button) {
+    if (button < 0 || button >= int(state_.OperationHover.size()) || state_.OperationHover[button]) return;
+    state_.OperationHover[button] = true;
+    Load(form_.Operation[button], PlayPicture(button, true));
+}
+
+void HoverPictures::EnterDecision(int button) {
+    if (button < 0 || button >= int(decisionHover_.size()) || decisionHover_[button]) return;
+    decisionHover_[button] = true;
+    Load(form_.img_oper1[button], DecisionPicture(button, true));
+}
+
+void HoverPictures::ResetBarAndPlay() {
+    for (int i = 0; i < int(state_.AnNiuHover.size()); ++i) {
+        if (!state_.AnNiuHover[i]) continue;
+        state_.AnNiuHover[i] = false;
+        Load(form_.AnNiu[i], BarPicture(i, false));
+    }
+    for (int i = 0; i < int(state_.OperationHover.size()); ++i) {
+        if (!state_.OperationHover[i]) continue;
+        state_.OperationHover[i] = false;
+        Load(form_.Operation[i], PlayPicture(i, false));
+    }
+    if (hideCard_) hideCard_();
+}
+
+void HoverPictures::OverTable() {
+    ResetBarAndPlay();
+    for (int i = 0; i < int(decisionHover_.size()); ++i) {
+        if (!decisionHover_[i]) continue;
+        decisionHover_[i] = false;
+        Load(form_.img_oper1[i], DecisionPicture(i, false));
+    }
+}
+
+void HoverPictures::OverBottomStrip() { ResetBarAndPlay(); }
+
+}  // namespace qintar

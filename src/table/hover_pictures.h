@@ -1,0 +1,43 @@
+// The hover pictures of the table's three button families: a button shows its
+// hover picture from the first mouse move over it until the mouse is next seen
+// over the table surface `pic1` (all three families) or the bottom strip
+// `imgDilan` (bar and play buttons only). Both also hide the player card.
+#pragma once
+
+#include "core/game_state.h"
+#include "table/main_form.h"
+
+#include <array>
+#include <functional>
+
+namespace qintar {
+
+class HoverPictures {
+public:
+    // `hideCard` hides the player card when it is shown.
+    HoverPictures(MainForm& form, GameState& state, std::function<void()> hideCard);
+
+    void EnterBar(int button);
+    void EnterPlay(int button);
+    void EnterDecision(int button);
+    // The mouse over `pic1` / over `imgDilan`.
+    void OverTable();
+    void OverBottomStrip();
+
+    // The hover flags of the decision buttons (those of the bar and the play
+    // buttons live in the game state).
+    const std::array<bool, 10>& DecisionHover() const { return decisionHover_; }
+
+private:
+    int BarPicture(int button, bool hover) const;
+    int PlayPicture(int button, bool hover) const;
+    int DecisionPicture(int button, bool hover) const;
+    void ResetBarAndPlay();
+
+    MainForm& form_;
+    GameState& state_;
+    std::function<void()> hideCard_;
+    std::array<bool, 10> decisionHover_{};
+};
+
+}  // namespace qintar

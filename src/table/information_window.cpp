@@ -1,0 +1,139 @@
+#include "table/information_window.h"
+
+#include "table/design_picture.h"
+#include "table/window_style.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+
+namespace qintar {
+
+namespace {
+
+struct CaptionAt {
+    int Left, Top;
+    const char* Text;
+    bool Centred;
+    int Width;
+};
+constexpr std::array<CaptionAt, 9> kCaptions = {{
+    {330, 600, "玩家昵称", true, 1275},
+    {360, 1080, "性    别", true, 1305},
+    {360, 1560, "所 在 地", false, 1275},
+    {360, 2040, "积    分", false, 1290},
+    {360, 2520, "信 用 度", false, 1275},
+    {360, 3000, "登录次数", false, 1260},
+    {360, 3480, "掉线次数", false, 1260},
+    {360, 3960, "胜场次数", false, 1260},
+    {360, 4440, "败场次数", false, 1260},
+}};
+constexpr int kValueLeft = 1920;
+
+const QColor kCaptionColour(255, 214, 120);
+const QColor kValueColour(255, 255, 200);
+
+// A whole number in plain decimal digits.
+QString Whole(double value) {
+    if (value == 0 || std::isnan(value)) return QStringLiteral("0");
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return QString::fromLatin1(buffer);
+}
+
+}  // namespace
+
+CardRowFour PlayerCardRowFour(const PlayerInfo& player, int view) {
+    if (view == 1 || view == 4) return {QStringLiteral("金    币"), Whole(player.Coins) + QStringLiteral("金币")};
+    return {QStringLiteral("信 用 度"), Whole(player.Credit)};
+}
+
+QPoint PlayerCardPlace(int view, const QRect& table, const QRect& surface, int cardWidth, double scaleX) {
+    const double x0 = surface.left() + table.left();
+    const double y0 = surface.top() + table.top();
+    const double h = table.height();
+    const double p = surface.width();
+    double left = x0;
+    double top = y0;
+    switch (view) {
+        case 0:
+            top = scaleX < 1 ? 0.30 * h : y0 + 0.42 * h;
+            break;
+        case 1:
+            top = y0 + 0.48 * h;
+            break;
+        case 2:
+            top = y0 + 0.11 * h;
+            break;
+        case 3:
+            left = x0 + p - cardWidth;
+            top = y0 + 0.11 * h;
+            break;
+        case 4:
+            left = x0 + p - cardWidth;
+            top = y0 + 0.48 * h;
+            break;
+        default:
+            break;
+    }
+    return QPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
+}
+
+InformationWindow::InformationWindow(QWidget* table)
+    : QWidget(table, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    setObjectName(QStringLiteral("Information"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(Twips(3300), Twips(4965));
+    setWindowOpacity(kWindowOpacity);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Bgr(0x00808000));
+    setPalette(pal);
+
+    const QFont captionFont = WindowFont("隶书", 14.25, true);
+    const QFont valueFont = WindowFont("宋体", 12, false);
+    for (int i = 0; i < 9; ++i) {
+        const CaptionAt& c = kCaptions[i];
+        Captions[i] = MakeWindowLabel(this, TwipsRect(c.Left, c.Top, 0, 0).topLeft(), captionFont, kCaptionColour,
+                                      QString::fromUtf8(c.Text));
+        Captions[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        // The value labels: sized to their text, font size 12, transparent.
+        Inf[i] = MakeWindowLabel(this, TwipsRect(kValueLeft, c.Top, 0, 0).topLeft(), valueFont, kValueColour);
+        Inf[i]->setObjectName(QStringLiteral("Inf_%1").arg(i));
+        // The value stands level with its caption.
+        Inf[i]->move(Inf[i]->x(), Captions[i]->y() + (Captions[i]->height() - Inf[i]->height()) / 2);
+    }
+}
+
+void InformationWindow::Fill(const PlayerInfo& player, int view) {
+    const CardRowFour four = PlayerCardRowFour(player, view);
+    Captions[4]->setText(four.Caption);
+    Captions[4]->adjustSize();
+    const std::array<QString, 9> values = {
+        QString::fromStdString(player.Nickname),
+        player.Sex != 0 ? QStringLiteral("男") : QStringLiteral("女"),
+        QString::fromStdString(player.Region),
+        Whole(player.Points),
+        four.Value,
+        QString::number(player.Logins),
+        QString::number(player.Drops),
+        QString::number(player.Wins),
+        QString::number(player.Losses),
+    };
+    for (int i = 0; i < 9; ++i) {
+        Inf[i]->setText(values[i]);
+        Inf[i]->adjustSize();
+        Inf[i]->move(Inf[i]->x(), Captions[i]->y() + (Captions[i]->height() - Inf[i]->height()) / 2);
+    }
+}
+
+void InformationWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPixmap background = DesignPixmap(QStringLiteral("information_bg"));
+    if (!background.isNull())
+        painter.drawPixmap(rect(), background);
+    else
+        painter.fillRect(rect(), Bgr(0x00808000));
+}
+
+}  // namespace qintar

@@ -1,0 +1,42 @@
+// `Information`: the player card shown beside a seat's portrait (or video
+// pane) while the pointer rests on it: nickname, sex, region, points, credit
+// or coins, logins, drops, wins and losses.
+#pragma once
+
+#include "core/game_state.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+
+namespace qintar {
+
+// The caption and value of row 4: credit for seats 0, 2 and 3, coins for 1 and 4.
+struct CardRowFour {
+    QString Caption;
+    QString Value;
+};
+CardRowFour PlayerCardRowFour(const PlayerInfo& player, int view);
+
+// Where the card of view seat v stands, in screen pixels: `table` is the table
+// window's frame, `surface` the table surface within it (its Left and Top
+// relative to the window), `cardWidth` the card's width.
+QPoint PlayerCardPlace(int view, const QRect& table, const QRect& surface, int cardWidth, double scaleX);
+
+class InformationWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit InformationWindow(QWidget* table);
+
+    // Fills the nine rows from the player record of view seat v.
+    void Fill(const PlayerInfo& player, int view);
+
+    std::array<QLabel*, 9> Captions{};  // Label1 to Label9
+    std::array<QLabel*, 9> Inf{};
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace qintar

@@ -1,0 +1,272 @@
+#include "table/result_table_view.h"
+
+#include "play/hand.h"
+#include "play/layout.h"
+#include "protocol/server_messages.h"
+
+#include <QDesktopServices>
+
+namespace qintar {
+
+namespace {
+
+QColor ColourOf(NameColour c) {
+    switch (c) {
+        case NameColour::Green:
+            return kNameGreen;
+        case NameColour::Red:
+            return kNameRed;
+        case NameColour::Yellow:
+            break;
+    }
+    return kNameYellow;
+}
+
+void Toggle(QWidget* w) {
+    if (w == nullptr) return;
+    w->setVisible(!w->isVisible());
+}
+
+}  // namespace
+
+QUrl RulesPageUrl(const QString& host) {
+    QUrl url(host.trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return {};
+    url.setPath(QString::fromLatin1(kRulesPath));
+    url.setQuery(QString());
+    url.setFragment(QString());
+    return url;
+}
+
+ResultTableView::ResultTableView(MainForm& form, GameState& state)
+    : form_(form), state_(state), openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+
+ResultTableView::~ResultTableView() = default;
+
+ScoreWindow& ResultTableView::Score() {
+    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_);
+    return *score_;
+}
+
+HeroWindow& ResultTableView::Hero() {
+    if (!hero_) {
+        hero_ = std::make_unique<HeroWindow>(&form_);
+        hero_->OnOpenGame([this](int game) {
+            ScoreWindow& score = Score();
+            if (score.isVisible()) score.hide();
+            LoadGameSheet(game);
+            score.show();
+        });
+    }
+    return *hero_;
+}
+
+InformationWindow& ResultTableView::Information() {
+    if (!information_) information_ = std::make_unique<InformationWindow>(&form_);
+    return *information_;
+}
+
+// --- ResultView ------------------------------------------------------------------------------------------------------
+
+void ResultTableView::ShowSheet(const SheetLists& lists, const std::array<NameColour, kViewSeats>& names) {
+    ScoreWindow& score = Score();
+    ShowSeatPlayers();
+    score.SetLists(lists);
+    for (int v = 0; v < kViewSeats; ++v) score.SetNameColour(v, ColourOf(names[v]));
+}
+
+void ResultTableView::AddHeroScore(int view, const std::string& grade, const std::string& total) {
+    if (view < 0 || view >= kViewSeats) return;
+    HeroWindow& hero = Hero();
+    hero.Grade[view]->addItem(QString::fromStdString(grade));
+    hero.sunScore[view]->setText(QString::fromStdString(total));
+}
+
+void ResultTableView::AddHeroGame(const std::string& numberLine) {
+    Hero().Num->addItem(QString::fromStdString(numberLine));
+}
+
+void ResultTableView::ShowSeatLevel(int view, const std::string& title) {
+    if (view < 0 || view >= kViewSeats) return;
+    form_.Level[view]->setText(QString::fromStdString(title));
+    form_.BringToFront(form_.Level[view]);
+}
+
+void ResultTableView::ShowSeatCash(int view, const std::string& text) {
+    if (view < 0 || view >= kViewSeats) return;
+    form_.Cash[view]->setText(QString::fromStdString(text));
+}
+
+void ResultTableView::LayoutResultCards(int view, int count) {
+    if (view < 0 || view >= kViewSeats) return;
+    SeatState& seat = state_.Seats[view];
+    count = std::clamp(count, 0, kMaxCards);
+    SortHand(seat, count);
+    if (view == 0) return;
+    const double sx = state_.ScreenScaleX;
+    const double sy = state_.ScreenScaleY;
+    const ImageResIdTables& ids = form_.ResIds();
+    for (int i = 0; i < count; ++i) {
+        const int picture = seat.Cards[i].ImageIndex;
+        if (picture < 0 || picture >= kCardImages) continue;
+        ImageControl* card = form_.CardImages(view)[picture];
+        const int key = seat.Cards[i].Code.PictureKey();
+        if (key >= 0 && key < int(ids.CardFaceResIds.size()) && ids.CardFaceResIds[key] > 0)
+            card->LoadPicture(ids.CardFaceResIds[key]);
+        card->hide();
+        const CardPlace at = ResultCardPlace(view, count, i, sx);
+        card->setGeometry(RoundHalfEven(at.Left), RoundHalfEven(at.Top), RoundHalfEven(ResultCardWidth(sx)),
+                          RoundHalfEven(ResultCardHeight(sy)));
+        form_.BringToFront(card);
+        card->show();
+        card->SetStretch(true);
+    }
+}
+
+void ResultTableView::PopUpScore() {
+    ScoreWindow& score = Score();
+    ShowSeatPlayers();
+    score.CentreOnTable();
+    score.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    score.show();
+    score.raise();
+}
+
+void ResultTableView::ClearResults() {
+    if (score_) {
+        score_->Clear();
+        score_->hide();
+    }
+    if (hero_) {
+        hero_->Clear();
+        hero_->hide();
+    }
+}
+
+void ResultTableView::ShowSeatPlayer(int view) {
+    if (view < 0 || view >= kViewSeats) return;
+    const PlayerInfo& player = state_.Players[view];
+    if (player.Nickname.empty()) return;
+    const QString name = QString::fromStdString(player.Nickname);
+    const int avatar = form_.ResIds().AvatarResIds[AvatarIndex(player.AvatarCode)];
+    ScoreWindow& score = Score();
+    score.ID[view]->setText(name);
+    score.ID[view]->adjustSize();
+    if (avatar > 0) score.Tou[view]->LoadPicture(avatar);
+    HeroWindow& hero = Hero();
+    hero.ID[view]->setText(name);
+    hero.ID[view]->adjustSize();
+    if (avatar > 0) hero.Tou[view]->LoadPicture(avatar);
+}
+
+void ResultTableView::ShowSeatPlayers() {
+    for (int v = 0; v < kViewSeats; ++v) ShowSeatPlayer(v);
+}
+
+// --- GameHistory -----------------------------------------------------------------------------------------------------
+
+void ResultTableView::SaveGameSheet(int game, const SheetLists& lists) { history_.Save(game, lists); }
+
+void ResultTableView::DeleteHistory() { history_.Remove(); }
+
+void ResultTableView::LoadGameSheet(int game) {
+    if (game == 0) return;
+    ScoreWindow& score = Score();
+    score.RestoreLists(history_.Load(game));
+    // The winners of games 1 to 200 are known; later games keep the colours shown.
+    if (game >= 1 && game <= 200) {
+        for (int v = 0; v < kViewSeats; ++v)
+            score.SetNameColour(v, state_.GameWinners[v][game] ? kNameGreen : kNameRed);
+    }
+}
+
+// --- BarWindows ------------------------------------------------------------------------------------------------------
+
+void ResultTableView::HideResultWindows() {
+    if (hero_) hero_->hide();
+    if (score_) score_->hide();
+}
+
+void ResultTableView::ShowOwnReadyMark() {
+    form_.OK[0]->show();
+    form_.BringToFront(form_.OK[0]);
+}
+
+void ResultTableView::HideTable() {
+    form_.showMinimized();
+    for (QWidget* w : {static_cast<QWidget*>(hero_.get()), static_cast<QWidget*>(score_.get()), talk_, vosSet_, huifu_})
+        if (w != nullptr) w->hide();
+}
+
+void ResultTableView::ToggleScoreSheet(int game) {
+    ScoreWindow& score = Score();
+    score.CentreOnTable();
+    if (score.isVisible()) {
+        score.hide();
+        return;
+    }
+    ShowSeatPlayers();
+    LoadGameSheet(game);
+    score.show();
+    score.raise();
+}
+
+void ResultTableView::ToggleHero() {
+    HeroWindow& hero = Hero();
+    hero.CentreOnTable();
+    if (hero.isVisible()) {
+        hero.hide();
+        return;
+    }
+    ShowSeatPlayers();
+    hero.show();
+    hero.raise();
+}
+
+void ResultTableView::OpenRulesPage() {
+    const QByteArray host = qgetenv("QINTAR_WEB_HOST");
+    const QUrl url = RulesPageUrl(host.isEmpty() ? QString::fromLatin1(kDefaultWebHost) : QString::fromUtf8(host));
+    if (url.isEmpty()) return;
+    if (openUrl_) openUrl_(url);
+}
+
+void ResultTableView::SetNeighbourWindows(QWidget* talk, QWidget* vosSet, QWidget* huifu) {
+    talk_ = talk;
+    vosSet_ = vosSet;
+    huifu_ = huifu;
+}
+
+// --- the player card -------------------------------------------------------------------------------------------------
+
+void ResultTableView::ShowPlayerCard(int view) {
+    if (view < 0 || view >= kViewSeats) return;
+    if (information_ && information_->isVisible()) return;
+    const PlayerInfo& player = state_.Players[view];
+    if (player.Nickname.empty()) return;
+    InformationWindow& card = Information();
+    const QRect table = form_.frameGeometry();
+    const QRect surface(form_.pic1->mapTo(&form_, QPoint(0, 0)) + (form_.geometry().topLeft() - table.topLeft()),
+                        form_.pic1->size());
+    card.move(PlayerCardPlace(view, table, surface, card.width(), state_.ScreenScaleX));
+    card.Fill(player, view);
+    card.show();
+}
+
+void ResultTableView::HidePlayerCard() {
+    if (information_ && information_->isVisible()) information_->hide();
+}
+
+// --- the neighbours' stand-ins
+// -----------------------------------------------------------------------------------------
+
+void BarNeighbourStandIns::SendChatLine() { form_.Chat->clear(); }
+
+void BarNeighbourStandIns::ToggleChatHistory() { Toggle(talk_); }
+
+void BarNeighbourStandIns::ToggleSoundSettings() { Toggle(vosSet_); }
+
+void BarNeighbourStandIns::ToggleExitDialog(bool /*warning*/) { Toggle(exit_); }
+
+}  // namespace qintar

@@ -1,0 +1,106 @@
+#include "table/score_window.h"
+
+#include "table/design_picture.h"
+#include "table/window_style.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace qintar {
+
+namespace {
+constexpr std::array<int, 5> kColumnLeft = {105, 2115, 4140, 6120, 8160};
+constexpr std::array<int, 5> kColumnWidth = {1920, 1920, 1920, 1950, 1905};
+constexpr std::array<int, 5> kSummaryLeft = {120, 2115, 4200, 6120, 8190};
+constexpr std::array<int, 5> kSummaryWidth = {1920, 1920, 1875, 1950, 1905};
+constexpr std::array<int, 5> kTouLeft = {120, 2160, 4200, 6240, 8280};
+constexpr std::array<int, 5> kIdLeft = {960, 3000, 5040, 7200, 9120};
+}  // namespace
+
+ScoreWindow::ScoreWindow(QWidget* table) : QWidget(table, Qt::Tool | Qt::FramelessWindowHint), table_(table) {
+    setObjectName(QStringLiteral("Score"));
+    setWindowTitle(QStringLiteral("战绩板"));
+    setFixedSize(Twips(10185), Twips(7185));
+    setWindowOpacity(kWindowOpacity);
+
+    const QColor back = Bgr(0x0080C0FF);
+    const QFont listFont = WindowFont("宋体", 9, true);
+    for (int v = 0; v < 5; ++v) {
+        State[v] = MakeWindowList(this, TwipsRect(kColumnLeft[v], 1245, kColumnWidth[v], 4890), back, listFont);
+        State[v + 5] = MakeWindowList(this, TwipsRect(kSummaryLeft[v], 6360, kSummaryWidth[v], 750), back, listFont);
+        State[v]->setObjectName(QStringLiteral("State_%1").arg(v));
+        State[v + 5]->setObjectName(QStringLiteral("State_%1").arg(v + 5));
+        State[v + 5]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    for (int v = 0; v < 5; ++v) {
+        Tou[v] = new ImageControl(this);
+        Tou[v]->SetStretch(true);
+        Tou[v]->setGeometry(TwipsRect(kTouLeft[v], 480, 675, 615));
+        ID[v] = MakeWindowLabel(this, TwipsRect(kIdLeft[v], 600, 0, 0).topLeft(), WindowFont("宋体", 10.5, true),
+                                Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v));
+        ID[v]->setObjectName(QStringLiteral("ID_%1").arg(v));
+    }
+    for (int i = 0; i < 2; ++i) {
+        Image1[i] = new ImageControl(this);
+        Image1[i]->SetStretch(true);
+        Image1[i]->setGeometry(TwipsRect(i == 0 ? 9600 : 9840, 120, 255, 255));
+        Image1[i]->setCursor(Qt::PointingHandCursor);
+        connect(Image1[i], &ImageControl::Clicked, this, &QWidget::hide);
+    }
+    // The second close image is the first one's hover look; both close.
+    Image1[0]->SetPicture(DesignPixmap(QStringLiteral("close_button")));
+    Image1[1]->hide();
+    Image1[0]->move(Image1[1]->pos());
+    CentreOnTable();
+}
+
+void ScoreWindow::SetLists(const std::array<std::vector<std::string>, 10>& lists) {
+    for (int i = 0; i < 10; ++i) {
+        State[i]->clear();
+        for (const std::string& line : lists[i]) State[i]->addItem(QString::fromStdString(line));
+    }
+}
+
+void ScoreWindow::RestoreLists(const std::vector<std::vector<std::string>>& lists) {
+    for (std::size_t i = 0; i < lists.size() && i < State.size(); ++i) {
+        QListWidget* list = State[i];
+        const int count = static_cast<int>(lists[i].size());
+        while (list->count() < count) list->addItem(QStringLiteral(" "));
+        while (list->count() > count) delete list->takeItem(list->count() - 1);
+        for (int j = 0; j < count; ++j) list->item(j)->setText(QString::fromStdString(lists[i][j]));
+    }
+}
+
+void ScoreWindow::SetNameColour(int view, const QColor& colour) {
+    if (view < 0 || view >= 5) return;
+    SetForeground(ID[view], colour);
+}
+
+void ScoreWindow::Clear() {
+    for (QListWidget* list : State) list->clear();
+    for (int v = 0; v < 5; ++v) {
+        ID[v]->clear();
+        SetForeground(ID[v], kNameYellow);
+        Tou[v]->ClearPicture();
+    }
+}
+
+void ScoreWindow::CentreOnTable() { CentreOver(this, table_); }
+
+void ScoreWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPixmap background = DesignPixmap(QStringLiteral("score_bg"));
+    if (!background.isNull())
+        painter.drawPixmap(rect(), background);
+    else
+        painter.fillRect(rect(), QColor(64, 24, 16));
+}
+
+void ScoreWindow::mousePressEvent(QMouseEvent* event) {
+    // Only the left button on the window's own surface drags it.
+    if (event->button() != Qt::LeftButton) return;
+    if (QWindow* window = windowHandle()) window->startSystemMove();
+}
+
+}  // namespace qintar

@@ -1,0 +1,49 @@
+// `Score` (战绩板): the sheet of one hand, one column per view seat with its
+// portrait and name above and its final-score line below. Borderless, drawn
+// on its background picture, dragged by its surface with the left button.
+#pragma once
+
+#include "table/image_control.h"
+
+#include <QListWidget>
+#include <QWidget>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace qintar {
+
+inline const QColor kNameYellow(255, 255, 0);  // &HFFFF
+inline const QColor kNameRed(255, 0, 0);       // &HFF
+inline const QColor kNameGreen(0, 255, 0);     // &HFF00
+
+class ScoreWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScoreWindow(QWidget* table);
+
+    // The ten lists replaced by these lines.
+    void SetLists(const std::array<std::vector<std::string>, 10>& lists);
+    // Lists 0 to lists.size() - 1 made to hold exactly their lines; the others stay.
+    void RestoreLists(const std::vector<std::vector<std::string>>& lists);
+    void SetNameColour(int view, const QColor& colour);
+    // Every list emptied, the names blanked and yellow, the portraits cleared.
+    void Clear();
+    // Centred over the table window.
+    void CentreOnTable();
+
+    std::array<QListWidget*, 10> State{};
+    std::array<ImageControl*, 5> Tou{};
+    std::array<QLabel*, 5> ID{};
+    std::array<ImageControl*, 2> Image1{};
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QWidget* table_;
+};
+
+}  // namespace qintar

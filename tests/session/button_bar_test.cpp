@@ -1,0 +1,129 @@
+// The button bar: what each click asks of the windows, and the ready button's
+// once-per-hand CmdReady, its table reset and its way back to the lobby.
+#include "session/button_bar.h"
+
+#include "protocol/client_commands.h"
+#include "support/link_fakes.h"
+#include "support/result_fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace qintar {
+namespace {
+
+using testing::LinkFixture;
+using testing::RecordingResults;
+
+struct BarFixture : LinkFixture {
+    RecordingResults windows;
+    ButtonBar bar{session, windows, windows};
+
+    std::vector<Command> Queued() {
+        std::vector<Command> out;
+        state.LinkOpen = true;
+        socket.state = testing::FakeGameSocket::kConnected;
+        for (int i = 0; i < 8; ++i) {
+            const std::size_t before = socket.sent.size();
+            loop.Tick();
+            for (std::size_t k = before; k < socket.sent.size(); ++k) {
+                Command c{};
+                std::copy_n(socket.sent[k].begin(), std::min<std::size_t>(kCommandSize, socket.sent[k].size()),
+                            c.begin());
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+};
+
+TEST(ButtonBar, EachButtonReachesItsWindow) {
+    struct Case {
+        int button;
+        bool inGame, spectator;
+        std::string call;
+    };
+    const std::vector<Case> cases = {
+        {BarSend, false, false, "SendChatLine"},
+        {BarChat, false, false, "ToggleChatHistory"},
+        {BarSettings, false, false, "ToggleSoundSettings"},
+        {BarHide, false, false, "HideTable"},
+        {BarScore, false, false, "ToggleScoreSheet 3"},
+        {BarHistory, false, false, "ToggleHero"},
+        {BarRules, false, false, "OpenRulesPage"},
+        {BarExit, false, false, "ToggleExitDialog"},
+        {BarExit, true, false, "ToggleExitDialog warning"},
+        {BarExit, true, true, "ToggleExitDialog"},
+    };
+    for (const Case& c : cases) {
+        BarFixture f;
+        f.state.GameCount = 3;
+        f.state.GameInProgress = c.inGame;
+        f.state.IsSpectator = c.spectator;
+        f.bar.Click(c.button);
+        EXPECT_EQ(f.windows.calls, std::vector<std::string>{c.call}) << c.button;
+    }
+}
+
+TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
+    BarFixture f;
+    f.state.AnNiuDone[2] = false;
+    f.state.TableStarted = false;
+    f.state.ReadyClock = true;
+    Command stale = BuildKeepAlive(0x04);
+    f.link.SendCommand(stale);  // emptied by the reset
+    f.bar.Click(BarReady);
+    EXPECT_EQ(f.windows.calls, (std::vector<std::string>{"HideResultWindows", "ShowOwnReadyMark"}));
+    EXPECT_TRUE(f.Called("ShowBarPicture 2 6"));
+    EXPECT_TRUE(f.Called("NewGameReset"));
+    EXPECT_FALSE(f.state.ReadyClock || f.state.StartPending);
+    EXPECT_TRUE(f.state.AnNiuDone[2] && f.state.TableStarted);
+    const auto sent = f.Queued();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], BuildReady(0x04));
+
+    // A second click in the same hand only hides the windows.
+    f.services.calls.clear();
+    f.windows.calls.clear();
+    f.bar.Click(BarReady);
+    EXPECT_EQ(f.windows.calls, std::vector<std::string>{"HideResultWindows"});
+    EXPECT_TRUE(f.services.calls.empty());
+    EXPECT_TRUE(f.Queued().empty());
+}
+
+TEST(ButtonBar, ReadyDuringAGameSendsNothing) {
+    BarFixture f;
+    f.state.AnNiuDone[2] = false;
+    f.state.TableStarted = true;
+    f.state.GameInProgress = true;
+    f.bar.Click(BarReady);
+    EXPECT_FALSE(f.Called("NewGameReset"));
+    EXPECT_TRUE(f.Queued().empty());
+    EXPECT_TRUE(f.state.AnNiuDone[2]);
+}
+
+TEST(ButtonBar, AfterLeavingReadyGoesBackToTheLobbyOrEnds) {
+    for (bool hall : {true, false}) {
+        BarFixture f;
+        f.state.BackToHall = true;
+        f.state.AnNiuDone[2] = false;
+        f.services.hallExists = hall;
+        f.bar.Click(BarReady);
+        EXPECT_TRUE(f.Called("ClearTable")) << hall;
+        EXPECT_EQ(f.Called("RestoreHall"), hall);
+        EXPECT_EQ(f.Called("EndProcess"), !hall);
+        EXPECT_TRUE(f.Queued().empty()) << hall;
+    }
+}
+
+TEST(ButtonBar, PictureEntries) {
+    EXPECT_EQ(BarPictureEntry(0, 0, true), 0);
+    EXPECT_EQ(BarPictureEntry(1, 0, true), 2);
+    EXPECT_EQ(BarPictureEntry(2, 0, true), 4);
+    EXPECT_EQ(BarPictureEntry(2, 0, false), 6);
+    EXPECT_EQ(BarPictureEntry(2, 1, true), 6);
+    EXPECT_EQ(BarPictureEntry(3, 0, true), 8);
+    EXPECT_EQ(BarPictureEntry(8, 0, true), 18);
+}
+
+}  // namespace
+}  // namespace qintar

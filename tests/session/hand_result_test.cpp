@@ -1,0 +1,359 @@
+// The end of a hand through ProcessCommand: the five records gathered, the
+// sheet drawn line by line, the game booked, the animation and its wait, the
+// stored sheet and the ready countdown that sends CmdReady by itself.
+#include "session/hand_result.h"
+
+#include "support/link_fakes.h"
+#include "support/result_fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace qintar {
+namespace {
+
+using testing::HandOverFields;
+using testing::LinkFixture;
+using testing::MakeHandOver;
+using testing::RecordingResults;
+using Lines = std::vector<std::string>;
+
+// The fixture's own seat is seat 2 (mask 4): view seat v sits at seat (v + 2) mod 5.
+std::uint8_t MaskOfView(int v) { return static_cast<std::uint8_t>(1u << ((v + 2) % 5)); }
+
+const std::string B1 = " ", B3 = "   ", B4 = "    ", B5 = "     ", B6 = "      ", B8 = "        ";
+const std::string kRule = "-----------";
+
+struct ResultFixture : LinkFixture {
+    RecordingResults results;
+    HandResult hand{state, loop, session.GetPorts(), results, results};
+
+    ResultFixture() {
+        session.SetHandResult(&hand);
+        state.GameInProgress = true;
+        state.TableStarted = true;
+        state.AnNiuDone[2] = true;
+    }
+    void Deliver(const HandOverFields& f) {
+        Command c = MakeHandOver(f);
+        session.ProcessCommand(c);
+    }
+    void DeliverAll(const std::vector<HandOverFields>& records) {
+        for (const auto& r : records) Deliver(r);
+    }
+};
+
+// A hand without a lone emperor, revolt or kick: the emperor (view 1) and his open
+// guard (view 2) lose; the rebels win, view 0 second.
+std::vector<HandOverFields> PlainHand(std::int32_t stake = 100) {
+    HandOverFields base;
+    base.stake = stake;
+    base.emperorMask = MaskOfView(1);
+    base.guardMask = MaskOfView(2);
+    base.guardKind = 2;
+    std::vector<HandOverFields> out;
+    auto add = [&](int v, std::uint8_t winLoss, std::uint64_t score, std::uint64_t final, std::uint8_t place,
+                   std::uint8_t outcome) {
+        HandOverFields f = base;
+        f.seatMask = MaskOfView(v);
+        f.winLoss = winLoss;
+        f.score = score;
+        f.final = final;
+        f.place = place;
+        f.outcome = outcome;
+        out.push_back(f);
+    };
+    add(1, 2, 300, 500, 4, 2);
+    add(0, 1, 120, 250, 2, 1);
+    add(2, 2, 0, 0, 3, 2);
+    add(3, 1, 90, 125, 1, 1);
+    add(4, 1, 60, 125, 0, 1);
+    return out;
+}
+
+TEST(HandResult, AWholeHandDrawsEveryCellFromTheFiveRecords) {
+    ResultFixture f;
+    f.state.Players[0].Coins = 1000;
+    f.state.Players[1].Coins = 200;  // loses 500: stops at 0
+    auto records = PlainHand();
+    records[4].stake = 7;  // the stake of the fifth record counts
+    for (int i = 0; i < 4; ++i) f.Deliver(records[i]);
+    EXPECT_TRUE(f.results.calls.empty()) << "four records draw nothing";
+    EXPECT_EQ(f.hand.RecordsGathered(), 4);
+    f.Deliver(records[4]);
+
+    const Lines head = {"房间条数：7金币", "", ""};
+    auto with = [&](Lines body) {
+        Lines all = head;
+        all.insert(all.end(), body.begin(), body.end());
+        return all;
+    };
+    // The worked example: a rebel who won and finished second.
+    EXPECT_EQ(f.results.sheet[0], with({B1, B1, B4, "第2名", B8, "胜利", B4, B4, B3, B6, B8, B8, B8, "总分：120金币",
+                                        kRule, "", "", "", "总分：250金币"}));
+    EXPECT_EQ(f.results.sheet[1], with({"皇帝", B1, B4, "第4名", B8, "失败", B4, B4, B5, B5, B8, B8, B8,
+                                        "总分：- 300金币", kRule, "", "", "", "总分：- 500金币"}));
+    EXPECT_EQ(f.results.sheet[2], with({"侍卫", B1, "明保    × 2", "第3名", B8, "失败", B4, B4, B5, B5, B8, B8, B8,
+                                        "总分： 0金币", kRule, "", "", "", "总分： 0金币"}));
+    EXPECT_EQ(f.results.sheet[4], with({B1, B1, B4, B8, B8, "胜利", B4, B4, B3, B6, B8, B8, B8, "总分：60金币", kRule,
+                                        "", "", "", "总分：125金币"}));
+    EXPECT_EQ(f.results.sheet[5], Lines{"最终分：250金币"});
+    EXPECT_EQ(f.results.sheet[6], Lines{"总分：- 500金币"});
+    EXPECT_EQ(f.results.sheet[7], Lines{"总分： 0金币"});
+    EXPECT_EQ(f.results.names, (std::array<NameColour, 5>{NameColour::Green, NameColour::Red, NameColour::Red,
+                                                          NameColour::Green, NameColour::Green}));
+    EXPECT_EQ(f.results.grades[0], Lines{"250"});
+    EXPECT_EQ(f.results.grades[1], Lines{"-500"});
+    EXPECT_EQ(f.results.grades[2], Lines{"0"});
+    EXPECT_EQ(f.results.totals[1], "-500");
+    EXPECT_EQ(f.state.Players[0].Coins, 1250);
+    EXPECT_EQ(f.state.Players[1].Coins, 0);
+    EXPECT_EQ(f.state.Players[2].Losses, 1);
+    EXPECT_EQ(f.state.Players[0].Wins, 1);
+    EXPECT_EQ(f.results.cash[0], "1250金币");
+    EXPECT_TRUE(f.state.GameWinners[0][1]);
+    EXPECT_FALSE(f.state.GameWinners[1][1]);
+}
+
+TEST(HandResult, RoleAndEventLinesFollowTheRecord) {
+    struct Case {
+        const char* name;
+        std::uint8_t lone, guardKind, outcome;
+        bool revolt, kick;
+        int emperor, guard, view;
+        Lines roleLines;  // the lines between the header and the place line
+        std::string revoltLine, kickLine;
+    };
+    const std::vector<Case> cases = {
+        {"lone emperor's column", MaskOfView(1), 2, 1, false, false, 1, 2, 1, {"独保    ", B1, B4}, B5, B5},
+        {"other column in a lone hand", MaskOfView(1), 2, 1, false, false, 1, 2, 3, {B4, B1, B4}, B3, B6},
+        {"emperor and guard one seat", 0, 1, 1, false, false, 1, 1, 1, {"皇帝", "侍卫", B1, "暗保"}, B5, B5},
+        {"emperor ran away", 0, 2, 4, false, false, 1, 2, 1, {"逃跑", B1, B4}, B5, B5},
+        {"rebel after a run-away", 0, 2, 4, false, false, 1, 2, 3, {B1, B4}, B3, B6},
+        {"rebel, revolt and kick", 0, 2, 1, true, true, 1, 2, 3, {B1, B1, B4}, "反    × 2", B5},
+        {"guard, revolt and kick", 0, 2, 1, true, true, 1, 2, 2, {"侍卫", B1, "明保    × 2"}, B5, "踢    × 2"},
+        {"rebel kicks without a revolt", 0, 2, 1, false, true, 1, 2, 3, {B1, B1, B4}, B3, "踢    × 2"},
+    };
+    for (const Case& c : cases) {
+        ResultFixture f;
+        for (int v = 0; v < 5; ++v) {
+            HandOverFields r;
+            r.seatMask = MaskOfView(v);
+            r.loneMask = c.lone;
+            r.guardKind = c.guardKind;
+            r.outcome = c.outcome;
+            r.revolt = c.revolt;
+            r.kick = c.kick;
+            r.emperorMask = MaskOfView(c.emperor);
+            r.guardMask = MaskOfView(c.guard);
+            r.place = 0;
+            f.Deliver(r);
+        }
+        const Lines& col = f.results.sheet[c.view];
+        const auto place = std::find(col.begin() + 3, col.end(), B8);
+        EXPECT_EQ(Lines(col.begin() + 3, place), c.roleLines) << c.name;
+        // The revolt and kick lines stand after the outcome line and two four-blank lines.
+        auto fours = std::find(place + 2, col.end(), B4);
+        ASSERT_LT(fours + 3, col.end()) << c.name;
+        EXPECT_EQ(*(fours + 2), c.revoltLine) << c.name;
+        EXPECT_EQ(*(fours + 3), c.kickLine) << c.name;
+    }
+}
+
+TEST(HandResult, TheEmperorsOutcomeChoosesAnimationSoundAndWait) {
+    struct Case {
+        const char* name;
+        std::uint8_t outcome, lone;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"won",
+         1,
+         0,
+         {"PlayWave ../common/qintar/win.wav", "SetWaveVolume 3000", "ShowPlayer", "PlayResAnimation 421 1",
+          "WaitSeconds 3.0", "HidePlayer"}},
+        {"lost",
+         2,
+         0,
+         {"PlayWave ../common/qintar/lose.wav", "SetWaveVolume 3000", "ShowPlayer", "PlayResAnimation 422 1",
+          "WaitSeconds 3.0", "HidePlayer"}},
+        {"draw", 3, 0, {"ShowPlayer", "HidePlayer"}},
+        {"lone emperor", 1, MaskOfView(3), {}},
+    };
+    for (const Case& c : cases) {
+        ResultFixture f;
+        f.services.soundOn = true;
+        auto records = PlainHand();
+        for (auto& r : records) {
+            r.outcome = c.outcome;
+            r.loneMask = c.lone;
+        }
+        f.DeliverAll(records);
+        std::vector<std::string> before;
+        for (const auto& call : f.services.calls) {
+            if (call.rfind("SetStatusLine", 0) == 0 || call.rfind("ShowCountdown", 0) == 0) break;
+            before.push_back(call);
+        }
+        EXPECT_EQ(before, c.calls) << c.name;
+    }
+}
+
+TEST(HandResult, ClosingCountsStoresAndStartsTheReadyCountdown) {
+    ResultFixture f;
+    f.state.GameCount = 6;
+    f.DeliverAll(PlainHand());
+    EXPECT_EQ(f.state.GameCount, 7);
+    EXPECT_EQ(f.results.games, Lines{"          7"});
+    EXPECT_EQ(f.results.calls.back(), "SaveGameSheet 7");
+    EXPECT_EQ(f.results.saved[7], f.results.sheet);
+    EXPECT_TRUE(f.Called("SetStatusLine 0 请点击【继续】按钮继续游戏！"));
+    EXPECT_TRUE(f.Called("SetStatusLine 1 游戏将在15秒内开始"));
+    EXPECT_TRUE(f.Called("ShowCountdown 15 green"));
+    EXPECT_TRUE(f.state.ReadyClock);
+    EXPECT_EQ(f.state.Countdown, 15);
+    EXPECT_FALSE(f.state.AnNiuDone[2] || f.state.GameInProgress || f.state.TableStarted);
+    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "PopUpScore"), f.results.calls.end());
+
+    ResultFixture quiet;
+    quiet.state.NoPopups = true;
+    quiet.state.IsSpectator = true;
+    quiet.DeliverAll(PlainHand());
+    EXPECT_EQ(std::find(quiet.results.calls.begin(), quiet.results.calls.end(), "PopUpScore"),
+              quiet.results.calls.end());
+    EXPECT_FALSE(quiet.state.ReadyClock);
+    EXPECT_TRUE(quiet.Called("SetStatusLine 1 游戏将在15秒内开始"));
+    EXPECT_EQ(quiet.results.calls.back(), "SaveGameSheet 1");
+}
+
+TEST(HandResult, TwoHandsKeepRunningTotalsAndTheirOwnGames) {
+    ResultFixture f;
+    f.DeliverAll(PlainHand());
+    f.session.ResetResults();  // the next deal
+    auto second = PlainHand(200);
+    second[0].winLoss = 1;  // the emperor wins 500 this time
+    f.DeliverAll(second);
+    EXPECT_EQ(f.results.games, (Lines{"          1", "          2"}));
+    EXPECT_EQ(f.results.grades[1], (Lines{"-500", "500"}));
+    EXPECT_EQ(f.results.totals[1], "0");
+    EXPECT_EQ(f.results.totals[0], "500");
+    EXPECT_EQ(f.results.saved.size(), 2u);
+    EXPECT_EQ(f.results.saved[2][0][0], "房间条数：200金币");
+}
+
+TEST(HandResult, RecordsOfOneHandNeverMixWithTheNext) {
+    ResultFixture f;
+    auto records = PlainHand();
+    f.Deliver(records[0]);
+    f.Deliver(records[0]);  // the same seat again: ignored
+    HandOverFields noSeat = records[1];
+    noSeat.seatMask = 0;
+    f.Deliver(noSeat);  // names no seat: ignored
+    EXPECT_EQ(f.hand.RecordsGathered(), 1);
+    f.session.ResetResults();  // a deal before the set was complete
+    EXPECT_EQ(f.hand.RecordsGathered(), 0);
+    for (int i = 0; i < 4; ++i) f.Deliver(records[i]);
+    EXPECT_TRUE(f.results.calls.empty());
+    f.Deliver(records[4]);
+    EXPECT_EQ(f.state.GameCount, 1);
+}
+
+TEST(HandResult, LeavingDuringTheWaitNeitherCountsNorStoresTheHand) {
+    ResultFixture f;
+    f.services.onWait = [&](float) { f.session.ResetTable(); };
+    auto records = PlainHand();
+    for (auto& r : records) r.outcome = 1;
+    f.DeliverAll(records);
+    EXPECT_EQ(f.state.GameCount, 0);
+    EXPECT_FALSE(f.state.ReadyClock);
+    EXPECT_TRUE(f.results.saved.empty());
+    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "DeleteHistory"), f.results.calls.end());
+    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "ClearResults"), f.results.calls.end());
+}
+
+TEST(HandResult, EdgeValuesOfTheRecords) {
+    ResultFixture f;
+    f.state.GameCount = 199;
+    f.state.Players[3].Coins = 40;
+    auto records = PlainHand();
+    records[3].final = 0x0203;  // level byte 3
+    records[3].coinUnit = 2;
+    records[3].left = {CardCode::Make(9, 1, 5), CardCode::Make(14, 8, 7)};
+    records[1].left = {CardCode::Make(9, 1, 6)};  // the own seat keeps its cards
+    f.DeliverAll(records);
+    EXPECT_EQ(f.results.levels[3], "第三级");
+    EXPECT_EQ(f.results.levels[2], "");
+    EXPECT_EQ(f.results.cash[3], "555金条");
+    EXPECT_EQ(f.state.Seats[3].CardCount, 2);
+    EXPECT_EQ(f.state.Seats[0].CardCount, 0);
+    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "LayoutResultCards 3 2"),
+              f.results.calls.end());
+    EXPECT_TRUE(f.state.GameWinners[3][200]);
+
+    f.session.ResetResults();
+    f.state.GameCount = 200;
+    f.DeliverAll(PlainHand());
+    EXPECT_EQ(f.state.GameCount, 201);  // game 201 keeps no winners, and nothing breaks
+}
+
+TEST(HandResult, TheReadyCountdownSendsCmdReadyFifteenSecondsLater) {
+    ResultFixture f;
+    f.state.LoggedIn = true;
+    f.state.Seats[0].CardCount = 3;
+    f.loop.Start();
+    f.DeliverAll(PlainHand());
+    const std::size_t before = f.socket.sent.size();
+    for (int second = 0; second < 15; ++second) {
+        f.clock.now += 1.0;
+        f.Ticks(1);
+    }
+    EXPECT_EQ(f.state.Countdown, 0);
+    EXPECT_TRUE(f.state.ReadyClock);
+    f.clock.now += 1.0;
+    f.Ticks(2);
+    EXPECT_FALSE(f.state.ReadyClock);
+    EXPECT_TRUE(f.state.TableStarted);
+    ASSERT_GT(f.socket.sent.size(), before);
+    const auto& ready = f.socket.sent.back();
+    EXPECT_EQ(ready[kTypeOffset], CmdReady);
+    EXPECT_EQ(ready[15], 1);
+    EXPECT_EQ(ready[kSeatMaskOffset], 0x04);
+}
+
+TEST(HandResult, AnyBytesFromTheServerDrawWithinBounds) {
+    ResultFixture f;
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    int sheets = 0;
+    for (int i = 0; i < 3000; ++i) {
+        Command c{};
+        for (std::size_t k = 4; k < kCommandSize; ++k) c[k] = next();
+        c[kTypeOffset] = CmdHandOver;
+        if (i % 3 == 0) c[16] = next() % 40;  // often a card count that fits
+        const int before = f.state.GameCount;
+        f.session.ProcessCommand(c);
+        if (f.state.GameCount != before) {
+            ++sheets;
+            for (int v = 0; v < kViewSeats; ++v) {
+                EXPECT_GE(f.results.sheet[v].size(), 3u);
+                EXPECT_EQ(f.results.sheet[v + kViewSeats].size(), 1u);
+                EXPECT_LE(f.state.Seats[v].CardCount, kMaxCards);
+                EXPECT_GE(f.state.Players[v].Coins, 0);
+            }
+        }
+    }
+    EXPECT_GT(sheets, 10);
+}
+
+TEST(LevelNames, RunFromTheFirstToTheFortiethLevel) {
+    EXPECT_EQ(LevelNames()[0], "第一级");
+    EXPECT_EQ(LevelNames()[9], "第十级");
+    EXPECT_EQ(LevelNames()[10], "第十一级");
+    EXPECT_EQ(LevelNames()[19], "第二十级");
+    EXPECT_EQ(LevelNames()[34], "第三十五级");
+    EXPECT_EQ(LevelNames()[39], "第四十级");
+}
+
+}  // namespace
+}  // namespace qintar

@@ -1,0 +1,279 @@
+// The result windows and the button bar on the real table window, driven by
+// mouse events: every bar button's click, the hover pictures of the three
+// button families, the history table's aligned rows and its double click, the
+// sheet of a stored game, and the player card beside a portrait.
+#include "play/layout.h"
+#include "services/picture_resources.h"
+#include "session/button_bar.h"
+#include "session/hand_result.h"
+#include "support/link_fakes.h"
+#include "support/result_fakes.h"
+#include "table/hover_pictures.h"
+#include "table/result_table_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+namespace qintar {
+namespace {
+
+using testing::LinkFixture;
+
+void Send(QWidget* w, QEvent::Type type, Qt::MouseButton button) {
+    const QPointF at(2, 2);
+    QMouseEvent e(type, at, w->mapToGlobal(at), button,
+                  button == Qt::NoButton ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+void Press(QWidget* w) { Send(w, QEvent::MouseButtonPress, Qt::LeftButton); }
+void Move(QWidget* w) { Send(w, QEvent::MouseMove, Qt::NoButton); }
+
+bool Shows(const ImageControl* c, int resId) {
+    const QImage want = QPixmap::fromImage(ResourceImage(resId)).toImage();
+    return !want.isNull() && c->pixmap().toImage() == want;
+}
+
+struct TableFixture : LinkFixture {
+    QTemporaryDir dir;
+    MainForm form{state};
+    ResultTableView view{form, state};
+    BarNeighbourStandIns neighbours{form};
+    ButtonBar bar{session, view, neighbours};
+    HoverPictures hover{form, state, [this] { view.HidePlayerCard(); }};
+    QWidget talk, vosSet, exitDialog;
+    std::vector<QUrl> opened;
+
+    TableFixture() {
+        form.SizeToScreen({1024, 768});
+        form.InitTableLayout();
+        form.InitPlayLayout();
+        view.SetHistoryFile(GameHistoryFile(dir.path() + QStringLiteral("/qintar/info.qv")));
+        view.SetUrlOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+        neighbours.SetWindows(&talk, &vosSet, &exitDialog);
+        view.SetNeighbourWindows(&talk, &vosSet, nullptr);
+        for (int i = 0; i < 9; ++i)
+            QObject::connect(form.AnNiu[i], &ImageControl::Clicked, [this, i] { bar.Click(i); });
+        for (int v = 0; v < 5; ++v)
+            QObject::connect(form.Tou[v], &ImageControl::MouseMoved, [this, v] { view.ShowPlayerCard(v); });
+        form.show();
+        state.Players[1].Nickname = "老包";
+        state.Players[1].Sex = 1;
+        state.Players[1].Region = "上海";
+        state.Players[1].Coins = 2500;
+        state.Players[1].Credit = 77;
+        state.Players[1].Points = 33;
+        state.Players[1].Logins = 12;
+        state.Players[1].Drops = 1;
+        state.Players[1].Wins = 19;
+        state.Players[1].Losses = 4;
+    }
+};
+
+TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
+    TableFixture f;
+    SheetLists sheet;
+    sheet[0] = {"房间条数：100金币", "胜利"};
+    f.view.SaveGameSheet(1, sheet);
+    f.state.GameCount = 1;
+    f.state.AnNiuDone[2] = false;
+    f.state.TableStarted = true;
+
+    f.form.Chat->setText(QStringLiteral("你好"));
+    Press(f.form.AnNiu[BarSend]);
+    EXPECT_TRUE(f.form.Chat->text().isEmpty());
+
+    Press(f.form.AnNiu[BarChat]);
+    EXPECT_TRUE(f.talk.isVisible());
+    Press(f.form.AnNiu[BarSettings]);
+    EXPECT_TRUE(f.vosSet.isVisible());
+
+    Press(f.form.AnNiu[BarScore]);
+    ASSERT_TRUE(f.view.HasScore());
+    EXPECT_TRUE(f.view.Score().isVisible());
+    EXPECT_EQ(f.view.Score().State[0]->item(1)->text(), QStringLiteral("胜利"));
+    Press(f.form.AnNiu[BarScore]);
+    EXPECT_FALSE(f.view.Score().isVisible());
+
+    Press(f.form.AnNiu[BarHistory]);
+    EXPECT_TRUE(f.view.Hero().isVisible());
+    EXPECT_EQ(f.view.Hero().ID[1]->text(), QStringLiteral("老包"));
+
+    Press(f.form.AnNiu[BarRules]);
+    ASSERT_EQ(f.opened.size(), 1u);
+    EXPECT_EQ(f.opened[0].toString(), QStringLiteral("https://www.qintar.example/gameinfo/qintar/index.php"));
+
+    Press(f.form.AnNiu[BarExit]);
+    EXPECT_TRUE(f.exitDialog.isVisible());
+
+    Press(f.form.AnNiu[BarReady]);
+    EXPECT_FALSE(f.view.Hero().isVisible());
+    EXPECT_TRUE(f.form.OK[0]->isVisible());
+    EXPECT_TRUE(f.state.AnNiuDone[2]);
+    EXPECT_EQ(f.link.SendWaiting(), kCommandSize);  // CmdReady queued
+
+    Press(f.form.AnNiu[BarHide]);
+    EXPECT_TRUE(f.form.isMinimized());
+    EXPECT_FALSE(f.talk.isVisible() || f.vosSet.isVisible());
+}
+
+TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {
+    TableFixture f;
+    const auto& ids = f.form.ResIds();
+    ImageControl* rules = f.form.AnNiu[BarRules];
+    ImageControl* exit = f.form.AnNiu[BarExit];
+    Move(rules);
+    EXPECT_TRUE(Shows(rules, ids.AnNiuResIds[17]));
+    Move(exit);  // straight onto the neighbour: the first keeps its hover picture
+    EXPECT_TRUE(Shows(rules, ids.AnNiuResIds[17]));
+    EXPECT_TRUE(Shows(exit, ids.AnNiuResIds[19]));
+
+    f.form.img_oper1[0]->show();  // offered
+    f.form.img_oper1[0]->setEnabled(true);
+    Move(f.form.img_oper1[0]);
+    EXPECT_TRUE(Shows(f.form.img_oper1[0], 533));
+    Move(f.form.imgDilan);  // the strip resets the bar, not the decision buttons
+    EXPECT_TRUE(Shows(rules, ids.AnNiuResIds[16]));
+    EXPECT_TRUE(Shows(exit, ids.AnNiuResIds[18]));
+    EXPECT_TRUE(Shows(f.form.img_oper1[0], 533));
+    Move(f.form.pic1);
+    EXPECT_TRUE(Shows(f.form.img_oper1[0], 526));
+
+    // After the first 开始 the reset shows 继续.
+    Move(f.form.AnNiu[BarReady]);
+    EXPECT_TRUE(Shows(f.form.AnNiu[BarReady], ids.AnNiuResIds[5]));
+    f.state.StartPending = false;
+    Move(f.form.pic1);
+    EXPECT_TRUE(Shows(f.form.AnNiu[BarReady], ids.AnNiuResIds[6]));
+
+    // A flag left set shows no hover picture until a reset has run.
+    f.form.Operation[0]->show();
+    f.form.Operation[0]->setEnabled(true);
+    Move(f.form.Operation[0]);
+    EXPECT_TRUE(Shows(f.form.Operation[0], 179));
+    f.form.Operation[0]->LoadPicture(178);
+    Move(f.form.Operation[0]);
+    EXPECT_TRUE(Shows(f.form.Operation[0], 178));
+}
+
+TEST(ResultWindows, HeroRowsStayAlignedAndADoubleClickOpensThatGame) {
+    TableFixture f;
+    HeroWindow& hero = f.view.Hero();
+    for (int g = 1; g <= 6; ++g) {
+        hero.Num->addItem(QString::number(g));
+        for (QListWidget* grade : hero.Grade) grade->addItem(QString::number(g * 10));
+        SheetLists sheet;
+        sheet[0] = std::vector<std::string>(static_cast<std::size_t>(g), "g" + std::to_string(g));
+        f.view.SaveGameSheet(g, sheet);
+    }
+    f.state.GameWinners[2][3] = true;
+    hero.Num->setCurrentRow(3);
+    hero.NumClicked();
+    for (QListWidget* grade : hero.Grade) EXPECT_EQ(grade->currentRow(), 3);
+    hero.Grade[4]->setCurrentRow(1);
+    hero.GradeClicked(4);
+    EXPECT_EQ(hero.Num->currentRow(), 1);
+    for (QListWidget* grade : hero.Grade) EXPECT_EQ(grade->currentRow(), 1);
+
+    hero.Grade[2]->setCurrentRow(2);
+    hero.GradeDoubleClicked(2);  // game 3
+    ScoreWindow& score = f.view.Score();
+    EXPECT_TRUE(score.isVisible());
+    ASSERT_EQ(score.State[0]->count(), 3);
+    EXPECT_EQ(score.State[0]->item(2)->text(), QStringLiteral("g3"));
+    EXPECT_EQ(score.ID[2]->palette().color(QPalette::WindowText), kNameGreen);
+    EXPECT_EQ(score.ID[1]->palette().color(QPalette::WindowText), kNameRed);
+
+    // Nothing selected: the sheet stays, the window shows.
+    hero.Num->clearSelection();
+    hero.Num->setCurrentRow(-1);
+    score.hide();
+    hero.NumDoubleClicked();
+    EXPECT_TRUE(score.isVisible());
+    EXPECT_EQ(score.State[0]->count(), 3);
+
+    f.view.ClearResults();
+    EXPECT_FALSE(score.isVisible() || hero.isVisible());
+    EXPECT_EQ(hero.Num->count(), 0);
+    EXPECT_EQ(score.ID[2]->palette().color(QPalette::WindowText), kNameYellow);
+}
+
+TEST(ResultWindows, ThePlayerCardShowsBesideThePortraitUntilTheMouseMovesOn) {
+    TableFixture f;
+    Move(f.form.Tou[2]);  // nobody sits there
+    EXPECT_FALSE(f.view.HasInformation());
+    Move(f.form.Tou[1]);
+    ASSERT_TRUE(f.view.HasInformation());
+    InformationWindow& card = f.view.Information();
+    EXPECT_TRUE(card.isVisible());
+    const std::vector<QString> want = {QStringLiteral("老包"), QStringLiteral("男"),       QStringLiteral("上海"),
+                                       QStringLiteral("33"),   QStringLiteral("2500金币"), QStringLiteral("12"),
+                                       QStringLiteral("1"),    QStringLiteral("19"),       QStringLiteral("4")};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(card.Inf[i]->text(), want[i]) << i;
+    EXPECT_EQ(card.Captions[4]->text(), QStringLiteral("金    币"));
+
+    f.state.Players[3] = f.state.Players[1];
+    f.state.Players[3].Sex = 0;
+    Move(f.form.Tou[3]);  // a card is up: the second portrait changes nothing
+    EXPECT_EQ(card.Inf[0]->text(), QStringLiteral("老包"));
+    EXPECT_EQ(card.Captions[4]->text(), QStringLiteral("金    币"));
+    Move(f.form.pic1);
+    EXPECT_FALSE(card.isVisible());
+    Move(f.form.Tou[3]);
+    EXPECT_EQ(card.Captions[4]->text(), QStringLiteral("信 用 度"));
+    EXPECT_EQ(card.Inf[4]->text(), QStringLiteral("77"));
+    EXPECT_EQ(card.Inf[1]->text(), QStringLiteral("女"));
+    Move(f.form.imgDilan);
+    EXPECT_FALSE(card.isVisible());
+}
+
+TEST(ResultWindows, CardsStillHeldAreSortedAndLaidFaceUp) {
+    TableFixture f;
+    SeatState& seat = f.state.Seats[3];
+    seat.Cards[0] = {CardCode::Make(9, 1, 5), 0};
+    seat.Cards[1] = {CardCode::Make(14, 8, 7), 1};
+    seat.Cards[2] = {CardCode::Make(14, 2, 9), 2};
+    seat.CardCount = 3;
+    f.view.LayoutResultCards(3, 3);
+    EXPECT_EQ(seat.Cards[0].Code, CardCode::Make(14, 8, 7));
+    EXPECT_EQ(seat.Cards[1].Code, CardCode::Make(14, 2, 9));
+    EXPECT_EQ(seat.Cards[2].Code, CardCode::Make(9, 1, 5));
+    for (int i = 0; i < 3; ++i) {
+        ImageControl* card = f.form.CardImages(3)[i];
+        EXPECT_TRUE(card->isVisible()) << i;
+        const CardPlace at = ResultCardPlace(3, 3, i, 1.0);
+        EXPECT_EQ(card->geometry(), QRect(RoundHalfEven(at.Left), RoundHalfEven(at.Top), 80, 108)) << i;
+    }
+    EXPECT_TRUE(Shows(f.form.CardImages(3)[2], f.form.ResIds().CardFaceResIds[9]));
+}
+
+TEST(ResultWindows, PlayerCardPlaces) {
+    const QRect table(100, 50, 1030, 800);
+    const QRect surface(3, 20, 1024, 768);
+    struct Case {
+        int view;
+        double scale;
+        QPoint at;
+    };
+    const std::vector<Case> cases = {
+        {0, 1.0, {103, 70 + 336}}, {0, 0.78125, {103, 240}},          {1, 1.0, {103, 70 + 384}},
+        {2, 1.0, {103, 70 + 88}},  {3, 1.0, {103 + 1024 - 220, 158}}, {4, 1.0, {103 + 1024 - 220, 454}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlayerCardPlace(c.view, table, surface, 220, c.scale), c.at) << c.view;
+}
+
+TEST(ResultWindows, RulesPageOnlyOverHttp) {
+    EXPECT_EQ(RulesPageUrl(QStringLiteral("http://games.example:8080/x?y")).toString(),
+              QStringLiteral("http://games.example:8080/gameinfo/qintar/index.php"));
+    EXPECT_TRUE(RulesPageUrl(QStringLiteral("file:///etc")).isEmpty());
+    EXPECT_TRUE(RulesPageUrl(QStringLiteral("javascript:alert(1)")).isEmpty());
+    EXPECT_TRUE(RulesPageUrl(QStringLiteral("")).isEmpty());
+}
+
+}  // namespace
+}  // namespace qintar
