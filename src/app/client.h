@@ -19,8 +19,11 @@
 #include "platform/tcp_game_socket.h"
 #include "session/link_ports.h"
 #include "session/session.h"
+#include "table/advert_browser.h"
 #include "table/main_form.h"
 #include "table/process_control.h"
+#include "table/secondary_windows.h"
+#include "table/table_keys.h"
 #include "table/table_sound.h"
 #include "table/table_view.h"
 #include "video/library/video_library.h"
@@ -53,6 +56,19 @@ public:
 
 private:
     VideoLibrary& video_;
+};
+
+// The windows the table's keys and frame open, as far as they exist: the
+// exit dialog and the phrase window join here when they are built.
+class TableKeyWindows final : public KeyedWindows {
+public:
+    explicit TableKeyWindows(MainForm& form) : form_(form) {}
+    void ToggleExitDialog(bool /*topmost*/) override {}
+    void ShowChatHistory(QPoint topLeft) override;
+    void HideChatWindows() override;
+
+private:
+    MainForm& form_;
 };
 
 class Client final : public StartupHost, public LobbyHost, public ProxyHost {
@@ -112,6 +128,9 @@ public:
     Session& GetSession() { return session_; }
     TableWindowView& View() { return view_; }
     LobbyLink& Lobby() { return lobbyLink_; }
+    AdvertBrowser& Advert() { return advert_; }
+    SecondaryWindowSet& SecondaryWindowsSet() { return secondaryWindows_; }
+    TableKeys& Keys() { return keys_; }
 
 private:
     GameState state_;
@@ -135,19 +154,24 @@ private:
     ProcessControl process_;
     GameConnection connection_{Winsock1, proxy_};
     EventLoopWait wait_;
+    SecondaryWindowSet secondaryWindows_;
+    AdvertBrowser advert_{form_, state_};
 
     // The link and the session use each other: the link is built first and
     // reaches the session only once bytes arrive.
     CommandLink link_{state_, Winsock1, session_};
-    Session session_{state_, link_, loop_,
-                     Ports{view_, view_, view_, sound_, hall_, process_, view_, connection_, wait_}};
+    Session session_{
+        state_, link_, loop_,
+        Ports{view_, view_, view_, sound_, hall_, process_, view_, connection_, wait_, secondaryWindows_, advert_}};
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
     TimerBong bong_{loop_};
 
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
     StartupSequence startup_{*this, state_, settings_};
-    std::unique_ptr<QObject> stateWatch_;  // the table window's state changes and its F1 key
+    std::unique_ptr<QObject> stateWatch_;  // the table window's state changes
+    TableKeyWindows keyWindows_{form_};
+    TableKeys keys_{form_, state_, session_, keyWindows_};
     QSize screen_;
     bool starting_ = false;
 };

@@ -102,6 +102,10 @@ struct GameState {
     bool HideAllUsed = false;
     bool BossKeyMode = false;
     bool NoPopups = false;
+    // Alt (0) and C (1) pressed on the table or in the chat history since the last other key.
+    std::array<std::int16_t, 2> HotKeyFlags{};
+    // A navigation of the advertisement browser has failed.
+    bool AdvertFailed = false;
 
     // Hint cursor.
     std::int16_t HintCursor = 0;

@@ -4,7 +4,11 @@
 
 namespace qintar {
 
-void LoginReplies::OnLoginReply(const LoginReplyMessage& /*m*/) {}
+void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
+    // The advertisement of this table: shown once its page has loaded.
+    session_.State().AdvertUrl = m.AdvertUrl;
+    if (!m.AdvertUrl.empty()) session_.GetPorts().Advert.ShowAdvert(m.AdvertUrl);
+}
 
 void LoginReplies::OnReconnectReply(const ReconnectReplyMessage& /*m*/) {}
 
