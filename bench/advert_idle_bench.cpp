@@ -27,15 +27,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace qintar;
 
 namespace {
-
-struct Usage {
-    double cpuSeconds = 0;  // user + system
-    double pssMiB = 0;
-};
 
 const double kTicks = double(sysconf(_SC_CLK_TCK));
 
@@ -61,28 +57,41 @@ double PssMiB(int pid) {
     return 0;
 }
 
-// This process alone, and this process with every descendant.
-void Measure(Usage& own, Usage& all) {
+// This process and every process it started (its descendants), this process first.
+std::vector<int> Family() {
     const int self = int(getpid());
-    std::map<int, std::pair<double, int>> procs;
+    std::map<int, int> parents;
     for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool ok = false;
         const int pid = name.toInt(&ok);
         double cpu = 0;
         int parent = 0;
-        if (ok && ReadStat(pid, cpu, parent)) procs[pid] = {cpu, parent};
+        if (ok && ReadStat(pid, cpu, parent)) parents[pid] = parent;
     }
-    std::set<int> family{self};
+    std::vector<int> family{self};
+    std::set<int> in{self};
     for (bool grew = true; grew;) {
         grew = false;
-        for (const auto& [pid, p] : procs)
-            if (!family.count(pid) && family.count(p.second)) grew = family.insert(pid).second || grew;
+        for (const auto& [pid, parent] : parents)
+            if (!in.count(pid) && in.count(parent)) {
+                in.insert(pid);
+                family.push_back(pid);
+                grew = true;
+            }
     }
-    own = {procs[self].first, PssMiB(self)};
-    all = {};
-    for (int pid : family) {
-        all.cpuSeconds += procs[pid].first;
-        all.pssMiB += PssMiB(pid);
+    return family;
+}
+
+// CPU seconds of this process and of the whole family; read before anything
+// else so the reading itself is not counted.
+void Cpu(const std::vector<int>& family, double& own, double& all) {
+    own = all = 0;
+    for (std::size_t i = 0; i < family.size(); ++i) {
+        double cpu = 0;
+        int parent = 0;
+        if (!ReadStat(family[i], cpu, parent)) continue;
+        if (i == 0) own = cpu;
+        all += cpu;
     }
 }
 
@@ -93,16 +102,18 @@ void Run(int ms) {
 }
 
 void Report(const char* what, double seconds) {
-    Usage own0, all0, own1, all1;
-    Measure(own0, all0);
+    const std::vector<int> family = Family();
+    double own0 = 0, all0 = 0, own1 = 0, all1 = 0;
     QElapsedTimer clock;
     clock.start();
+    Cpu(family, own0, all0);
     Run(int(seconds * 1000));
+    Cpu(family, own1, all1);
     const double wall = double(clock.elapsed()) / 1000.0;
-    Measure(own1, all1);
-    std::printf("%-22s main: %5.2f %% CPU, %6.1f MiB   all processes: %5.2f %% CPU, %6.1f MiB\n", what,
-                100.0 * (own1.cpuSeconds - own0.cpuSeconds) / wall, own1.pssMiB,
-                100.0 * (all1.cpuSeconds - all0.cpuSeconds) / wall, all1.pssMiB);
+    double pssAll = 0;
+    for (int pid : family) pssAll += PssMiB(pid);
+    std::printf("%-22s main: %5.2f %% CPU, %6.1f MiB   all %zu processes: %5.2f %% CPU, %6.1f MiB\n", what,
+                100.0 * (own1 - own0) / wall, PssMiB(family[0]), family.size(), 100.0 * (all1 - all0) / wall, pssAll);
     std::fflush(stdout);
 }
 
@@ -127,7 +138,7 @@ int main(int argc, char** argv) {
     form.show();
     QTimer tick;  // the main loop's 50 ms timer, with nothing to do
     QObject::connect(&tick, &QTimer::timeout, [] {});
-    tick.start(50);
+    if (std::getenv("BENCH_NO_TICK") == nullptr) tick.start(50);
     AdvertBrowser advert(form, state);
 
     // A still page: a coloured banner with one line of text, no script.

@@ -11,9 +11,19 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace qintar {
 
 namespace {
+
+// The engine's sandbox refuses to start as root unless it is switched off on
+// purpose; without it the engine would end the whole program.
+bool EngineCanStart() {
+    if (geteuid() != 0) return true;
+    if (qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1") return true;
+    return qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
+}
 
 bool WebScheme(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
@@ -66,7 +76,7 @@ bool AdvertBrowser::Loadable(const QUrl& url) {
 void AdvertBrowser::ShowAdvert(const std::string& url) {
     if (url.empty()) return;
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
-    if (!Loadable(address)) {
+    if (!Loadable(address) || !EngineCanStart()) {
         NavigateError();
         return;
     }

@@ -15,6 +15,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 namespace qintar {
 namespace {
 
@@ -107,6 +109,17 @@ TEST_F(Advert, OtherSchemesAndMalformedAddressesAreNotNavigated) {
     }
     EXPECT_EQ(browser.View(), nullptr);  // nothing made the engine
     EXPECT_TRUE(server.asked.isEmpty());
+}
+
+TEST_F(Advert, AsRootWithTheSandboxOnTheEngineIsNeverStarted) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root's engine cannot start";
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    browser.ShowAdvert(server.Url("/ad").toStdString());
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    EXPECT_EQ(browser.View(), nullptr);
+    EXPECT_TRUE(state.AdvertFailed);
+    EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form));
 }
 
 TEST_F(Advert, ARedirectToAFileIsRefused) {
