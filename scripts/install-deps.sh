@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-webengine-dev # the advertisement browser
   libsdl2-dev libsdl2-mixer-dev zlib1g-dev
   libv4l-dev # a real camera for the own video, where one exists
   # tests and benchmarks

@@ -28,12 +28,10 @@ std::string RuntimeFolderOrEmpty() {
     return {};
 }
 
-// Watches the table window: its return from the minimised state, and the
-// hide-all key F1 pressed on it.
+// Watches the table window's return from the minimised state.
 class TableWindowWatch final : public QObject {
 public:
-    TableWindowWatch(std::function<void()> restored, std::function<void()> hideAll)
-        : restored_(std::move(restored)), hideAll_(std::move(hideAll)) {}
+    explicit TableWindowWatch(std::function<void()> restored) : restored_(std::move(restored)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -41,19 +39,12 @@ protected:
             const auto* change = static_cast<QWindowStateChangeEvent*>(event);
             const auto* window = static_cast<QWidget*>(watched);
             if ((change->oldState() & Qt::WindowMinimized) && !window->isMinimized()) restored_();
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-                hideAll_();
-                return true;
-            }
         }
         return false;
     }
 
 private:
     std::function<void()> restored_;
-    std::function<void()> hideAll_;
 };
 
 }  // namespace
@@ -73,15 +64,13 @@ Client::Client()
     Winsock1.OnClose([this] {
         if (!state_.LinkOpen) proxy_.OnClosed();
     });
-    stateWatch_ = std::make_unique<TableWindowWatch>(
-        [this] {
-            if (QGuiApplication::platformName() != QLatin1String("offscreen")) {  // nothing to bring forward there
-                form_.raise();
-                form_.activateWindow();
-            }
-            session_.TableRestored();
-        },
-        [this] { session_.HideAll(); });
+    stateWatch_ = std::make_unique<TableWindowWatch>([this] {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {  // nothing to bring forward there
+            form_.raise();
+            form_.activateWindow();
+        }
+        session_.TableRestored();
+    });
     form_.installEventFilter(stateWatch_.get());
 
     session_.SetHandResult(&handResult_);
@@ -89,6 +78,10 @@ Client::Client()
         QObject::connect(form_.AnNiu[i], &ImageControl::Clicked, [this, i] { bar_.Click(i); });
     for (int v = 0; v < kViewSeats; ++v)
         QObject::connect(form_.Tou[v], &ImageControl::MouseMoved, [this, v] { results_.ShowPlayerCard(v); });
+    keys_.Watch(form_.pic1, form_.Chat);
+    // The frame's close button is the bar's exit button; dragging hides the chat windows.
+    form_.Frame->OnClose = [this] { keyWindows_.ToggleExitDialog(true); };
+    form_.Frame->OnDragStart = [this] { keyWindows_.HideChatWindows(); };
 }
 
 Client::~Client() {

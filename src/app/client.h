@@ -22,11 +22,14 @@
 #include "session/hand_result.h"
 #include "session/link_ports.h"
 #include "session/session.h"
+#include "table/advert_browser.h"
 #include "table/chat/table_chat.h"
 #include "table/hover_pictures.h"
 #include "table/main_form.h"
 #include "table/process_control.h"
 #include "table/result_table_view.h"
+#include "table/secondary_windows.h"
+#include "table/table_keys.h"
 #include "table/table_sound.h"
 #include "table/table_view.h"
 #include "table/table_video_panes.h"
@@ -49,6 +52,19 @@ public:
 
 private:
     GameSocket& socket_;
+};
+
+// The windows the table's keys and frame open: the chat history and the phrase
+// window through the chat; the exit dialog joins when it is built.
+class TableKeyWindows final : public KeyedWindows {
+public:
+    explicit TableKeyWindows(ChatActions& chat) : chat_(chat) {}
+    void ToggleExitDialog(bool /*topmost*/) override {}
+    void ShowChatHistory(QPoint /*topLeft*/) override { chat_.OpenChatHistory(); }
+    void HideChatWindows() override { chat_.HideChatWindows(); }
+
+private:
+    ChatActions& chat_;
 };
 
 class Client final : public StartupHost, public LobbyHost, public ProxyHost {
@@ -115,6 +131,9 @@ public:
     HandResult& GetHandResult() { return handResult_; }
     ButtonBar& Bar() { return bar_; }
     HoverPictures& Hover() { return hover_; }
+    AdvertBrowser& Advert() { return advert_; }
+    SecondaryWindowSet& SecondaryWindowsSet() { return secondaryWindows_; }
+    TableKeys& Keys() { return keys_; }
 
 private:
     GameState state_;
@@ -138,12 +157,15 @@ private:
     ProcessControl process_;
     GameConnection connection_{Winsock1, proxy_};
     EventLoopWait wait_;
+    SecondaryWindowSet secondaryWindows_;
+    AdvertBrowser advert_{form_, state_};
 
     // The link and the session use each other: the link is built first and
     // reaches the session only once bytes arrive.
     CommandLink link_{state_, Winsock1, session_};
     Session session_{state_, link_, loop_,
-                     Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_, &chat_}};
+                     Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_,
+                           secondaryWindows_, advert_, &chat_}};
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
 
     // The table's chat.
@@ -162,7 +184,9 @@ private:
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
     StartupSequence startup_{*this, state_, settings_};
-    std::unique_ptr<QObject> stateWatch_;  // the table window's state changes and its F1 key
+    std::unique_ptr<QObject> stateWatch_;  // the table window's state changes
+    TableKeyWindows keyWindows_{chat_};
+    TableKeys keys_{form_, state_, session_, keyWindows_};
     QSize screen_;
     bool starting_ = false;
 };

@@ -102,6 +102,10 @@ struct GameState {
     bool HideAllUsed = false;
     bool BossKeyMode = false;
     bool NoPopups = false;
+    // Alt (0) and C (1) pressed on the table or in the chat history since the last other key.
+    std::array<std::int16_t, 2> HotKeyFlags{};
+    // A navigation of the advertisement browser has failed.
+    bool AdvertFailed = false;
 
     // Hint cursor.
     std::int16_t HintCursor = 0;
@@ -134,10 +138,6 @@ struct GameState {
     // Screen scale: 1.0, or 0.78125 on screens smaller than 1024x768.
     double ScreenScaleX = 1.0;
     double ScreenScaleY = 1.0;
-
-    // The keys Alt (element 0) and C (element 1) pressed one after the other,
-    // in the chat history or on the table; any other key clears both.
-    std::array<std::int16_t, 2> HotKeyFlags{};
 };
 
 }  // namespace qintar

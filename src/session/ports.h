@@ -6,6 +6,7 @@
 #pragma once
 
 #include "protocol/command.h"
+#include "session/window_ports.h"
 
 #include <cstdint>
 #include <string>
@@ -143,8 +144,10 @@ class TableActions {
 public:
     virtual ~TableActions() = default;
     // The hide-all key: the table and the lobby out of sight, turns that run
-    // out at once and no result pop-ups.
+    // out at once and no result pop-ups. `HideAll` is F1 on the table (and the
+    // main loop after too many timed-out turns), `HideAllFromChatBox` F1 in the chat box.
     virtual void HideAll() = 0;
+    virtual void HideAllFromChatBox() = 0;
     // The table window came back from the minimised state.
     virtual void TableRestored() = 0;
 };
@@ -160,6 +163,8 @@ struct Ports {
     VideoPort& Video;
     ConnectionPort& Connection;
     WaitPort& Wait;
+    SecondaryWindows& Windows;
+    AdvertPort& Advert;
     // Received chat lines; none until the table's chat is wired.
     ChatPort* Chat = nullptr;
 };

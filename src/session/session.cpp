@@ -175,7 +175,11 @@ void Session::PlayStep() {
     if (state_.MyTurn) {
         if (!state_.HideAllUsed && !state_.AutoPass) {
             ++state_.TimeoutCount;
-            if (state_.MaxTimeouts > 0 && state_.TimeoutCount >= state_.MaxTimeouts) HideAll();
+            if (state_.MaxTimeouts > 0 && state_.TimeoutCount >= state_.MaxTimeouts) {
+                // As the F1 key on the table, which also breaks a pending Alt and C.
+                state_.HotKeyFlags = {0, 0};
+                HideAll();
+            }
         }
         state_.AutoPass = false;
         if (!state_.MustLead) {
@@ -214,13 +218,20 @@ void Session::ReadyStep() {
 
 // --- the window's calls ----------------------------------------------------------------------------------------------
 
-void Session::HideAll() {
+void Session::HideAll() { HideAllFrom(HideAllKey::TablePicture); }
+
+void Session::HideAllFromChatBox() { HideAllFrom(HideAllKey::ChatBox); }
+
+void Session::HideAllFrom(HideAllKey key) {
+    state_.HideAllUsed = true;
+    ports_.Windows.HideAllSecondary(key);
     state_.BossKeyMode = true;
     state_.TurnSeconds = 0;
     state_.NoPopups = true;
-    state_.HideAllUsed = true;
+    // The table's own state change closes the zoom windows and the speech bubbles.
     ports_.Table.MinimizeTable();
-    ports_.Lobby.MinimizeHall();
+    if (!ports_.Lobby.MinimizeHall()) return;  // no lobby window: the process is ending
+    if (key == HideAllKey::ChatBox) ports_.Windows.HideSpeechBubbles();
 }
 
 void Session::TableRestored() {

@@ -45,6 +45,7 @@ public:
 
     // TableActions.
     void HideAll() override;
+    void HideAllFromChatBox() override;
     void TableRestored() override;
 
     // The own hand.
@@ -83,6 +84,7 @@ private:
     // The link was lost in a game: keep-alive on, the reconnect window loaded.
     void StartKeepAlive();
     void ShowCountdown();
+    void HideAllFrom(HideAllKey key);
 
     GameState& state_;
     CommandLink& link_;

@@ -5,6 +5,8 @@
 #include "table/design_picture.h"
 
 #include <QFont>
+#include <QIcon>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -114,8 +116,15 @@ void InstallTableFonts() {
 MainForm::MainForm(GameState& state, QWidget* parent) : QWidget(parent), state_(state) {
     InstallTableFonts();
     setWindowTitle(QStringLiteral("擎穹"));
+    // No system border or title bar: the window paints its own frame.
+    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowIcon(QIcon(DesignPixmap(QStringLiteral("window_icon"))));
+    setMouseTracking(true);
     resIds_ = InitImageResIds(state_.ScreenScaleX);
     BuildControls();
+    Frame = new SkinFrame(*this);
+    Frame->OnMinimise = [this] { showMinimized(); };
+    pic1->raise();  // the table covers the frame wherever they meet
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -423,6 +432,10 @@ void MainForm::SizeToScreen(QSize screen) {
         SetPointSize(name2, kSideNameSmallFontPt);
         imgDilan->SetStretch(true);
     }
+    // The frame, painted once the window has its height and again once it has its width.
+    if (geometry_.FramedHeight) Frame->PaintSkinFrame(QSize(int(kDesignWidth), geometry_.Height));
+    if (geometry_.FramedWidth) Frame->PaintSkinFrame(QSize(geometry_.Width, geometry_.Height));
+    pic1->raise();
     Apply(FormFramePlan(geometry_));
     img_oper1[0]->hide();
     img_oper1[0]->setEnabled(false);
@@ -439,11 +452,14 @@ bool MainForm::event(QEvent* event) {
 void MainForm::paintEvent(QPaintEvent*) {
     // The skinned frame around the table, where the window is larger than it.
     QPainter painter(this);
-    const QPixmap skin = DesignPixmap(QStringLiteral("window_skin"));
-    if (!skin.isNull())
-        painter.drawPixmap(rect(), skin);
-    else
-        painter.fillRect(rect(), QColor(96, 24, 16));
+    painter.fillRect(rect(), QColor(60, 18, 14));
+    Frame->PaintPieces(painter);
+}
+
+void MainForm::mouseMoveEvent(QMouseEvent* event) {
+    // Only the bare surface: moves the table and other controls leave pass by here too.
+    if (childAt(event->position().toPoint()) == nullptr) Frame->WindowSurfaceMoved();
+    QWidget::mouseMoveEvent(event);
 }
 
 void MainForm::InitTableLayout() {

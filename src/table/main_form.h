@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "services/image_res_ids.h"
 #include "table/image_control.h"
+#include "table/skin_frame.h"
 #include "table/table_layout.h"
 #include "video/widgets/video_display.h"
 
@@ -56,6 +57,7 @@ public:
 
     // The chat-history window, hidden by each reset; not owned. Null until the chat part makes it.
     void SetTalkWindow(QWidget* talk) { talk_ = talk; }
+    QWidget* TalkWindow() const { return talk_; }
 
     // Brings a control in front of the others; windowed controls (lists, the
     // chat box, video panes, the animation, the browser) stay above pictures and labels.
@@ -118,8 +120,13 @@ public:
 
     QTimer* TimerJiePai = nullptr; // the deal animation's timer
 
+    // The window's own frame on screens larger than the design grid.
+    SkinFrame* Frame = nullptr;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The pointer over the bare window surface (the frame's borders).
+    void mouseMoveEvent(QMouseEvent* event) override;
     // The window's activation gives the keyboard to the chat box.
     bool event(QEvent* event) override;
 

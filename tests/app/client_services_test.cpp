@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace qintar {
@@ -183,16 +184,23 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     const WindowMessage minimise{kWmSysCommand, kScMinimize, 0};
     GameState& gs = client.State();
     client.Form().show();
+    // A secondary window that F1 on the table closes, and one it hides.
+    std::vector<std::string> windows;
+    client.SecondaryWindowsSet().Join(
+        "Information", [&] { windows.push_back("Information hidden"); },
+        [&] { windows.push_back("Information closed"); });
+    client.SecondaryWindowsSet().Join("Talk", [&] { windows.push_back("Talk hidden"); });
 
     auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QCoreApplication::sendEvent(&client.Form(), &event);
+        QCoreApplication::sendEvent(client.Form().pic1, &event);
     };
+    client.Form().pic1->setFocus();
     press(Qt::Key_F2, Qt::NoModifier);
-    press(Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_FALSE(gs.BossKeyMode);
-    press(Qt::Key_F1, Qt::NoModifier);
+    press(Qt::Key_F1, Qt::ShiftModifier);  // the shift state does not matter
     EXPECT_TRUE(gs.BossKeyMode);
+    EXPECT_EQ(windows, (std::vector<std::string>{"Information closed", "Talk hidden"}));
     EXPECT_TRUE(gs.NoPopups);
     EXPECT_TRUE(gs.HideAllUsed);
     EXPECT_EQ(gs.TurnSeconds, 0);
@@ -211,6 +219,21 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     EXPECT_EQ(gs.TimeoutCount, 0);
     lobby.ReadPending();
     EXPECT_EQ(toLobby, (std::vector<WindowMessage>{minimise, minimise}));
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(ClientServices, F1InTheChatBoxOnlyHidesTheSecondaryWindows) {
+    std::vector<std::string> windows;
+    client.SecondaryWindowsSet().Join(
+        "Information", [&] { windows.push_back("Information hidden"); },
+        [&] { windows.push_back("Information closed"); });
+    client.SecondaryWindowsSet().JoinSpeechBubbles([&] { windows.push_back("bubbles hidden"); });
+    WindowEndpoint lobby;
+    ASSERT_TRUE(lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [](const WindowMessage&) {}));
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(client.Form().Chat, &f1);
+    EXPECT_EQ(windows, (std::vector<std::string>{"Information hidden", "bubbles hidden"}));
+    EXPECT_TRUE(client.State().NoPopups);
     EXPECT_EQ(ends, 0);
 }
 

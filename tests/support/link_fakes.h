@@ -64,7 +64,9 @@ class RecordingPorts final : public TableView,
                              public ProcessPort,
                              public VideoPort,
                              public ConnectionPort,
-                             public WaitPort {
+                             public WaitPort,
+                             public SecondaryWindows,
+                             public AdvertPort {
 public:
     std::vector<std::string> calls;
     bool hallExists = true;
@@ -158,7 +160,16 @@ public:
     }
     void SleepSeconds(float seconds) override { Log("SleepSeconds " + std::to_string(seconds).substr(0, 3)); }
 
-    Ports AsPorts() { return Ports{*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
+    // SecondaryWindows.
+    void HideAllSecondary(HideAllKey key) override {
+        Log(key == HideAllKey::TablePicture ? "HideAllSecondary table" : "HideAllSecondary chat");
+    }
+    void HideSpeechBubbles() override { Log("HideSpeechBubbles"); }
+
+    // AdvertPort.
+    void ShowAdvert(const std::string& url) override { Log("ShowAdvert " + url); }
+
+    Ports AsPorts() { return Ports{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 };
 
 // Keeps every command handed to it; a test may hook into the handling.

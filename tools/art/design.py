@@ -81,20 +81,37 @@ def seat_frame(w, h):
 
 
 def skin():
-    """46x220: the frame pieces. Title rows 0-19, borders 8 wide, bottom rows 212-219."""
+    """46x220: the frame pieces. Title rows 0-19, borders 8 wide, bottom rows 212-219.
+    Every row of the title and every column of the borders is uniform along the edge,
+    so the stretched edges keep their look; the outer rim is dark, the inner edge gold."""
     w, h = 46, 220
-    img = Image.new("RGBA", (w, h))
-    img.paste(vgradient(w, 20, (120, 40, 30), (60, 18, 14)), (0, 0))
+    img = Image.new("RGB", (w, h), (66, 20, 15))
+    img.paste(vgradient(w, 20, (150, 52, 36), (70, 20, 15)).convert("RGB"), (0, 0))
     d = ImageDraw.Draw(img)
-    d.line([(0, 19), (w, 19)], fill=GOLD)
-    d.rectangle([0, 20, 7, h - 9], fill=(60, 18, 14))
-    d.rectangle([38, 20, 45, h - 9], fill=(60, 18, 14))
-    d.line([(7, 20), (7, h - 9)], fill=GOLD)
-    d.line([(38, 20), (38, h - 9)], fill=GOLD)
-    d.rectangle([0, h - 8, w - 1, h - 1], fill=(60, 18, 14))
-    d.line([(0, h - 8), (w, h - 8)], fill=GOLD)
+    rim, body, warm = (28, 8, 6), (66, 20, 15), (104, 36, 26)
+    # the title strip: a bright top edge, a shadow and a gold line under it
     d.line([(0, 0), (w, 0)], fill=GOLD_LIGHT)
-    return img.convert("RGB")
+    d.line([(0, 1), (w, 1)], fill=lerp(GOLD_LIGHT, (150, 52, 36), 0.6))
+    d.line([(0, 17), (w, 17)], fill=(44, 12, 9))
+    d.line([(0, 18), (w, 18)], fill=GOLD_DARK)
+    d.line([(0, 19), (w, 19)], fill=GOLD)
+    # the side borders: dark rim outside, a warm bevel, the body, gold towards the table
+    for left in (True, False):
+        x = (lambda k: k) if left else (lambda k: w - 1 - k)
+        d.line([(x(0), 2), (x(0), h - 1)], fill=rim)
+        d.line([(x(1), 20), (x(1), h - 9)], fill=warm)
+        d.rectangle([min(x(2), x(5)), 20, max(x(2), x(5)), h - 9], fill=body)
+        d.line([(x(6), 20), (x(6), h - 9)], fill=GOLD_DARK)
+        d.line([(x(7), 20), (x(7), h - 9)], fill=GOLD)
+    # the bottom border: gold towards the table, the body, a dark rim
+    d.rectangle([0, h - 8, w - 1, h - 1], fill=body)
+    d.line([(0, h - 8), (w, h - 8)], fill=GOLD)
+    d.line([(0, h - 7), (w, h - 7)], fill=GOLD_DARK)
+    d.line([(0, h - 6), (w, h - 6)], fill=warm)
+    d.line([(0, h - 1), (w, h - 1)], fill=rim)
+    for x0 in (0, w - 1):
+        d.line([(x0, h - 8), (x0, h - 1)], fill=rim)
+    return img
 
 
 def frame_button(kind, state):

@@ -1,0 +1,35 @@
+// Ports of the table's secondary windows and of the advertisement, as the
+// hide-all key and the login reply use them. The windows join them as they
+// are built; tests use recording fakes.
+#pragma once
+
+#include <string>
+
+namespace qintar {
+
+// Which key asked for hide-all: F1 on the table closes some of the windows
+// (their state is dropped), F1 in the chat box only hides them.
+enum class HideAllKey { TablePicture, ChatBox };
+
+// The table's secondary windows: the player card, the chat history, the
+// phrase window, the sound settings, the exit dialog, the ranking, the result
+// sheet and the refused-play notice, and the speech bubbles.
+class SecondaryWindows {
+public:
+    virtual ~SecondaryWindows() = default;
+    // Each secondary window closed or hidden as the key asks.
+    virtual void HideAllSecondary(HideAllKey key) = 0;
+    // Every speech bubble still shown hidden.
+    virtual void HideSpeechBubbles() = 0;
+};
+
+// The advertisement browser `WebBrowser1`.
+class AdvertPort {
+public:
+    virtual ~AdvertPort() = default;
+    // Navigates to the login reply's address and makes the browser visible;
+    // an empty address leaves the browser as it is.
+    virtual void ShowAdvert(const std::string& url) = 0;
+};
+
+}  // namespace qintar

@@ -1,0 +1,222 @@
+#include "table/skin_frame.h"
+
+#include "table/design_picture.h"
+
+#include <QCursor>
+#include <QFont>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QWindow>
+
+#include <cmath>
+
+namespace qintar {
+
+namespace {
+
+QRectF Pixels(const TwipRect& r) {
+    return {double(r.Left) / kTwipsPerPixel, double(r.Top) / kTwipsPerPixel, double(r.Width) / kTwipsPerPixel,
+            double(r.Height) / kTwipsPerPixel};
+}
+
+QRect Rounded(const QRectF& r) {
+    const int left = int(std::lround(r.left())), top = int(std::lround(r.top()));
+    return QRect(left, top, int(std::lround(r.right())) - left, int(std::lround(r.bottom())) - top);
+}
+
+int Twips(int pixels) { return pixels * kTwipsPerPixel; }
+
+ImageControl* MakeButton(QWidget& window, const QString& tip) {
+    auto* b = new ImageControl(&window);
+    b->SetStretch(true);
+    b->resize(kFrameButtonTw / kTwipsPerPixel, kFrameButtonTw / kTwipsPerPixel);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setToolTip(tip);
+    b->hide();
+    return b;
+}
+
+ImageControl* MakeButtonPicture(QWidget& window, const QString& design) {
+    auto* p = new ImageControl(&window);
+    p->SetStretch(true);
+    p->resize(kFrameButtonTw / kTwipsPerPixel, kFrameButtonTw / kTwipsPerPixel);
+    p->SetPicture(DesignPixmap(design));
+    p->hide();
+    return p;
+}
+
+}  // namespace
+
+SkinFrame::SkinFrame(QWidget& window) : window_(window) {
+    Skin = DesignPixmap(QStringLiteral("skin"));
+
+    LbMove = new QLabel(&window);
+    LbMove->setAttribute(Qt::WA_TranslucentBackground);
+    LbMove->setMouseTracking(true);
+    LbMove->setObjectName(QStringLiteral("LbMove"));
+    LbMove->hide();
+
+    lcaption = new QLabel(QStringLiteral("擎穹"), &window);
+    lcaption->setTextFormat(Qt::PlainText);
+    lcaption->setAttribute(Qt::WA_TranslucentBackground);
+    lcaption->setAttribute(Qt::WA_TransparentForMouseEvents);  // the strip under it takes the pointer
+    QFont captionFont(QStringLiteral("宋体"));
+    captionFont.setPointSizeF(10.5);
+    captionFont.setBold(true);
+    lcaption->setFont(captionFont);
+    lcaption->adjustSize();
+    lcaption->setObjectName(QStringLiteral("lcaption"));
+    lcaption->hide();
+
+    ImgIcon = new QLabel(&window);
+    ImgIcon->setScaledContents(true);
+    ImgIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ImgIcon->setObjectName(QStringLiteral("ImgIcon"));
+    ImgIcon->hide();
+
+    ImgMin[0] = MakeButton(window, QStringLiteral("最小化"));
+    ImgClose[0] = MakeButton(window, QStringLiteral("关闭"));
+    const char* looks[] = {"normal", "hover", "pressed"};
+    for (int i = 1; i <= 3; ++i) {
+        ImgClose[i] = MakeButtonPicture(window, QStringLiteral("frame_close_%1").arg(QLatin1String(looks[i - 1])));
+        ImgMin[i] = MakeButtonPicture(window, QStringLiteral("frame_min_%1").arg(QLatin1String(looks[i - 1])));
+    }
+    for (int i = 0; i < 4; ++i) {
+        ImgClose[i]->setObjectName(QStringLiteral("ImgClose_%1").arg(i));
+        ImgMin[i]->setObjectName(QStringLiteral("ImgMin_%1").arg(i));
+    }
+    ImgClose[0]->installEventFilter(this);
+    ImgMin[0]->installEventFilter(this);
+    LbMove->installEventFilter(this);
+}
+
+void SkinFrame::PaintSkinFrame(QSize windowSize) {
+    const QSize button = ImgClose[0]->size();
+    layout_ = SkinFrameLayoutFor(Twips(windowSize.width()), Twips(windowSize.height()), Twips(windowSize.width()),
+                                 Twips(button.width()), Twips(button.height()));
+    painted_ = true;
+    window_.update();
+
+    // The icon, when the window has one.
+    const QIcon icon = window_.windowIcon();
+    if (!icon.isNull()) {
+        const QRect at = Rounded(Pixels(layout_.ImgIcon));
+        ImgIcon->setPixmap(icon.pixmap(at.size() * 2));
+        ImgIcon->setGeometry(at);
+        ImgIcon->show();
+    }
+
+    // The drag strip first, so the buttons and the caption lie above it.
+    LbMove->setGeometry(Rounded(Pixels(layout_.LbMove)));
+    LbMove->show();
+    LbMove->raise();
+
+    ImgClose[0]->setGeometry(Rounded(Pixels(layout_.ImgClose)));
+    ShowPicture(ImgClose, kButtonNormal);
+    ImgClose[0]->show();
+    ImgClose[0]->raise();
+    ImgMin[0]->setGeometry(Rounded(Pixels(layout_.ImgMin)));
+    ShowPicture(ImgMin, kButtonNormal);
+    ImgMin[0]->show();
+    ImgMin[0]->raise();
+
+    lcaption->move(int(std::lround(double(layout_.CaptionLeft) / kTwipsPerPixel)),
+                   int(std::lround(double(layout_.CaptionTop) / kTwipsPerPixel)));
+    QPalette pal = lcaption->palette();
+    pal.setColor(QPalette::WindowText, QColor(255, 255, 255));
+    lcaption->setPalette(pal);
+    lcaption->show();
+    lcaption->raise();
+}
+
+void SkinFrame::PaintPieces(QPainter& painter) const {
+    if (!painted_ || Skin.isNull()) return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const SkinPiece& piece : layout_.Pieces) {
+        if (piece.Destination.Width <= 0 || piece.Destination.Height <= 0) continue;
+        painter.drawPixmap(Pixels(piece.Destination), Skin, Pixels(piece.Source));
+    }
+}
+
+void SkinFrame::ShowPicture(std::array<ImageControl*, 4>& button, int picture) {
+    button[0]->SetPicture(button[picture]->pixmap());
+}
+
+void SkinFrame::BothNormal() {
+    if (FrameButtonsNormal) return;
+    FrameButtonsNormal = true;
+    ShowPicture(ImgClose, kButtonNormal);
+    ShowPicture(ImgMin, kButtonNormal);
+}
+
+void SkinFrame::WindowSurfaceMoved() { BothNormal(); }
+
+bool SkinFrame::ButtonEvent(std::array<ImageControl*, 4>& button, QEvent* event, const std::function<void()>& action) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            ShowPicture(button, kButtonPressed);
+            return true;
+        case QEvent::MouseButtonRelease: {
+            ShowPicture(button, kButtonHover);
+            const auto* e = static_cast<QMouseEvent*>(event);
+            // A click: pressed and released on the button.
+            if (e->button() == Qt::LeftButton && button[0]->rect().contains(e->position().toPoint()) && action)
+                action();
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (FrameButtonsNormal) {
+                ShowPicture(button, kButtonHover);
+                FrameButtonsNormal = false;
+            }
+            return true;  // not the window surface's
+        default:
+            return false;
+    }
+}
+
+bool SkinFrame::StripEvent(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseMove: {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            if (dragging_ && (e->buttons() & Qt::LeftButton)) {
+                window_.move(e->globalPosition().toPoint() - dragOffset_);
+                return true;
+            }
+            LbMove->setCursor(Qt::ArrowCursor);
+            BothNormal();
+            return true;
+        }
+        case QEvent::MouseButtonPress: {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() != Qt::LeftButton) return true;
+            if (OnDragStart) OnDragStart();
+            LbMove->setCursor(Qt::SizeAllCursor);
+            QWindow* handle = window_.windowHandle();
+            if (handle == nullptr || !handle->startSystemMove()) {
+                // No window manager to move it: follow the pointer until the button is released.
+                dragging_ = true;
+                dragOffset_ = e->globalPosition().toPoint() - window_.pos();
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            dragging_ = false;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool SkinFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ImgClose[0]) return ButtonEvent(ImgClose, event, OnClose);
+    if (watched == ImgMin[0])
+        return ButtonEvent(ImgMin, event, [this] {
+            if (OnMinimise) OnMinimise();
+        });
+    if (watched == LbMove) return StripEvent(event);
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace qintar

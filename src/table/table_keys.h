@@ -1,0 +1,61 @@
+// The table window's keys: Esc shows or hides the exit dialog, Alt then C
+// opens the chat history, F1 is the hide-all key. The table surface takes all
+// three; the chat box takes F1 only (its other keys are the chat's own).
+// Handlers take the key codes the game has always used, so the main loop can
+// press F1 the same way.
+#pragma once
+
+#include "core/game_state.h"
+#include "session/ports.h"
+
+#include <QObject>
+#include <QPoint>
+
+class QKeyEvent;
+class QWidget;
+
+namespace qintar {
+
+inline constexpr int kKeyBackspace = 8, kKeyEscape = 27, kKeyAlt = 18, kKeyC = 67, kKeyF1 = 112;
+
+// The game's code of a key: letters and digits as their upper-case character,
+// Esc 27, F1 to F12 112 to 123, Alt 18, Shift 16, Ctrl 17; 0 for a key that has none.
+int GameKeyCode(const QKeyEvent& event);
+
+// The windows the keys open.
+class KeyedWindows {
+public:
+    virtual ~KeyedWindows() = default;
+    // The exit dialog shown (placed over the table's middle) or, when shown, hidden.
+    // The key shows it as a plain window; the frame's close button shows it topmost.
+    virtual void ToggleExitDialog(bool topmost) = 0;
+    // The chat history shown topmost with its top-left corner at that screen point.
+    virtual void ShowChatHistory(QPoint topLeft) = 0;
+    // The chat history and the phrase window hidden (the window is about to be dragged).
+    virtual void HideChatWindows() = 0;
+};
+
+class TableKeys final : public QObject {
+public:
+    TableKeys(QWidget& window, GameState& state, TableActions& actions, KeyedWindows& windows);
+
+    // `MainForm.pic1.KeyDown` and `MainForm.Chat.KeyDown`.
+    void Pic1KeyDown(int keyCode);
+    void ChatKeyDown(int keyCode);
+
+    // Takes the key presses of the table surface and the chat box.
+    void Watch(QWidget* pic1, QWidget* chat);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& window_;
+    GameState& state_;
+    TableActions& actions_;
+    KeyedWindows& windows_;
+    QWidget* pic1_ = nullptr;
+    QWidget* chat_ = nullptr;
+};
+
+}  // namespace qintar

@@ -1,0 +1,48 @@
+// The login reply hands its advertisement address to the browser: whole up to
+// 100 characters, and not at all when the address bytes start with 0.
+#include "support/link_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace qintar {
+namespace {
+
+using testing::LinkFixture;
+
+Command LoginReply(const std::string& address) {
+    Command c{};
+    c[kTypeOffset] = CmdLoginReply;
+    c[11] = 10;
+    std::memcpy(c.data() + 16, address.data(), std::min<std::size_t>(address.size(), 100));
+    return c;
+}
+
+TEST(AdvertReply, TheLoginReplysAddressGoesToTheBrowser) {
+    const std::string hundred = "http://127.0.0.1/" + std::string(83, 'a');
+    ASSERT_EQ(hundred.size(), 100u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"an address", "http://127.0.0.1:8080/ad.html", {"ShowAdvert http://127.0.0.1:8080/ad.html"}},
+        {"no address", "", {}},
+        {"a hundred characters with no 0 byte", hundred, {"ShowAdvert " + hundred}},
+    };
+    for (const Case& c : cases) {
+        LinkFixture f;
+        Command reply = LoginReply(c.bytes);
+        f.session.ProcessCommand(reply);
+        std::vector<std::string> adverts;
+        for (const std::string& call : f.services.calls)
+            if (call.rfind("ShowAdvert", 0) == 0) adverts.push_back(call);
+        EXPECT_EQ(adverts, c.calls) << c.name;
+        EXPECT_EQ(f.state.AdvertUrl, c.bytes) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace qintar

@@ -1,0 +1,97 @@
+// Hide-all from the two keys and from the main loop: which windows are closed
+// or hidden, the order of the steps, and the mode's effect on the own turn.
+#include "support/link_fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace qintar {
+namespace {
+
+using testing::LinkFixture;
+
+TEST(HideAll, EachKeyHidesTheWindowsItsWayThenBothWindowsAndForChatTheBubbles) {
+    struct Case {
+        const char* name;
+        bool fromChat;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"F1 on the table", false, {"HideAllSecondary table", "MinimizeTable", "MinimizeHall"}},
+        {"F1 in the chat box", true, {"HideAllSecondary chat", "MinimizeTable", "MinimizeHall", "HideSpeechBubbles"}},
+    };
+    for (const Case& c : cases) {
+        LinkFixture f;
+        f.state.TurnSeconds = 15;
+        if (c.fromChat) {
+            f.session.HideAllFromChatBox();
+        } else {
+            f.session.HideAll();
+        }
+        EXPECT_EQ(f.services.calls, c.calls) << c.name;
+        EXPECT_TRUE(f.state.HideAllUsed && f.state.BossKeyMode && f.state.NoPopups) << c.name;
+        EXPECT_EQ(f.state.TurnSeconds, 0) << c.name;
+    }
+}
+
+TEST(HideAll, WithoutALobbyWindowTheProcessEndsBeforeTheBubbles) {
+    LinkFixture f;
+    f.services.hallExists = false;
+    f.session.HideAllFromChatBox();
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"HideAllSecondary chat", "MinimizeTable", "MinimizeHall"}));
+}
+
+class HideAllTurns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.state.LoggedIn = true;
+        f.state.TurnSeconds = 15;
+        f.state.Seats[0].CardCount = 10;
+    }
+    // The own turn starts as the play handling starts it: from TurnSeconds.
+    void StartTurn() {
+        f.state.MyTurn = true;
+        f.state.AwaitingPlay = true;
+        f.state.PlayClock = true;
+        f.state.Countdown = f.state.TurnSeconds;
+    }
+    void OneSecond() {
+        f.clock.now += 1.0;
+        f.loop.Tick();
+    }
+    std::size_t PassesQueued() const { return f.socket.sent.size() + f.link.SendWaiting() / kCommandSize; }
+    LinkFixture f;
+};
+
+TEST_F(HideAllTurns, InTheModeTheOwnTurnRunsOutAtTheFirstStepAndRestoringGivesFifteenSeconds) {
+    f.session.HideAll();
+    StartTurn();
+    OneSecond();
+    EXPECT_FALSE(f.state.PlayClock);  // answered at the first step
+    EXPECT_EQ(PassesQueued(), 1u);
+    EXPECT_EQ(f.state.TimeoutCount, 0);  // not counted while the mode lasts
+
+    f.session.TableRestored();
+    StartTurn();
+    EXPECT_EQ(f.state.Countdown, 15);
+    OneSecond();
+    EXPECT_TRUE(f.state.PlayClock);  // a normal turn again
+}
+
+TEST_F(HideAllTurns, TheMainLoopsHideAllIsTheTableKeyAndBreaksAPendingAltOnce) {
+    f.state.MaxTimeouts = 1;
+    f.state.HotKeyFlags = {1, 0};
+    f.state.Countdown = 0;
+    f.state.MyTurn = f.state.AwaitingPlay = f.state.PlayClock = true;
+    OneSecond();
+    EXPECT_TRUE(f.Called("HideAllSecondary table"));
+    EXPECT_EQ(f.state.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
+
+    // Until the table is restored, timed-out turns do not raise it again.
+    f.services.calls.clear();
+    StartTurn();
+    OneSecond();
+    EXPECT_FALSE(f.Called("HideAllSecondary table"));
+}
+
+}  // namespace
+}  // namespace qintar
