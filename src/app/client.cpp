@@ -66,6 +66,7 @@ void LibraryCamera::SetCaptureFlags(bool capFlagA, bool capFlagB, bool capFlagC,
 
 Client::Client() : folder_(RuntimeFolderOrEmpty()) {
     form_.SetOwnCamera(&camera_);
+    view_.SetRefusedPlayNotice(&notice_);
     // While the SOCKS5 negotiation runs the socket belongs to the proxy client.
     link_.SetProxyReceiver([this](std::span<const std::uint8_t> bytes) { proxy_.OnData(bytes.data(), bytes.size()); });
     Winsock1.OnConnected([this] {

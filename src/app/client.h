@@ -19,8 +19,11 @@
 #include "platform/tcp_game_socket.h"
 #include "session/link_ports.h"
 #include "session/session.h"
+#include "table/hand_input.h"
+#include "table/hand_table_view.h"
 #include "table/main_form.h"
 #include "table/process_control.h"
+#include "table/refused_play_notice.h"
 #include "table/table_sound.h"
 #include "table/table_view.h"
 #include "video/library/video_library.h"
@@ -130,6 +133,8 @@ private:
 
     // The session's ports.
     TableWindowView view_{form_, state_, video_};
+    RefusedPlayNotice notice_{form_};
+    HandTableView hand_{form_, state_, notice_};
     TableSound sound_;
     HallPort hall_{lobbyLink_, windows_};
     ProcessControl process_;
@@ -140,7 +145,8 @@ private:
     // reaches the session only once bytes arrive.
     CommandLink link_{state_, Winsock1, session_};
     Session session_{state_, link_, loop_,
-                     Ports{view_, view_, view_, sound_, hall_, process_, view_, connection_, wait_}};
+                     Ports{view_, view_, view_, sound_, hall_, process_, view_, connection_, wait_, hand_, hand_}};
+    HandInput handInput_{form_, session_};
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
     TimerBong bong_{loop_};
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "protocol/server_messages.h"
+#include "session/ports.h"
 
 namespace qintar {
 
@@ -41,7 +42,7 @@ public:
     void OnKick(const KickMessage& m);
 
 private:
-    [[maybe_unused]] Session& session_;
+    Session& session_;
 };
 
 // The deal, the plays and the hand-over.
@@ -53,7 +54,8 @@ public:
     void OnHandOver(const HandOverMessage& m);
 
 private:
-    [[maybe_unused]] Session& session_;
+    static void PlayCardSound(const Ports& ports, const char* name);
+    Session& session_;
 };
 
 // The game or the table ending early.

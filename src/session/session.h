@@ -43,6 +43,19 @@ public:
     // TableActions.
     void HideAll() override;
     void TableRestored() override;
+    void PressOwnCard(int picture, bool right) override;
+    void PressTable(int button) override;
+    void ClickDecision(int button) override;
+    void ClickPlayButton(int button) override;
+    void DealAnimationStep() override;
+
+    // The keep-alive stops (each deal).
+    void StopKeepAlive();
+    // True while the hand of deal `serial` is still being played at a live table:
+    // code after a wait checks it before going on.
+    bool HandStillOn(std::uint32_t serial) const;
+    // Plays one of the card sounds ("../common/pk/" + name) while effect sounds are wanted.
+    void PlayCardSound(const char* name);
 
     // The own hand.
     // Raises the suggested lead among the own cards.

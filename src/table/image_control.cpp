@@ -41,6 +41,8 @@ void ImageControl::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit Clicked();
     if (event->button() == Qt::RightButton) emit RightPressed();
     QLabel::mousePressEvent(event);
+    // A press on a control is that control's: it never reaches the table beneath.
+    event->accept();
 }
 
 void ImageControl::mouseMoveEvent(QMouseEvent* event) {
@@ -105,6 +107,12 @@ void TableSurface::paintEvent(QPaintEvent*) {
 void TableSurface::mouseMoveEvent(QMouseEvent* event) {
     emit MouseMoved();
     QWidget::mouseMoveEvent(event);
+}
+
+void TableSurface::mousePressEvent(QMouseEvent* event) {
+    const int button = event->button() == Qt::LeftButton ? 1 : (event->button() == Qt::RightButton ? 2 : 0);
+    emit Pressed(button);
+    QWidget::mousePressEvent(event);
 }
 
 }  // namespace qintar

@@ -5,6 +5,7 @@
 #include "play/layout.h"
 #include "play/own_play.h"
 #include "services/picture_resources.h"
+#include "table/refused_play_notice.h"
 #include "video/library/video_library.h"
 
 #include <QLayout>
@@ -72,7 +73,12 @@ void TableWindowView::SetStatusLine(int line, const std::string& text) {
     list->addItem(QString::fromStdString(text));
 }
 
-void TableWindowView::ShowRefusedPlay() { SetStatusLine(0, kRefusedPlayText); }
+void TableWindowView::ShowRefusedPlay() {
+    if (notice_ != nullptr)
+        notice_->ShowNotice();
+    else
+        SetStatusLine(0, kRefusedPlayText);
+}
 
 void TableWindowView::ClearTable() {
     for (QListWidget* line : form_.Sysmsg) line->clear();

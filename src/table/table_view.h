@@ -16,6 +16,7 @@
 namespace qintar {
 
 class VideoLibrary;
+class RefusedPlayNotice;
 
 // Shown in the status line when the rules refuse the raised cards.
 inline constexpr const char* kRefusedPlayText = "不能这样出牌！";
@@ -53,6 +54,9 @@ public:
     // VideoPort.
     void CloseAllSeatVideo() override;
 
+    // The refused-play notice `ChuPai`; without one the status line tells it.
+    void SetRefusedPlayNotice(RefusedPlayNotice* notice) { notice_ = notice; }
+
 private:
     void ShowFace(ImageControl* picture, CardCode code);
 
@@ -60,6 +64,7 @@ private:
     GameState& state_;
     VideoLibrary& video_;
     QLabel* animationFrame_ = nullptr;  // owned by the animation's place
+    RefusedPlayNotice* notice_ = nullptr;
 };
 
 }  // namespace qintar
