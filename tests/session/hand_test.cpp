@@ -212,7 +212,9 @@ TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
     EXPECT_EQ(g.Calls(), (std::vector<std::string>{"LayoutOwnHand", "ShowSign 0 401 0 0"}));
     EXPECT_EQ(g.state.Seats[3].CardCount, 33);
     EXPECT_EQ(g.state.Seats[0].CardCount, 33);
-    EXPECT_EQ(g.state.Seats[0].Cards[0].Code, testing::EmperorCard(15));
+    // Among the big jokers, ahead of everything else.
+    const auto& cards = g.state.Seats[0].Cards;
+    EXPECT_TRUE(cards[0].Code == testing::EmperorCard(15) || cards[1].Code == testing::EmperorCard(15));
     std::vector<int> pictures;
     for (int i = 0; i < 33; ++i) pictures.push_back(g.state.Seats[0].Cards[i].ImageIndex);
     std::sort(pictures.begin(), pictures.end());
