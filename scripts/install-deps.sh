@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libgif-dev giflib-tools imagemagick microsocks xvfb xauth
+  libgif-dev giflib-tools imagemagick microsocks xvfb xauth xdotool
   libtk8.6 # real-world GIFs (Tk's images) for the decoder's differential test
   # artwork, fonts and sounds
   python3 python3-pil fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai espeak-ng sox
