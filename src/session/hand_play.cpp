@@ -53,7 +53,7 @@ void HandPlay::OnDeal(const DealMessage& m) {
 
     // The own hand: taken only when every card could be read.
     if (dealt && m.Cards) {
-        PlayCardSound(ports, "sys010.wav");
+        session_.PlayCardSound("sys010.wav");
         SeatState& hand = gs.Seats[0];
         hand.CardCount = 0;
         LowerAll(gs.OwnRaised);
@@ -72,12 +72,6 @@ void HandPlay::OnDeal(const DealMessage& m) {
         for (int j = 0; j <= kDealtCards; ++j) gs.Seats[v].Cards[j].ImageIndex = static_cast<std::int16_t>(j);
     }
     ports.Hand.ShowMultiplierBanner(gs.Multiplier);
-}
-
-void HandPlay::PlayCardSound(const Ports& ports, const char* name) {
-    if (!ports.Sound.SoundOn()) return;
-    ports.Sound.PlayWave(std::string("../common/pk/") + name, false);
-    ports.Sound.SetWaveVolume(3000);
 }
 
 void HandPlay::OnPlay(const PlayMessage& m) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "protocol/server_messages.h"
-#include "session/ports.h"
 
 namespace qintar {
 
@@ -54,7 +53,6 @@ public:
     void OnHandOver(const HandOverMessage& m);
 
 private:
-    static void PlayCardSound(const Ports& ports, const char* name);
     Session& session_;
 };
 

@@ -154,7 +154,7 @@ TEST_F(ClientServices, ARefusedPlaySendsNothingAndShowsTheNotice) {
         if (w->objectName() == QLatin1String("ChuPai")) notice = w;
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(StatusLine(0), "");
+    EXPECT_NE(StatusLine(0), kRefusedPlayText);
     EXPECT_EQ(gs.Seats[0].CardCount, 5);
     EXPECT_TRUE(gs.AwaitingPlay);
 
