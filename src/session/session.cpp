@@ -221,6 +221,7 @@ void Session::HideAll() {
     state_.TurnSeconds = 0;
     state_.NoPopups = true;
     state_.HideAllUsed = true;
+    ports_.Hand.HideRefusedPlay();
     ports_.Table.MinimizeTable();
     ports_.Lobby.MinimizeHall();
 }
