@@ -61,7 +61,16 @@ protected:
         EXPECT_TRUE(client.Form().TimerJiePai->isActive());
         EXPECT_EQ(client.Form().TimerJiePai->interval(), 200);
         client.Form().TimerJiePai->stop();
-        for (int k = 0; k <= 33; ++k) client.GetSession().DealAnimationStep();
+        // The cards come out one per tick in the order dealt, 19.8 (17.1 on small screens) apart.
+        for (int k = 0; k < 16; ++k) client.GetSession().DealAnimationStep();
+        const GameState& gs = client.State();
+        for (int k = 0; k < 16; ++k) {
+            ImageControl* card = OwnPicture(k);
+            EXPECT_TRUE(card->isVisible()) << k;
+            EXPECT_EQ(card->pos(), QPoint(RoundHalfEven(DealCardLeft(k, gs.ScreenScaleX)), gs.CardBaseTop)) << k;
+        }
+        EXPECT_FALSE(OwnPicture(16)->isVisible());
+        for (int k = 16; k <= 33; ++k) client.GetSession().DealAnimationStep();
     }
 
     ImageControl* OwnPicture(int slot) {
@@ -108,6 +117,24 @@ TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
         EXPECT_TRUE(card->HasPicture()) << i;
     }
     EXPECT_TRUE(client.Form().img_Beishu->isVisible());
+
+    // A declaration at view 4 puts its emblem beside the right frame.
+    MainForm& form = client.Form();
+    Send(Cmd(CmdEmperor, {{8, 2}, {10, 2}, {11, kV4}}));
+    const QRectF ml = form.DesignRect(ControlKey{"ImageML", 0});
+    const QRectF mr = form.DesignRect(ControlKey{"ImageMR", 0});
+    EXPECT_TRUE(form.sign[0]->isVisible());
+    EXPECT_EQ(form.sign[0]->x(), RoundHalfEven(mr.left() + 10 * s));
+    EXPECT_EQ(form.sign[0]->y(), RoundHalfEven(ml.top() + ml.height() + 40 * s));
+    // The guard's offer: 暗保 at the first button's home, 明保 100 pixels (never scaled) right of it.
+    Send(Cmd(CmdGuard, {{12, 1}}));
+    const QRectF home = form.DesignRect(ControlKey{"img_oper1", 0});
+    EXPECT_TRUE(form.img_oper1[4]->isVisible() && form.img_oper1[5]->isVisible());
+    EXPECT_EQ(form.img_oper1[4]->pos(), QPoint(RoundHalfEven(home.left()), RoundHalfEven(home.top())));
+    EXPECT_EQ(form.img_oper1[5]->x(), RoundHalfEven(home.left()) + 100);
+    EXPECT_EQ(form.Time_Img->pos(), QPoint(RoundHalfEven(800 * s), RoundHalfEven(500 * s)));
+    EXPECT_TRUE(form.Number->isVisible());
+    EXPECT_EQ(client.State().PendingChoice, 3);
 
     // View 2 plays three 9s: pictures 33, 32 and 31 of its row.
     Send(Play(kV2, kV3, 1, {CardCode::Make(9, 8, 90), CardCode::Make(9, 4, 91), CardCode::Make(9, 1, 92)}));
