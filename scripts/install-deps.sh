@@ -13,7 +13,7 @@ packages=(
   libv4l-dev # a real camera for the own video, where one exists
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libgif-dev giflib-tools imagemagick microsocks xvfb xauth
+  libgif-dev giflib-tools imagemagick microsocks xvfb xauth xdotool
   libtk8.6 # real-world GIFs (Tk's images) for the decoder's differential test
   # artwork, fonts and sounds
   python3 python3-pil fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai espeak-ng sox

@@ -56,6 +56,8 @@ Client::Client()
     view_.SetChat(&chat_);
     video_.SetPreview([this](const QImage& image) { form_.vcap1->ShowImage(image); });
     if (auto relay = RelayAddressFromEnvironment()) peerVideo_.SetRelayOverride(relay->Host, relay->Port);
+    view_.SetRefusedPlayNotice(&notice_);
+    handResult_.SetWindows(&results_);
     // While the SOCKS5 negotiation runs the socket belongs to the proxy client.
     link_.SetProxyReceiver([this](std::span<const std::uint8_t> bytes) { proxy_.OnData(bytes.data(), bytes.size()); });
     Winsock1.OnConnected([this] {

@@ -30,6 +30,9 @@
 #include "table/result_table_view.h"
 #include "table/secondary_windows.h"
 #include "table/table_keys.h"
+#include "table/hand_input.h"
+#include "table/hand_table_view.h"
+#include "table/refused_play_notice.h"
 #include "table/table_sound.h"
 #include "table/table_view.h"
 #include "table/table_video_panes.h"
@@ -152,6 +155,8 @@ private:
 
     // The session's ports.
     TableWindowView view_{form_, state_};
+    RefusedPlayNotice notice_{form_};
+    HandTableView hand_{form_, state_, notice_};
     TableSound sound_;
     HallPort hall_{lobbyLink_, windows_};
     ProcessControl process_;
@@ -165,7 +170,8 @@ private:
     CommandLink link_{state_, Winsock1, session_};
     Session session_{state_, link_, loop_,
                      Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_,
-                           secondaryWindows_, advert_, &chat_}};
+                           secondaryWindows_, advert_, hand_, handResult_, &chat_}};
+    HandInput handInput_{form_, session_};
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
 
     // The table's chat.

@@ -135,6 +135,11 @@ struct GameState {
     bool PeerServerOnline = false;
     bool PeerServerLoggedIn = false;
 
+    // The keep-alive runs (between a login reply and the next deal).
+    bool KeepAliveOn = false;
+    // Counts the deals: code after a wait goes on only while the same hand is on.
+    std::uint32_t HandSerial = 0;
+
     // Screen scale: 1.0, or 0.78125 on screens smaller than 1024x768.
     double ScreenScaleX = 1.0;
     double ScreenScaleY = 1.0;

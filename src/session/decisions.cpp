@@ -1,15 +1,240 @@
 #include "session/handlers.h"
 
+#include "play/hand.h"
+#include "play/relay.h"
+#include "session/handler_conventions.h"
+#include "session/process_command.h"
 #include "session/session.h"
+
+#include <algorithm>
 
 namespace qintar {
 
-void Decisions::OnEmperor(const EmperorMessage& /*m*/) {}
+namespace {
 
-void Decisions::OnGuard(const GuardMessage& /*m*/) {}
+constexpr int kDeclarationEmblem = 400;
+constexpr int kEmperorEmblem = 401;
+constexpr int kGuardEmblem = 402;
+constexpr int kRebelFlag = 403;
+constexpr int kKickerBoot = 404;
+constexpr int kRebelsWaiting = 410;
+constexpr int kGuardWaiting = 411;
+constexpr int kKickWaiting = 412;
+constexpr int kEnthronement = 420;
+constexpr int kGuardShown = 423;
+constexpr int kGuardSecret = 424;
+constexpr int kKickAnimation = 425;
+constexpr int kRevoltAnimation = 426;
 
-void Decisions::OnRebel(const RebelMessage& /*m*/) {}
+// The multiplier only ever doubles up to 8 (open guard, revolt, kick).
+constexpr std::int16_t kTopMultiplier = 8;
 
-void Decisions::OnKick(const KickMessage& /*m*/) {}
+// An offer's common end: the clock at the own seat and the 10-second decision countdown.
+void OpenDecision(Session& session, int pendingChoice) {
+    GameState& gs = session.State();
+    session.GetPorts().Hand.ShowDecisionClock();
+    gs.PendingChoice = static_cast<std::int16_t>(pendingChoice);
+    gs.MyTurn = true;
+    gs.Countdown = 10;
+    gs.DecisionClock = true;
+}
+
+void DoubleStake(Session& session) {
+    GameState& gs = session.State();
+    gs.Multiplier = static_cast<std::int16_t>(std::min<int>(gs.Multiplier * 2, kTopMultiplier));
+    session.GetPorts().Hand.ShowMultiplierBanner(gs.Multiplier);
+}
+
+// The guard's emblem at the guard's seat, beside the emperor's when they share one.
+void ShowGuardEmblem(Session& session) {
+    const GameState& gs = session.State();
+    session.GetPorts().Hand.ShowSign(1, kGuardEmblem, gs.GuardSeat, gs.GuardSeat == gs.EmperorSeat ? 1 : 0);
+}
+
+}  // namespace
+
+void Decisions::OnEmperor(const EmperorMessage& m) {
+    GameState& gs = session_.State();
+    const Ports& ports = session_.GetPorts();
+    if (m.Form == 1) {
+        const auto row = EmperorOfferRow(m.OfferLoneEmperor, m.OfferThrone, m.OfferAbdicate, m.OfferPass);
+        for (const OfferedButton& b : row) ports.Hand.ShowDecisionButton(b.Button, b.Steps);
+        OpenDecision(session_, m.OfferPass ? 1 : 2);
+        return;
+    }
+    if (m.Form != 2) return;
+    switch (m.AnnouncementKind) {
+        case 1: {  // enthronement
+            const std::uint32_t serial = gs.HandSerial;
+            PlayEffectSound(ports, "dengji.wav");
+            PlayEventAnimation(ports, kEnthronement, 1);
+            if (!session_.HandStillOn(serial)) return;
+            gs.EmperorSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
+            ports.Hand.ShowSign(0, kEmperorEmblem, gs.EmperorSeat, 0);
+            break;
+        }
+        case 2: {  // declaration: the own marked jokers become plain jokers
+            gs.DeclaredSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
+            SeatState& hand = gs.Seats[0];
+            for (int i = 0; i < HeldCount(hand); ++i) {
+                CardCode& code = hand.Cards[i].Code;
+                if (code.CardRank() < kSmallJoker) break;
+                if (((code.value & 0xFF) >> 4) != 1 || code.SuitMask() != 0) continue;
+                code.value &= ~std::uint32_t{0xF0};
+                ports.Hand.DrawOwnCard(i);
+            }
+            ports.Hand.ShowSign(0, kDeclarationEmblem, gs.DeclaredSeat, 0);
+            break;
+        }
+        case 3: {  // the emperor's card handed over
+            const int giver = ViewSeatOfMask(gs, m.AnnouncedMask);
+            if (giver != 0) {
+                SeatState& seat = gs.Seats[giver];
+                seat.CardCount = static_cast<std::int16_t>(std::max(0, seat.CardCount - 1));
+            } else {
+                SeatState& hand = gs.Seats[0];
+                for (int i = 0; i < HeldCount(hand); ++i) {
+                    const CardCode code = hand.Cards[i].Code;
+                    if (code.CardRank() != kBigJoker || (code.value & 0xFF) != 16) continue;
+                    const int picture = hand.Cards[i].ImageIndex;
+                    SlotPick pick;
+                    pick.Push(i);
+                    RemoveSlots(hand, gs.OwnRaised, pick);
+                    ports.Hand.CloseUpOwnHand(picture);
+                    break;
+                }
+            }
+            gs.EmperorSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.ReceiverMask));
+            if (gs.EmperorSeat != 0) {
+                SeatState& seat = gs.Seats[gs.EmperorSeat];
+                seat.CardCount = static_cast<std::int16_t>(std::min(kMaxCards, seat.CardCount + 1));
+            } else if (m.HandedCard && HeldCount(gs.Seats[0]) < kMaxCards) {
+                SeatState& hand = gs.Seats[0];
+                const int n = HeldCount(hand);
+                // The card takes picture n unless a card of the hand shows it already
+                // (the player gave the card away earlier): then the first free picture.
+                int picture = n;
+                auto used = [&](int p) {
+                    for (int i = 0; i < n; ++i)
+                        if (hand.Cards[i].ImageIndex == p) return true;
+                    return false;
+                };
+                for (int p = 0; used(picture) && p < kMaxCards; ++p) picture = p;
+                hand.Cards[n].Code = *m.HandedCard;
+                hand.Cards[n].ImageIndex = static_cast<std::int16_t>(picture);
+                gs.OwnRaised[n] = false;
+                hand.CardCount = static_cast<std::int16_t>(n + 1);
+                SortHand(hand, n + 1);
+                ports.Hand.LayoutOwnHand();
+            }
+            ports.Hand.ShowSign(0, kEmperorEmblem, gs.EmperorSeat, 0);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Decisions::OnGuard(const GuardMessage& m) {
+    GameState& gs = session_.State();
+    const Ports& ports = session_.GetPorts();
+    switch (m.Form) {
+        case 1:
+            ports.Hand.ShowDecisionButton(4, 0);
+            ports.Hand.ShowDecisionButton(5, 1);
+            OpenDecision(session_, 3);
+            break;
+        case 3:
+            ports.Hand.ShowWaitingBanner(kGuardWaiting);
+            break;
+        case 2: {
+            if (m.GuardKind != 1 && m.GuardKind != 2) return;
+            const std::uint32_t serial = gs.HandSerial;
+            if (m.GuardKind == 1) {
+                gs.NoSecretGuard = false;
+                ports.Hand.HideWaitingBanner();
+                PlayEventAnimation(ports, kGuardSecret, 1);
+                return;
+            }
+            PlayEffectSound(ports, "liangjian.wav");
+            ports.Hand.HideWaitingBanner();
+            PlayEventAnimation(ports, kGuardShown, 1);
+            if (!session_.HandStillOn(serial)) return;
+            DoubleStake(session_);
+            gs.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
+            ShowGuardEmblem(session_);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Decisions::OnRebel(const RebelMessage& m) {
+    GameState& gs = session_.State();
+    const Ports& ports = session_.GetPorts();
+    ports.Hand.HideWaitingBanner();
+    switch (m.Form) {
+        case 1:
+            ports.Hand.ShowDecisionButton(6, 0);
+            ports.Hand.ShowDecisionButton(7, 1);
+            OpenDecision(session_, 4);
+            break;
+        case 3:
+            ports.Hand.ShowWaitingBanner(kRebelsWaiting);
+            break;
+        case 2: {
+            if (m.Revolt) {
+                const std::uint32_t serial = gs.HandSerial;
+                PlayEffectSound(ports, "fan.wav");
+                PlayEventAnimation(ports, kRevoltAnimation, 2);
+                if (!session_.HandStillOn(serial)) return;
+                DoubleStake(session_);
+                gs.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
+                ShowGuardEmblem(session_);
+            }
+            for (int i = 0; i < 4; ++i) {
+                if (m.RawRebelMasks[i] == 0) continue;
+                ports.Hand.ShowSign(2 + i, kRebelFlag, ViewSeatOfMask(gs, m.RebelMasks[i]), 0);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Decisions::OnKick(const KickMessage& m) {
+    GameState& gs = session_.State();
+    const Ports& ports = session_.GetPorts();
+    ports.Hand.HideWaitingBanner();
+    switch (m.Form) {
+        case 1:
+            ports.Hand.ShowDecisionButton(8, 0);
+            ports.Hand.ShowDecisionButton(9, 1);
+            OpenDecision(session_, 5);
+            break;
+        case 3:
+            ports.Hand.ShowWaitingBanner(kKickWaiting);
+            break;
+        case 2: {
+            if (m.Kick) {
+                const std::uint32_t serial = gs.HandSerial;
+                PlayEffectSound(ports, "ti.wav");
+                PlayEventAnimation(ports, kKickAnimation, 1);
+                if (!session_.HandStillOn(serial)) return;
+                DoubleStake(session_);
+            }
+            for (int i = 0; i < 3; ++i) {
+                if (m.RawKickerMasks[i] == 0) continue;
+                const int view = ViewSeatOfMask(gs, m.KickerMasks[i]);
+                ports.Hand.ShowSign(6 + i, kKickerBoot, view, KickerPlace(view, gs.EmperorSeat, gs.GuardSeat));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
 
 }  // namespace qintar

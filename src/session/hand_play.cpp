@@ -1,16 +1,182 @@
 #include "session/handlers.h"
 
-#include "session/result_port.h"
+#include "link/hall_messages.h"
+#include "play/hand.h"
+#include "play/relay.h"
+#include "session/handler_conventions.h"
+#include "session/process_command.h"
 #include "session/session.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace qintar {
 
-void HandPlay::OnDeal(const DealMessage& /*m*/) { session_.ResetResults(); }
+namespace {
 
-void HandPlay::OnPlay(const PlayMessage& /*m*/) {}
+constexpr int kDealtCards = 33;
+constexpr int kGuardShown = 423;
+
+// Pass bubbles by view seat of the passer.
+constexpr int kPassBubbles[5] = {0, 232, 239, 238, 238};
+
+bool NewTrick(int trickState) { return trickState == 1 || trickState == 10; }
+
+// The pictures of a face-up list, entries outside the pictures left out.
+std::vector<std::int16_t> Pictures(const ShownList& list, int count) {
+    std::vector<std::int16_t> pictures;
+    for (int k = 0; k < std::clamp(count, 0, kMaxCards); ++k)
+        if (list[k] >= 0 && list[k] < kMaxCards) pictures.push_back(list[k]);
+    return pictures;
+}
+
+}  // namespace
+
+void HandPlay::OnDeal(const DealMessage& m) {
+    GameState& gs = session_.State();
+    const Ports& ports = session_.GetPorts();
+    const bool dealt = m.DealtCount == kDealtCards;
+    // A new hand: the records of the last one never mix into its sheet.
+    session_.ResetResults();
+
+    gs.EmperorSeat = -1;
+    gs.GuardSeat = -1;
+    gs.PlayTurn = false;
+    if (dealt) ports.Table.NewGameReset();
+    if (ports.Lobby.HallExists()) ports.Lobby.PostToHall(kHallMsgDealBegun);
+    session_.StopKeepAlive();
+    ports.Hand.CloseExitConfirmation();
+    gs.ReadyClock = false;
+    gs.PlayClock = false;
+    gs.AnNiuDone[2] = true;
+    gs.GameInProgress = true;
+    ++gs.HandSerial;
+    ports.Hand.HideReadyMarks();
+
+    // The own hand: taken only when every card could be read.
+    if (dealt && m.Cards) {
+        session_.PlayCardSound("sys010.wav");
+        SeatState& hand = gs.Seats[0];
+        hand.CardCount = 0;
+        LowerAll(gs.OwnRaised);
+        for (int i = 0; i < m.Cards->Count; ++i) {
+            hand.Cards[i].Code = m.Cards->Codes[i];
+            hand.Cards[i].ImageIndex = static_cast<std::int16_t>(i);
+            ++hand.CardCount;
+        }
+        gs.DealShown = 0;
+        ports.Hand.StartDealAnimation(hand.CardCount);
+    }
+
+    for (int v = 1; v < kViewSeats; ++v) {
+        gs.CardsLeft[v] = kDealtCards;
+        gs.Seats[v].CardCount = kDealtCards;
+        for (int j = 0; j <= kDealtCards; ++j) gs.Seats[v].Cards[j].ImageIndex = static_cast<std::int16_t>(j);
+    }
+    ports.Hand.ShowMultiplierBanner(gs.Multiplier);
+}
+
+void HandPlay::OnPlay(const PlayMessage& m) {
+    GameState& gs = session_.State();
+    const Ports& ports = session_.GetPorts();
+    const int trick = m.TrickState;
+
+    // 1-2: the last turn's leftovers go.
+    ports.Hand.HideWaitingBanner();
+    ports.Hand.HideSpeech();
+    ++gs.PlayCount;
+    gs.PlayTurn = false;
+    const int pv = ViewSeatOfMask(gs, m.Header.SeatMask);
+
+    // 3: a new trick clears every seat's face-up cards.
+    if (NewTrick(trick)) {
+        for (int s = 0; s < kViewSeats; ++s) {
+            const auto pictures = Pictures(gs.ShownCards[s], gs.ShownCards[s][kMaxCards]);
+            if (!pictures.empty()) ports.Hand.HideSeatCards(s, pictures);
+        }
+    }
+
+    // 4: a pass takes the passer's cards off the table and shows its bubble.
+    if (m.CardsPlayed == 0) {
+        const int shown = gs.ShownCards[pv][kMaxCards];
+        if (shown >= 1 && shown <= kMaxCards - 1) ports.Hand.HideSeatCards(pv, Pictures(gs.ShownCards[pv], shown));
+        if (gs.PlayCount != 1 && pv != 0) ports.Hand.ShowSpeech(pv, kPassBubbles[pv]);
+    }
+
+    // 5: the local player is next.
+    if (m.RawNextMask == gs.Seats[0].SeatMask) {
+        ShownList& prev = gs.PrevShownCards[0];
+        ShownList& shown = gs.ShownCards[0];
+        const auto old = Pictures(prev, prev[kMaxCards]);
+        if (!old.empty()) ports.Hand.HideSeatCards(0, old);
+        prev[kMaxCards] = shown[kMaxCards];
+        const auto last = Pictures(shown, shown[kMaxCards]);
+        if (!last.empty()) ports.Hand.HideSeatCards(0, last);
+        for (int k = 0; k < std::clamp<int>(shown[kMaxCards], 0, kMaxCards); ++k)
+            if (shown[k] >= 0 && shown[k] < kMaxCards) prev[k] = shown[k];
+        if (NewTrick(trick)) gs.LastPlay = 0;
+        if (trick < 10) {
+            gs.MustLead = trick == 1;
+            ports.Hand.ShowPlayButtons(gs.MustLead);
+            gs.HintCursor = 0;
+            gs.HintRestart = true;
+            gs.HintFound = 0;
+        }
+    }
+
+    // 6-7: the turn clock moves to the next seat.
+    gs.MyTurn = false;
+    const int nv = ViewSeatOfMask(gs, m.NextMask);
+    ports.Hand.PlaceTurnClock(nv);
+    if (nv == 0) {
+        gs.MyTurn = true;
+        gs.PlayTurn = true;
+        gs.AwaitingPlay = true;
+    }
+
+    // 8: another seat's cards face up.
+    if (m.CardsPlayed != 0) {
+        const bool known = m.Cards.has_value();
+        const std::span<const CardCode> codes = known ? m.Cards->View() : std::span<const CardCode>{};
+        const SeatPlay play = RecordSeatPlay(gs, pv, trick, m.CardsPlayed, m.Kind, codes, known);
+        if (pv != 0) {
+            if (!play.Hidden.empty()) ports.Hand.HideSeatCards(pv, play.Hidden);
+            ports.Hand.DrawSeatPlay(play);
+            if (play.GuardCard) {
+                const std::uint32_t serial = gs.HandSerial;
+                PlayEffectSound(ports, "liangjian.wav");
+                PlayEventAnimation(ports, kGuardShown, 1);
+                if (!session_.HandStillOn(serial)) return;
+            }
+        }
+    }
+
+    // 9-13: the play countdown.
+    gs.PlayClock = true;
+    if (gs.MyTurn && gs.BigJokerPlayed) {
+        // Nothing beats a big joker: the turn ends at once.
+        ports.Table.HidePlayButtons(0, 2);
+        gs.Countdown = 0;
+        gs.BigJokerPlayed = false;
+        gs.AutoPass = true;
+    } else {
+        gs.Countdown = gs.TurnSeconds;
+    }
+    ports.Hand.ShowTurnClock(nv, gs.Countdown);
+    if (trick == 1 || trick == 9 || trick == 10) gs.LastPlay = 0;
+    if (trick == 10) gs.PlayTurn = false;
+}
 
 void HandPlay::OnHandOver(const HandOverMessage& m) {
-    if (ResultPort* results = session_.Results()) results->ShowResult(m);
+    GameState& gs = session_.State();
+    const Ports& ports = session_.GetPorts();
+    ports.Table.HideCountdown();
+    gs.PlayClock = false;
+    ports.Result.ClearResultLists();
+    ports.Hand.HideSigns();
+    ports.Table.HideDecisionButtons(0, 9);
+    ports.Hand.HideMultiplierBanner();
+    ports.Result.ShowResult(m);
 }
 
 }  // namespace qintar

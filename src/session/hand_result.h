@@ -29,6 +29,13 @@ public:
     // One seat's record. Nothing shows until the fifth seat's record is in; a
     // record for a seat already counted, or whose mask names no seat, is ignored.
     void ShowResult(const HandOverMessage& m) override;
+    // The sheet is drawn whole from the five records: nothing to empty before.
+    void ClearResultLists() override {}
+    // Score and Hero out of sight.
+    void HideResultWindows() override {
+        if (windows_ != nullptr) windows_->HideResultWindows();
+    }
+    void SetWindows(BarWindows* windows) { windows_ = windows; }
 
     // The records gathered so far are dropped: at each deal and when the table
     // is left, so two hands never mix in one sheet. A sheet being drawn stops
@@ -48,6 +55,7 @@ private:
     MainLoop& loop_;
     Ports ports_;
     ResultView& view_;
+    BarWindows* windows_ = nullptr;
     GameHistory& history_;
     std::array<SeatResult, 5> buffer_{};
     int count_ = 0;

@@ -41,7 +41,7 @@ public:
     void OnKick(const KickMessage& m);
 
 private:
-    [[maybe_unused]] Session& session_;
+    Session& session_;
 };
 
 // The deal, the plays and the hand-over.
@@ -53,7 +53,7 @@ public:
     void OnHandOver(const HandOverMessage& m);
 
 private:
-    [[maybe_unused]] Session& session_;
+    Session& session_;
 };
 
 // The game or the table ending early.

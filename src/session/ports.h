@@ -7,6 +7,8 @@
 
 #include "protocol/command.h"
 #include "session/window_ports.h"
+#include "session/hand_view.h"
+#include "session/result_port.h"
 
 #include <cstdint>
 #include <string>
@@ -150,6 +152,16 @@ public:
     virtual void HideAllFromChatBox() = 0;
     // The table window came back from the minimised state.
     virtual void TableRestored() = 0;
+
+    // The hand. A press on own card picture `picture` (right: play the raised cards).
+    virtual void PressOwnCard(int picture, bool right) = 0;
+    // A press on the table's background: 1 the left button, 2 the right one.
+    virtual void PressTable(int button) = 0;
+    // Decision button i (0 to 9) and play button i (0 出牌, 1 提示, 2 过) clicked.
+    virtual void ClickDecision(int button) = 0;
+    virtual void ClickPlayButton(int button) = 0;
+    // One tick of the deal's card-by-card showing.
+    virtual void DealAnimationStep() = 0;
 };
 
 // Every port the session uses.
@@ -165,6 +177,8 @@ struct Ports {
     WaitPort& Wait;
     SecondaryWindows& Windows;
     AdvertPort& Advert;
+    HandView& Hand;
+    ResultPort& Result;
     // Received chat lines; none until the table's chat is wired.
     ChatPort* Chat = nullptr;
 };

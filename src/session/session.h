@@ -47,6 +47,19 @@ public:
     void HideAll() override;
     void HideAllFromChatBox() override;
     void TableRestored() override;
+    void PressOwnCard(int picture, bool right) override;
+    void PressTable(int button) override;
+    void ClickDecision(int button) override;
+    void ClickPlayButton(int button) override;
+    void DealAnimationStep() override;
+
+    // The keep-alive stops (each deal).
+    void StopKeepAlive();
+    // True while the hand of deal `serial` is still being played at a live table:
+    // code after a wait checks it before going on.
+    bool HandStillOn(std::uint32_t serial) const;
+    // Plays one of the card sounds ("../common/pk/" + name) while effect sounds are wanted.
+    void PlayCardSound(const char* name);
 
     // The own hand.
     // Raises the suggested lead among the own cards.
@@ -75,7 +88,6 @@ public:
     // the deal calls ResetResults() so two hands never mix in one sheet
     // (ResetTable does too). Not owned; null until the program wires it.
     void SetHandResult(HandResult* result) { handResult_ = result; }
-    ResultPort* Results();
     void ResetResults();
 
 private:

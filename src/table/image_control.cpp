@@ -52,6 +52,8 @@ void ImageControl::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton)
         emit RightPressed();
     QLabel::mousePressEvent(event);
+    // A press on a control is that control's: it never reaches the table beneath.
+    event->accept();
 }
 
 void ImageControl::mouseMoveEvent(QMouseEvent* event) {
@@ -107,4 +109,10 @@ void TableSurface::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-} // namespace qintar
+void TableSurface::mousePressEvent(QMouseEvent* event) {
+    const int button = event->button() == Qt::LeftButton ? 1 : (event->button() == Qt::RightButton ? 2 : 0);
+    emit Pressed(button);
+    QWidget::mousePressEvent(event);
+}
+
+}  // namespace qintar

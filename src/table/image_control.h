@@ -58,10 +58,13 @@ public:
 
 signals:
     void MouseMoved();
+    // A press on the table itself, outside its controls: 1 the left button, 2 the right one, 0 another.
+    void Pressed(int button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QPixmap background_;

@@ -5,6 +5,7 @@
 #include "play/own_play.h"
 #include "services/picture_resources.h"
 #include "table/chat/table_chat.h"
+#include "table/refused_play_notice.h"
 
 #include <QListWidget>
 #include <QPalette>
@@ -69,7 +70,12 @@ void TableWindowView::SetStatusLine(int line, const std::string& text) {
     list->addItem(QString::fromStdString(text));
 }
 
-void TableWindowView::ShowRefusedPlay() { SetStatusLine(0, kRefusedPlayText); }
+void TableWindowView::ShowRefusedPlay() {
+    if (notice_ != nullptr)
+        notice_->ShowNotice();
+    else
+        SetStatusLine(0, kRefusedPlayText);
+}
 
 void TableWindowView::ClearTable() {
     for (QListWidget* line : form_.Sysmsg) line->clear();

@@ -16,6 +16,7 @@ namespace qintar {
 
 class VideoLibrary;
 class TableChat;
+class RefusedPlayNotice;
 
 // Shown in the status line when the rules refuse the raised cards.
 inline constexpr const char* kRefusedPlayText = "不能这样出牌！";
@@ -51,12 +52,16 @@ public:
     // The table's chat, whose history leaving the table empties; not owned.
     void SetChat(TableChat* chat) { chat_ = chat; }
 
+    // The refused-play notice `ChuPai`; without one the status line tells it.
+    void SetRefusedPlayNotice(RefusedPlayNotice* notice) { notice_ = notice; }
+
 private:
     void ShowFace(ImageControl* picture, CardCode code);
 
     MainForm& form_;
     GameState& state_;
     TableChat* chat_ = nullptr;
+    RefusedPlayNotice* notice_ = nullptr;
 };
 
 }  // namespace qintar

@@ -142,7 +142,7 @@ TEST_F(ClientServices, HintLeadRaisesThePicturesAndThePlayGoesOutAsMyPlay) {
     EXPECT_EQ(Queued().size(), 1u);
 }
 
-TEST_F(ClientServices, ARefusedPlaySendsNothingAndSaysSo) {
+TEST_F(ClientServices, ARefusedPlaySendsNothingAndShowsTheNotice) {
     Deal();
     GameState& gs = client.State();
     gs.OwnRaised[1] = true;  // a 9 and the 7: no group
@@ -150,7 +150,12 @@ TEST_F(ClientServices, ARefusedPlaySendsNothingAndSaysSo) {
     client.View().PlaceOwnCards();
     client.GetSession().PlayRaisedCards();
     EXPECT_TRUE(Queued().empty());
-    EXPECT_EQ(StatusLine(0), kRefusedPlayText);
+    QWidget* notice = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("ChuPai")) notice = w;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_NE(StatusLine(0), kRefusedPlayText);
     EXPECT_EQ(gs.Seats[0].CardCount, 5);
     EXPECT_TRUE(gs.AwaitingPlay);
 

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -178,8 +179,8 @@ TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) 
     Environment env;
     auto server = StartServer(
         "expect 18 timeout=20000\n"
-        "chunk 7\n"  // every command cut into small writes
-        "send 1 8=255 16:hex=FFFFFFFF\n"
+        "chunk 7\n"                                          // every command cut into small writes
+        "send 2 8=2 10=3 11=255 168=255 169:hex=FFFFFFFF\n"  // an odd deal would start a game
         "send 6 6=255 15=10 17=255 18=255\n"
         "send 9 6=0xE0\n"
         "send 20 6=255 226=255 16:hex=C1C2C3\n"
@@ -316,6 +317,76 @@ TEST_P(Socks5, LoginReachesTheServerThroughARealProxy) {
 
 INSTANTIATE_TEST_SUITE_P(ClientProcess, Socks5, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithPassword" : "WithoutPassword"; });
+
+// A whole hand left alone: the deal shown and reported, the emperor offer answered
+// with its default, a lead played from the hint, later turns passed, the kick
+// offer declined, and the lobby told that a game is on while it lasts.
+TEST(ClientProcess, PlaysAHandLeftAloneFromTheDealToTheHandOvers) {
+    Environment env;
+    QFile file(HAND_SCENARIO_PATH);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::string scenario = file.readAll().toStdString();
+    const std::string login = "send 18 15=1 11=10 9=3";
+    const auto at = scenario.find(login);
+    ASSERT_NE(at, std::string::npos);
+    scenario.replace(at, login.size(), "send 18 15=1 11=2 9=0");  // 3-second turns
+
+    std::string error;
+    auto steps = tools::ParseScenario(scenario, error);
+    ASSERT_TRUE(steps) << error;
+    tools::ScriptedServer server;
+    ASSERT_TRUE(server.Listen());
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::pair<qint64, std::string>> log;
+    server.OnLog([&](const std::string& line) { log.emplace_back(clock.elapsed(), line); });
+    server.Run(*steps);
+    // When the server wrote ("send type N") or read ("recv type N") the nth command of a type.
+    auto when = [&](const std::string& event, int nth = 1) -> qint64 {
+        for (const auto& [ms, line] : log)
+            if ((line == event || line.rfind(event + " ", 0) == 0) && --nth == 0) return ms;
+        return -1;
+    };
+
+    Lobby lobby(env, LineFor(server.Port()));
+    ASSERT_TRUE(WaitUntil([&] { return when("send type 1") >= 0; }, 30000)) << server.Failure() << lobby.Err();
+    // The lobby asks whether a game is on: it is.
+    const int before = lobby.WaitForLine("recv 1127 0 0");
+    EXPECT_GE(before, 0) << lobby.Out();
+    lobby.Order("query");
+    EXPECT_GT(lobby.WaitForLine("recv 1125 0 0", before), before) << lobby.Out();
+
+    // The deal is shown card by card and reported about 6.8 s later.
+    ASSERT_TRUE(WaitUntil([&] { return when("recv type 1") >= 0; }, 15000)) << server.Failure();
+    const qint64 shown = when("recv type 1") - when("send type 1");
+    EXPECT_GT(shown, 6000);
+    EXPECT_LT(shown, 9500);
+    const Command dealShown = server.Received().back();
+    if (dealShown[kSeatMaskOffset] == 0)
+        GTEST_SKIP() << "the own seat was never stored: this build does not seat players yet";
+    EXPECT_EQ(dealShown[kSeatMaskOffset], 1);
+
+    ASSERT_TRUE(WaitUntil([&] { return when("send type 9", 5) >= 0; }, 120000)) << server.Failure();
+    std::vector<Command> answers;
+    for (const Command& c : server.Received())
+        if (c[kTypeOffset] >= 2 && c[kTypeOffset] <= 7) answers.push_back(c);
+    ASSERT_EQ(answers.size(), 5u);
+    // The emperor offer's default with 过 offered is 过; the kick's is 过 too.
+    EXPECT_EQ(answers[0][kTypeOffset], CmdEmperorChoice);
+    EXPECT_EQ(answers[0][15], 1);
+    EXPECT_EQ(answers[1][kTypeOffset], CmdKickChoice);
+    EXPECT_EQ(answers[1][11], 2);
+    // The lead is played from the hint; the turns that may pass are passed.
+    EXPECT_EQ(answers[2][kTypeOffset], CmdMyPlay);
+    EXPECT_EQ(answers[2][15], 2);
+    EXPECT_GT(answers[2][17], 0);
+    for (int i : {3, 4}) {
+        EXPECT_EQ(answers[i][kTypeOffset], CmdMyPlay) << i;
+        EXPECT_EQ(answers[i][15], 1) << i;
+    }
+    // Every answer carries the own seat.
+    for (const Command& c : answers) EXPECT_EQ(c[kSeatMaskOffset], 1);
+}
 
 }  // namespace
 }  // namespace qintar

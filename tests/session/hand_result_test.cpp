@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qintar {
 namespace {
 
@@ -29,6 +31,7 @@ struct ResultFixture : LinkFixture {
 
     ResultFixture() {
         session.SetHandResult(&hand);
+        services.forwardResults = &hand;
         state.GameInProgress = true;
         state.TableStarted = true;
         state.AnNiuDone[2] = true;
@@ -188,9 +191,14 @@ TEST(HandResult, TheEmperorsOutcomeChoosesAnimationSoundAndWait) {
             r.loneMask = c.lone;
         }
         f.DeliverAll(records);
+        // What the result part does before the sheet's texts; the hand-over's own
+        // clearing of the table for each record is left out.
+        const std::vector<std::string> handOver = {"HideCountdown", "ClearResultLists", "HideSigns",
+                                                   "HideDecisionButtons 0-9", "HideMultiplierBanner"};
         std::vector<std::string> before;
         for (const auto& call : f.services.calls) {
             if (call.rfind("SetStatusLine", 0) == 0 || call.rfind("ShowCountdown", 0) == 0) break;
+            if (std::find(handOver.begin(), handOver.end(), call) != handOver.end()) continue;
             before.push_back(call);
         }
         EXPECT_EQ(before, c.calls) << c.name;

@@ -16,8 +16,10 @@ TEST(HideAll, EachKeyHidesTheWindowsItsWayThenBothWindowsAndForChatTheBubbles) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"F1 on the table", false, {"HideAllSecondary table", "MinimizeTable", "MinimizeHall"}},
-        {"F1 in the chat box", true, {"HideAllSecondary chat", "MinimizeTable", "MinimizeHall", "HideSpeechBubbles"}},
+        {"F1 on the table", false, {"HideAllSecondary table", "HideRefusedPlay", "MinimizeTable", "MinimizeHall"}},
+        {"F1 in the chat box",
+         true,
+         {"HideAllSecondary chat", "HideRefusedPlay", "MinimizeTable", "MinimizeHall", "HideSpeechBubbles"}},
     };
     for (const Case& c : cases) {
         LinkFixture f;
@@ -37,7 +39,8 @@ TEST(HideAll, WithoutALobbyWindowTheProcessEndsBeforeTheBubbles) {
     LinkFixture f;
     f.services.hallExists = false;
     f.session.HideAllFromChatBox();
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"HideAllSecondary chat", "MinimizeTable", "MinimizeHall"}));
+    EXPECT_EQ(f.services.calls,
+              (std::vector<std::string>{"HideAllSecondary chat", "HideRefusedPlay", "MinimizeTable", "MinimizeHall"}));
 }
 
 class HideAllTurns : public ::testing::Test {

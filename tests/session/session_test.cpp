@@ -80,7 +80,8 @@ TEST(SessionReset, EndsAConnectUnderWayAndEmptiesTheStay) {
 TEST(SessionHideAll, HidesTheTableAndTheLobbyAndRunsTurnsOutAtOnce) {
     LinkFixture f;
     f.session.HideAll();
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"HideAllSecondary table", "MinimizeTable", "MinimizeHall"}));
+    EXPECT_EQ(f.services.calls,
+              (std::vector<std::string>{"HideAllSecondary table", "HideRefusedPlay", "MinimizeTable", "MinimizeHall"}));
     EXPECT_TRUE(f.state.BossKeyMode && f.state.NoPopups && f.state.HideAllUsed);
     EXPECT_EQ(f.state.TurnSeconds, 0);
     f.session.TableRestored();

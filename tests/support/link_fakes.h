@@ -8,6 +8,7 @@
 #include "link/main_loop.h"
 #include "platform/clock.h"
 #include "platform/game_socket.h"
+#include "play/relay.h"
 #include "protocol/command.h"
 #include "session/ports.h"
 #include "session/session.h"
@@ -66,7 +67,9 @@ class RecordingPorts final : public TableView,
                              public ConnectionPort,
                              public WaitPort,
                              public SecondaryWindows,
-                             public AdvertPort {
+                             public AdvertPort,
+                             public HandView,
+                             public ResultPort {
 public:
     std::vector<std::string> calls;
     bool hallExists = true;
@@ -98,7 +101,10 @@ public:
         Log("SetStatusLine " + std::to_string(line) + " " + text);
     }
     void MinimizeTable() override { Log("MinimizeTable"); }
-    void ShowRefusedPlay() override { Log("ShowRefusedPlay"); }
+    void ShowRefusedPlay() override {
+        refusedShown = true;
+        Log("ShowRefusedPlay");
+    }
     void ClearTable() override {
         Log("ClearTable");
         if (onClearTable) onClearTable();
@@ -169,8 +175,77 @@ public:
     // AdvertPort.
     void ShowAdvert(const std::string& url) override { Log("ShowAdvert " + url); }
 
-    Ports AsPorts() { return Ports{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this}; }
+    // HandView.
+    bool refusedShown = false;
+    std::vector<SeatPlay> seatPlays;  // every play DrawSeatPlay drew
+    void ShowDecisionButton(int button, int steps) override {
+        Log("ShowDecisionButton " + std::to_string(button) + " " + std::to_string(steps));
+    }
+    void ShowDecisionClock() override { Log("ShowDecisionClock"); }
+    void ShowSign(int sign, int resId, int view, int place) override {
+        Log("ShowSign " + std::to_string(sign) + " " + std::to_string(resId) + " " + std::to_string(view) + " " +
+            std::to_string(place));
+    }
+    void HideSigns() override { Log("HideSigns"); }
+    void ShowMultiplierBanner(int multiplier) override { Log("ShowMultiplierBanner " + std::to_string(multiplier)); }
+    void HideMultiplierBanner() override { Log("HideMultiplierBanner"); }
+    void ShowWaitingBanner(int resId) override { Log("ShowWaitingBanner " + std::to_string(resId)); }
+    void HideWaitingBanner() override { Log("HideWaitingBanner"); }
+    void HideReadyMarks() override { Log("HideReadyMarks"); }
+    void CloseExitConfirmation() override { Log("CloseExitConfirmation"); }
+    void StartDealAnimation(int count) override { Log("StartDealAnimation " + std::to_string(count)); }
+    void StopDealAnimation() override { Log("StopDealAnimation"); }
+    void ShowDealtCard(int slot) override { Log("ShowDealtCard " + std::to_string(slot)); }
+    void LayoutOwnHand() override { Log("LayoutOwnHand"); }
+    void DrawOwnCard(int slot) override { Log("DrawOwnCard " + std::to_string(slot)); }
+    void CloseUpOwnHand(int picture) override { Log("CloseUpOwnHand " + std::to_string(picture)); }
+    void HideSpeech() override { Log("HideSpeech"); }
+    void ShowSpeech(int view, int resId) override {
+        Log("ShowSpeech " + std::to_string(view) + " " + std::to_string(resId));
+    }
+    void HideSeatCards(int view, std::span<const std::int16_t> pictures) override {
+        std::string line = "HideSeatCards " + std::to_string(view);
+        for (auto p : pictures) line += " " + std::to_string(p);
+        Log(line);
+    }
+    void DrawSeatPlay(const SeatPlay& play) override;
+    void ShowPlayButtons(bool mustLead) override { Log(mustLead ? "ShowPlayButtons lead" : "ShowPlayButtons"); }
+    void ResetPlayButtonPictures() override { Log("ResetPlayButtonPictures"); }
+    void ShowTurnClock(int view, int seconds) override {
+        Log("ShowTurnClock " + std::to_string(view) + " " + std::to_string(seconds));
+    }
+    void PlaceTurnClock(int view) override { Log("PlaceTurnClock " + std::to_string(view)); }
+    void HideRefusedPlay() override {
+        refusedShown = false;
+        Log("HideRefusedPlay");
+    }
+    bool RefusedPlayShown() const override { return refusedShown; }
+    void HideChatWindows() override { Log("HideChatWindows"); }
+
+    // ResultPort.
+    std::vector<HandOverMessage> results;
+    ResultPort* forwardResults = nullptr;  // the real result part, where a test has one
+    void ClearResultLists() override { Log("ClearResultLists"); }
+    void ShowResult(const HandOverMessage& m) override {
+        if (forwardResults != nullptr) {
+            forwardResults->ShowResult(m);
+            return;
+        }
+        results.push_back(m);
+        Log("ShowResult");
+    }
+    void HideResultWindows() override { Log("HideResultWindows"); }
+
+    Ports AsPorts() {
+        return Ports{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+    }
 };
+
+inline void RecordingPorts::DrawSeatPlay(const SeatPlay& play) {
+    seatPlays.push_back(play);
+    Log("DrawSeatPlay " + std::to_string(play.View) + " " + std::to_string(play.Count) +
+        (play.Drawn ? "" : " undrawn"));
+}
 
 // Keeps every command handed to it; a test may hook into the handling.
 class RecordingProcessor {

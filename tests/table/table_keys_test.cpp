@@ -19,6 +19,11 @@ struct Recorder final : public TableActions, public KeyedWindows {
     void HideAll() override { calls.push_back("HideAll"); }
     void HideAllFromChatBox() override { calls.push_back("HideAllFromChatBox"); }
     void TableRestored() override { calls.push_back("TableRestored"); }
+    void PressOwnCard(int, bool) override {}
+    void PressTable(int) override {}
+    void ClickDecision(int) override {}
+    void ClickPlayButton(int) override {}
+    void DealAnimationStep() override {}
     void ToggleExitDialog(bool topmost) override { calls.push_back(topmost ? "ExitDialog topmost" : "ExitDialog"); }
     void ShowChatHistory(QPoint at) override {
         calls.push_back("ChatHistory " + std::to_string(at.x()) + "," + std::to_string(at.y()));

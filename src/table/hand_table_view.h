@@ -1,0 +1,63 @@
+// The hand on the table window: decision buttons and the clock, role signs and
+// banners, the deal card by card, the own hand's layout, the other seats' plays
+// and the play buttons. It also stands in for the result part until that part
+// draws the sheet.
+#pragma once
+
+#include "core/game_state.h"
+#include "play/relay.h"
+#include "session/hand_view.h"
+#include "session/result_port.h"
+#include "table/main_form.h"
+#include "table/refused_play_notice.h"
+
+namespace qintar {
+
+class HandTableView final : public HandView {
+public:
+    HandTableView(MainForm& form, GameState& state, RefusedPlayNotice& notice)
+        : form_(form), state_(state), notice_(notice) {}
+
+    // HandView.
+    void ShowDecisionButton(int button, int steps) override;
+    void ShowDecisionClock() override;
+    void ShowSign(int sign, int resId, int view, int place) override;
+    void HideSigns() override;
+    void ShowMultiplierBanner(int multiplier) override;
+    void HideMultiplierBanner() override;
+    void ShowWaitingBanner(int resId) override;
+    void HideWaitingBanner() override;
+    void HideReadyMarks() override;
+    void CloseExitConfirmation() override;
+    void StartDealAnimation(int count) override;
+    void StopDealAnimation() override;
+    void ShowDealtCard(int slot) override;
+    void LayoutOwnHand() override;
+    void DrawOwnCard(int slot) override;
+    void CloseUpOwnHand(int picture) override;
+    void HideSpeech() override;
+    void ShowSpeech(int view, int resId) override;
+    void HideSeatCards(int view, std::span<const std::int16_t> pictures) override;
+    void DrawSeatPlay(const SeatPlay& play) override;
+    void ShowPlayButtons(bool mustLead) override;
+    void ResetPlayButtonPictures() override;
+    void ShowTurnClock(int view, int seconds) override;
+    void PlaceTurnClock(int view) override;
+    void HideRefusedPlay() override { notice_.hide(); }
+    bool RefusedPlayShown() const override { return notice_.isVisible(); }
+    void HideChatWindows() override;
+
+    // A card's face into a picture: the marked jokers show their role's portrait.
+    void DrawFace(ImageControl* picture, CardCode code, bool portraits = true);
+
+private:
+    SeatFrames Frames() const;
+    ImageControl* OwnPicture(int slot) const;
+    void BringStripToFront();
+
+    MainForm& form_;
+    GameState& state_;
+    RefusedPlayNotice& notice_;
+};
+
+}  // namespace qintar

@@ -1,0 +1,313 @@
+// A hand on the real table window, offscreen: the deal laid out, other seats'
+// plays drawn at their places on both screen sizes, and the mouse on the real
+// card pictures and buttons, with the play commands read where they arrive, at
+// a scripted game server on 127.0.0.1. Hostile commands end without a crash.
+#include "app/client.h"
+#include "play/hand.h"
+#include "play/layout.h"
+#include "play/relay.h"
+#include "play/selection.h"
+#include "scripted_server/scripted_server.h"
+#include "support/hand_commands.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace qintar {
+namespace {
+
+using testing::Cmd;
+using testing::Deal;
+using testing::DealtHand;
+using testing::Play;
+
+constexpr int kOwn = 0x04;
+constexpr int kV2 = 0x10, kV3 = 0x01, kV4 = 0x02;
+
+bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class HandTable : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        const bool small = GetParam() == 800;
+        client.SetProcessEnd([] {});
+        client.Form().SizeToScreen(small ? QSize(800, 600) : QSize(1024, 768));
+        client.Form().InitTableLayout();
+        client.Form().InitPlayLayout();
+        client.Form().NewGameReset();
+        client.Form().show();
+        GameState& gs = client.State();
+        gs.LoggedIn = true;
+        gs.Seats[0].SeatMask = kOwn;
+    }
+
+    void Send(Command c) { client.GetSession().ProcessCommand(c); }
+
+    // Deals DealtHand() and runs the deal's showing to its end.
+    void DealAndShow() {
+        Send(Deal(DealtHand()));
+        EXPECT_TRUE(client.Form().TimerJiePai->isActive());
+        EXPECT_EQ(client.Form().TimerJiePai->interval(), 200);
+        client.Form().TimerJiePai->stop();
+        // The cards come out one per tick in the order dealt, 19.8 (17.1 on small screens) apart.
+        for (int k = 0; k < 16; ++k) client.GetSession().DealAnimationStep();
+        const GameState& gs = client.State();
+        for (int k = 0; k < 16; ++k) {
+            ImageControl* card = OwnPicture(k);
+            EXPECT_TRUE(card->isVisible()) << k;
+            EXPECT_EQ(card->pos(), QPoint(RoundHalfEven(DealCardLeft(k, gs.ScreenScaleX)), gs.CardBaseTop)) << k;
+        }
+        EXPECT_FALSE(OwnPicture(16)->isVisible());
+        for (int k = 16; k <= 33; ++k) client.GetSession().DealAnimationStep();
+    }
+
+    ImageControl* OwnPicture(int slot) {
+        return client.Form().cardImage0[client.State().Seats[0].Cards[slot].ImageIndex];
+    }
+    int SlotOfRank(int rank) {
+        const SeatState& hand = client.State().Seats[0];
+        for (int i = 0; i < hand.CardCount; ++i)
+            if (hand.Cards[i].Code.CardRank() == rank) return i;
+        return -1;
+    }
+    bool Raised(int slot) { return OwnPicture(slot)->y() < client.State().CardBaseTop; }
+
+    // A press (and release) of the mouse at a point of the table, on whatever lies there.
+    void PressAt(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QWidget* table = client.Form().pic1;
+        QWidget* target = table->childAt(at);
+        if (target == nullptr) target = table;
+        const QPointF local = target->mapFrom(table, at);
+        const QPointF global = target->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    }
+    // The visible strip of an own card (the next card covers the rest).
+    QPoint OnCard(int slot) { return OwnPicture(slot)->geometry().topLeft() + QPoint(4, 60); }
+    QPoint OnButton(QWidget* w) { return w->geometry().center(); }
+
+    Client client;
+};
+
+TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
+    DealAndShow();
+    const GameState& gs = client.State();
+    const double s = gs.ScreenScaleX;
+    const SeatState& hand = gs.Seats[0];
+    ASSERT_EQ(hand.CardCount, 33);
+    for (int i = 0; i < 33; ++i) {
+        ImageControl* card = OwnPicture(i);
+        EXPECT_TRUE(card->isVisible()) << i;
+        EXPECT_EQ(card->x(), RoundHalfEven(OwnHandCardLeft(33, i, s))) << i;
+        EXPECT_EQ(card->y(), gs.CardBaseTop) << i;
+        EXPECT_TRUE(card->HasPicture()) << i;
+    }
+    EXPECT_TRUE(client.Form().img_Beishu->isVisible());
+
+    // A declaration at view 4 puts its emblem beside the right frame.
+    MainForm& form = client.Form();
+    Send(Cmd(CmdEmperor, {{8, 2}, {10, 2}, {11, kV4}}));
+    const QRectF ml = form.DesignRect(ControlKey{"ImageML", 0});
+    const QRectF mr = form.DesignRect(ControlKey{"ImageMR", 0});
+    EXPECT_TRUE(form.sign[0]->isVisible());
+    EXPECT_EQ(form.sign[0]->x(), RoundHalfEven(mr.left() + 10 * s));
+    EXPECT_EQ(form.sign[0]->y(), RoundHalfEven(ml.top() + ml.height() + 40 * s));
+    // The guard's offer: 暗保 at the first button's home, 明保 100 pixels (never scaled) right of it.
+    Send(Cmd(CmdGuard, {{12, 1}}));
+    const QRectF home = form.DesignRect(ControlKey{"img_oper1", 0});
+    EXPECT_TRUE(form.img_oper1[4]->isVisible() && form.img_oper1[5]->isVisible());
+    EXPECT_EQ(form.img_oper1[4]->pos(), QPoint(RoundHalfEven(home.left()), RoundHalfEven(home.top())));
+    EXPECT_EQ(form.img_oper1[5]->x(), RoundHalfEven(home.left()) + 100);
+    EXPECT_EQ(form.Time_Img->pos(), QPoint(RoundHalfEven(800 * s), RoundHalfEven(500 * s)));
+    EXPECT_TRUE(form.Number->isVisible());
+    EXPECT_EQ(client.State().PendingChoice, 3);
+
+    // View 2 plays three 9s: pictures 33, 32 and 31 of its row.
+    Send(Play(kV2, kV3, 1, {CardCode::Make(9, 8, 90), CardCode::Make(9, 4, 91), CardCode::Make(9, 1, 92)}));
+    const CardImageRow& row = client.Form().CardImages(2);
+    const double left0 = RoundHalfEven(195 * s - (17.6 * s * s * 2 + 46 * s) / 2);
+    for (int k = 0; k < 3; ++k) {
+        ImageControl* card = row[33 - k];
+        EXPECT_TRUE(card->isVisible()) << k;
+        EXPECT_EQ(card->x(), RoundHalfEven(left0 + 17.6 * s * s * k)) << k;
+        EXPECT_EQ(card->y(), RoundHalfEven(RoundHalfEven(105 * s) + (s < 1 ? 20 * s : 0))) << k;
+        EXPECT_EQ(card->width(),
+                  RoundHalfEven(left0 + 17.6 * s * s * k + 80 * s) - RoundHalfEven(left0 + 17.6 * s * s * k));
+    }
+    // The clock stands at view 3; a pass there later shows its bubble.
+    const QRectF clock = client.Form().DesignRect(ControlKey{"Time_Img", 0});
+    EXPECT_EQ(client.Form().Time_Img->x(), RoundHalfEven((1024 - 15) * s - 2.5 * clock.width()));
+    Send(Play(kV3, kV4, 2));
+    EXPECT_TRUE(client.Form().Speak[3]->isVisible());
+    // A new trick takes every face-up card off the table.
+    Send(Play(kV4, kOwn, 1));
+    EXPECT_FALSE(row[33]->isVisible());
+    EXPECT_FALSE(client.Form().Speak[3]->isVisible());
+    EXPECT_TRUE(client.Form().Operation[0]->isVisible());
+    EXPECT_FALSE(client.Form().Operation[2]->isVisible());
+    EXPECT_EQ(client.Form().Operation[0]->x(), RoundHalfEven(526 * s));
+}
+
+TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
+    tools::ScriptedServer server;
+    ASSERT_TRUE(server.Listen());
+    std::string error;
+    auto steps = tools::ParseScenario("accept\nawait-close timeout=60000\n", error);
+    ASSERT_TRUE(steps) << error;
+    server.Run(*steps);
+    client.ConnectDirect("127.0.0.1", server.Port());
+    ASSERT_TRUE(PumpUntil([&] { return client.Socket().State() == GameSocket::kConnected; }));
+    client.SetMainLoopRunning(true);
+    auto myPlays = [&] {
+        std::vector<Command> plays;
+        for (const Command& c : server.Received())
+            if (c[kTypeOffset] == CmdMyPlay) plays.push_back(c);
+        return plays;
+    };
+
+    DealAndShow();
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const Command& c : server.Received())
+            if (c[kTypeOffset] == CmdDealShown && c[kSeatMaskOffset] == kOwn) return true;
+        return false;
+    }));
+    Send(Play(kV2, kOwn, 1));
+
+    // A press on a 9 raises all four 9s; a press on a 6 does nothing.
+    const int six = SlotOfRank(6);
+    PressAt(OnCard(six));
+    EXPECT_FALSE(Raised(six));
+    const int nine = SlotOfRank(9);
+    PressAt(OnCard(nine));
+    std::vector<std::uint8_t> ids;
+    const SeatState& hand = client.State().Seats[0];
+    for (int i = 0; i < hand.CardCount; ++i) {
+        EXPECT_EQ(Raised(i), hand.Cards[i].Code.CardRank() == 9) << i;
+        if (Raised(i)) ids.push_back(hand.Cards[i].Code.CardId());
+    }
+    ASSERT_EQ(ids.size(), 4u);
+    const int raisedTop = RoundHalfEven(RaisedTop(client.State().CardBaseTop, OwnPicture(nine)->height()));
+    EXPECT_EQ(OwnPicture(nine)->y(), raisedTop);
+
+    // 出牌 sends them.
+    PressAt(OnButton(client.Form().Operation[0]));
+    ASSERT_TRUE(PumpUntil([&] { return myPlays().size() == 1; }));
+    Command expected = Cmd(CmdMyPlay, {{6, kOwn}, {15, 2}, {17, 4}, {18, 1}});
+    for (std::size_t i = 0; i < ids.size(); ++i) expected[20 + i] = ids[i];
+    EXPECT_EQ(myPlays()[0], expected);
+    EXPECT_FALSE(client.Form().Operation[0]->isVisible());
+    EXPECT_EQ(hand.CardCount, 29);
+    const int played = client.State().ShownCards[0][0];
+    EXPECT_TRUE(client.Form().cardImage0[played]->isVisible());
+
+    // Next turn against two 10s: one ace alone is refused and the notice goes by itself.
+    Send(Play(kV3, kOwn, 2, {CardCode::Make(10, 8, 80), CardCode::Make(10, 4, 81)}));
+    const int ace = SlotOfRank(14);
+    PressAt(OnCard(ace));  // two aces rise
+    PressAt(OnCard(ace));  // the pressed one goes down again
+    PressAt(OnButton(client.Form().Operation[0]));
+    QWidget* notice = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("ChuPai")) notice = w;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(PumpUntil([&] { return !notice->isVisible(); }, 3600));
+    EXPECT_EQ(myPlays().size(), 1u);
+
+    // 提示 lowers the ace and raises two cards that beat the 10s.
+    PressAt(OnButton(client.Form().Operation[1]));
+    int up = 0;
+    for (int i = 0; i < hand.CardCount; ++i) {
+        if (!Raised(i)) continue;
+        ++up;
+        EXPECT_GT(hand.Cards[i].Code.CardRank(), 10);
+    }
+    EXPECT_EQ(up, 2);
+
+    // 过 passes and lowers them.
+    PressAt(OnButton(client.Form().Operation[2]));
+    ASSERT_TRUE(PumpUntil([&] { return myPlays().size() == 2; }));
+    EXPECT_EQ(myPlays()[1], Cmd(CmdMyPlay, {{6, kOwn}, {15, 1}}));
+    for (int i = 0; i < hand.CardCount; ++i) EXPECT_FALSE(Raised(i)) << i;
+
+    // Out of turn a right press plays nothing; a played card never rises.
+    PressAt(OnCard(SlotOfRank(12)));
+    PressAt(OnCard(SlotOfRank(12)), Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_EQ(SlotOfPicture(hand, played), -1);
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(myPlays().size(), 2u);
+    // A left press on the table lowers everything.
+    PressAt(QPoint(500, 200));
+    for (int i = 0; i < hand.CardCount; ++i) EXPECT_FALSE(Raised(i)) << i;
+    client.Socket().Close();
+}
+
+TEST_P(HandTable, HostileCommandsEndWithoutACrash) {
+    DealAndShow();
+    std::vector<Command> hostile;
+    // Plays of up to 255 cards, garbage cards, every mask and trick state.
+    Command huge = Play(kV2, kOwn, 2, {}, 1);
+    huge[17] = 255;
+    for (int i = 20; i < 272; ++i) huge[i] = static_cast<std::uint8_t>(i * 7);
+    hostile.push_back(huge);
+    hostile.push_back(Play(0xFF, 0xFF, 255, std::vector<CardCode>(38, CardCode::Make(8, 1, 3))));
+    // A seat playing far more than it holds, again and again.
+    for (int r = 0; r < 4; ++r)
+        hostile.push_back(Play(kV3, kV4, 2, std::vector<CardCode>(30, CardCode::Make(7, 2, 5))));
+    // The emperor's card handed to the local player forty times, and given by it without holding it.
+    for (int r = 0; r < 40; ++r) {
+        Command give = Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}});
+        testing::PutCard(give, 169, CardCode::Make(kBigJoker, 0, 100 + r % 20));
+        hostile.push_back(give);
+    }
+    for (int r = 0; r < 40; ++r) hostile.push_back(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kOwn}, {168, kV2}}));
+    // Kicks, rebels and a guard with masks past the seats; hand-overs with 255 cards left.
+    hostile.push_back(Cmd(CmdRebel, {{12, 2}, {168, 0xE0}, {169, 0xFF}, {170, 0x40}, {171, 0x21}}));
+    hostile.push_back(Cmd(CmdKick, {{12, 2}, {168, 0xFF}, {169, 0x80}, {170, 0x3F}}));
+    hostile.push_back(Cmd(CmdEmperor, {{8, 1}, {12, 1}, {13, 1}, {14, 1}, {15, 1}}));
+    hostile.push_back(Cmd(CmdGuard, {{12, 1}}));
+    hostile.push_back(Cmd(CmdHandOver, {{6, 0xFF}, {16, 255}}));
+    hostile.push_back(Deal(DealtHand(), 200));
+    QRandomGenerator random(12);
+    for (int r = 0; r < 400; ++r) {
+        Command c{};
+        for (auto& b : c) b = static_cast<std::uint8_t>(random.bounded(256));
+        c[kTypeOffset] = static_cast<std::uint8_t>(random.bounded(1, 10));
+        // Results that wait for an animation are left out: each would hold the test 3 s.
+        if (c[kTypeOffset] == CmdEmperor && c[10] == 1) c[10] = 2;
+        if (c[kTypeOffset] == CmdGuard && c[12] == 2) c[12] = 3;
+        if (c[kTypeOffset] == CmdRebel) c[8] = 0;
+        if (c[kTypeOffset] == CmdKick) c[11] = 0;
+        if (c[kTypeOffset] == CmdPlay)
+            for (int k = 0; k < 63; ++k) c[20 + 4 * k] &= 0x0F;  // no marked guard's card
+        hostile.push_back(c);
+    }
+    for (Command& c : hostile) client.GetSession().ProcessCommand(c);
+    for (int k = 0; k < 40; ++k) client.GetSession().DealAnimationStep();
+    const GameState& gs = client.State();
+    for (int v = 0; v < kViewSeats; ++v) {
+        EXPECT_GE(gs.Seats[v].CardCount, 0);
+        EXPECT_LE(gs.Seats[v].CardCount, kMaxCards);
+    }
+    EXPECT_LE(gs.LastPlayCount, kMaxCards);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HandTable, ::testing::Values(1024, 800));
+
+}  // namespace
+}  // namespace qintar

@@ -1,0 +1,441 @@
+// A hand through ProcessCommand on recording ports: the deal and its showing, the
+// four decision phases with and without offers to the local seat, the play relay,
+// the own play by presses and buttons, and the hand-over; the bytes the client
+// queues are read off the socket.
+#include "play/hand.h"
+#include "support/hand_commands.h"
+#include "support/link_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace qintar {
+namespace {
+
+using testing::Cmd;
+using testing::Deal;
+using testing::DealtHand;
+using testing::LinkFixture;
+using testing::Play;
+
+// Own seat 2 (mask 0x04): mask 0x08 is view 1, 0x10 view 2, 0x01 view 3, 0x02 view 4.
+constexpr int kOwn = 0x04;
+constexpr int kV1 = 0x08, kV2 = 0x10, kV3 = 0x01, kV4 = 0x02;
+
+struct HandFixture : LinkFixture {
+    HandFixture() {
+        state.LoggedIn = true;
+        for (int v = 0; v < kViewSeats; ++v) state.Seats[v].Account = "p" + std::to_string(v);
+    }
+    void Send(Command c) { session.ProcessCommand(c); }
+    // Every command the client queued since the last call.
+    std::vector<Command> Sent() {
+        std::vector<Command> out;
+        while (link.SendWaiting() >= kCommandSize) {
+            const std::size_t before = socket.sent.size();
+            link.SendStep();
+            if (socket.sent.size() > before) {
+                Command c{};
+                std::copy(socket.sent.back().begin(), socket.sent.back().end(), c.begin());
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+    std::vector<std::string> Calls() {
+        auto c = services.calls;
+        services.calls.clear();
+        return c;
+    }
+    bool Has(const std::string& call) const {
+        return std::find(services.calls.begin(), services.calls.end(), call) != services.calls.end();
+    }
+    // Deals and shows the whole hand.
+    void DealAll() {
+        Send(Deal(DealtHand()));
+        for (int i = 0; i <= 33; ++i) session.DealAnimationStep();
+        Sent();
+        services.calls.clear();
+    }
+};
+
+Command Expected(std::uint8_t type, std::initializer_list<std::pair<int, int>> bytes) {
+    Command c = Cmd(type, bytes);
+    c[kSeatMaskOffset] = kOwn;
+    return c;
+}
+
+TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
+    HandFixture f;
+    f.services.soundOn = true;
+    f.state.Seats[0].CardCount = 5;  // left from before: the deal starts from none
+    f.state.OwnRaised[3] = true;     // a raised mark of the last hand
+    f.state.KeepAliveOn = f.state.ReadyClock = f.state.PlayClock = true;
+    f.Send(Deal(DealtHand()));
+
+    EXPECT_EQ(f.Calls(),
+              (std::vector<std::string>{"NewGameReset", "PostToHall 1127", "CloseExitConfirmation", "HideReadyMarks",
+                                        "PlayWave ../common/pk/sys010.wav", "SetWaveVolume 3000",
+                                        "StartDealAnimation 33", "ShowMultiplierBanner 1"}));
+    EXPECT_TRUE(f.state.GameInProgress && f.state.AnNiuDone[2]);
+    EXPECT_FALSE(f.state.KeepAliveOn || f.state.ReadyClock || f.state.PlayClock || f.state.OwnRaised[3]);
+    EXPECT_EQ(f.state.EmperorSeat, -1);
+    EXPECT_EQ(f.state.Seats[0].CardCount, 33);
+    for (int v = 1; v < kViewSeats; ++v) {
+        EXPECT_EQ(f.state.CardsLeft[v], 33);
+        EXPECT_EQ(f.state.Seats[v].CardCount, 33);
+        EXPECT_EQ(f.state.Seats[v].Cards[33].ImageIndex, 33);
+    }
+
+    for (int k = 0; k < 33; ++k) f.session.DealAnimationStep();
+    EXPECT_TRUE(f.Sent().empty());
+    for (int k = 0; k < 33; ++k) EXPECT_EQ(f.services.calls[k], "ShowDealtCard " + std::to_string(k));
+    f.services.calls.clear();
+    f.session.DealAnimationStep();
+    EXPECT_EQ(f.Calls(), (std::vector<std::string>{"StopDealAnimation", "LayoutOwnHand"}));
+    const auto sent = f.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Expected(CmdDealShown, {}));
+    // Hand order, each slot keeping its picture.
+    const SeatState& hand = f.state.Seats[0];
+    for (int i = 0; i + 1 < 33; ++i) EXPECT_FALSE(HandOrderBefore(hand.Cards[i + 1].Code, hand.Cards[i].Code)) << i;
+    for (int i = 0; i < 33; ++i) EXPECT_EQ(hand.Cards[i].ImageIndex, i);
+}
+
+TEST(HandDeal, ACountOtherThan33OrABadCardTakesNoCardButTheHandStillStarts) {
+    for (const bool badCard : {false, true}) {
+        HandFixture f;
+        f.state.Seats[0].CardCount = 7;
+        auto cards = DealtHand();
+        Command deal = Deal(cards, badCard ? 33 : 32);
+        if (badCard) deal[16 + 4 * 5 + 1] = 40;  // rank 40
+        f.Send(deal);
+        EXPECT_EQ(f.Has("NewGameReset"), badCard);
+        EXPECT_FALSE(f.Has("StartDealAnimation 33"));
+        EXPECT_TRUE(f.state.GameInProgress);
+        EXPECT_EQ(f.state.Seats[0].CardCount, 7);
+        EXPECT_EQ(f.state.Seats[3].CardCount, 33);
+        EXPECT_TRUE(f.Has("ShowMultiplierBanner 1"));
+    }
+}
+
+TEST(HandEmperor, OffersPlaceTheButtonsAndTheCountdownAnswersWithTheDefault) {
+    struct Case {
+        int lone, throne, abdicate, pass;
+        std::vector<std::string> buttons;
+        int pending;
+        Command answer;
+    };
+    const std::vector<Case> cases = {
+        {1,
+         1,
+         1,
+         1,
+         {"ShowDecisionButton 0 0", "ShowDecisionButton 2 1", "ShowDecisionButton 1 2", "ShowDecisionButton 3 3"},
+         1,
+         Expected(CmdEmperorChoice, {{15, 1}})},
+        {0, 0, 1, 0, {"ShowDecisionButton 1 1"}, 2, Expected(CmdEmperorChoice, {{13, 1}})},
+        {1, 0, 0, 1, {"ShowDecisionButton 2 0", "ShowDecisionButton 3 1"}, 1, Expected(CmdEmperorChoice, {{15, 1}})},
+        {0, 0, 0, 0, {}, 2, Expected(CmdEmperorChoice, {{13, 1}})},
+    };
+    for (const Case& c : cases) {
+        HandFixture f;
+        f.Send(Cmd(CmdEmperor, {{8, 1}, {12, c.lone}, {13, c.throne}, {14, c.abdicate}, {15, c.pass}}));
+        auto expected = c.buttons;
+        expected.push_back("ShowDecisionClock");
+        EXPECT_EQ(f.Calls(), expected);
+        EXPECT_EQ(f.state.PendingChoice, c.pending);
+        EXPECT_TRUE(f.state.MyTurn && f.state.DecisionClock);
+        EXPECT_EQ(f.state.Countdown, 10);
+        for (int s = 0; s < 10; ++s) f.session.DecisionStep();
+        EXPECT_TRUE(f.Sent().empty());
+        f.session.DecisionStep();
+        const auto sent = f.Sent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], c.answer);
+        EXPECT_FALSE(f.state.DecisionClock);
+    }
+}
+
+TEST(HandEmperor, EnthronementWaitsThenMarksTheEmperorUnlessTheHandEndedMeanwhile) {
+    for (const bool leftDuringWait : {false, true}) {
+        HandFixture f;
+        f.services.soundOn = true;
+        f.DealAll();
+        if (leftDuringWait) f.services.onWait = [&](float) { f.session.ResetTable(); };
+        f.Send(Cmd(CmdEmperor, {{8, 2}, {10, 1}, {11, kV4}}));
+        const std::vector<std::string> wait = {"PlayWave ../common/qintar/dengji.wav",
+                                               "SetWaveVolume 3000",
+                                               "ShowPlayer",
+                                               "PlayResAnimation 420 1",
+                                               "WaitSeconds 3.0",
+                                               "HidePlayer"};
+        auto calls = f.Calls();
+        ASSERT_GE(calls.size(), wait.size());
+        EXPECT_TRUE(std::equal(wait.begin(), wait.end() - 1, calls.begin()));
+        EXPECT_EQ(f.state.EmperorSeat, leftDuringWait ? -1 : 4);
+        EXPECT_EQ(calls.back() == "ShowSign 0 401 4 0", !leftDuringWait);
+    }
+}
+
+TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
+    HandFixture f;
+    f.DealAll();
+    const SeatState& hand = f.state.Seats[0];
+    std::vector<std::string> redrawn;
+    for (int i = 0; i < 4; ++i)
+        if (hand.Cards[i].Code.IsMarkedJoker()) redrawn.push_back("DrawOwnCard " + std::to_string(i));
+    ASSERT_EQ(redrawn.size(), 2u);  // both marked jokers sort among the first four
+    redrawn.push_back("ShowSign 0 400 0 0");
+    f.Send(Cmd(CmdEmperor, {{8, 2}, {10, 2}, {11, kOwn}}));
+    EXPECT_EQ(f.Calls(), redrawn);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(hand.Cards[i].Code.IsMarkedJoker()) << i;
+
+    // The local player gives the emperor's card to view 3 ...
+    HandFixture g;
+    g.DealAll();
+    int picture = -1;
+    for (int i = 0; i < 33; ++i)
+        if (g.state.Seats[0].Cards[i].Code == testing::EmperorCard(15)) picture = g.state.Seats[0].Cards[i].ImageIndex;
+    ASSERT_EQ(picture, 0);  // sorting moved the code to slot 0, whose picture is 0
+    g.Send(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kOwn}, {168, kV3}}));
+    EXPECT_EQ(g.Calls(), (std::vector<std::string>{"CloseUpOwnHand " + std::to_string(picture), "ShowSign 0 401 3 0"}));
+    EXPECT_EQ(g.state.Seats[0].CardCount, 32);
+    for (int i = 0; i < 32; ++i) EXPECT_NE(g.state.Seats[0].Cards[i].Code, testing::EmperorCard(15));
+    EXPECT_EQ(g.state.Seats[3].CardCount, 34);
+    EXPECT_EQ(g.state.EmperorSeat, 3);
+    // ... view 3 hands it back: it joins the hand in rank order, on a free picture.
+    Command back = Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}});
+    testing::PutCard(back, 169, testing::EmperorCard(15));
+    g.Send(back);
+    EXPECT_EQ(g.Calls(), (std::vector<std::string>{"LayoutOwnHand", "ShowSign 0 401 0 0"}));
+    EXPECT_EQ(g.state.Seats[3].CardCount, 33);
+    EXPECT_EQ(g.state.Seats[0].CardCount, 33);
+    // Among the big jokers, ahead of everything else.
+    const auto& cards = g.state.Seats[0].Cards;
+    EXPECT_TRUE(cards[0].Code == testing::EmperorCard(15) || cards[1].Code == testing::EmperorCard(15));
+    std::vector<int> pictures;
+    for (int i = 0; i < 33; ++i) pictures.push_back(g.state.Seats[0].Cards[i].ImageIndex);
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(std::unique(pictures.begin(), pictures.end()), pictures.end());
+}
+
+TEST(HandPhases, GuardRebelAndKickOffersAndResults) {
+    HandFixture f;
+    f.services.soundOn = true;
+    f.DealAll();
+    f.Send(Cmd(CmdEmperor, {{8, 2}, {10, 1}, {11, kV2}}));
+    f.Calls();
+
+    // Guard: an offer, then an open guard at the emperor's own seat.
+    f.Send(Cmd(CmdGuard, {{12, 1}}));
+    EXPECT_EQ(f.Calls(),
+              (std::vector<std::string>{"ShowDecisionButton 4 0", "ShowDecisionButton 5 1", "ShowDecisionClock"}));
+    EXPECT_EQ(f.state.PendingChoice, 3);
+    f.session.ClickDecision(5);
+    EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdGuardChoice, {{11, 2}})}));
+    EXPECT_FALSE(f.state.DecisionClock);
+    EXPECT_EQ(f.state.Countdown, f.state.TurnSeconds);
+    EXPECT_EQ(f.Calls(), (std::vector<std::string>{"PlayWave ../common/pk/sys080.wav", "SetWaveVolume 3000",
+                                                   "HideDecisionButtons 4-5", "HideCountdown"}));
+    f.Send(Cmd(CmdGuard, {{12, 2}, {11, 2}, {13, kV2}}));
+    EXPECT_EQ(f.state.Multiplier, 2);
+    EXPECT_EQ(f.state.GuardSeat, 2);
+    auto calls = f.Calls();
+    EXPECT_EQ(calls.front(), "PlayWave ../common/qintar/liangjian.wav");
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{"ShowMultiplierBanner 2", "ShowSign 1 402 2 1"}));
+
+    // Rebels: the waiting banner, then a revolt whose guard sits at view 1, and two flags.
+    f.Send(Cmd(CmdRebel, {{12, 3}}));
+    EXPECT_EQ(f.Calls(), (std::vector<std::string>{"HideWaitingBanner", "ShowWaitingBanner 410"}));
+    f.Send(Cmd(CmdRebel, {{12, 2}, {8, 1}, {10, kV1}, {168, 0}, {169, kOwn}, {171, 0x20}}));
+    calls = f.Calls();
+    EXPECT_TRUE(std::find(calls.begin(), calls.end(), "PlayResAnimation 426 2") != calls.end());
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
+              (std::vector<std::string>{"ShowMultiplierBanner 4", "ShowSign 1 402 1 0", "ShowSign 3 403 0 0",
+                                        "ShowSign 5 403 3 0"}));
+
+    // Kick: the offer times out with 过; the result's boots stand after the emblems.
+    f.Send(Cmd(CmdKick, {{12, 1}}));
+    EXPECT_EQ(f.state.PendingChoice, 5);
+    for (int s = 0; s <= 10; ++s) f.session.DecisionStep();
+    EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdKickChoice, {{11, 2}})}));
+    f.Calls();
+    f.Send(Cmd(CmdKick, {{12, 2}, {11, 1}, {168, kV2}, {169, kV1}, {170, kV4}}));
+    EXPECT_EQ(f.state.Multiplier, 8);
+    calls = f.Calls();
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
+              (std::vector<std::string>{"ShowMultiplierBanner 8", "ShowSign 6 404 2 1", "ShowSign 7 404 1 1",
+                                        "ShowSign 8 404 4 0"}));
+
+    // A secret guard in the next hand: the mask animation, nothing doubled.
+    f.DealAll();
+    f.state.Multiplier = 1;  // the table's reset is a recorded call here
+    f.Send(Cmd(CmdGuard, {{12, 2}, {11, 1}}));
+    EXPECT_FALSE(f.state.NoSecretGuard);
+    EXPECT_EQ(f.state.Multiplier, 1);
+    EXPECT_TRUE(f.Has("PlayResAnimation 424 1"));
+}
+
+TEST(HandPlayRelay, TurnsBubblesAndOtherSeatsPlays) {
+    HandFixture f;
+    f.DealAll();
+    // The first play: view 2 passes (no bubble), the local player leads.
+    f.Send(Play(kV2, kOwn, 1));
+    EXPECT_EQ(f.Calls(), (std::vector<std::string>{"HideWaitingBanner", "HideSpeech", "ShowPlayButtons lead",
+                                                   "PlaceTurnClock 0", "ShowTurnClock 0 15"}));
+    EXPECT_TRUE(f.state.MyTurn && f.state.PlayTurn && f.state.AwaitingPlay && f.state.MustLead && f.state.PlayClock);
+
+    // View 2 plays three cards later in the hand: pictures 33, 32, 31 of its row.
+    const std::vector<CardCode> three = {CardCode::Make(9, 8, 90), CardCode::Make(9, 4, 91), CardCode::Make(9, 1, 92)};
+    f.Send(Play(kV2, kV3, 2, three));
+    ASSERT_EQ(f.services.seatPlays.size(), 1u);
+    const SeatPlay& p = f.services.seatPlays[0];
+    EXPECT_TRUE(p.Drawn);
+    EXPECT_EQ(p.Cards[0].Picture, 33);
+    EXPECT_EQ(p.Cards[2].Picture, 31);
+    EXPECT_EQ(f.state.Seats[2].CardCount, 30);
+    EXPECT_EQ(f.state.LastPlay, 1);
+    EXPECT_EQ(f.state.LastPlayKeys[0], 9 * 256 + 8);
+    EXPECT_FALSE(f.state.MyTurn);
+    f.Calls();
+
+    // View 3 passes: its bubble; the local player is next and may pass.
+    f.Send(Play(kV3, kOwn, 2));
+    EXPECT_TRUE(f.Has("ShowSpeech 3 238"));
+    EXPECT_TRUE(f.Has("ShowPlayButtons"));
+    EXPECT_FALSE(f.state.MustLead);
+
+    // A big joker from view 4 with the local player next ends the turn at once.
+    f.Send(Play(kV4, kOwn, 2, {CardCode::Make(kBigJoker, 0, 99)}));
+    EXPECT_TRUE(f.state.AutoPass);
+    EXPECT_FALSE(f.state.BigJokerPlayed);
+    EXPECT_EQ(f.state.Countdown, 0);
+    EXPECT_TRUE(f.Has("ShowTurnClock 0 0"));
+
+    // Trick state 10: every face-up card goes, no buttons, no play by click.
+    f.Calls();
+    f.Send(Play(kV4, kOwn, 10));
+    EXPECT_TRUE(f.Has("HideSeatCards 2 33 32 31"));
+    EXPECT_FALSE(f.Has("ShowPlayButtons"));
+    EXPECT_TRUE(f.state.AwaitingPlay && f.state.MyTurn);
+    EXPECT_FALSE(f.state.PlayTurn);
+}
+
+TEST(HandPlayRelay, TheGuardsCardFromAnotherSeatShowsTheEmblemWhileTheGuardIsSecret) {
+    HandFixture f;
+    f.services.soundOn = true;
+    f.DealAll();
+    f.Send(Cmd(CmdEmperor, {{8, 2}, {10, 1}, {11, kV3}}));
+    f.Send(Cmd(CmdGuard, {{12, 2}, {11, 1}}));
+    f.Calls();
+    f.Send(Play(kV3, kV4, 2, {testing::GuardCard(70)}, 2));
+    const SeatPlay& p = f.services.seatPlays.back();
+    EXPECT_TRUE(p.GuardCard && p.GuardEmblem);
+    EXPECT_EQ(p.EmblemPlace, 1);  // the emperor guards himself
+    const auto calls = f.Calls();
+    EXPECT_TRUE(std::find(calls.begin(), calls.end(), "PlayResAnimation 423 1") != calls.end());
+    EXPECT_EQ(calls.back(), "ShowTurnClock 4 15");
+}
+
+TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
+    HandFixture f;
+    f.services.soundOn = true;
+    f.DealAll();
+    f.Send(Play(kV2, kOwn, 1));
+    const SeatState& hand = f.state.Seats[0];
+    auto pictureOfRank = [&](int rank) {
+        for (int i = 0; i < hand.CardCount; ++i)
+            if (hand.Cards[i].Code.CardRank() == rank) return int(hand.Cards[i].ImageIndex);
+        return -1;
+    };
+    // A press on a 9 raises every 9 (free lead); a press on a 6 while higher cards remain does nothing.
+    f.Calls();
+    f.session.PressOwnCard(pictureOfRank(6), false);
+    EXPECT_TRUE(f.Calls().empty());
+    f.session.PressOwnCard(pictureOfRank(9), false);
+    EXPECT_EQ(f.Calls(),
+              (std::vector<std::string>{"PlaceOwnCards", "PlayWave ../common/pk/sys020.wav", "SetWaveVolume 3000"}));
+    const SlotPick raised = RaisedPick(hand, f.state.OwnRaised);
+    ASSERT_EQ(raised.Size(), 4);
+    std::vector<std::uint8_t> ids;
+    for (int i = 0; i < raised.Size(); ++i) ids.push_back(hand.Cards[raised[i]].Code.CardId());
+
+    // 出牌 plays them: the command carries the ids in hand order.
+    f.session.ClickPlayButton(0);
+    const auto sent = f.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    Command expected = Expected(CmdMyPlay, {{15, 2}, {17, 4}, {18, 1}});
+    for (std::size_t i = 0; i < ids.size(); ++i) expected[20 + i] = ids[i];
+    EXPECT_EQ(sent[0], expected);
+    EXPECT_EQ(hand.CardCount, 29);
+    EXPECT_FALSE(f.state.AwaitingPlay);
+    // Not the local turn any more: nothing is sent, played cards never rise again.
+    f.Calls();
+    f.session.ClickPlayButton(0);
+    f.session.ClickPlayButton(2);
+    f.session.PressOwnCard(f.state.ShownCards[0][0], false);
+    f.session.PressOwnCard(f.state.ShownCards[0][0], true);
+    EXPECT_TRUE(f.Sent().empty());
+    EXPECT_FALSE(AnyRaised(hand, f.state.OwnRaised));
+
+    // Next turn: view 3 played two 10s; a single raised card is refused with the notice.
+    f.Send(Play(kV3, kOwn, 2, {CardCode::Make(10, 8, 80), CardCode::Make(10, 4, 81)}));
+    f.session.PressOwnCard(pictureOfRank(14), false);  // two aces rise
+    f.session.PressOwnCard(pictureOfRank(14), false);  // the first goes down again
+    f.Calls();
+    f.session.PressTable(2);  // a right press on the table plays the raised card
+    EXPECT_EQ(f.Calls(), (std::vector<std::string>{"HideChatWindows", "ShowRefusedPlay", "HideResultWindows"}));
+    EXPECT_TRUE(f.Sent().empty());
+    // 提示 hides the notice, lowers everything and raises a beating group.
+    f.session.ClickPlayButton(1);
+    EXPECT_TRUE(f.Has("HideRefusedPlay"));
+    const SlotPick hint = RaisedPick(hand, f.state.OwnRaised);
+    ASSERT_EQ(hint.Size(), 2);
+    EXPECT_GT(hand.Cards[hint[1]].Code.CardRank(), 10);
+    // 过 passes once; a second click sends nothing.
+    f.Calls();
+    f.session.ClickPlayButton(2);
+    f.session.ClickPlayButton(2);
+    EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdMyPlay, {{15, 1}})}));
+    EXPECT_FALSE(AnyRaised(hand, f.state.OwnRaised));
+    EXPECT_TRUE(f.Has("ResetPlayButtonPictures"));
+    EXPECT_FALSE(f.state.PlayClock);
+}
+
+TEST(HandOwnPlay, TurnsLeftAloneArePlayedFromTheHintOrPassed) {
+    HandFixture f;
+    f.DealAll();
+    f.Send(Play(kV2, kOwn, 1));
+    for (int s = 0; s <= 15; ++s) f.session.PlayStep();
+    auto sent = f.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][kTypeOffset], CmdMyPlay);
+    EXPECT_EQ(sent[0][15], 2);
+    EXPECT_GT(sent[0][17], 0);
+    f.Send(Play(kV3, kOwn, 2, {CardCode::Make(kBigJoker, 0, 77)}));
+    f.session.PlayStep();
+    EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdMyPlay, {{15, 1}})}));
+    EXPECT_EQ(f.state.TimeoutCount, 1);  // the big joker's pass does not count
+}
+
+TEST(HandOver, EachRecordClearsTheTableAndGoesToTheResult) {
+    HandFixture f;
+    f.DealAll();
+    f.Send(Play(kV2, kOwn, 1));
+    for (int mask : {1, 2, 4, 8, 16}) {
+        f.Calls();
+        f.Send(Cmd(CmdHandOver, {{6, mask}, {216, 1}}));
+        EXPECT_EQ(f.Calls(),
+                  (std::vector<std::string>{"HideCountdown", "ClearResultLists", "HideSigns", "HideDecisionButtons 0-9",
+                                            "HideMultiplierBanner", "ShowResult"}));
+        EXPECT_FALSE(f.state.PlayClock);
+    }
+    ASSERT_EQ(f.services.results.size(), 5u);
+    EXPECT_EQ(f.services.results[4].Result.SeatMask, 16);
+}
+
+}  // namespace
+}  // namespace qintar
