@@ -31,8 +31,12 @@ std::string RuntimeFolderOrEmpty() {
 // hide-all key F1 pressed on it.
 class TableWindowWatch final : public QObject {
 public:
-    TableWindowWatch(std::function<void()> restored, std::function<void()> hideAll)
-        : restored_(std::move(restored)), hideAll_(std::move(hideAll)) {}
+    TableWindowWatch(std::function<void()> restored, std::function<void()> hideAll, std::function<void()> minimised,
+                     std::function<void()> closed)
+        : restored_(std::move(restored)),
+          hideAll_(std::move(hideAll)),
+          minimised_(std::move(minimised)),
+          closed_(std::move(closed)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -40,6 +44,11 @@ protected:
             const auto* change = static_cast<QWindowStateChangeEvent*>(event);
             const auto* window = static_cast<QWidget*>(watched);
             if ((change->oldState() & Qt::WindowMinimized) && !window->isMinimized()) restored_();
+            if (!(change->oldState() & Qt::WindowMinimized) && window->isMinimized()) minimised_();
+        } else if (event->type() == QEvent::Close) {
+            // Closed from outside: the orderly end of the process.
+            closed_();
+            return true;
         } else if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
@@ -53,6 +62,8 @@ protected:
 private:
     std::function<void()> restored_;
     std::function<void()> hideAll_;
+    std::function<void()> minimised_;
+    std::function<void()> closed_;
 };
 
 }  // namespace
@@ -82,21 +93,57 @@ Client::Client() : folder_(RuntimeFolderOrEmpty()) {
             }
             session_.TableRestored();
         },
-        [this] { session_.HideAll(); });
+        [this] { session_.HideAll(); }, [this] { session_.TableMinimised(); }, [this] { session_.TableUnloaded(); });
     form_.installEventFilter(stateWatch_.get());
+
+    timers_.SetEvents({[this] { session_.KeepAliveTick(); }, [this] { session_.ReconnectWindowLoaded(); },
+                       [this] { session_.ReconnectTimerTick(); }, [this] { session_.ReconnectCountTick(); }});
+    exits_.SetActions([this] { session_.ExitConfirmed(); }, [this] { session_.OtherExitChosen(); });
+    view_.SetUnload([this] { UnloadWindows(); });
 }
 
 Client::~Client() {
-    // The table window closes: no lobby message any more, sound and video stopped.
     form_.removeEventFilter(stateWatch_.get());
-    tableEndpoint_.Close();
     loop_.Stop();
-    StopWave();
+    UnloadWindows();
     CloseSound();
+}
+
+void Client::UnloadWindows() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    // No lobby message reaches the table any more.
+    tableEndpoint_.Close();
+    if (MusicOn) StopMusic();
+    if (SoundDeviceOn) StopWave();
     StopPeerVideo(video_);
     videoFlags_.OwnCameraOn = state_.OwnCameraOn;
     StopOwnCamera(video_, videoFlags_);
+    // The other windows, in their order (those of other parts close with them).
+    exits_.UnloadExitWindows();
+    timers_.UnloadReconnectWindow();
+    vosSet_.reset();
 }
+
+void Client::ToggleSoundSettings() {
+    if (!vosSet_) {
+        vosSet_ = std::make_unique<VosSet>(form_.ResIds(), soundSwitches_, state_.Players[0].VoiceSet == "00");
+    }
+    if (vosSet_->isVisible()) {
+        vosSet_->hide();
+    } else {
+        vosSet_->CentreOver(&form_);
+        vosSet_->show();
+    }
+}
+
+void Client::Relink::ConnectDirect() {
+    // Each attempt's login step begins afresh.
+    client_.Winsock1.Connect(client_.settings_.ServerHost, client_.settings_.ServerPort);
+    client_.loop_.Start();
+}
+
+void Client::Relink::ConnectViaProxy() { client_.proxy_.ConnectViaProxy(ProxyTargetOf(client_.settings_)); }
 
 StartupOutcome Client::Start(const std::string& lineText) {
     starting_ = true;

@@ -19,10 +19,14 @@
 #include "platform/tcp_game_socket.h"
 #include "session/link_ports.h"
 #include "session/session.h"
+#include "table/exit_windows.h"
 #include "table/main_form.h"
 #include "table/process_control.h"
+#include "table/reconnect_window.h"
+#include "table/stay_standins.h"
 #include "table/table_sound.h"
 #include "table/table_view.h"
+#include "table/vos_set.h"
 #include "video/library/video_library.h"
 
 #include <functional>
@@ -112,8 +116,31 @@ public:
     Session& GetSession() { return session_; }
     TableWindowView& View() { return view_; }
     LobbyLink& Lobby() { return lobbyLink_; }
+    TableTimers& Timers() { return timers_; }
+    ExitWindows& Exits() { return exits_; }
+
+    // The 设置 button: `VosSet` shown, or hidden when it shows.
+    void ToggleSoundSettings();
+    VosSet* SoundSettings() const { return vosSet_.get(); }
 
 private:
+    // The game connection opened again for a reconnect, with start-up's settings.
+    class Relink final : public RelinkPort {
+    public:
+        explicit Relink(Client& client) : client_(client) {}
+        int ProxyType() const override { return client_.settings_.ProxyType; }
+        void CloseSocket() override { client_.Winsock1.Close(); }
+        void ConnectDirect() override;
+        void ConnectViaProxy() override;
+
+    private:
+        Client& client_;
+    };
+
+    // The table window's unload, before the process ends: no lobby message any
+    // more, sound, video and the other windows stopped and closed in order.
+    void UnloadWindows();
+
     GameState state_;
     LinkSettings settings_;
     std::string folder_;  // the runtime folder; empty when it was refused
@@ -135,12 +162,21 @@ private:
     ProcessControl process_;
     GameConnection connection_{Winsock1, proxy_};
     EventLoopWait wait_;
+    NoResults results_;
+    ExitWindows exits_{form_, form_.ResIds()};
+    StatusAreaChat chat_{form_};
+    TableTimers timers_;
+    Relink relink_{*this};
+    ServiceSoundSwitches soundSwitches_;
+    std::unique_ptr<VosSet> vosSet_;
+    bool unloaded_ = false;
 
     // The link and the session use each other: the link is built first and
     // reaches the session only once bytes arrive.
     CommandLink link_{state_, Winsock1, session_};
     Session session_{state_, link_, loop_,
-                     Ports{view_, view_, view_, sound_, hall_, process_, view_, connection_, wait_}};
+                     Ports{view_, view_, view_, sound_, hall_, process_, view_, connection_, wait_, view_, results_,
+                           exits_, chat_, timers_, relink_}};
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
     TimerBong bong_{loop_};
 

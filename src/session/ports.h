@@ -6,6 +6,8 @@
 #pragma once
 
 #include "protocol/command.h"
+#include "session/chat_port.h"
+#include "session/stay_ports.h"
 
 #include <cstdint>
 #include <string>
@@ -106,6 +108,17 @@ public:
     virtual ~VideoPort() = default;
     // Every other seat's pane, bar and frame hidden and its peer slot closed.
     virtual void CloseAllSeatVideo() = 0;
+    // The own camera over the own portrait; true (and `OwnCameraOn`) when it
+    // runs, else the status area says there is no camera.
+    virtual bool StartOwnCamera() = 0;
+    // Asks the relay for the video of the player at the view seat (1 to 4)
+    // when the peer socket has logged in.
+    virtual void RequestSeatVideo(int view, const std::string& account) = 0;
+    // The seat's pane, bar, frame, zoom window and last frame closed; view 3
+    // gives the top-right banner its normal picture back.
+    virtual void ClearSeatVideo(int view) = 0;
+    // Every peer slot bound to the account closed.
+    virtual void CloseAccountSlots(const std::string& account) = 0;
 };
 
 // The connection to the game server, as leaving the table uses it.
@@ -159,6 +172,12 @@ struct Ports {
     VideoPort& Video;
     ConnectionPort& Connection;
     WaitPort& Wait;
+    SeatView& Seats;
+    ResultsPort& Results;
+    ExitWindowsPort& Exits;
+    ChatPort& Chat;
+    LinkTimerPort& Timers;
+    RelinkPort& Relink;
 };
 
 }  // namespace qintar

@@ -30,9 +30,16 @@ constexpr int kHistoryButton = 1;
 // Every message to the handler of its theme.
 class SessionHandlers final : public MessageHandlers {
 public:
-    explicit SessionHandlers(Session& s) : login_(s), seating_(s), decisions_(s), hand_(s), aborts_(s), chat_(s) {}
+    explicit SessionHandlers(Session& s)
+        : session_(s), login_(s), seating_(s), decisions_(s), hand_(s), aborts_(s), chat_(s) {}
 
-    void Handle(const DealMessage& m) override { hand_.OnDeal(m); }
+    void Handle(const DealMessage& m) override {
+        // The link's part of a deal: no keep-alive during the hand, and the game is on
+        // (a lost link now leads to the reconnect series).
+        session_.GetPorts().Timers.SetKeepAliveTimer(false);
+        session_.State().GameInProgress = true;
+        hand_.OnDeal(m);
+    }
     void Handle(const EmperorMessage& m) override { decisions_.OnEmperor(m); }
     void Handle(const GuardMessage& m) override { decisions_.OnGuard(m); }
     void Handle(const RebelMessage& m) override { decisions_.OnRebel(m); }
@@ -49,6 +56,7 @@ public:
     void Handle(const ReconnectReplyMessage& m) override { login_.OnReconnectReply(m); }
 
 private:
+    Session& session_;
     LoginReplies login_;
     Seating seating_;
     Decisions decisions_;
@@ -113,8 +121,10 @@ bool Session::LinkDown() {
 }
 
 void Session::StartKeepAlive() {
-    // The keep-alive timer and the reconnect window are not there yet: the lost
-    // link waits for the lobby's orders.
+    // The queued commands wait for the new connection.
+    state_.HoldSendQueue = true;
+    ports_.Timers.SetKeepAliveTimer(true);
+    ports_.Timers.LoadReconnectWindow();
 }
 
 void Session::BackToLobby() {
@@ -278,6 +288,7 @@ void Session::LeaveTable() {
     state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
     state_.TaskTicks[5] = 0;
     loop_.Stop();
+    ports_.Timers.SetKeepAliveTimer(false);
     if (ports_.Connection.Connected()) ports_.Connection.WriteNow(leave);
     // Also lets the leave command leave the socket before the reset closes it.
     // The lobby's orders wait: one handled now would be undone by the reset that follows.
@@ -293,8 +304,10 @@ void Session::ResetTable() {
     state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
     state_.TaskTicks[5] = 0;
     loop_.Stop();
+    ports_.Timers.SetKeepAliveTimer(false);
     ports_.Connection.CancelConnect();
     state_.ReconnectPending = false;
+    state_.HoldSendQueue = false;
     link_.ResetQueues();
     state_.PlayersPresent = 0;
     state_.GameCount = 0;
@@ -316,7 +329,9 @@ void Session::ResetTable() {
         p = kept;
         state_.SeatTotals[v] = 0;
     }
+    ports_.Results.ClearResults();
     ports_.Table.ClearTable();
+    ports_.Exits.UnloadExitWindows();
 }
 
 void Session::EndProcess() {

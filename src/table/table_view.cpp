@@ -7,10 +7,13 @@
 #include "services/picture_resources.h"
 #include "video/library/video_library.h"
 
+#include "table/design_picture.h"
+
 #include <QLayout>
 #include <QListWidget>
 #include <QPalette>
 #include <QPixmap>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -189,6 +192,115 @@ void TableWindowView::CloseAllSeatVideo() {
         form_.vshow1[k]->hide();
         video_.CloseSlot(static_cast<std::int16_t>(k));
     }
+}
+
+}  // namespace qintar
+
+namespace qintar {
+
+// --- VideoPort: the seats' part
+// ---------------------------------------------------------------------------------------
+
+void TableWindowView::RequestSeatVideo(int view, const std::string& account) {
+    if (!peerLoggedIn_ || view < 1 || view >= kViewSeats) return;
+    // A slot bound to the account wins; otherwise the last free slot met, else the seat's own number.
+    std::int16_t slot = static_cast<std::int16_t>(view);
+    const std::int16_t count = video_.SlotCount();
+    for (std::int16_t k = 1; k <= count; ++k) {
+        if (video_.SlotUser(k) == account) {
+            slot = k;
+            break;
+        }
+        if (video_.SlotUser(slot) != account && video_.SlotState(k) < 1) slot = k;
+    }
+    if (video_.SlotState(slot) < kSlotConnectedState && slot <= video_.SlotCount()) video_.RequestVideo(account, slot);
+}
+
+void TableWindowView::ClearSeatVideo(int view) {
+    if (view < 1 || view >= kViewSeats) return;
+    form_.vshow1[view]->hide();
+    form_.PicLocal[view]->hide();
+    form_.ImgKuang[view]->hide();
+    form_.ImgShow[view]->hide();
+    if (view == 3) form_.img_RDinglan->SetPicture(DesignPixmap(QStringLiteral("top_right")));
+}
+
+void TableWindowView::CloseAccountSlots(const std::string& account) {
+    const std::int16_t count = video_.SlotCount();
+    for (std::int16_t k = 1; k <= count; ++k) {
+        if (video_.SlotUser(k) == account) video_.CloseSlot(k);
+    }
+}
+
+// --- SeatView
+// ---------------------------------------------------------------------------------------------------------
+
+bool TableWindowView::SeatNamed(int view) const { return IsView(view) && !form_.Nid[view]->text().isEmpty(); }
+
+bool TableWindowView::ReadyMarkShown(int view) const { return IsView(view) && form_.OK[view]->isVisibleTo(&form_); }
+
+void TableWindowView::ShowReadyMark(int view) {
+    if (!IsView(view)) return;
+    form_.OK[view]->show();
+    form_.BringToFront(form_.OK[view]);
+}
+
+void TableWindowView::SetReadyMarkClass(int view, int wealthClass) {
+    const auto& ids = form_.ResIds().ReadyMarkResIds;
+    if (!IsView(view) || wealthClass < 0 || wealthClass >= int(ids.size())) return;
+    form_.OK[view]->LoadPicture(ids[wealthClass]);
+}
+
+void TableWindowView::ShowPlayer(int view, const PlayerInfo& player, int avatarIndex) {
+    const auto& avatars = form_.ResIds().AvatarResIds;
+    if (!IsView(view)) return;
+    if (avatarIndex >= 0 && avatarIndex < int(avatars.size())) form_.Tou[view]->LoadPicture(avatars[avatarIndex]);
+    const QString nickname = QString::fromStdString(player.Nickname);
+    if (view == 1) form_.name1->setText(nickname);
+    if (view == 4) form_.name2->setText(nickname);
+    form_.Nid[view]->setText("[" + QString::fromStdString(player.NameTag) + "] " + nickname);
+    form_.Cash[view]->setText(QString::number(player.Coins, 'f', 0) + QStringLiteral("金币"));
+    form_.Level[view]->setText(QString::fromStdString(player.LevelTitle));
+    form_.BringToFront(form_.Nid[view]);
+    form_.BringToFront(form_.Cash[view]);
+    form_.BringToFront(form_.Level[view]);
+}
+
+void TableWindowView::ClearSeat(int view) {
+    if (!IsView(view)) return;
+    ClearMarkAndPortrait(view);
+    form_.Nid[view]->clear();
+    form_.Cash[view]->clear();
+    form_.Level[view]->clear();
+}
+
+void TableWindowView::ClearMarkAndPortrait(int view) {
+    if (!IsView(view)) return;
+    form_.OK[view]->hide();
+    form_.Tou[view]->ClearPicture();
+}
+
+void TableWindowView::ClearSideName(int view) {
+    if (view == 1) form_.name1->clear();
+    if (view == 4) form_.name2->clear();
+}
+
+void TableWindowView::ClearStatusLine(int line) {
+    if (line == 0 || line == 1) form_.Sysmsg[line]->clear();
+}
+
+void TableWindowView::RestoreTable() {
+    form_.showNormal();
+    form_.raise();
+    form_.activateWindow();
+}
+
+void TableWindowView::ShowAdvert(const std::string& url) {
+    const QUrl address(QString::fromStdString(url));
+    if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")))
+        return;
+    form_.WebBrowser1->setProperty("address", address);
+    form_.WebBrowser1->show();
 }
 
 }  // namespace qintar
