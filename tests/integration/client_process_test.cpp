@@ -282,8 +282,8 @@ TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) 
     Environment env;
     auto server = StartServer(
         "expect 18 timeout=20000\n"
-        "chunk 7\n"  // every command cut into small writes
-        "send 1 8=255 16:hex=FFFFFFFF\n"
+        "chunk 7\n"                       // every command cut into small writes
+        "send 23 15=1 16:hex=FFFFFFFF\n"  // (a deal would start a game: the loss below would then reconnect)
         "send 6 6=255 15=10 17=255 18=255\n"
         "send 9 6=0xE0\n"
         "send 20 6=255 226=255 16:hex=C1C2C3\n"
