@@ -119,6 +119,8 @@ public:
     TableTimers& Timers() { return timers_; }
     ExitWindows& Exits() { return exits_; }
 
+    // The 退出 button and the Esc key: `frmExit`, warning during a game the player plays in.
+    void ShowExitWindow() { exits_.ShowExit(state_.GameInProgress && !state_.IsSpectator); }
     // The 设置 button: `VosSet` shown, or hidden when it shows.
     void ToggleSoundSettings();
     VosSet* SoundSettings() const { return vosSet_.get(); }

@@ -9,6 +9,7 @@
 
 #include "table/design_picture.h"
 
+#include <QGuiApplication>
 #include <QLayout>
 #include <QListWidget>
 #include <QPalette>
@@ -291,6 +292,7 @@ void TableWindowView::ClearStatusLine(int line) {
 
 void TableWindowView::RestoreTable() {
     form_.showNormal();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;  // nothing to bring forward there
     form_.raise();
     form_.activateWindow();
 }
