@@ -107,7 +107,8 @@ Table* table = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(*argc, *argv);
+    // Both live until the process ends: tearing Qt down at exit is not what is tested.
+    new QApplication(*argc, *argv);
     table = new Table;
     return 0;
 }

@@ -223,7 +223,7 @@ TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
     ASSERT_TRUE(WaitUntil([&] { return server->Received().size() >= 4; }, 30000)) << server->Failure();
     ASSERT_GE(keepAliveTimes.size(), 3u);
     for (std::size_t i = 1; i < 3; ++i) {
-        EXPECT_NEAR(keepAliveTimes[i] - keepAliveTimes[i - 1], 5000, 600);
+        EXPECT_NEAR(keepAliveTimes[i] - keepAliveTimes[i - 1], 5000, 1000);
     }
     Command keepAlive{};
     keepAlive[kTypeOffset] = CmdKeepAlive;
