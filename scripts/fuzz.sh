@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan, UBSan) in build-fuzz and runs each for a bounded time from a seed
-# corpus: the GIF decoder (default 60 s) and the server command decoders (default 30 s). FUZZ_SECONDS sets the time
-# of every target; FUZZ_SECONDS=0 skips fuzzing altogether. Exits non-zero when a fuzzer finds a crash, a leak,
-# undefined behaviour, a broken invariant or a time-out; the input that did it is left in build-fuzz/<target>-artifacts/
-# (make a GIF a fixture under tests/anigif/fixtures, a command a row of the decoder tables).
+# corpus: the GIF decoder (default 60 s), the server command decoders (default 30 s) and the real session's command
+# handlers over the table window, offscreen (default 30 s; every library of build-fuzz is instrumented). FUZZ_SECONDS
+# sets the time of every target; FUZZ_SECONDS=0 skips fuzzing altogether. Exits non-zero when a fuzzer finds a crash,
+# a leak, undefined behaviour, a broken invariant or a time-out; the input that did it is left in
+# build-fuzz/<target>-artifacts/ (make a GIF a fixture under tests/anigif/fixtures, a command a row of the decoder
+# tables or of the handler tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-fuzz
