@@ -241,6 +241,7 @@ void Session::TableRestored() {
         state_.HideAllUsed = false;
     }
     state_.TimeoutCount = 0;
+    if (state_.GameCount > 0) ports_.Seats.ParkSpeechBubbles();
 }
 
 // --- the own hand ----------------------------------------------------------------------------------------------------

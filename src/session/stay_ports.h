@@ -48,6 +48,10 @@ public:
     virtual void CloseFloatingWindows() = 0;
     // Every speech-bubble window is closed.
     virtual void CloseSpeechBubbles() = 0;
+    // The table came back after games were played: every speech bubble stops
+    // fading, turns fully transparent, shows and stays on top, waiting for its
+    // next phrase.
+    virtual void ParkSpeechBubbles() = 0;
     // The table window's orderly end: sound, video and every other window stopped
     // and closed in their order; the caller ends the process afterwards.
     virtual void UnloadTable() = 0;

@@ -85,6 +85,7 @@ public:
     // Each runs the hooks the windows that float over the table have set.
     void CloseFloatingWindows() override { RunHooks(floatingHooks_); }
     void CloseSpeechBubbles() override { RunHooks(bubbleHooks_); }
+    void ParkSpeechBubbles() override { RunHooks(bubbleParkHooks_); }
     void UnloadTable() override {
         if (unload_) unload_();
     }
@@ -92,6 +93,7 @@ public:
     // The zoom windows and the speech bubbles register how they are closed.
     void AddFloatingWindowHook(std::function<void()> close) { floatingHooks_.push_back(std::move(close)); }
     void AddSpeechBubbleHook(std::function<void()> close) { bubbleHooks_.push_back(std::move(close)); }
+    void AddSpeechBubbleParkHook(std::function<void()> park) { bubbleParkHooks_.push_back(std::move(park)); }
     // The program's orderly close of the window and its neighbours.
     void SetUnload(std::function<void()> unload) { unload_ = std::move(unload); }
 
@@ -109,6 +111,7 @@ private:
     bool peerLoggedIn_ = false;
     std::vector<std::function<void()>> floatingHooks_;
     std::vector<std::function<void()>> bubbleHooks_;
+    std::vector<std::function<void()>> bubbleParkHooks_;
     std::function<void()> unload_;
 };
 

@@ -92,5 +92,21 @@ TEST(SessionHideAll, HidesTheTableAndTheLobbyAndRunsTurnsOutAtOnce) {
     EXPECT_EQ(f.state.TurnSeconds, 15);
 }
 
+TEST(SessionTableWindow, RestoringParksTheBubblesOnlyAfterAGameMinimisingClosesTheFloatingWindows) {
+    for (const int games : {0, 1}) {
+        LinkFixture f;
+        f.state.GameCount = games;
+        f.state.TimeoutCount = 2;
+        f.session.TableRestored();
+        EXPECT_EQ(f.state.TimeoutCount, 0);
+        std::vector<std::string> expected = {"MinimizeHall"};
+        if (games > 0) expected.push_back("ParkSpeechBubbles");
+        EXPECT_EQ(f.services.calls, expected);
+    }
+    LinkFixture f;
+    f.session.TableMinimised();
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"CloseFloatingWindows"}));
+}
+
 }  // namespace
 }  // namespace qintar

@@ -218,6 +218,7 @@ public:
     void HideRefusedPlay() override { Log("HideRefusedPlay"); }
     void CloseFloatingWindows() override { Log("CloseFloatingWindows"); }
     void CloseSpeechBubbles() override { Log("CloseSpeechBubbles"); }
+    void ParkSpeechBubbles() override { Log("ParkSpeechBubbles"); }
     void UnloadTable() override { Log("UnloadTable"); }
 
     // ResultsPort.

@@ -104,6 +104,45 @@ TEST(SeatsOnTheTable, FiveJoinsShowNamesPicturesCoinsAndBringTheTableUp) {
     EXPECT_TRUE(t.form.Sysmsg[0]->item(0)->text().startsWith(QStringLiteral("<b>老包</b>退出了游戏 ")));
 }
 
+// Four peer slots whose users and states the test sets; requests and closes recorded.
+class SlotVideo final : public NullVideoLibrary {
+public:
+    std::array<std::string, 5> users{};
+    std::array<std::int16_t, 5> states{};
+    std::vector<std::pair<std::string, int>> requests;
+    std::vector<int> closed;
+    std::int16_t SlotCount() const override { return 4; }
+    std::string SlotUser(std::int16_t k) const override { return k >= 1 && k <= 4 ? users[k] : std::string(); }
+    std::int16_t SlotState(std::int16_t k) const override { return k >= 1 && k <= 4 ? states[k] : 0; }
+    void RequestVideo(const std::string& a, std::int16_t k) override { requests.emplace_back(a, k); }
+    void CloseSlot(std::int16_t k) override { closed.push_back(k); }
+};
+
+TEST(SeatVideo, SlotChoiceOfASeatedPlayerAndTheSlotsOfALeavingOne) {
+    GameState state;
+    MainForm form(state);
+    form.SizeToScreen(QSize(1024, 768));
+    form.InitTableLayout();
+    form.InitPlayLayout();
+    SlotVideo video;
+    TableWindowView view(form, state, video);
+
+    view.RequestSeatVideo(2, "bob");  // the peer socket has not logged in: nothing
+    EXPECT_TRUE(video.requests.empty());
+    view.SetPeerLoggedIn(true);
+    view.RequestSeatVideo(2, "bob");  // all free: the last free slot
+    ASSERT_EQ(video.requests.size(), 1u);
+    EXPECT_EQ(video.requests[0], (std::pair<std::string, int>{"bob", 4}));
+    video.users[3] = "bob";
+    video.states[3] = kSlotConnectedState;
+    view.RequestSeatVideo(2, "bob");  // bound and connected: nothing more
+    EXPECT_EQ(video.requests.size(), 1u);
+
+    video.users[1] = "bob";
+    view.CloseAccountSlots("bob");
+    EXPECT_EQ(video.closed, (std::vector<int>{1, 3}));
+}
+
 TEST(ExitWindowsTest, TheWarningShowsOnlyDuringAGameAndTheNoticeTextIsPlain) {
     QWidget table;
     table.setGeometry(100, 100, 1024, 768);
