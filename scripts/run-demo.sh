@@ -4,10 +4,10 @@
 # video relay beside it with four scripted video peers (the other players of
 # the demo table, each sending its test pattern to alice), then the lobby
 # stand-in, which starts the client with a 13-field line on its standard
-# input. The client logs in, tells the lobby, and when the lobby orders its
-# window restored the table takes the screen. Without a display everything runs
-# offscreen and ends by itself after QINTAR_RUN_SECONDS (default 8); with one
-# the table window stays until it is closed.
+# input. The client logs in and tells the lobby; when the fifth player sits down
+# the table window takes the screen and the lobby is minimised. Without a
+# display everything runs offscreen and ends by itself after QINTAR_RUN_SECONDS
+# (default 12); with one the table window stays until it is closed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -24,7 +24,7 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR
 fi
 if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
-  export QINTAR_RUN_SECONDS="${QINTAR_RUN_SECONDS:-8}"
+  export QINTAR_RUN_SECONDS="${QINTAR_RUN_SECONDS:-12}"
 fi
 
 portfile="$(mktemp)"
@@ -59,14 +59,10 @@ done
 # The lobby's 13 fields: account, ticket, host, port, location, proxy type 0
 # (direct), then empty proxy and lobby fields. The stand-in hands the line to
 # the client on its standard input, so the ticket does not show in the process
-# list; "restore" then asks for the table window, as the lobby does when the
-# table is full. Each line the stand-in prints is a message the client posted
-# to the lobby window.
-{
-  printf '%s\n' "alice\$demo-ticket\$127.0.0.1\$$port\$演示房间\$0\$\$0\$\$\$0\$\$\$"
-  sleep 2
-  echo restore
-} | build/tools/lobby_standin --client build/games/qintar/qintar --line-stdin --start --exit-with-client
+# list. Each line the stand-in prints is a message the client posted to the
+# lobby window.
+printf '%s\n' "alice\$demo-ticket\$127.0.0.1\$$port\$演示房间\$0\$\$0\$\$\$0\$\$\$" \
+  | build/tools/lobby_standin --client build/games/qintar/qintar --line-stdin --start --exit-with-client
 echo "[demo] client ended"
 
 status=0

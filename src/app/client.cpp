@@ -31,7 +31,8 @@ std::string RuntimeFolderOrEmpty() {
 // Watches the table window's return from the minimised state.
 class TableWindowWatch final : public QObject {
 public:
-    explicit TableWindowWatch(std::function<void()> restored) : restored_(std::move(restored)) {}
+    TableWindowWatch(std::function<void()> restored, std::function<void()> minimised, std::function<void()> closed)
+        : restored_(std::move(restored)), minimised_(std::move(minimised)), closed_(std::move(closed)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -39,12 +40,19 @@ protected:
             const auto* change = static_cast<QWindowStateChangeEvent*>(event);
             const auto* window = static_cast<QWidget*>(watched);
             if ((change->oldState() & Qt::WindowMinimized) && !window->isMinimized()) restored_();
+            if (!(change->oldState() & Qt::WindowMinimized) && window->isMinimized()) minimised_();
+        } else if (event->type() == QEvent::Close) {
+            // Closed from outside: the orderly end of the process.
+            closed_();
+            return true;
         }
         return false;
     }
 
 private:
     std::function<void()> restored_;
+    std::function<void()> minimised_;
+    std::function<void()> closed_;
 };
 
 }  // namespace
@@ -66,14 +74,21 @@ Client::Client()
     Winsock1.OnClose([this] {
         if (!state_.LinkOpen) proxy_.OnClosed();
     });
-    stateWatch_ = std::make_unique<TableWindowWatch>([this] {
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {  // nothing to bring forward there
-            form_.raise();
-            form_.activateWindow();
-        }
-        session_.TableRestored();
-    });
+    stateWatch_ = std::make_unique<TableWindowWatch>(
+        [this] {
+            if (QGuiApplication::platformName() != QLatin1String("offscreen")) {  // nothing to bring forward there
+                form_.raise();
+                form_.activateWindow();
+            }
+            session_.TableRestored();
+        },
+        [this] { session_.TableMinimised(); }, [this] { session_.TableUnloaded(); });
     form_.installEventFilter(stateWatch_.get());
+
+    timers_.SetEvents({[this] { session_.KeepAliveTick(); }, [this] { session_.ReconnectWindowLoaded(); },
+                       [this] { session_.ReconnectTimerTick(); }, [this] { session_.ReconnectCountTick(); }});
+    exits_.SetActions([this] { session_.ExitConfirmed(); }, [this] { session_.OtherExitChosen(); });
+    view_.SetUnload([this] { UnloadWindows(); });
 
     session_.SetHandResult(&handResult_);
     for (int i = 0; i < int(form_.AnNiu.size()); ++i)
@@ -87,15 +102,46 @@ Client::Client()
 }
 
 Client::~Client() {
-    // The table window closes: no lobby message any more, sound and video stopped.
     form_.removeEventFilter(stateWatch_.get());
-    tableEndpoint_.Close();
     loop_.Stop();
-    StopWave();
+    UnloadWindows();
     CloseSound();
+}
+
+void Client::UnloadWindows() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    // No lobby message reaches the table any more.
+    tableEndpoint_.Close();
+    if (MusicOn) StopMusic();
+    if (SoundDeviceOn) StopWave();
     peerVideo_.StopPeerVideo();
     peerVideo_.StopOwnCamera();
+    // The other windows, in their order (those of other parts close with them).
+    exits_.UnloadExitWindows();
+    timers_.UnloadReconnectWindow();
+    vosSet_.reset();
 }
+
+void Client::ToggleSoundSettings() {
+    if (!vosSet_) {
+        vosSet_ = std::make_unique<VosSet>(form_.ResIds(), soundSwitches_, state_.Players[0].VoiceSet == "00");
+    }
+    if (vosSet_->isVisible()) {
+        vosSet_->hide();
+    } else {
+        vosSet_->CentreOver(&form_);
+        vosSet_->show();
+    }
+}
+
+void Client::Relink::ConnectDirect() {
+    // Each attempt's login step begins afresh.
+    client_.Winsock1.Connect(client_.settings_.ServerHost, client_.settings_.ServerPort);
+    client_.loop_.Start();
+}
+
+void Client::Relink::ConnectViaProxy() { client_.proxy_.ConnectViaProxy(ProxyTargetOf(client_.settings_)); }
 
 StartupOutcome Client::Start(const std::string& lineText) {
     starting_ = true;

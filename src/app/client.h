@@ -38,6 +38,10 @@
 #include "table/table_video_panes.h"
 #include "video/library/qt_video_library.h"
 #include "video/peer/peer_video.h"
+#include "table/exit_windows.h"
+#include "table/reconnect_window.h"
+#include "table/stay_standins.h"
+#include "table/vos_set.h"
 
 #include <functional>
 #include <memory>
@@ -137,8 +141,33 @@ public:
     AdvertBrowser& Advert() { return advert_; }
     SecondaryWindowSet& SecondaryWindowsSet() { return secondaryWindows_; }
     TableKeys& Keys() { return keys_; }
+    TableTimers& Timers() { return timers_; }
+    ExitWindows& Exits() { return exits_; }
+
+    // The 退出 button and the Esc key: `frmExit`, warning during a game the player plays in.
+    void ShowExitWindow() { exits_.ShowExit(state_.GameInProgress && !state_.IsSpectator); }
+    // The 设置 button: `VosSet` shown, or hidden when it shows.
+    void ToggleSoundSettings();
+    VosSet* SoundSettings() const { return vosSet_.get(); }
 
 private:
+    // The game connection opened again for a reconnect, with start-up's settings.
+    class Relink final : public RelinkPort {
+    public:
+        explicit Relink(Client& client) : client_(client) {}
+        int ProxyType() const override { return client_.settings_.ProxyType; }
+        void CloseSocket() override { client_.Winsock1.Close(); }
+        void ConnectDirect() override;
+        void ConnectViaProxy() override;
+
+    private:
+        Client& client_;
+    };
+
+    // The table window's unload, before the process ends: no lobby message any
+    // more, sound, video and the other windows stopped and closed in order.
+    void UnloadWindows();
+
     GameState state_;
     LinkSettings settings_;
     std::string folder_;  // the runtime folder; empty when it was refused
@@ -164,13 +193,21 @@ private:
     EventLoopWait wait_;
     SecondaryWindowSet secondaryWindows_;
     AdvertBrowser advert_{form_, state_};
+    NoResults noResults_;
+    ExitWindows exits_{form_, form_.ResIds()};
+    TableTimers timers_;
+    Relink relink_{*this};
+    ServiceSoundSwitches soundSwitches_;
+    std::unique_ptr<VosSet> vosSet_;
+    bool unloaded_ = false;
 
     // The link and the session use each other: the link is built first and
     // reaches the session only once bytes arrive.
     CommandLink link_{state_, Winsock1, session_};
     Session session_{state_, link_, loop_,
                      Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_,
-                           secondaryWindows_, advert_, hand_, handResult_, &chat_}};
+                           secondaryWindows_, advert_, hand_, handResult_, view_, noResults_, exits_, chat_, timers_,
+                           relink_}};
     HandInput handInput_{form_, session_};
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
 

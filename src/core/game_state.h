@@ -140,6 +140,10 @@ struct GameState {
     // Counts the deals: code after a wait goes on only while the same hand is on.
     std::uint32_t HandSerial = 0;
 
+    // The send step keeps the queue while a lost link is being reconnected: the
+    // commands waiting go out once the server has taken the reconnect.
+    bool HoldSendQueue = false;
+
     // Screen scale: 1.0, or 0.78125 on screens smaller than 1024x768.
     double ScreenScaleX = 1.0;
     double ScreenScaleY = 1.0;

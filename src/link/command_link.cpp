@@ -62,6 +62,8 @@ void CommandLink::SendCommand(Command& cmd) {
 }
 
 void CommandLink::SendStep() {
+    // A reconnect under way: the commands wait for the new connection.
+    if (state_.HoldSendQueue) return;
     if (SendWaiting() < kCommandSize) {
         state_.SendPending = false;
         return;

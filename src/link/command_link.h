@@ -33,7 +33,8 @@ public:
     void SendCommand(Command& cmd);
 
     // Send step: takes one command out of the queue and writes it when the
-    // socket is connected; otherwise it is dropped.
+    // socket is connected; otherwise it is dropped. While `HoldSendQueue` is
+    // on (a lost link being reconnected) nothing leaves the queue.
     void SendStep();
 
     // The socket's data event. Bytes go to the receive ring while `LinkOpen`,

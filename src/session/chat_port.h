@@ -1,5 +1,4 @@
-// Where the command handlers hand a received chat line: the table's chat shows
-// it (history, status area, bubble, voice clip, blink).
+// The chat display of the table as the command handling hands it a line.
 #pragma once
 
 #include "protocol/server_messages.h"
@@ -9,7 +8,9 @@ namespace qintar {
 class ChatPort {
 public:
     virtual ~ChatPort() = default;
-    virtual void ShowChat(const ChatLineMessage& m) = 0;
+    // Shows one received chat line: wording, filtering, history, status area,
+    // bubble and voice are the chat's.
+    virtual void ShowChat(const ChatLineMessage& line) = 0;
 };
 
 }  // namespace qintar

@@ -1,12 +1,8 @@
 #include "session/handlers.h"
-
-#include "session/chat_port.h"
 #include "session/session.h"
 
 namespace qintar {
 
-void ChatRelay::OnChatLine(const ChatLineMessage& m) {
-    if (ChatPort* chat = session_.GetPorts().Chat) chat->ShowChat(m);
-}
+void ChatRelay::OnChatLine(const ChatLineMessage& m) { session_.GetPorts().Chat.ShowChat(m); }
 
 }  // namespace qintar

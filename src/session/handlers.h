@@ -4,6 +4,8 @@
 
 #include "protocol/server_messages.h"
 
+#include <string>
+
 namespace qintar {
 
 class Session;
@@ -64,7 +66,15 @@ public:
     void OnTableClosed(const TableClosedMessage& m);
 
 private:
-    [[maybe_unused]] Session& session_;
+    void PlayerLeftTheGame(const GameAbortedMessage& m);
+    void OutOfCoins(const GameAbortedMessage& m);
+    // The seat's mark, portrait, labels, account and record emptied; the status
+    // line 0 gets the text when there is one.
+    void ClearSeat(int view, const std::string& statusText);
+    // A spectator's client ends with a message after every departure.
+    void SpectatorEnds();
+
+    Session& session_;
 };
 
 // Chat lines from the table.

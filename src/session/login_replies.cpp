@@ -1,18 +1,69 @@
+#include "link/hall_messages.h"
 #include "session/handlers.h"
-
 #include "session/session.h"
 
 namespace qintar {
 
+namespace {
+// The game's web host, named in the welcome line.
+constexpr const char* kWebHost = "qintar.example";
+constexpr const char* kLoginAcceptedText = "连接服务器成功！";
+constexpr const char* kWelcomeText = "欢迎进入";
+constexpr const char* kStartFailedText = "启动游戏失败，请重新在大厅就座后进入游戏！";
+constexpr const char* kLoginRefusedText = "验证错误，请重新在大厅就座后进入游戏！";
+constexpr const char* kLoginRefusedBox = "验证错误";
+constexpr const char* kReconnectAcceptedText = "正在重连服务器，请等待...！";
+constexpr const char* kReconnectRefusedBox = "重连服务器失败，退出后请重新入座！";
+constexpr std::uint8_t kAccepted = 1;
+constexpr std::uint8_t kStartFailed = 2;
+constexpr std::int16_t kHideAllTurnSeconds = 2;
+}  // namespace
+
 void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
-    // Until the login replies are handled in full: an accepted login lets the
-    // countdowns run.
-    if (m.Result == 1) session_.State().LoggedIn = true;
-    // The advertisement of this table: shown once its page has loaded.
-    session_.State().AdvertUrl = m.AdvertUrl;
-    if (!m.AdvertUrl.empty()) session_.GetPorts().Advert.ShowAdvert(m.AdvertUrl);
+    GameState& state = session_.State();
+    const Ports& ports = session_.GetPorts();
+    // Whatever the result: keep-alives from now on.
+    ports.Timers.SetKeepAliveTimer(true);
+    state.ReconnectPending = false;
+
+    if (m.Result == kAccepted) {
+        state.LoggedIn = true;
+        ports.Lobby.PostToHall(kHallMsgConnected);
+        state.MaxTimeouts = m.MaxTimeouts;
+        ports.Seats.ClearStatusLine(0);
+        ports.Seats.ClearStatusLine(1);
+        ports.Table.SetStatusLine(0, kLoginAcceptedText);
+        ports.Table.SetStatusLine(1, std::string(kWelcomeText) + kWebHost);
+        state.TurnSeconds = state.BossKeyMode ? kHideAllTurnSeconds : m.TurnSeconds;
+        state.AdvertUrl = m.AdvertUrl;
+        if (!state.AdvertUrl.empty()) ports.Advert.ShowAdvert(state.AdvertUrl);
+        return;
+    }
+
+    // Refused: the lobby is told and comes back, and the process ends.
+    ports.Lobby.PostToHall(kHallMsgConnect);
+    ports.Table.SetStatusLine(0, m.Result == kStartFailed ? kStartFailedText : kLoginRefusedText);
+    if (!ports.Lobby.RestoreHall()) return;  // no lobby: the process is already ending
+    if (m.Result != kStartFailed) ports.Process.MessageBox(kLoginRefusedBox, "");
+    session_.EndProcess();
 }
 
-void LoginReplies::OnReconnectReply(const ReconnectReplyMessage& /*m*/) {}
+void LoginReplies::OnReconnectReply(const ReconnectReplyMessage& m) {
+    GameState& state = session_.State();
+    const Ports& ports = session_.GetPorts();
+    if (m.Accepted) {
+        state.LoggedIn = true;
+        state.Reconnected = true;
+        ports.Seats.ClearStatusLine(0);
+        ports.Seats.ClearStatusLine(1);
+        ports.Table.SetStatusLine(0, kReconnectAcceptedText);
+        // The commands queued while the link was down go out now, after the reconnect.
+        state.HoldSendQueue = false;
+        return;
+    }
+    ports.Process.MessageBox(kReconnectRefusedBox, "");
+    if (!ports.Lobby.RestoreHall()) return;
+    session_.EndProcess();
+}
 
 }  // namespace qintar

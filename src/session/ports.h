@@ -9,6 +9,8 @@
 #include "session/window_ports.h"
 #include "session/hand_view.h"
 #include "session/result_port.h"
+#include "session/chat_port.h"
+#include "session/stay_ports.h"
 
 #include <cstdint>
 #include <string>
@@ -110,6 +112,17 @@ public:
     virtual ~VideoPort() = default;
     // Every other seat's pane, bar and frame hidden and its peer slot closed.
     virtual void CloseAllSeatVideo() = 0;
+    // The own camera over the own portrait; true (and `OwnCameraOn`) when it
+    // runs, else the status area says there is no camera.
+    virtual bool StartOwnCamera() = 0;
+    // Asks the relay for the video of the player at the view seat (1 to 4)
+    // when the peer socket has logged in.
+    virtual void RequestSeatVideo(int view, const std::string& account) = 0;
+    // The seat's pane, bar, frame, zoom window and last frame closed; view 3
+    // gives the top-right banner its normal picture back.
+    virtual void ClearSeatVideo(int view) = 0;
+    // Every peer slot bound to the account closed.
+    virtual void CloseAccountSlots(const std::string& account) = 0;
 };
 
 // The connection to the game server, as leaving the table uses it.
@@ -179,8 +192,12 @@ struct Ports {
     AdvertPort& Advert;
     HandView& Hand;
     ResultPort& Result;
-    // Received chat lines; none until the table's chat is wired.
-    ChatPort* Chat = nullptr;
+    SeatView& Seats;
+    ResultsPort& Results;
+    ExitWindowsPort& Exits;
+    ChatPort& Chat;
+    LinkTimerPort& Timers;
+    RelinkPort& Relink;
 };
 
 }  // namespace qintar

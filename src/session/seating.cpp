@@ -1,13 +1,115 @@
 #include "session/handlers.h"
-
 #include "session/session.h"
+#include "session/stay.h"
 
 namespace qintar {
 
-void Seating::OnPlayerJoined(const PlayerJoinedMessage& /*m*/) {}
+namespace {
+constexpr const char* kSameSeatText = "出现相同的seatid";
+constexpr const char* kTableFullText = "游戏将在15秒内开始";
+constexpr const char* kLeftText = "退出了游戏 ";
+constexpr const char* kSpectatorEndText = "有用户退出，旁观结束！";
+constexpr double kRichCoins = 60000;
+constexpr double kWellOffCoins = 20000;
+constexpr std::int16_t kFullTable = 5;
+constexpr std::int16_t kJoinsForVoices = 5;
 
-void Seating::OnPlayerLeft(const PlayerLeftMessage& /*m*/) {}
+int WealthClass(double coins) { return coins >= kRichCoins ? 2 : coins >= kWellOffCoins ? 1 : 0; }
+}  // namespace
 
-void Seating::OnPlayerReady(const PlayerReadyMessage& /*m*/) {}
+void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
+    GameState& state = session_.State();
+    const Ports& ports = session_.GetPorts();
+    // A join whose seat mask names no seat cannot be placed.
+    if (m.JoinerMask == 0) return;
+
+    state.BackToHall = false;
+    const std::string& account = m.Account;
+    ++state.JoinCount;
+    if (state.Seats[0].SeatMask == 0) state.Seats[0].SeatMask = m.Header.SeatMask;
+    const int view = ViewSeatOfMask(state, m.JoinerMask);
+    if (view == 0) state.AnNiuDone[2] = false;
+
+    for (int i = 1; i < kViewSeats; ++i) {
+        if (ports.Seats.SeatNamed(i) && state.Seats[i].Account == account) {
+            ports.Process.MessageBox(kSameSeatText, "");
+            return;
+        }
+    }
+
+    ++state.PlayersPresent;
+    if (state.PlayersPresent == kFullTable) {
+        ports.Seats.RestoreTable();
+        if (!ports.Lobby.MinimizeHall()) return;  // no lobby: the process is ending
+    }
+    state.Seats[view].Account = account;
+    if (view == 0 && !state.OwnCameraOn) ports.Video.StartOwnCamera();
+    if (view != 0) state.Seats[view].SeatMask = m.JoinerMask;
+
+    PlayerInfo& player = state.Players[view];
+    const std::uint8_t voiceKind = player.VoiceKind;
+    player = m.Player;
+    player.VoiceKind = voiceKind;
+
+    ports.Seats.SetReadyMarkClass(view, WealthClass(player.Coins));
+    if (m.Ready) ports.Seats.ShowReadyMark(view);
+    PrepareIfAllReady(session_);
+
+    const int avatar = AvatarIndex(player.AvatarCode);
+    ports.Seats.ShowPlayer(view, player, avatar);
+    ports.Results.ShowSeatInResults(view, player.Nickname, avatar);
+    if (view != 0) ports.Video.RequestSeatVideo(view, state.Seats[view].Account);
+
+    if (state.PlayersPresent == kFullTable && !state.TableStarted) {
+        ports.Table.NewGameReset();
+        session_.ClearHands();
+        state.TableStarted = true;
+        ports.Table.SetStatusLine(0, kTableFullText);
+    }
+    if (state.JoinCount == kJoinsForVoices) {
+        state.JoinCount = kJoinsForVoices + 1;
+        AssignVoices(state.Players, [this] { return session_.Random(); });
+    }
+}
+
+void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
+    GameState& state = session_.State();
+    const Ports& ports = session_.GetPorts();
+    const std::string& account = m.Account;
+    if (account == state.Seats[0].Account) {
+        session_.EndProcess();
+        return;
+    }
+    state.ReadyClock = false;
+    if (!account.empty()) {
+        for (int v = 1; v < kViewSeats; ++v) {
+            if (state.Seats[v].Account != account) continue;
+            state.TableStarted = false;
+            --state.PlayersPresent;
+            ports.Seats.ClearSeat(v);
+            ports.Table.SetStatusLine(0, state.Players[v].Nickname + kLeftText + ClockText(session_.LocalTime()));
+            state.Seats[v].Account.clear();
+            ClearPlayerRecord(state.Players[v]);
+            ports.Seats.ClearSideName(v);
+            ports.Video.ClearSeatVideo(v);
+        }
+        ports.Video.CloseAccountSlots(account);
+    }
+    if (state.IsSpectator) {
+        ports.Process.MessageBox(kSpectatorEndText, "");
+        session_.EndProcess();
+    }
+}
+
+void Seating::OnPlayerReady(const PlayerReadyMessage& m) {
+    GameState& state = session_.State();
+    SeatView& seats = session_.GetPorts().Seats;
+    if (m.Ready) {
+        for (int v = 0; v < kViewSeats; ++v) {
+            if (seats.SeatNamed(v) && state.Seats[v].Account == m.Account) seats.ShowReadyMark(v);
+        }
+    }
+    PrepareIfAllReady(session_);
+}
 
 }  // namespace qintar

@@ -34,7 +34,8 @@ constexpr int kHistoryButton = 1;
 // Every message to the handler of its theme.
 class SessionHandlers final : public MessageHandlers {
 public:
-    explicit SessionHandlers(Session& s) : login_(s), seating_(s), decisions_(s), hand_(s), aborts_(s), chat_(s) {}
+    explicit SessionHandlers(Session& s)
+        : login_(s), seating_(s), decisions_(s), hand_(s), aborts_(s), chat_(s) {}
 
     void Handle(const DealMessage& m) override { hand_.OnDeal(m); }
     void Handle(const EmperorMessage& m) override { decisions_.OnEmperor(m); }
@@ -117,8 +118,10 @@ bool Session::LinkDown() {
 }
 
 void Session::StartKeepAlive() {
-    // The keep-alive timer and the reconnect window are not there yet: the lost
-    // link waits for the lobby's orders.
+    // The queued commands wait for the new connection.
+    state_.HoldSendQueue = true;
+    ports_.Timers.SetKeepAliveTimer(true);
+    ports_.Timers.LoadReconnectWindow();
 }
 
 void Session::BackToLobby() {
@@ -247,6 +250,7 @@ void Session::TableRestored() {
         state_.HideAllUsed = false;
     }
     state_.TimeoutCount = 0;
+    if (state_.GameCount > 0) ports_.Seats.ParkSpeechBubbles();
 }
 
 // --- the own hand ----------------------------------------------------------------------------------------------------
@@ -262,7 +266,10 @@ void Session::PlayCardSound(const char* name) {
     ports_.Sound.SetWaveVolume(3000);
 }
 
-void Session::StopKeepAlive() { state_.KeepAliveOn = false; }
+void Session::StopKeepAlive() {
+    state_.KeepAliveOn = false;
+    ports_.Timers.SetKeepAliveTimer(false);
+}
 
 bool Session::HandStillOn(std::uint32_t serial) const {
     return state_.GameInProgress && state_.LoggedIn && state_.HandSerial == serial;
@@ -409,6 +416,7 @@ void Session::LeaveTable() {
     state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
     state_.TaskTicks[5] = 0;
     loop_.Stop();
+    ports_.Timers.SetKeepAliveTimer(false);
     if (ports_.Connection.Connected()) ports_.Connection.WriteNow(leave);
     // Also lets the leave command leave the socket before the reset closes it.
     // The lobby's orders wait: one handled now would be undone by the reset that follows.
@@ -424,8 +432,10 @@ void Session::ResetTable() {
     state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
     state_.TaskTicks[5] = 0;
     loop_.Stop();
+    ports_.Timers.SetKeepAliveTimer(false);
     ports_.Connection.CancelConnect();
     state_.ReconnectPending = false;
+    state_.HoldSendQueue = false;
     link_.ResetQueues();
     state_.PlayersPresent = 0;
     state_.GameCount = 0;
@@ -447,7 +457,9 @@ void Session::ResetTable() {
         p = kept;
         state_.SeatTotals[v] = 0;
     }
+    ports_.Results.ClearResults();
     ports_.Table.ClearTable();
+    ports_.Exits.UnloadExitWindows();
     if (handResult_ != nullptr) handResult_->TableLeft();
 }
 

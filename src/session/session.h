@@ -11,6 +11,8 @@
 #include "session/ports.h"
 #include "session/process_command.h"
 
+#include <ctime>
+#include <functional>
 #include <memory>
 
 namespace qintar {
@@ -90,7 +92,44 @@ public:
     void SetHandResult(HandResult* result) { handResult_ = result; }
     void ResetResults();
 
+    // After a game ended for lack of coins: the main loop's watch stops, the
+    // other seats are emptied, the link is closed, the rings and counts go back
+    // to 0, and the notice with its text shows again.
+    void EndTableSession(const std::string& notice);
+
+    // The keep-alive timer's tick: `CmdKeepAlive` queued, the refused-play notice hidden.
+    void KeepAliveTick();
+
+    // The reconnect window's events: its load, its one-shot countdown timer and
+    // its 3-second attempt timer.
+    void ReconnectWindowLoaded();
+    void ReconnectTimerTick();
+    void ReconnectCountTick();
+    // One reconnect attempt: the login command becomes the reconnect command
+    // with the echo tag, and the link opens again.
+    void Reconnect();
+
+    // The player confirmed leaving in `frmExit`.
+    void ExitConfirmed();
+    // Either button of `frmOtherExit`.
+    void OtherExitChosen();
+
+    // The table window was minimised (closes the floating windows) or is being
+    // closed from outside (the orderly end of the process).
+    void TableMinimised();
+    void TableUnloaded();
+
+    // The time of day and the random numbers of the handlers; tests set their own.
+    std::tm LocalTime() const;
+    double Random();
+    void SetLocalTime(std::function<std::tm()> now) { localTime_ = std::move(now); }
+    void SetRandom(std::function<double()> random) { random_ = std::move(random); }
+
 private:
+    // The reconnect series ends: its timers off and its window closed.
+    void EndReconnectSeries();
+    void GiveUpReconnecting();
+
     // Back to the lobby after the link was lost outside a game or fell silent.
     void BackToLobby();
     // The link was lost in a game: keep-alive on, the reconnect window loaded.
@@ -105,6 +144,8 @@ private:
     std::unique_ptr<MessageHandlers> handlers_;
     HandResult* handResult_ = nullptr;
     CommandDispatcher dispatcher_;
+    std::function<std::tm()> localTime_;
+    std::function<double()> random_;
 };
 
 }  // namespace qintar

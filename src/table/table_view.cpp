@@ -7,8 +7,14 @@
 #include "table/chat/table_chat.h"
 #include "table/refused_play_notice.h"
 
+#include "table/design_picture.h"
+
+#include <QGuiApplication>
+#include <QLayout>
 #include <QListWidget>
 #include <QPalette>
+#include <QPixmap>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -177,5 +183,74 @@ bool TableWindowView::PlayResAnimation(int resId, int loops) {
     form_.GIFplayer->SetLoops(loops);
     return loaded;
 }
+
+}  // namespace qintar
+
+namespace qintar {
+
+// --- SeatView
+// ---------------------------------------------------------------------------------------------------------
+
+bool TableWindowView::SeatNamed(int view) const { return IsView(view) && !form_.Nid[view]->text().isEmpty(); }
+
+bool TableWindowView::ReadyMarkShown(int view) const { return IsView(view) && form_.OK[view]->isVisibleTo(&form_); }
+
+void TableWindowView::ShowReadyMark(int view) {
+    if (!IsView(view)) return;
+    form_.OK[view]->show();
+    form_.BringToFront(form_.OK[view]);
+}
+
+void TableWindowView::SetReadyMarkClass(int view, int wealthClass) {
+    const auto& ids = form_.ResIds().ReadyMarkResIds;
+    if (!IsView(view) || wealthClass < 0 || wealthClass >= int(ids.size())) return;
+    form_.OK[view]->LoadPicture(ids[wealthClass]);
+}
+
+void TableWindowView::ShowPlayer(int view, const PlayerInfo& player, int avatarIndex) {
+    const auto& avatars = form_.ResIds().AvatarResIds;
+    if (!IsView(view)) return;
+    if (avatarIndex >= 0 && avatarIndex < int(avatars.size())) form_.Tou[view]->LoadPicture(avatars[avatarIndex]);
+    const QString nickname = QString::fromStdString(player.Nickname);
+    if (view == 1) form_.name1->setText(nickname);
+    if (view == 4) form_.name2->setText(nickname);
+    form_.Nid[view]->setText("[" + QString::fromStdString(player.NameTag) + "] " + nickname);
+    form_.Cash[view]->setText(QString::number(player.Coins, 'f', 0) + QStringLiteral("金币"));
+    form_.Level[view]->setText(QString::fromStdString(player.LevelTitle));
+    form_.BringToFront(form_.Nid[view]);
+    form_.BringToFront(form_.Cash[view]);
+    form_.BringToFront(form_.Level[view]);
+}
+
+void TableWindowView::ClearSeat(int view) {
+    if (!IsView(view)) return;
+    ClearMarkAndPortrait(view);
+    form_.Nid[view]->clear();
+    form_.Cash[view]->clear();
+    form_.Level[view]->clear();
+}
+
+void TableWindowView::ClearMarkAndPortrait(int view) {
+    if (!IsView(view)) return;
+    form_.OK[view]->hide();
+    form_.Tou[view]->ClearPicture();
+}
+
+void TableWindowView::ClearSideName(int view) {
+    if (view == 1) form_.name1->clear();
+    if (view == 4) form_.name2->clear();
+}
+
+void TableWindowView::ClearStatusLine(int line) {
+    if (line == 0 || line == 1) form_.Sysmsg[line]->clear();
+}
+
+void TableWindowView::RestoreTable() {
+    form_.showNormal();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;  // nothing to bring forward there
+    form_.raise();
+    form_.activateWindow();
+}
+
 
 }  // namespace qintar

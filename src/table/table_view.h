@@ -10,7 +10,9 @@
 #include <QColor>
 #include <QLabel>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace qintar {
 
@@ -25,7 +27,7 @@ inline constexpr const char* kRefusedPlayText = "不能这样出牌！";
 inline const QColor kCountdownGreen(0, 255, 0);
 inline const QColor kCountdownRed(255, 0, 0);
 
-class TableWindowView final : public TableView, public CardView, public AnimationPort {
+class TableWindowView final : public TableView, public CardView, public AnimationPort, public SeatView {
 public:
     TableWindowView(MainForm& form, GameState& state) : form_(form), state_(state) {}
 
@@ -55,13 +57,49 @@ public:
     // The refused-play notice `ChuPai`; without one the status line tells it.
     void SetRefusedPlayNotice(RefusedPlayNotice* notice) { notice_ = notice; }
 
+    // SeatView.
+    bool SeatNamed(int view) const override;
+    bool ReadyMarkShown(int view) const override;
+    void ShowReadyMark(int view) override;
+    void SetReadyMarkClass(int view, int wealthClass) override;
+    void ShowPlayer(int view, const PlayerInfo& player, int avatarIndex) override;
+    void ClearSeat(int view) override;
+    void ClearMarkAndPortrait(int view) override;
+    void ClearSideName(int view) override;
+    void ClearStatusLine(int line) override;
+    void AddStatusText(const std::string& text) override { form_.AddStatusText(QString::fromStdString(text)); }
+    void RestoreTable() override;
+    bool TableMinimized() const override { return form_.isMinimized(); }
+    // Each runs the hooks the windows that float over the table have set.
+    void CloseFloatingWindows() override { RunHooks(floatingHooks_); }
+    void CloseSpeechBubbles() override { RunHooks(bubbleHooks_); }
+    void ParkSpeechBubbles() override { RunHooks(bubbleParkHooks_); }
+    void UnloadTable() override {
+        if (unload_) unload_();
+    }
+
+    // The zoom windows and the speech bubbles register how they are closed.
+    void AddFloatingWindowHook(std::function<void()> close) { floatingHooks_.push_back(std::move(close)); }
+    void AddSpeechBubbleHook(std::function<void()> close) { bubbleHooks_.push_back(std::move(close)); }
+    void AddSpeechBubbleParkHook(std::function<void()> park) { bubbleParkHooks_.push_back(std::move(park)); }
+    // The program's orderly close of the window and its neighbours.
+    void SetUnload(std::function<void()> unload) { unload_ = std::move(unload); }
+
 private:
+    static void RunHooks(const std::vector<std::function<void()>>& hooks) {
+        for (const auto& hook : hooks) hook();
+    }
+    static bool IsView(int view) { return view >= 0 && view < kViewSeats; }
     void ShowFace(ImageControl* picture, CardCode code);
 
     MainForm& form_;
     GameState& state_;
     TableChat* chat_ = nullptr;
     RefusedPlayNotice* notice_ = nullptr;
+    std::vector<std::function<void()>> floatingHooks_;
+    std::vector<std::function<void()>> bubbleHooks_;
+    std::vector<std::function<void()>> bubbleParkHooks_;
+    std::function<void()> unload_;
 };
 
 }  // namespace qintar

@@ -312,5 +312,37 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
     EXPECT_TRUE(client.Form().AnNiu[2]->HasPicture());
 }
 
+TEST_F(ClientServices, ClosingTheTableFromOutsideUnloadsTheWindowsAndEnds) {
+    client.ShowExitWindow();
+    client.Exits().ShowOtherExit("x");
+    client.ToggleSoundSettings();
+    client.Timers().LoadReconnectWindow();
+    client.Timers().SetKeepAliveTimer(true);
+    ASSERT_NE(client.Exits().frmExit(), nullptr);
+    client.Form().close();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(client.Exits().frmExit(), nullptr);
+    EXPECT_EQ(client.Exits().frmOtherExit(), nullptr);
+    EXPECT_EQ(client.Timers().frmReconnect(), nullptr);
+    EXPECT_EQ(client.SoundSettings(), nullptr);
+    EXPECT_FALSE(client.Timers().KeepAliveOn());
+    EXPECT_EQ(client.Socket().State(), GameSocket::kClosed);  // nothing was sent: it never connected
+}
+
+TEST_F(ClientServices, TheExitWindowWarnsOnlyDuringAGameThePlayerPlaysIn) {
+    struct Case {
+        bool game, spectator, warn;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+        client.State().GameInProgress = c.game;
+        client.State().IsSpectator = c.spectator;
+        client.Exits().UnloadExitWindows();
+        client.ShowExitWindow();
+        ExitWindow* exit = client.Exits().frmExit();
+        ASSERT_NE(exit, nullptr);
+        EXPECT_EQ(exit->Label2->isVisibleTo(exit), c.warn);
+    }
+}
+
 }  // namespace
 }  // namespace qintar

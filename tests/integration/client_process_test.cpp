@@ -175,12 +175,116 @@ TEST(ClientProcess, AnswersTheLobbysQueriesAndOrders) {
     EXPECT_EQ(server->Received().size(), 3u);
 }
 
+// Five players of the demo: alice (the client, seat 0) and four more.
+const char* const kFiveSeated =
+    "send 20 6=1 226=1 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=52000 112:text=\"第三级\" 168:text=\"alice\"\n"
+    "send 20 226=2 16:text=\"老包\" 48:text=\"m2\" 64=1 96:u32=18000 168:text=\"bob\"\n"
+    "send 20 226=4 16:text=\"Carol\" 48:text=\"w7\" 96:u32=75000 168:text=\"carol\"\n"
+    "send 20 226=8 16:text=\"大卫\" 48:text=\"m5\" 64=1 96:u32=9000 168:text=\"david\" 208=1\n"
+    "send 20 226=16 16:text=\"小易\" 48:text=\"m9\" 64=1 96:u32=61000 168:text=\"eve\"\n";
+
+TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
+    Environment env;
+    auto server = StartServer(std::string("expect 18 timeout=20000\n"
+                                          "send 18 15=1 11=10 9=3\n") +
+                              kFiveSeated +
+                              "expect 24 timeout=8000\n"
+                              "expect 24 timeout=8000\n"
+                              "expect 24 timeout=8000\n"
+                              "send 1 8=33 260=0x5A 261=0xA5\n"  // the deal: the game is on
+                              "wait 7000\n"                      // no keep-alive during the hand
+                              "close\n"                          // the link is cut
+                              "accept\n"
+                              "expect 28 timeout=20000\n"
+                              "wait 3000\n"
+                              "send 29 15=1\n"
+                              "expect 16 timeout=60000\n"  // the lobby's leave order
+                              "await-close timeout=20000\n");
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> keepAliveTimes;
+    server->OnLog([&](const std::string& line) {
+        if (line.rfind("recv type 24 ", 0) == 0) keepAliveTimes.push_back(clock.elapsed());
+    });
+    Lobby lobby(env, LineFor(server->Port()));
+
+    // The login accepted: 771 once written and once more when the server takes it.
+    int at = lobby.WaitForLine("recv 771 0 0");
+    at = lobby.WaitForLine("recv 771 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+    // The fifth player brings the table up: the lobby is minimised without being asked.
+    at = lobby.WaitForLine("recv 274 61472 0 minimise", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+    // Before the deal no game runs.
+    lobby.Order("query");
+    at = lobby.WaitForLine("recv 1024 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+
+    // Keep-alives every 5 s until the deal.
+    ASSERT_TRUE(WaitUntil([&] { return server->Received().size() >= 4; }, 30000)) << server->Failure();
+    ASSERT_GE(keepAliveTimes.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_NEAR(keepAliveTimes[i] - keepAliveTimes[i - 1], 5000, 1000);
+    }
+    Command keepAlive{};
+    keepAlive[kTypeOffset] = CmdKeepAlive;
+    keepAlive[kSeatMaskOffset] = 1;
+    EXPECT_EQ(server->Received()[1], keepAlive);
+
+    // In the game the lobby's state query is answered "in a game".
+    ASSERT_TRUE(WaitUntil([&] { return keepAliveTimes.size() >= 3 && clock.elapsed() > keepAliveTimes[2] + 1500; }));
+    lobby.Order("state");
+    at = lobby.WaitForLine("recv 1125 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+
+    // The cut link: a new connection writes the reconnect command with the echo tag of the deal.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const Command& c : server->Received())
+                if (c[kTypeOffset] == CmdReconnect) return true;
+            return false;
+        },
+        40000))
+        << server->Failure();
+    std::size_t reconnectAt = 0;
+    const auto received = server->Received();
+    while (received[reconnectAt][kTypeOffset] != CmdReconnect) ++reconnectAt;
+    Command reconnect = ExpectedLogin("alice", "T0KEN");
+    reconnect[kTypeOffset] = CmdReconnect;
+    reconnect[kEchoTagOffset] = 0x5A;
+    reconnect[kEchoTagOffset + 1] = 0xA5;
+    EXPECT_EQ(received[reconnectAt], reconnect);
+    for (std::size_t i = 4; i < reconnectAt; ++i) EXPECT_NE(received[i][kTypeOffset], CmdKeepAlive) << i;
+    // While the reply is awaited a connect is under way.
+    lobby.Order("state");
+    at = lobby.WaitForLine("recv 1126 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+
+    // The lobby's leave order: the leave command goes out and the client stays for the next table.
+    const qint64 seen = clock.elapsed();
+    WaitUntil([&] { return clock.elapsed() > seen + 3500; }, 10000);  // the reply has come meanwhile
+    lobby.Order("leave");
+    at = lobby.WaitForLine("recv 1024 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); }, 30000)) << server->Failure();
+    EXPECT_TRUE(server->Succeeded()) << server->Failure();
+    Command leave{};
+    leave[kTypeOffset] = CmdLeave;
+    leave[kSeatMaskOffset] = 1;
+    bool left = false;
+    for (const Command& c : server->Received()) left = left || c == leave;
+    EXPECT_TRUE(left);
+    lobby.Order("query");
+    EXPECT_GE(lobby.WaitForLine("recv 1024 0 0", at), 0) << lobby.Out();
+    EXPECT_THAT(lobby.Out(), Not(HasSubstr("client-exit")));
+}
+
 TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) {
     Environment env;
     auto server = StartServer(
         "expect 18 timeout=20000\n"
-        "chunk 7\n"                                          // every command cut into small writes
-        "send 2 8=2 10=3 11=255 168=255 169:hex=FFFFFFFF\n"  // an odd deal would start a game
+        "chunk 7\n"                       // every command cut into small writes
+        "send 23 15=1 16:hex=FFFFFFFF\n"  // (a deal would start a game: the loss below would then reconnect)
         "send 6 6=255 15=10 17=255 18=255\n"
         "send 9 6=0xE0\n"
         "send 20 6=255 226=255 16:hex=C1C2C3\n"
@@ -305,13 +409,16 @@ TEST_P(Socks5, LoginReachesTheServerThroughARealProxy) {
         return probe.waitForConnected(200);
     }));
 
-    auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
+    auto server = StartServer("expect 18 timeout=20000\nsend 18 15=1 11=10\nawait-close timeout=60000\n");
     const std::string proxyFields =
         "5$127.0.0.1$" + std::to_string(proxyPort) + "$" + (withPassword ? "u1$secret5$" : "$$");
     Lobby lobby(env, LineFor(server->Port(), proxyFields));
     ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << lobby.Err();
     EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
-    EXPECT_GE(lobby.WaitForLine("recv 771 0 0"), 0) << lobby.Out();
+    // Written, then accepted: 771 both times.
+    const int written = lobby.WaitForLine("recv 771 0 0");
+    EXPECT_GE(written, 0) << lobby.Out();
+    EXPECT_GT(lobby.WaitForLine("recv 771 0 0", written), written) << lobby.Out();
     EXPECT_THAT(lobby.Out() + lobby.Err(), Not(HasSubstr("secret5")));
 }
 

@@ -112,7 +112,8 @@ TEST(MainLoopReceive, SilenceDuringAGameLeadsBackToTheLobby) {
     f.Ticks(2);
     EXPECT_EQ(f.services.calls,
               (std::vector<std::string>{"SetStatusLine 0 已经与服务器断开连接，请重新入座！", "MinimizeTable",
-                                        "RestoreHall", "CancelConnect", "ClearTable", "NewGameReset"}));
+                                        "RestoreHall", "KeepAliveOff", "CancelConnect", "ClearResults", "ClearTable",
+                                        "UnloadExitWindows", "NewGameReset"}));
     EXPECT_FALSE(f.state.TableStarted);
     EXPECT_EQ(f.state.SilentTicks, 0);
 }
@@ -465,9 +466,11 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
          true,
          false,
          true,
-         {"MinimizeTable", "RestoreHall", "CancelConnect", "ClearTable", "NewGameReset"},
+         {"MinimizeTable", "RestoreHall", "KeepAliveOff", "CancelConnect", "ClearResults", "ClearTable",
+          "UnloadExitWindows", "NewGameReset"},
          false},
-        {"in a game, logged in", true, true, true, {}, false},
+        // The reconnect series: keep-alives on and the reconnect window loaded.
+        {"in a game, logged in", true, true, true, {"KeepAliveOn", "LoadReconnectWindow"}, false},
         {"in a game, not logged in", true, true, false, {}, true},
     };
     for (const Case& c : cases) {

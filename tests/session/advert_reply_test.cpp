@@ -15,6 +15,7 @@ Command LoginReply(const std::string& address) {
     Command c{};
     c[kTypeOffset] = CmdLoginReply;
     c[11] = 10;
+    c[15] = 1;  // accepted
     std::memcpy(c.data() + 16, address.data(), std::min<std::size_t>(address.size(), 100));
     return c;
 }

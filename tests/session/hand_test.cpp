@@ -75,8 +75,8 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
     f.Send(Deal(DealtHand()));
 
     EXPECT_EQ(f.Calls(),
-              (std::vector<std::string>{"NewGameReset", "PostToHall 1127", "CloseExitConfirmation", "HideReadyMarks",
-                                        "PlayWave ../common/pk/sys010.wav", "SetWaveVolume 3000",
+              (std::vector<std::string>{"NewGameReset", "PostToHall 1127", "KeepAliveOff", "CloseExitConfirmation",
+                                        "HideReadyMarks", "PlayWave ../common/pk/sys010.wav", "SetWaveVolume 3000",
                                         "StartDealAnimation 33", "ShowMultiplierBanner 1"}));
     EXPECT_TRUE(f.state.GameInProgress && f.state.AnNiuDone[2]);
     EXPECT_FALSE(f.state.KeepAliveOn || f.state.ReadyClock || f.state.PlayClock || f.state.OwnRaised[3]);

@@ -19,12 +19,15 @@ TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
         {"connected",
          true,
          false,
-         {"CloseAllSeatVideo", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+         {"CloseAllSeatVideo", "KeepAliveOff", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
         {"after a reconnect",
          true,
          true,
-         {"CloseAllSeatVideo", "WriteNow 16", "HoldOrders", "WaitSeconds 0.8", "ReleaseOrders"}},
-        {"not connected", false, false, {"CloseAllSeatVideo", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+         {"CloseAllSeatVideo", "KeepAliveOff", "WriteNow 16", "HoldOrders", "WaitSeconds 0.8", "ReleaseOrders"}},
+        {"not connected",
+         false,
+         false,
+         {"CloseAllSeatVideo", "KeepAliveOff", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
     };
     for (const Case& c : cases) {
         LinkFixture f;
@@ -66,7 +69,8 @@ TEST(SessionReset, EndsAConnectUnderWayAndEmptiesTheStay) {
     f.session.ResetTable();
 
     // A SOCKS5 negotiation under way is abandoned with the socket: no failure box later.
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"CancelConnect", "ClearTable"}));
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"KeepAliveOff", "CancelConnect", "ClearResults", "ClearTable",
+                                                          "UnloadExitWindows"}));
     EXPECT_FALSE(f.loop.Running());
     EXPECT_EQ(f.link.SendWaiting(), 0u);
     EXPECT_FALSE(f.state.GameInProgress || f.state.ReconnectPending);
@@ -87,6 +91,22 @@ TEST(SessionHideAll, HidesTheTableAndTheLobbyAndRunsTurnsOutAtOnce) {
     f.session.TableRestored();
     EXPECT_FALSE(f.state.BossKeyMode || f.state.NoPopups || f.state.HideAllUsed);
     EXPECT_EQ(f.state.TurnSeconds, 15);
+}
+
+TEST(SessionTableWindow, RestoringParksTheBubblesOnlyAfterAGameMinimisingClosesTheFloatingWindows) {
+    for (const int games : {0, 1}) {
+        LinkFixture f;
+        f.state.GameCount = games;
+        f.state.TimeoutCount = 2;
+        f.session.TableRestored();
+        EXPECT_EQ(f.state.TimeoutCount, 0);
+        std::vector<std::string> expected = {"MinimizeHall"};
+        if (games > 0) expected.push_back("ParkSpeechBubbles");
+        EXPECT_EQ(f.services.calls, expected);
+    }
+    LinkFixture f;
+    f.session.TableMinimised();
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"CloseFloatingWindows"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "session/ports.h"
 #include "session/session.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,7 +70,13 @@ class RecordingPorts final : public TableView,
                              public SecondaryWindows,
                              public AdvertPort,
                              public HandView,
-                             public ResultPort {
+                             public ResultPort,
+                             public SeatView,
+                             public ResultsPort,
+                             public ExitWindowsPort,
+                             public ChatPort,
+                             public LinkTimerPort,
+                             public RelinkPort {
 public:
     std::vector<std::string> calls;
     bool hallExists = true;
@@ -77,8 +84,13 @@ public:
     bool soundOn = false;
     bool connected = true;
     std::function<void()> onClearTable;
-    std::function<void(float)> onWait;  // runs "during" a wait
-    std::vector<Command> written;       // commands written past the queue
+    std::function<void(float)> onWait;          // runs "during" a wait
+    std::vector<Command> written;               // commands written past the queue
+    std::array<bool, kViewSeats> named{};       // `Nid`(v) has a caption
+    std::array<bool, kViewSeats> readyShown{};  // `OK`(v) visible
+    bool tableMinimized = false;
+    bool cameraStarts = false;
+    int proxyType = 0;
 
     void Log(std::string s) { calls.push_back(std::move(s)); }
 
@@ -157,7 +169,10 @@ public:
         Log("WriteNow " + std::to_string(cmd[kTypeOffset]));
         written.push_back(cmd);
     }
-    void CancelConnect() override { Log("CancelConnect"); }
+    void CancelConnect() override {
+        Log("CancelConnect");
+        connected = false;  // the socket is closed
+    }
 
     // WaitPort: returns at once.
     void WaitSeconds(float seconds) override {
@@ -236,8 +251,84 @@ public:
     }
     void HideResultWindows() override { Log("HideResultWindows"); }
 
+    // VideoPort, the seats' part.
+    bool StartOwnCamera() override {
+        Log("StartOwnCamera");
+        return cameraStarts;
+    }
+    void RequestSeatVideo(int view, const std::string& account) override {
+        Log("RequestSeatVideo " + std::to_string(view) + " " + account);
+    }
+    void ClearSeatVideo(int view) override { Log("ClearSeatVideo " + std::to_string(view)); }
+    void CloseAccountSlots(const std::string& account) override { Log("CloseAccountSlots " + account); }
+
+    // SeatView: keeps the names and ready marks it was given.
+    bool SeatNamed(int view) const override { return named[view]; }
+    bool ReadyMarkShown(int view) const override { return readyShown[view]; }
+    void ShowReadyMark(int view) override {
+        Log("ShowReadyMark " + std::to_string(view));
+        readyShown[view] = true;
+    }
+    void SetReadyMarkClass(int view, int wealthClass) override {
+        Log("SetReadyMarkClass " + std::to_string(view) + " " + std::to_string(wealthClass));
+    }
+    void ShowPlayer(int view, const PlayerInfo& player, int avatarIndex) override {
+        Log("ShowPlayer " + std::to_string(view) + " " + player.Nickname + " " + std::to_string(avatarIndex));
+        named[view] = true;
+    }
+    void ClearSeat(int view) override {
+        Log("ClearSeat " + std::to_string(view));
+        named[view] = readyShown[view] = false;
+    }
+    void ClearMarkAndPortrait(int view) override {
+        Log("ClearMarkAndPortrait " + std::to_string(view));
+        readyShown[view] = false;
+    }
+    void ClearSideName(int view) override { Log("ClearSideName " + std::to_string(view)); }
+    void ClearStatusLine(int line) override { Log("ClearStatusLine " + std::to_string(line)); }
+    void AddStatusText(const std::string& text) override { Log("AddStatusText " + text); }
+    void RestoreTable() override {
+        Log("RestoreTable");
+        tableMinimized = false;
+    }
+    bool TableMinimized() const override { return tableMinimized; }
+    void CloseFloatingWindows() override { Log("CloseFloatingWindows"); }
+    void CloseSpeechBubbles() override { Log("CloseSpeechBubbles"); }
+    void ParkSpeechBubbles() override { Log("ParkSpeechBubbles"); }
+    void UnloadTable() override { Log("UnloadTable"); }
+
+    // ResultsPort.
+    void ShowSeatInResults(int view, const std::string& nickname, int avatarIndex) override {
+        Log("ShowSeatInResults " + std::to_string(view) + " " + nickname + " " + std::to_string(avatarIndex));
+    }
+    void ShowHero() override { Log("ShowHero"); }
+    void ShowScore() override { Log("ShowScore"); }
+    void ClearResults() override { Log("ClearResults"); }
+
+    // ExitWindowsPort.
+    void ShowOtherExit(const std::string& text) override { Log("ShowOtherExit " + text); }
+    void UnloadExitWindows() override { Log("UnloadExitWindows"); }
+
+    // ChatPort.
+    void ShowChat(const ChatLineMessage& line) override { Log("ShowChat " + line.Text); }
+
+    // LinkTimerPort.
+    void SetKeepAliveTimer(bool on) override { Log(on ? "KeepAliveOn" : "KeepAliveOff"); }
+    void LoadReconnectWindow() override { Log("LoadReconnectWindow"); }
+    void UnloadReconnectWindow() override { Log("UnloadReconnectWindow"); }
+    void SetReconnectTimers(bool reconnectTimer, bool countTimer) override {
+        Log(std::string("ReconnectTimers ") + (reconnectTimer ? "1" : "0") + (countTimer ? "1" : "0"));
+    }
+
+    // RelinkPort.
+    int ProxyType() const override { return proxyType; }
+    void CloseSocket() override { Log("CloseSocket"); }
+    void ConnectDirect() override { Log("ConnectDirect"); }
+    void ConnectViaProxy() override { Log("ConnectViaProxy"); }
+
     Ports AsPorts() {
-        return Ports{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+        return Ports{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this,
+                     *this, *this, *this, *this, *this, *this, *this, *this, *this};
     }
 };
 

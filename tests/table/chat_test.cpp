@@ -46,9 +46,9 @@ void WriteGbkFile(const QString& path, const QString& text) {
     f.write(bytes.data(), qint64(bytes.size()));
 }
 
-Ports WithChat(Ports ports, ChatPort* chat) {
-    ports.Chat = chat;
-    return ports;
+Ports WithChat(const Ports& p, ChatPort* chat) {
+    return Ports{p.Table, p.Cards,  p.Animation, p.Sound, p.Lobby,   p.Process, p.Video, p.Connection, p.Wait, p.Windows,
+                 p.Advert, p.Hand, p.Result,    p.Seats, p.Results, p.Exits,   *chat,   p.Timers,     p.Relink};
 }
 
 struct ChatFixture {

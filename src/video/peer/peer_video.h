@@ -56,12 +56,18 @@ public:
     // A player joined at view seat v (1..4), after the account was stored.
     void RequestSeatVideo(int v);
     // A player left: every view seat k whose account was the leaver's, after the seat was cleared.
-    void ClearSeatVideo(int k);
+    void ClearSeatVideo(int k) override;
     // A player left: every slot bound to the account is closed.
-    void CloseAccountSlots(const std::string& account);
+    void CloseAccountSlots(const std::string& account) override;
     // The local player leaves the table: slots 1..4 closed and the panes emptied;
     // the own camera and the relay login stay.
     void CloseAllSeatVideo() override;
+
+    // The session's video port: the seating's calls.
+    bool StartOwnCamera() override { return StartOwnCamera(false); }
+    void RequestSeatVideo(int view, const std::string& /*account*/) override {
+        if (state_.PeerServerLoggedIn) RequestSeatVideo(view);
+    }
     // The program ends: every slot closed.
     void StopPeerVideo();
 

@@ -1,0 +1,54 @@
+#include "session/stay.h"
+
+#include "session/session.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qintar {
+
+void ClearPlayerRecord(PlayerInfo& player) {
+    PlayerInfo kept;
+    kept.Account = player.Account;
+    kept.NameTag = player.NameTag;
+    kept.VoiceSet = player.VoiceSet;
+    kept.VoiceCode = player.VoiceCode;
+    kept.VoiceKind = player.VoiceKind;
+    kept.SpareValue5 = player.SpareValue5;
+    player = kept;
+}
+
+std::string ClockText(const std::tm& time) {
+    return std::to_string(time.tm_hour) + ":" + std::to_string(time.tm_min) + ":" + std::to_string(time.tm_sec);
+}
+
+void PrepareIfAllReady(Session& session) {
+    SeatView& seats = session.GetPorts().Seats;
+    for (int v = 1; v < kViewSeats; ++v) {
+        if (!seats.ReadyMarkShown(v)) return;
+    }
+    session.GetPorts().Table.NewGameReset();
+    session.ClearHands();
+    session.State().TableStarted = true;
+}
+
+void AssignVoices(std::array<PlayerInfo, kViewSeats>& players, const std::function<double()>& uniform) {
+    static constexpr std::array<const char*, 5> kVoiceCodes = {"10", "20", "30", "40", "50"};
+    std::array<bool, 5> maleTaken{};
+    std::array<bool, 5> femaleTaken{};
+    for (PlayerInfo& p : players) {
+        if (p.Sex == 0 || p.Sex == 1) {
+            std::array<bool, 5>& taken = p.Sex == 0 ? femaleTaken : maleTaken;
+            // Voice 4 is never drawn; it is only a fallback.
+            int j = std::clamp(static_cast<int>(uniform() * 4), 0, 3);
+            if (taken[j]) j = static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+            // Five seats, five voices of each sex: one is always free.
+            taken[j] = true;
+            p.VoiceSet = "27";
+            p.VoiceCode = kVoiceCodes[j];
+        }
+        p.VoiceKind = p.Sex != 0 ? 3 : 2;
+    }
+}
+
+}  // namespace qintar

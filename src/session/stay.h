@@ -1,0 +1,35 @@
+// What the handlers of the stay at the table share: the player-record clear,
+// the time of day in the status lines, the all-ready test and the voices.
+#pragma once
+
+#include "core/game_state.h"
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace qintar {
+
+class Session;
+
+// Empties a player record the way a leaving player's seat is emptied: the
+// names, the avatar, the region, the level title, the sex and every number
+// become empty or 0; the account, name tag, voice fields and the last spare
+// value keep theirs.
+void ClearPlayerRecord(PlayerInfo& player);
+
+// The time of day as the status lines show it: hour, minute and second in
+// decimal without leading zeros, joined by ':' (09:05:07 gives 9:5:7).
+std::string ClockText(const std::tm& time);
+
+// When the ready marks of the four other seats all show: the table's pictures
+// and the hands are reset for the next hand and the table counts as started.
+void PrepareIfAllReady(Session& session);
+
+// Gives every player of each sex a different voice, drawn by `uniform` (a
+// number in [0, 1)) where possible: voice set "27", voice codes "10" to "50",
+// voice kind 3 for a sex other than 0, else 2. A seat whose sex is neither 0
+// nor 1 keeps the server's voice set and code.
+void AssignVoices(std::array<PlayerInfo, kViewSeats>& players, const std::function<double()>& uniform);
+
+}  // namespace qintar

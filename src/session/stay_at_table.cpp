@@ -1,0 +1,185 @@
+// The session's part of the stay at the table outside the command handlers:
+// the keep-alive, the reconnect series, the exit windows' choices, the end of
+// a session after an abort, and the table window being minimised or closed.
+#include "protocol/client_commands.h"
+#include "session/session.h"
+#include "session/stay.h"
+
+#include <QTime>
+
+#include <random>
+
+namespace qintar {
+
+namespace {
+constexpr const char* kReconnectingText = "正在重新连接服务器...";
+constexpr const char* kLinkLostNotice = "网络已断开,请退出大厅重新登陆游戏";
+constexpr std::int16_t kLastAttempt = 20;  // attempts 1 to 21
+constexpr float kPauseSeconds = 2;
+constexpr int kProxyDirect = 0;
+constexpr int kProxySocks5 = 5;
+}  // namespace
+
+std::tm Session::LocalTime() const {
+    if (localTime_) return localTime_();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+double Session::Random() {
+    if (random_) return random_();
+    // Seeded once with the time of day, as the voices are drawn.
+    static std::mt19937 engine(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay() / 1000));
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+}
+
+// --- keep-alive and reconnect -------------------------------------------------------------------------------------
+
+void Session::KeepAliveTick() {
+    Command keepAlive = BuildKeepAlive(state_.Seats[0].SeatMask);
+    link_.SendCommand(keepAlive);
+    ports_.Hand.HideRefusedPlay();
+}
+
+void Session::ReconnectWindowLoaded() {
+    state_.RetryCount = 0;
+    state_.ReconnectCountdown = 0;
+    ports_.Timers.SetReconnectTimers(true, false);
+}
+
+void Session::ReconnectTimerTick() {
+    --state_.ReconnectCountdown;
+    if (state_.ReconnectCountdown > 0) return;
+    ports_.Timers.SetReconnectTimers(false, true);
+    state_.ReconnectCountdown = 0;
+}
+
+void Session::ReconnectCountTick() {
+    // Through a proxy the socket connects to the proxy first: the link counts
+    // as back only once the proxy has handed it over.
+    if (state_.LinkOpen && ports_.Connection.Connected()) {
+        EndReconnectSeries();
+    } else if (state_.RetryCount <= kLastAttempt) {
+        if (state_.GameInProgress) {
+            ++state_.RetryCount;
+            Reconnect();
+        } else {
+            EndReconnectSeries();
+        }
+    } else {
+        GiveUpReconnecting();
+    }
+}
+
+void Session::Reconnect() {
+    ports_.Seats.ClearStatusLine(0);
+    ports_.Seats.ClearStatusLine(1);
+    ports_.Table.SetStatusLine(0, kReconnectingText);
+    Command& packet = loop_.LoginPacket();
+    packet[kTypeOffset] = CmdReconnect;
+    packet[kEchoTagOffset] = state_.EchoTag[0];
+    packet[kEchoTagOffset + 1] = state_.EchoTag[1];
+    state_.LinkOpen = true;
+    ports_.Relink.CloseSocket();
+    const int proxyType = ports_.Relink.ProxyType();
+    if (proxyType == kProxyDirect) {
+        ports_.Relink.ConnectDirect();
+        state_.LoginPending = true;
+        state_.TaskTicks[2] = 0;
+    } else if (proxyType == kProxySocks5) {
+        state_.LoginPending = false;
+        ports_.Relink.ConnectViaProxy();
+    }
+}
+
+void Session::EndReconnectSeries() {
+    ports_.Timers.SetReconnectTimers(false, false);
+    ports_.Timers.UnloadReconnectWindow();
+}
+
+void Session::GiveUpReconnecting() {
+    ports_.Table.MinimizeTable();
+    if (!ports_.Lobby.RestoreHall()) return;
+    state_.TableStarted = false;
+    ResetTable();
+    ClearHands();
+    ports_.Table.NewGameReset();
+    EndReconnectSeries();
+    ports_.Exits.ShowOtherExit(kLinkLostNotice);
+}
+
+// --- the exit windows ---------------------------------------------------------------------------------------------
+
+void Session::ExitConfirmed() {
+    ports_.Seats.CloseSpeechBubbles();
+    state_.GameInProgress = false;
+    if (ports_.Connection.Connected()) {
+        state_.LinkWatch = false;
+        state_.TaskTicks[5] = 0;
+        LeaveTable();
+    }
+    state_.TableStarted = false;
+    ResetTable();
+    ClearHands();
+    ports_.Table.NewGameReset();
+    if (ports_.Lobby.HallExists()) {
+        ports_.Table.MinimizeTable();
+        ports_.Lobby.RestoreHall();
+    } else {
+        EndProcess();
+        return;
+    }
+    ports_.Exits.UnloadExitWindows();
+}
+
+void Session::OtherExitChosen() {
+    state_.BackToHall = true;
+    state_.TableStarted = false;
+    ResetTable();
+    ClearHands();
+    ports_.Table.NewGameReset();
+    ports_.Exits.UnloadExitWindows();
+    if (ports_.Lobby.HallExists()) {
+        ports_.Table.MinimizeTable();
+        ports_.Lobby.RestoreHall();
+    } else {
+        EndProcess();
+    }
+}
+
+// --- after an abort -----------------------------------------------------------------------------------------------
+
+void Session::EndTableSession(const std::string& notice) {
+    state_.ReadyClock = false;
+    state_.LinkWatch = false;
+    state_.TaskTicks[5] = 0;
+    state_.GameInProgress = false;
+    state_.TableStarted = false;
+    for (int v = 1; v < kViewSeats; ++v) {
+        ports_.Seats.ClearMarkAndPortrait(v);
+        ports_.Seats.ClearStatusLine(0);
+        state_.Seats[v].Account.clear();
+        ClearPlayerRecord(state_.Players[v]);
+    }
+    ports_.Connection.CancelConnect();
+    ports_.Wait.SleepSeconds(kPauseSeconds);
+    state_.GameCount = 0;
+    link_.ResetQueues();
+    state_.PlayersPresent = 0;
+    ports_.Exits.ShowOtherExit(notice);
+}
+
+// --- the table window ---------------------------------------------------------------------------------------------
+
+void Session::TableMinimised() { ports_.Seats.CloseFloatingWindows(); }
+
+void Session::TableUnloaded() {
+    loop_.Stop();
+    ports_.Timers.SetKeepAliveTimer(false);
+    ports_.Seats.UnloadTable();
+    EndProcess();
+}
+
+}  // namespace qintar

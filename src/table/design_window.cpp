@@ -1,0 +1,40 @@
+#include "table/design_window.h"
+
+#include "table/design_picture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace qintar {
+
+DesignWindow::DesignWindow(const QString& designName, const QString& caption, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), background_(DesignPixmap(designName)) {
+    setWindowTitle(caption);
+    if (!background_.isNull()) setFixedSize(background_.size());
+    setWindowOpacity(kSideWindowOpacity);
+}
+
+void DesignWindow::CentreOver(const QWidget* other) {
+    if (other == nullptr) return;
+    const QRect area = other->isMinimized() ? other->normalGeometry() : other->frameGeometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+}
+
+void DesignWindow::SetTopMost(bool on) {
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown) show();  // changing the flags hides the window
+}
+
+void DesignWindow::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    if (!background_.isNull()) painter.drawPixmap(0, 0, background_);
+}
+
+void DesignWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && windowHandle() != nullptr) windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(event);
+}
+
+}  // namespace qintar

@@ -1,0 +1,29 @@
+// A borderless secondary window drawn from its design picture: sized to the
+// picture, 200/255 opaque, dragged by any spot that is not a control.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace qintar {
+
+inline constexpr double kSideWindowOpacity = 200.0 / 255.0;
+
+class DesignWindow : public QWidget {
+public:
+    DesignWindow(const QString& designName, const QString& caption, QWidget* parent = nullptr);
+
+    // Centres the window over another one (its normal geometry while it is minimised).
+    void CentreOver(const QWidget* other);
+    // Topmost or not, without moving or sizing.
+    void SetTopMost(bool on);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap background_;
+};
+
+}  // namespace qintar

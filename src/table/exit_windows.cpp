@@ -1,0 +1,103 @@
+#include "table/exit_windows.h"
+
+#include "services/image_res_ids.h"
+#include "table/design_picture.h"
+
+#include <QTimer>
+
+namespace qintar {
+
+namespace {
+const QColor kExitTextColour(255, 230, 160);
+
+QLabel* MakeText(QWidget* parent, const QString& text, const QRect& place, int pointSize) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);  // texts from the server are never markup
+    label->setText(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setGeometry(place);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kExitTextColour);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    label->setFont(font);
+    return label;
+}
+
+ImageControl* MakeButton(QWidget* parent, const QRect& place) {
+    auto* button = new ImageControl(parent);
+    button->SetStretch(true);
+    button->setGeometry(place);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+}  // namespace
+
+ExitWindow::ExitWindow(const ImageResIdTables& ids, bool warn, QWidget* parent)
+    : DesignWindow(QStringLiteral("exit_bg"), QStringLiteral("退出"), parent) {
+    Label2 = MakeText(this, QString::fromUtf8(kExitInGameWarning), {10, 42, 280, 24}, 10);
+    Label1 = MakeText(this, QString::fromUtf8(kExitQuestion), {10, 70, 280, 28}, 12);
+    pbCloseMe = MakeButton(this, {70, 115, 65, 30});
+    pbCancel = MakeButton(this, {165, 115, 65, 30});
+    pbCloseMe->LoadPicture(ids.DialogButtonResIds[0]);
+    pbCancel->LoadPicture(ids.DialogButtonResIds[2]);
+    Label2->setVisible(warn);
+}
+
+OtherExitWindow::OtherExitWindow(QWidget* parent)
+    : DesignWindow(QStringLiteral("other_exit_bg"), QStringLiteral("退出"), parent) {
+    Label1 = MakeText(this, QString(), {20, 42, 300, 84}, 11);
+    imgOK = MakeButton(this, {85, 136, 70, 30});
+    imgCancel = MakeButton(this, {185, 136, 70, 30});
+    imgOK->SetPicture(DesignPixmap(QStringLiteral("other_exit_ok")));
+    imgCancel->SetPicture(DesignPixmap(QStringLiteral("other_exit_cancel")));
+}
+
+ExitWindows::~ExitWindows() = default;
+
+void ExitWindows::ShowExit(bool warn) {
+    if (!exit_) {
+        exit_ = std::make_unique<ExitWindow>(ids_, warn);
+        QObject::connect(exit_->pbCancel, &ImageControl::Clicked, exit_.get(), [this] {
+            // Closed from the event loop: the click's own window must outlive it.
+            QTimer::singleShot(0, [this] { exit_.reset(); });
+        });
+        QObject::connect(exit_->pbCloseMe, &ImageControl::Clicked, exit_.get(), [this] {
+            QTimer::singleShot(0, [this] {
+                if (exitConfirmed_) exitConfirmed_();
+                exit_.reset();
+            });
+        });
+    }
+    exit_->CentreOver(&table_);
+    exit_->show();
+    exit_->raise();
+}
+
+void ExitWindows::ShowOtherExit(const std::string& text) {
+    if (!otherExit_) {
+        otherExit_ = std::make_unique<OtherExitWindow>();
+        for (ImageControl* button : {otherExit_->imgOK, otherExit_->imgCancel}) {
+            QObject::connect(button, &ImageControl::Clicked, otherExit_.get(), [this] {
+                QTimer::singleShot(0, [this] {
+                    if (otherExitChosen_) otherExitChosen_();
+                    otherExit_.reset();
+                });
+            });
+        }
+    }
+    otherExit_->Label1->setText(QString::fromStdString(text));
+    otherExit_->SetTopMost(true);
+    otherExit_->CentreOver(&table_);
+    otherExit_->show();
+}
+
+void ExitWindows::UnloadExitWindows() {
+    // A window whose own click is being handled goes once that click returns.
+    if (exit_) exit_.release()->deleteLater();
+    if (otherExit_) otherExit_.release()->deleteLater();
+}
+
+}  // namespace qintar

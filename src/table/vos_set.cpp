@@ -1,0 +1,115 @@
+#include "table/vos_set.h"
+
+#include "services/image_res_ids.h"
+#include "services/sound.h"
+#include "table/design_picture.h"
+
+#include <cmath>
+
+namespace qintar {
+
+namespace {
+// Entries of the dialog-button table.
+constexpr int kConfirm = 0;
+constexpr int kCancel = 2;
+constexpr int kSwitchOff = 4;  // 关闭: the switch is on
+constexpr int kSwitchOn = 5;   // 开启: the switch is off
+constexpr int kBlue = 6;
+constexpr int kGreen = 7;
+constexpr int kButtonWidth = 65;
+constexpr int kButtonHeight = 30;
+constexpr int kMusicRow = 0;
+constexpr int kTableColourRow = 3;
+
+const char* const kLabels[VosSet::kRows] = {"vosset_label_music", "vosset_label_system", "vosset_label_function",
+                                            "vosset_label_table"};
+}  // namespace
+
+bool ServiceSoundSwitches::Get(int row) const {
+    switch (row) {
+        case 0:
+            return MusicOn;
+        case 1:
+            return SoundOn;
+        case 2:
+            return SoundDeviceOn;
+        default:
+            return false;
+    }
+}
+
+void ServiceSoundSwitches::Set(int row, bool on) {
+    if (row == 0) MusicOn = on;
+    if (row == 1) SoundOn = on;
+    if (row == 2) SoundDeviceOn = on;
+}
+
+void ServiceSoundSwitches::StartMusic() {
+    PlayWave(SoundFiles[1], 1);
+    SetWaveVolume(3000);
+}
+
+void ServiceSoundSwitches::StopWave() { qintar::StopWave(); }
+
+VosSet::VosSet(const ImageResIdTables& ids, SoundSwitches& switches, bool tableColourBlue, QWidget* parent)
+    : DesignWindow(QStringLiteral("vosset_bg"), QStringLiteral("音效设置"), parent), ids_(ids), switches_(switches) {
+    for (int b = 0; b < 2; ++b) {
+        Command1[b] = new ImageControl(this);
+        Command1[b]->SetStretch(true);
+        Command1[b]->setCursor(Qt::PointingHandCursor);
+        Command1[b]->LoadPicture(ids_.DialogButtonResIds[b == 0 ? kConfirm : kCancel]);
+        connect(Command1[b], &ImageControl::Clicked, this, [this, b] { Close(b == 1); });
+    }
+    Command1[0]->setGeometry(28, 264, kButtonWidth, kButtonHeight);
+    Command1[1]->setGeometry(28 + static_cast<int>(std::lround(1.4 * kButtonWidth)), 264, kButtonWidth, kButtonHeight);
+
+    for (int row = 0; row < kRows; ++row) {
+        Image1[row] = new ImageControl(this);
+        const QPixmap label = DesignPixmap(QString::fromLatin1(kLabels[row]));
+        Image1[row]->SetPicture(label);
+        Image1[row]->setGeometry(24, 60 + 48 * row, label.isNull() ? 80 : label.width(),
+                                 label.isNull() ? 24 : label.height());
+        OptionChanged[row] = false;
+        Command2[row] = new ImageControl(this);
+        Command2[row]->SetStretch(true);
+        Command2[row]->setCursor(Qt::PointingHandCursor);
+        Command2[row]->setGeometry(Image1[row]->x() + Image1[row]->width() + 20, Image1[row]->y() + 3, kButtonWidth,
+                                   kButtonHeight);
+        connect(Command2[row], &ImageControl::Clicked, this, [this, row] { ToggleRow(row); });
+        // The sound rows show 关闭 at load, whatever their switches say then.
+        ShowRowPicture(row, row == kTableColourRow ? (tableColourBlue ? kBlue : kGreen) : kSwitchOff);
+    }
+}
+
+void VosSet::ShowRowPicture(int row, int entry) {
+    rowPicture_[row] = entry;
+    Command2[row]->LoadPicture(ids_.DialogButtonResIds[entry]);
+}
+
+void VosSet::ToggleRow(int row) {
+    if (row < 0 || row >= kRows) return;
+    OptionChanged[row] = !OptionChanged[row];
+    if (row == kTableColourRow) return;
+    const bool wasOn = switches_.Get(row);
+    switches_.Set(row, !wasOn);
+    if (row == kMusicRow) {
+        if (wasOn) {
+            switches_.StopWave();
+        } else {
+            switches_.StartMusic();
+        }
+    }
+    ShowRowPicture(row, wasOn ? kSwitchOn : kSwitchOff);
+}
+
+void VosSet::Close(bool cancel) {
+    hide();
+    if (cancel) {
+        for (int row = 0; row < kTableColourRow; ++row) {
+            if (OptionChanged[row]) ToggleRow(row);
+        }
+    }
+    OptionChanged.fill(false);
+}
+
+}  // namespace qintar

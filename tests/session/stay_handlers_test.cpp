@@ -1,0 +1,622 @@
+// The handlers of the stay at the table, driven through ProcessCommand with
+// commands built byte by byte, over recording ports: the state they leave, what
+// the table and the notices show, what the lobby is told and what is sent.
+#include "protocol/client_commands.h"
+#include "protocol/gbk.h"
+#include "session/stay.h"
+#include "support/link_fakes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qintar {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using testing::LinkFixture;
+using ::testing::Not;
+
+// A command of the server, byte by byte.
+struct Wire {
+    Command c{};
+    explicit Wire(std::uint8_t type) { c[kTypeOffset] = type; }
+    Wire& At(std::size_t off, std::uint8_t v) {
+        c[off] = v;
+        return *this;
+    }
+    Wire& Text(std::size_t off, const std::string& utf8) {
+        const std::string gbk = ToGbk(utf8);
+        std::memcpy(c.data() + off, gbk.data(), gbk.size());
+        return *this;
+    }
+    Wire& U32(std::size_t off, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) c[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        return *this;
+    }
+};
+
+// A player record: [6] the receiving client's seat, [226] the player's seat.
+Wire Join(std::uint8_t ownMask, std::uint8_t seatMask, const std::string& account, const std::string& nick,
+          std::uint32_t coins = 1000, const std::string& avatar = "m1", std::uint8_t sex = 1) {
+    Wire w(CmdPlayerJoined);
+    w.At(kSeatMaskOffset, ownMask).At(226, seatMask).Text(16, nick).Text(48, avatar).At(64, sex).U32(96, coins);
+    w.Text(168, account).Text(184, "擎天");
+    return w;
+}
+
+struct StayFixture : LinkFixture {
+    StayFixture() {
+        state.Seats[0].SeatMask = 0;
+        session.SetLocalTime([] {
+            std::tm t{};
+            t.tm_hour = 23;
+            t.tm_min = 59;
+            t.tm_sec = 9;
+            return t;
+        });
+        session.SetRandom([] { return 0.0; });
+    }
+    void Process(const Wire& w) {
+        Command c = w.c;
+        session.ProcessCommand(c);
+    }
+    // Five players: alice (own, seat 2), then seats 3, 4, 0, 1.
+    void SeatFive() {
+        Process(Join(4, 4, "alice", "Alice"));
+        Process(Join(4, 8, "bob", "Bob"));
+        Process(Join(4, 16, "carol", "Carol"));
+        Process(Join(4, 1, "dave", "Dave"));
+        Process(Join(4, 2, "eve", "Eve"));
+    }
+    std::vector<std::string> Calls() {
+        auto c = services.calls;
+        services.calls.clear();
+        return c;
+    }
+};
+
+// --- login and reconnect replies ------------------------------------------------------------------------------------
+
+TEST(LoginReply, AcceptedSetsUpTheStayAndTellsTheLobby) {
+    StayFixture f;
+    f.state.ReconnectPending = true;
+    Wire reply(CmdLoginReply);
+    reply.At(9, 3).At(11, 10).At(15, 1).Text(16, "http://ad.example/p");
+    f.Process(reply);
+    EXPECT_THAT(f.Calls(), ElementsAre("KeepAliveOn", "PostToHall 771", "ClearStatusLine 0", "ClearStatusLine 1",
+                                       "SetStatusLine 0 连接服务器成功！", "SetStatusLine 1 欢迎进入qintar.example",
+                                       "ShowAdvert http://ad.example/p"));
+    EXPECT_TRUE(f.state.LoggedIn);
+    EXPECT_FALSE(f.state.ReconnectPending);
+    EXPECT_EQ(f.state.MaxTimeouts, 3);
+    EXPECT_EQ(f.state.TurnSeconds, 15);
+    EXPECT_EQ(f.state.AdvertUrl, "http://ad.example/p");
+}
+
+TEST(LoginReply, TurnTimeIsOneAndAHalfTimesTheBaseExceptInHideAllMode) {
+    struct Case {
+        std::uint8_t base;
+        bool hideAll;
+        int seconds;
+    };
+    for (const Case c :
+         {Case{0, false, 0}, Case{7, false, 10}, Case{10, false, 15}, Case{255, false, 382}, Case{10, true, 2}}) {
+        StayFixture f;
+        f.state.BossKeyMode = c.hideAll;
+        f.Process(Wire(CmdLoginReply).At(11, c.base).At(15, 1).At(9, 2));
+        EXPECT_EQ(f.state.TurnSeconds, c.seconds) << int(c.base);
+        EXPECT_EQ(f.state.MaxTimeouts, 2);
+        // An empty address leaves the browser as it was.
+        EXPECT_THAT(f.services.calls, Not(Contains(::testing::StartsWith("ShowAdvert"))));
+    }
+}
+
+TEST(LoginReply, RefusedEndsTheProcessAfterTellingTheLobby) {
+    struct Case {
+        std::uint8_t result;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {2,
+         {"KeepAliveOn", "PostToHall 22", "SetStatusLine 0 启动游戏失败，请重新在大厅就座后进入游戏！", "RestoreHall",
+          "EndProcess"}},
+        {0,
+         {"KeepAliveOn", "PostToHall 22", "SetStatusLine 0 验证错误，请重新在大厅就座后进入游戏！", "RestoreHall",
+          "MessageBox 验证错误", "EndProcess"}},
+        {3,
+         {"KeepAliveOn", "PostToHall 22", "SetStatusLine 0 验证错误，请重新在大厅就座后进入游戏！", "RestoreHall",
+          "MessageBox 验证错误", "EndProcess"}},
+    };
+    for (const Case& c : cases) {
+        StayFixture f;
+        f.state.ReconnectPending = true;
+        f.Process(Wire(CmdLoginReply).At(15, c.result));
+        EXPECT_EQ(f.Calls(), c.calls) << int(c.result);
+        EXPECT_FALSE(f.state.LoggedIn || f.state.ReconnectPending);
+    }
+}
+
+TEST(ReconnectReply, AcceptedLogsInAgainAndReleasesTheQueueRefusedEnds) {
+    StayFixture f;
+    f.state.TurnSeconds = 12;
+    f.state.HoldSendQueue = true;
+    f.state.EchoTag = {5, 9};
+    f.Process(Wire(CmdReconnectReply).At(15, 1).At(260, 1).At(261, 2));
+    EXPECT_THAT(f.Calls(),
+                ElementsAre("ClearStatusLine 0", "ClearStatusLine 1", "SetStatusLine 0 正在重连服务器，请等待...！"));
+    EXPECT_TRUE(f.state.LoggedIn && f.state.Reconnected);
+    EXPECT_FALSE(f.state.HoldSendQueue);
+    EXPECT_EQ(f.state.TurnSeconds, 12);
+    EXPECT_EQ(f.state.EchoTag, (std::array<std::uint8_t, 2>{5, 9}));
+
+    f.Process(Wire(CmdReconnectReply).At(15, 2));
+    EXPECT_THAT(f.Calls(), ElementsAre("MessageBox 重连服务器失败，退出后请重新入座！", "RestoreHall", "EndProcess"));
+}
+
+// --- seating --------------------------------------------------------------------------------------------------------
+
+TEST(PlayerJoined, FirstJoinLearnsTheOwnSeatAndLaterJoinsSitAroundIt) {
+    StayFixture f;
+    f.Process(Join(4, 4, "alice", "Alice", 500, "w10"));
+    EXPECT_EQ(f.state.Seats[0].SeatMask, 4);
+    EXPECT_EQ(f.state.Seats[0].Account, "alice");
+    EXPECT_FALSE(f.state.AnNiuDone[2]);
+    EXPECT_THAT(f.Calls(), ElementsAre("StartOwnCamera", "SetReadyMarkClass 0 0", "ShowPlayer 0 Alice 19",
+                                       "ShowSeatInResults 0 Alice 19"));
+    // [6] is not read again; seat 4 (mask 16) is view seat 2 from seat 2.
+    f.Process(Join(8, 16, "bob", "Bob", 500, "W3"));
+    EXPECT_EQ(f.state.Seats[0].SeatMask, 4);
+    EXPECT_EQ(f.state.Seats[2].SeatMask, 16);
+    EXPECT_EQ(f.state.Seats[2].Account, "bob");
+    EXPECT_EQ(f.state.Players[2].NameTag, "擎天");
+    EXPECT_THAT(f.Calls(), ElementsAre("SetReadyMarkClass 2 0", "ShowPlayer 2 Bob 2", "ShowSeatInResults 2 Bob 2",
+                                       "RequestSeatVideo 2 bob"));
+    EXPECT_EQ(f.state.PlayersPresent, 2);
+    EXPECT_EQ(f.state.JoinCount, 2);
+}
+
+TEST(PlayerJoined, ReadyMarkByWealthAndShownWhenTheRecordSaysReady) {
+    struct Case {
+        std::uint32_t coins;
+        int wealth;
+    };
+    for (const Case c : {Case{19999, 0}, Case{20000, 1}, Case{59999, 1}, Case{60000, 2}}) {
+        StayFixture f;
+        f.state.Seats[0].SeatMask = 1;
+        f.Process(Join(1, 2, "bob", "Bob", c.coins).At(208, 1));
+        EXPECT_THAT(f.services.calls, Contains("SetReadyMarkClass 1 " + std::to_string(c.wealth))) << c.coins;
+        EXPECT_THAT(f.services.calls, Contains("ShowReadyMark 1"));
+    }
+}
+
+TEST(PlayerJoined, TheFifthBringsTheTableUpResetsItAndAssignsNoVoices) {
+    StayFixture f;
+    f.SeatFive();
+    const auto calls = f.Calls();
+    const auto restore = std::find(calls.begin(), calls.end(), "RestoreTable");
+    ASSERT_NE(restore, calls.end());
+    EXPECT_EQ(*(restore + 1), "MinimizeHall");
+    EXPECT_EQ(calls.back(), "SetStatusLine 0 游戏将在15秒内开始");
+    EXPECT_THAT(calls, Contains("NewGameReset"));
+    EXPECT_TRUE(f.state.TableStarted);
+    EXPECT_EQ(f.state.PlayersPresent, 5);
+    EXPECT_EQ(f.state.JoinCount, 0);
+    EXPECT_EQ(f.state.Players[3].VoiceSet, "");  // not assigned by this join
+    // The sixth join from seat 1 (view 4) after seat 1 left: no second table-up reset.
+}
+
+TEST(PlayerJoined, FiveJoinsWithoutAResetAssignVoices) {
+    StayFixture f;
+    f.state.TableStarted = true;  // the table-full reset does not run
+    f.SeatFive();
+    EXPECT_EQ(f.state.JoinCount, 6);
+    for (const PlayerInfo& p : f.state.Players) EXPECT_EQ(p.VoiceSet, "27");
+    EXPECT_EQ(f.state.Players[0].VoiceCode, "10");
+    EXPECT_EQ(f.state.Players[1].VoiceCode, "20");
+    EXPECT_EQ(f.state.Players[0].VoiceKind, 3);
+}
+
+TEST(PlayerJoined, TheSameAccountTwiceIsRefusedWithAMessage) {
+    StayFixture f;
+    f.Process(Join(4, 4, "alice", "Alice"));
+    f.Process(Join(4, 8, "bob", "Bob"));
+    f.Calls();
+    f.Process(Join(4, 16, "bob", "Bob"));
+    EXPECT_THAT(f.Calls(), ElementsAre("MessageBox 出现相同的seatid"));
+    EXPECT_EQ(f.state.JoinCount, 3);
+    EXPECT_EQ(f.state.PlayersPresent, 2);
+    EXPECT_EQ(f.state.Seats[2].Account, "");
+}
+
+TEST(PlayerJoined, AJoinWhenTheFourOtherMarksShowPreparesTheNextHand) {
+    StayFixture f;
+    f.state.Seats[0].SeatMask = 1;
+    for (int v = 1; v < 5; ++v) f.services.readyShown[v] = true;
+    f.Process(Join(1, 1, "alice", "Alice"));
+    EXPECT_THAT(f.services.calls, Contains("NewGameReset"));
+    EXPECT_TRUE(f.state.TableStarted);
+}
+
+TEST(PlayerJoined, AMaskNamingNoSeatIsIgnored) {
+    StayFixture f;
+    f.Process(Join(4, 0x20, "x", "X"));
+    EXPECT_TRUE(f.services.calls.empty());
+    EXPECT_EQ(f.state.JoinCount, 0);
+}
+
+// --- a player leaves ------------------------------------------------------------------------------------------------
+
+TEST(PlayerLeft, EmptiesEverySeatOfTheAccountAndClosesItsSlots) {
+    StayFixture f;
+    f.SeatFive();
+    f.state.Seats[3].Account = "bob";  // the same account in two seats
+    f.state.ReadyClock = true;
+    f.Calls();
+    f.Process(Wire(CmdPlayerLeft).Text(16, "bob"));
+    EXPECT_THAT(f.Calls(), ElementsAre("ClearSeat 1", "SetStatusLine 0 Bob退出了游戏 23:59:9", "ClearSideName 1",
+                                       "ClearSeatVideo 1", "ClearSeat 3", "SetStatusLine 0 Dave退出了游戏 23:59:9",
+                                       "ClearSideName 3", "ClearSeatVideo 3", "CloseAccountSlots bob"));
+    EXPECT_EQ(f.state.PlayersPresent, 3);
+    EXPECT_FALSE(f.state.TableStarted || f.state.ReadyClock);
+    EXPECT_EQ(f.state.Seats[1].Account, "");
+    EXPECT_EQ(f.state.Players[1].Nickname, "");
+    EXPECT_EQ(f.state.Players[1].Account, "bob");  // kept by the record clear
+}
+
+TEST(PlayerLeft, OwnAccountEndsUnknownOrEmptyOnlyStopsTheReadyCountdown) {
+    StayFixture f;
+    f.SeatFive();
+    f.Calls();
+    f.state.ReadyClock = true;
+    f.Process(Wire(CmdPlayerLeft).Text(16, "zed"));
+    EXPECT_THAT(f.Calls(), ElementsAre("CloseAccountSlots zed"));
+    EXPECT_FALSE(f.state.ReadyClock);
+    f.Process(Wire(CmdPlayerLeft));
+    EXPECT_TRUE(f.Calls().empty());
+    EXPECT_EQ(f.state.PlayersPresent, 5);
+    f.Process(Wire(CmdPlayerLeft).Text(16, "alice"));
+    EXPECT_THAT(f.Calls(), ElementsAre("EndProcess"));
+
+    // Before the own seat is known an empty account is the own one.
+    StayFixture g;
+    g.Process(Wire(CmdPlayerLeft));
+    EXPECT_THAT(g.Calls(), ElementsAre("EndProcess"));
+}
+
+TEST(PlayerLeft, SixteenCharacterAccountAndSpectatorEnd) {
+    StayFixture f;
+    f.state.Seats[0].Account = "me";
+    f.state.Seats[2].Account = "abcdefghijklmnop";
+    f.state.IsSpectator = true;
+    f.Process(Wire(CmdPlayerLeft).Text(16, "abcdefghijklmnopq"));  // [32] is not part of it
+    EXPECT_EQ(f.state.Seats[2].Account, "");
+    const auto calls = f.Calls();
+    EXPECT_EQ(calls[calls.size() - 2], "MessageBox 有用户退出，旁观结束！");
+    EXPECT_EQ(calls.back(), "EndProcess");
+}
+
+// --- ready marks, table closure, chat -------------------------------------------------------------------------------
+
+TEST(PlayerReady, MarksNamedSeatsAndPreparesOnceTheFourOthersAreReady) {
+    StayFixture f;
+    f.SeatFive();
+    f.state.TableStarted = false;
+    f.Calls();
+    f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, "alice"));
+    EXPECT_THAT(f.Calls(), ElementsAre("ShowReadyMark 0"));  // the own mark never prepares by itself
+    for (const char* who : {"bob", "carol", "dave"}) f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, who));
+    EXPECT_FALSE(f.state.TableStarted);
+    f.Process(Wire(CmdPlayerReady).At(15, 0).Text(16, "eve"));  // marks nothing
+    EXPECT_FALSE(f.state.TableStarted);
+    f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, "eve"));
+    EXPECT_TRUE(f.state.TableStarted);
+    f.state.TableStarted = false;
+    f.Calls();
+    f.Process(Wire(CmdPlayerReady).At(15, 0).Text(16, "nobody"));  // still prepares: four marks show
+    EXPECT_THAT(f.Calls(), ElementsAre("NewGameReset"));
+    EXPECT_TRUE(f.state.TableStarted);
+}
+
+TEST(TableClosed, ShowsTheTextAndLeaves) {
+    struct Case {
+        bool hideAll;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {false,
+         {"ShowHero", "SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "WriteNow 16",
+          "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+        {true,
+         {"SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "WriteNow 16",
+          "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+    };
+    for (const Case& c : cases) {
+        StayFixture f;
+        f.state.GameInProgress = true;
+        f.state.NoPopups = c.hideAll;
+        f.Process(Wire(CmdTableClosed).Text(16, "桌子关了").At(25, 'x'));  // after the 0: ignored
+        EXPECT_EQ(f.Calls(), c.calls);
+        EXPECT_FALSE(f.state.GameInProgress);
+    }
+}
+
+TEST(ChatRelay, HandsTheLineToTheChat) {
+    StayFixture f;
+    f.Process(Wire(CmdChatLine).At(6, 2).Text(16, "大家好！"));
+    EXPECT_THAT(f.Calls(), ElementsAre("ShowChat 大家好！"));
+}
+
+// --- game aborts ----------------------------------------------------------------------------------------------------
+
+TEST(GameAborted, APlayerLeftTheGame) {
+    StayFixture f;
+    f.SeatFive();  // own seat 2
+    f.state.GameInProgress = f.state.ReadyClock = true;
+    f.Calls();
+    f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1D));  // seat 1 (Eve, view 4) is gone
+    EXPECT_THAT(f.Calls(),
+                ElementsAre("ClearSideName 4", "ClearSeat 4", "SetStatusLine 0 Eve退出了游戏！ 23:59:9", "ShowHero",
+                            "SleepSeconds 2.0", "ShowOtherExit 玩家Eve退出了游戏！游戏结束！", "CloseAllSeatVideo",
+                            "KeepAliveOff", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"));
+    EXPECT_FALSE(f.state.GameInProgress || f.state.ReadyClock || f.state.TableStarted);
+    EXPECT_EQ(f.state.PlayersPresent, 4);
+}
+
+TEST(GameAborted, IgnoredReasonsAndFullMasksDoNothing) {
+    for (const auto& [reason, mask] : std::vector<std::pair<int, int>>{{0, 0x01}, {2, 0x01}, {1, 0x1F}, {1, 0xFF}}) {
+        StayFixture f;
+        f.state.IsSpectator = true;
+        f.state.GameInProgress = true;
+        f.Process(Wire(CmdGameAborted).At(15, reason).At(6, mask).At(260, 7));
+        EXPECT_TRUE(f.services.calls.empty()) << reason << " " << mask;
+        EXPECT_TRUE(f.state.GameInProgress);
+        EXPECT_EQ(f.state.EchoTag[0], 7);
+    }
+}
+
+TEST(GameAborted, TheLocalPlayerLeftEndsTheProcess) {
+    StayFixture f;
+    f.state.Seats[0].SeatMask = 1;
+    f.state.GameInProgress = true;
+    f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1E));
+    EXPECT_THAT(f.Calls(),
+                ElementsAre("ClearSideName 0", "CancelConnect", "UnloadTable", "MessageBox 16号指令", "EndProcess"));
+    EXPECT_FALSE(f.state.GameInProgress);
+}
+
+TEST(GameAborted, TwoMissingTakesTheHigherSeat) {
+    StayFixture f;
+    f.SeatFive();
+    f.Calls();
+    f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x16));  // seats 0 and 3 missing: 3 (Bob, view 1)
+    EXPECT_THAT(f.services.calls, Contains("ClearSeat 1"));
+    EXPECT_THAT(f.services.calls, Not(Contains("ClearSeat 3")));
+}
+
+TEST(GameAborted, OutOfCoinsNamesThePlayersAndEndsTheSession) {
+    struct Case {
+        std::uint8_t reason, stillThere;
+        std::string status, notice;
+        std::vector<int> emptied;
+    };
+    // Own seat 0 (alice); seats 1..4 hold bob, carol, dave, eve at views 1..4.
+    const std::vector<Case> cases = {
+        {3, 0x19, "玩家Bob，Carol金币不够，退出游戏！", "Bob，Carol的金币不够，退出游戏！游戏结束！", {1, 2}},
+        {200, 0x1E, "玩家，alice金币不够，退出游戏！", "您的金币不够，退出游戏！游戏结束！", {}},
+        {3, 0x1C, "玩家Bob，alice金币不够，退出游戏！", "Bob以及您的金币不够，退出游戏！游戏结束！", {1}},
+        {3, 0x1F, "玩家金币不够，退出游戏！", "的金币不够，退出游戏！游戏结束！", {}},
+    };
+    for (const Case& c : cases) {
+        StayFixture f;
+        f.Process(Join(1, 1, "alice", "Alice"));
+        f.Process(Join(1, 2, "bob", "Bob"));
+        f.Process(Join(1, 4, "carol", "Carol"));
+        f.Process(Join(1, 8, "dave", "Dave"));
+        f.Process(Join(1, 16, "eve", "Eve"));
+        f.state.GameInProgress = true;
+        f.state.GameCount = 3;
+        f.Calls();
+        f.Process(Wire(CmdGameAborted).At(15, c.reason).At(6, c.stillThere));
+        const auto calls = f.Calls();
+        EXPECT_EQ(calls[0], "SetStatusLine 0 " + c.status) << c.status;
+        for (int v : c.emptied) EXPECT_THAT(calls, Contains("ClearSeat " + std::to_string(v)));
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowOtherExit " + c.notice), 2) << c.notice;
+        EXPECT_THAT(calls, Contains("ShowScore"));
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "SleepSeconds 2.0"), 2);
+        EXPECT_THAT(calls, Not(Contains("WriteNow 16")));  // the link is closed by then
+        EXPECT_THAT(calls, Not(Contains("EndProcess")));
+        EXPECT_EQ(f.state.PlayersPresent, 0);
+        EXPECT_EQ(f.state.GameCount, 0);
+        for (int v = 1; v < 5; ++v) EXPECT_EQ(f.state.Seats[v].Account, "");
+    }
+}
+
+TEST(GameAborted, OutOfCoinsWhileMinimisedShowsNoSheet) {
+    StayFixture f;
+    f.state.Seats[0].SeatMask = 1;
+    f.services.tableMinimized = true;
+    f.Process(Wire(CmdGameAborted).At(15, 3).At(6, 0x1D));
+    EXPECT_THAT(f.services.calls, Not(Contains("ShowScore")));
+}
+
+// --- voices ---------------------------------------------------------------------------------------------------------
+
+TEST(Voices, EachSexGetsDifferentVoicesWithTheLowestFreeAsFallback) {
+    std::array<PlayerInfo, kViewSeats> players{};
+    for (auto& p : players) p.Sex = 1;
+    std::vector<double> draws = {0.99, 0.99, 0.99, 0.99, 0.99};
+    std::size_t next = 0;
+    AssignVoices(players, [&] { return draws[next++]; });
+    std::vector<std::string> codes;
+    for (const auto& p : players) codes.push_back(p.VoiceCode);
+    EXPECT_THAT(codes, ElementsAre("40", "10", "20", "30", "50"));
+
+    // Two female, three male, and one seat of another sex that keeps the server's voice.
+    players = {};
+    const std::uint8_t sexes[] = {0, 1, 0, 1, 2};
+    for (int i = 0; i < 5; ++i) players[i].Sex = sexes[i];
+    players[4].VoiceSet = "ab";
+    players[4].VoiceCode = "cd";
+    draws = {0.5, 0.5, 0.5, 0.5};
+    next = 0;
+    AssignVoices(players, [&] { return draws[next++]; });
+    EXPECT_EQ(players[0].VoiceCode, "30");
+    EXPECT_EQ(players[2].VoiceCode, "10");
+    EXPECT_EQ(players[1].VoiceCode, "30");
+    EXPECT_EQ(players[3].VoiceCode, "10");
+    EXPECT_EQ(players[0].VoiceKind, 2);
+    EXPECT_EQ(players[4].VoiceSet, "ab");
+    EXPECT_EQ(players[4].VoiceCode, "cd");
+    EXPECT_EQ(players[4].VoiceKind, 3);
+}
+
+// --- keep-alive and reconnect ---------------------------------------------------------------------------------------
+
+TEST(KeepAlive, QueuesTheKeepAliveAndHidesTheRefusedPlayNotice) {
+    StayFixture f;
+    f.state.Seats[0].SeatMask = 8;
+    f.session.KeepAliveTick();
+    EXPECT_THAT(f.Calls(), ElementsAre("HideRefusedPlay"));
+    f.Ticks(1);
+    ASSERT_EQ(f.socket.sent.size(), 1u);
+    EXPECT_EQ(f.socket.sent[0][kTypeOffset], CmdKeepAlive);
+    EXPECT_EQ(f.socket.sent[0][kSeatMaskOffset], 8);
+}
+
+struct ReconnectFixture : StayFixture {
+    ReconnectFixture() {
+        state.Seats[0].SeatMask = 4;
+        state.GameInProgress = state.LoggedIn = state.LinkWatch = true;
+        loop.LoginPacket()[kTypeOffset] = CmdLogin;
+        loop.LoginPacket()[16] = 'a';
+        state.EchoTag = {0x12, 0x34};
+        loop.Start();
+    }
+    // The link watch finds the socket closed, and the reconnect window loads.
+    void LoseTheLink() {
+        socket.state = GameSocket::kClosed;
+        services.connected = false;
+        Ticks(2);
+        session.ReconnectWindowLoaded();
+        session.ReconnectTimerTick();
+    }
+};
+
+TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
+    ReconnectFixture f;
+    Command play = BuildPass(4);
+    f.link.SendCommand(play);
+    f.state.SendPending = false;  // still queued when the link goes
+    f.LoseTheLink();
+    EXPECT_THAT(f.Calls(),
+                ElementsAre("KeepAliveOn", "LoadReconnectWindow", "ReconnectTimers 10", "ReconnectTimers 01"));
+    EXPECT_FALSE(f.state.LoggedIn);
+    EXPECT_TRUE(f.state.HoldSendQueue);
+
+    f.session.ReconnectCountTick();  // the first attempt
+    EXPECT_THAT(f.Calls(), ElementsAre("ClearStatusLine 0", "ClearStatusLine 1",
+                                       "SetStatusLine 0 正在重新连接服务器...", "CloseSocket", "ConnectDirect"));
+    EXPECT_EQ(f.state.RetryCount, 1);
+    EXPECT_TRUE(f.state.LoginPending);
+    EXPECT_EQ(f.loop.LoginPacket()[kTypeOffset], CmdReconnect);
+    EXPECT_EQ(f.loop.LoginPacket()[kEchoTagOffset], 0x12);
+    EXPECT_EQ(f.loop.LoginPacket()[kEchoTagOffset + 1], 0x34);
+
+    // The main loop writes the reconnect command once connected; the queued play waits.
+    f.socket.sent.clear();
+    f.socket.state = GameSocket::kConnected;
+    f.state.SendPending = true;
+    f.Ticks(8);
+    ASSERT_EQ(f.socket.sent.size(), 1u);
+    EXPECT_EQ(f.socket.sent[0][kTypeOffset], CmdReconnect);
+    EXPECT_EQ(f.socket.sent[0][16], 'a');
+    f.services.connected = true;
+    f.session.ReconnectCountTick();  // connected: the series ends
+    EXPECT_THAT(f.Calls(),
+                ElementsAre("PostToHall 22", "PostToHall 771", "ReconnectTimers 00", "UnloadReconnectWindow"));
+
+    // The server takes it: the play goes out after the reconnect command.
+    f.Ticks(4);
+    EXPECT_EQ(f.socket.sent.size(), 1u);
+    f.Process(Wire(CmdReconnectReply).At(15, 1));
+    f.Ticks(2);
+    ASSERT_EQ(f.socket.sent.size(), 2u);
+    EXPECT_EQ(f.socket.sent[1][kTypeOffset], CmdMyPlay);
+}
+
+TEST(Reconnect, GivesUpAfterTwentyOneAttempts) {
+    ReconnectFixture f;
+    f.LoseTheLink();
+    for (int i = 0; i < 21; ++i) f.session.ReconnectCountTick();
+    EXPECT_EQ(f.state.RetryCount, 21);
+    f.Calls();
+    f.session.ReconnectCountTick();
+    const auto calls = f.Calls();
+    EXPECT_EQ(calls[0], "MinimizeTable");
+    EXPECT_EQ(calls[1], "RestoreHall");
+    EXPECT_EQ(calls.back(), "ShowOtherExit 网络已断开,请退出大厅重新登陆游戏");
+    EXPECT_THAT(calls, Contains("UnloadReconnectWindow"));
+    EXPECT_THAT(calls, Contains("ClearTable"));
+    EXPECT_FALSE(f.state.HoldSendQueue || f.state.TableStarted);
+}
+
+TEST(Reconnect, EndsWithoutAnAttemptOnceTheGameIsOverAndNeverCountsAProxyAsTheServer) {
+    ReconnectFixture f;
+    f.LoseTheLink();
+    f.Calls();
+    // Connected to the proxy, the negotiation still under way.
+    f.services.proxyType = 5;
+    f.state.LinkOpen = false;
+    f.session.ReconnectCountTick();
+    EXPECT_THAT(f.Calls(), ElementsAre("ClearStatusLine 0", "ClearStatusLine 1",
+                                       "SetStatusLine 0 正在重新连接服务器...", "CloseSocket", "ConnectViaProxy"));
+    EXPECT_TRUE(f.state.LinkOpen);
+    f.state.GameInProgress = false;
+    f.services.connected = false;
+    f.session.ReconnectCountTick();
+    EXPECT_THAT(f.Calls(), ElementsAre("ReconnectTimers 00", "UnloadReconnectWindow"));
+}
+
+TEST(Reconnect, ALossOutsideAGameOrBeforeTheLoginStartsNoSeries) {
+    for (const bool inGame : {false, true}) {
+        ReconnectFixture f;
+        f.state.GameInProgress = inGame;
+        f.state.LoggedIn = false;
+        f.socket.state = GameSocket::kClosed;
+        f.Ticks(2);
+        EXPECT_THAT(f.services.calls, Not(Contains("LoadReconnectWindow")));
+    }
+}
+
+// --- the exit windows' choices --------------------------------------------------------------------------------------
+
+TEST(ExitChoices, ConfirmLeavesAndReturnsToTheLobbyTheNoticeSendsNothing) {
+    StayFixture f;
+    f.SeatFive();
+    f.state.GameInProgress = true;
+    f.Calls();
+    f.session.ExitConfirmed();
+    auto calls = f.Calls();
+    EXPECT_EQ(calls[0], "CloseSpeechBubbles");
+    EXPECT_THAT(calls, Contains("WriteNow 16"));
+    EXPECT_EQ(calls[calls.size() - 3], "MinimizeTable");
+    EXPECT_EQ(calls[calls.size() - 2], "RestoreHall");
+    EXPECT_FALSE(f.state.GameInProgress || f.state.TableStarted);
+    EXPECT_EQ(f.state.Seats[0].SeatMask, 0);
+
+    f.SeatFive();
+    f.Calls();
+    f.services.hallExists = false;
+    f.session.OtherExitChosen();
+    calls = f.Calls();
+    EXPECT_THAT(calls, Not(Contains("WriteNow 16")));
+    EXPECT_EQ(calls.back(), "EndProcess");
+    EXPECT_TRUE(f.state.BackToHall);
+}
+
+}  // namespace
+}  // namespace qintar
