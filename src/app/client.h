@@ -20,10 +20,12 @@
 #include "session/link_ports.h"
 #include "session/session.h"
 #include "table/main_form.h"
+#include "table/pane_bar.h"
 #include "table/process_control.h"
+#include "table/table_plugin_host.h"
 #include "table/table_sound.h"
-#include "table/table_view.h"
 #include "table/table_video_panes.h"
+#include "table/table_view.h"
 #include "video/library/qt_video_library.h"
 #include "video/peer/peer_video.h"
 
@@ -141,6 +143,18 @@ private:
     std::unique_ptr<QObject> stateWatch_;  // the table window's state changes and its F1 key
     QSize screen_;
     bool starting_ = false;
+
+    // Around the video panes: the zoom windows, the card over a pane, the
+    // music-box plug-in and the pane buttons.
+    ZoomWindows zooms_{form_, state_, peerVideo_.Video()};
+    std::unique_ptr<PlainPaneCard> paneCard_;
+    TablePluginHost pluginHost_;
+    std::unique_ptr<PaneBar> paneBar_;
+
+public:
+    ZoomWindows& Zooms() { return zooms_; }
+    PaneBar& Bars() { return *paneBar_; }
+    TablePluginHost& Plugin() { return pluginHost_; }
 };
 
 }  // namespace qintar
