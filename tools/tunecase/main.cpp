@@ -2,7 +2,7 @@
 // titled "tunecase" that answers to its title through the window endpoints
 // and writes one line per event to the file named by TUNECASE_LOG (else to
 // standard error): "start <argument> ...", "ticket yes|no" (never the
-// ticket itself) and "signal <msg> <wParam> <lParam>" for each message.
+// ticket itself) and "signal <msg> <wParam> <lParam>" for each message. Message 0x10 ends it.
 #include "platform/endpoints/runtime_folder.h"
 #include "platform/endpoints/window_endpoint.h"
 
@@ -16,6 +16,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr std::uint32_t kCloseMessage = 0x10;  // ends the stand-in
 
 void Log(const QString& line) {
     const QString path = qEnvironmentVariable("TUNECASE_LOG");
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
     if (!folder || !endpoint.Open(*folder, "tunecase", [label](const qintar::WindowMessage& m) {
             Log(QStringLiteral("signal %1 %2 %3").arg(m.Msg).arg(m.WParam).arg(m.LParam));
             label->setText(label->text() + QStringLiteral("\nsignal %1").arg(m.Msg));
+            if (m.Msg == kCloseMessage) QCoreApplication::quit();
         })) {
         Log(QStringLiteral("no endpoint"));
         return 1;
