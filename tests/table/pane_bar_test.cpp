@@ -27,8 +27,6 @@
 
 #include <memory>
 
-#include <unistd.h>
-
 QT_BEGIN_NAMESPACE
 void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << "x" << size.height(); }
 QT_END_NAMESPACE
@@ -390,11 +388,13 @@ TEST_P(PaneBarTest, TheConfirmationFollowsOnlyAWrittenPhoto) {
     bar->ImCmdClick(6);
     EXPECT_EQ(lines(), before + 1);
     EXPECT_EQ(form->Sysmsg[0]->item(form->Sysmsg[0]->count() - 1)->text(), QString::fromUtf8(kPhotoSavedText));
-    QFile::setPermissions(photos.path() + "/photo", QFile::ReadOwner | QFile::ExeOwner);
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    bar->ImCmdClick(2);  // the folder cannot be written: no confirmation
+    // The folder cannot be made (a file stands in its place): no confirmation.
+    ASSERT_TRUE(QDir(photos.path() + "/photo").removeRecursively());
+    QFile blocker(photos.path() + "/photo");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    bar->ImCmdClick(2);
     EXPECT_EQ(lines(), before + 1);
-    QFile::setPermissions(photos.path() + "/photo", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
