@@ -147,27 +147,42 @@ QPointF PaneCardPlace(int view, const QRectF& surface, double tableHeight, doubl
 PlainPaneCard::PlainPaneCard(QWidget* table)
     : QWidget(table, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setFixedSize(220, 331);  // 3300 × 4965 twips
-    setStyleSheet(QStringLiteral("background: rgb(250, 236, 200); color: rgb(60, 20, 10);"));
+    const QPixmap bg = DesignPixmap(QStringLiteral("information_bg"));
+    if (!bg.isNull()) {
+        auto* back = new QLabel(this);
+        back->setPixmap(bg.scaled(size()));
+        back->setGeometry(rect());
+    } else {
+        setStyleSheet(QStringLiteral("background: rgb(250, 236, 200);"));
+    }
     auto* layout = new QVBoxLayout(this);
-    text_ = new QLabel(this);
-    text_->setTextFormat(Qt::PlainText);
-    text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(text_);
+    layout->setContentsMargins(22, 26, 14, 26);
+    layout->setSpacing(0);
+    QFont f(QStringLiteral("AR PL UKai CN"));
+    f.setPixelSize(15);
+    f.setBold(true);
+    for (QLabel*& row : rows_) {
+        row = new QLabel(this);
+        row->setTextFormat(Qt::PlainText);
+        row->setStyleSheet(QStringLiteral("color: rgb(240, 208, 140); background: transparent;"));
+        row->setFont(f);
+        layout->addWidget(row, 1);
+    }
 }
 
 void PlainPaneCard::ShowCard(int view, const PlayerInfo& p, QPoint at) {
     const bool coins = view == 1 || view == 4;
-    text_->setText(QStringLiteral("玩家昵称  %1\n性    别  %2\n所 在 地  %3\n积    分  %4\n%5  %6\n"
-                                  "登录次数  %7\n掉线次数  %8\n胜场次数  %9\n败场次数  %10")
-                       .arg(QString::fromStdString(p.Nickname),
-                            p.Sex != 0 ? QStringLiteral("男") : QStringLiteral("女"), QString::fromStdString(p.Region))
-                       .arg(Number(p.Points))
-                       .arg(coins ? QStringLiteral("金    币") : QStringLiteral("信 用 度"),
-                            coins ? Number(p.Coins) + QStringLiteral("金币") : Number(p.Credit))
-                       .arg(p.Logins)
-                       .arg(p.Drops)
-                       .arg(p.Wins)
-                       .arg(p.Losses));
+    const QString coinsOrCredit = coins ? Number(p.Coins) + QStringLiteral("金币") : Number(p.Credit);
+    const QString rows[9][2] = {{QStringLiteral("玩家昵称"), QString::fromStdString(p.Nickname)},
+                                {QStringLiteral("性    别"), p.Sex != 0 ? QStringLiteral("男") : QStringLiteral("女")},
+                                {QStringLiteral("所 在 地"), QString::fromStdString(p.Region)},
+                                {QStringLiteral("积    分"), Number(p.Points)},
+                                {coins ? QStringLiteral("金    币") : QStringLiteral("信 用 度"), coinsOrCredit},
+                                {QStringLiteral("登录次数"), QString::number(p.Logins)},
+                                {QStringLiteral("掉线次数"), QString::number(p.Drops)},
+                                {QStringLiteral("胜场次数"), QString::number(p.Wins)},
+                                {QStringLiteral("败场次数"), QString::number(p.Losses)}};
+    for (int i = 0; i < 9; ++i) rows_[i]->setText(rows[i][0] + QStringLiteral("   ") + rows[i][1]);
     move(at);
     show();
 }
@@ -186,9 +201,6 @@ PaneBar::PaneBar(MainForm& form, GameState& state, PeerVideo& video, ZoomWindows
     Tiplbl->setTextMargins(0, 0, 0, 0);
     Tiplbl->setStyleSheet(
         QStringLiteral("QLineEdit { background: rgb(255, 224, 192); color: black; border: none; padding: 0px; }"));
-    QFont tipFont = Tiplbl->font();
-    tipFont.setPixelSize(12);
-    Tiplbl->setFont(tipFont);
     Tiplbl->hide();
 
     for (int i = 0; i < 20; ++i) {
@@ -286,6 +298,9 @@ void PaneBar::ImCmdMouseMove(int index) {
     const QRectF button = form_.DesignRect({"ImCmd", index});
     TipRect = QRectF(bar.left() + button.left() + button.width(), bar.top() + 10 * sy, kOwnTips[index].Width * sx,
                      kTipHeight);
+    QFont tipFont = Tiplbl->font();
+    tipFont.setPixelSize(sx < 1.0 ? 9 : 12);  // the music-box text fits its box at both scales
+    Tiplbl->setFont(tipFont);
     Tiplbl->setText(QString::fromUtf8(kOwnTips[index].Text));
     Tiplbl->setGeometry(Round(TipRect.left()), Round(TipRect.top()), Round(TipRect.width()), kTipHeight);
     Tiplbl->show();

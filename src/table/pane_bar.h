@@ -84,7 +84,7 @@ public:
     void ShowCard(int view, const PlayerInfo& player, QPoint at) override;
 
 private:
-    QLabel* text_ = nullptr;
+    std::array<QLabel*, 9> rows_{};
 };
 
 // What the bar's buttons reach outside the table.
