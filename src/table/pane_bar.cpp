@@ -78,6 +78,7 @@ void ZoomWindows::ZoomButton(int k) {
         windows_[k] =
             new ZoomWindow(k, state_.ScreenScaleX, state_.ScreenScaleY, [this] { return form_.frameGeometry(); });
         connect(windows_[k].data(), &ZoomWindow::Resized, this, [this](int seat) { StartRepaint(seat); });
+        connect(windows_[k].data(), &ZoomWindow::Closing, this, [this](int seat) { windows_[seat] = nullptr; });
     }
     ZoomWindow* w = windows_[k].data();
     w->show();

@@ -280,8 +280,8 @@ TEST_P(PaneBarTest, TheRepaintPaintsTheStoredFrameOnlyIntoAnOpenWindow) {
     w->ImgCmdClick(1);
     EXPECT_TRUE(zooms->Timer_Zoom.isActive());
     w->ImgCmdClick(0);
-    QApplication::processEvents();
-    EXPECT_EQ(zooms->Window(1), nullptr);
+    EXPECT_EQ(zooms->Window(1), nullptr);  // no longer open, even before it is deleted
+    EXPECT_FALSE(zooms->Shown(1));
     zooms->TimerZoomTick();
     EXPECT_EQ(zooms->Window(1), nullptr);
     // Minimising the table closes every shown zoom window.

@@ -171,6 +171,11 @@ void ZoomWindow::paintEvent(QPaintEvent*) {
         p.drawPixmap(0, 0, background_);  // unscaled: each picture has the size of its window
 }
 
+void ZoomWindow::closeEvent(QCloseEvent* event) {
+    emit Closing(seat_);
+    QWidget::closeEvent(event);
+}
+
 void ZoomWindow::mousePressEvent(QMouseEvent* event) {
     // Only the margins around the display drag; presses on the display or a button do not.
     if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()) != nullptr) return;

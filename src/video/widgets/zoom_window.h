@@ -73,9 +73,12 @@ public:
 signals:
     // A resize finished: the owner sets ZoomSeat and starts the repaint.
     void Resized(int seat);
+    // The window is closing: it is no longer open, though deleted only later.
+    void Closing(int seat);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
