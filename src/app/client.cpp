@@ -1,15 +1,17 @@
 #include "app/client.h"
 
 #include "platform/endpoints/runtime_folder.h"
-#include "video/library/relay_address.h"
 #include "services/image_res_ids.h"
 #include "services/sound.h"
+#include "video/library/relay_address.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QUrl>
 #include <QWindowStateChangeEvent>
 
 #include <cstdio>
@@ -60,8 +62,21 @@ private:
 Client::Client()
     : folder_(RuntimeFolderOrEmpty()),
       chat_(form_, state_, chatSender_, chatVoice_, QString(),
-            QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini")) {
+            QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini")),
+      pluginHost_(
+          &form_, [this] { return windows_.PostMessage(kPluginWindowTitle, kPluginSignalMessage, 0, 0); },
+          [] { StopWave(); }) {
     view_.SetChat(&chat_);
+    videoPanes_.SetZoomWindows(&zooms_);
+    paneCard_ = std::make_unique<PlainPaneCard>(&form_);
+    PaneBarHooks hooks;
+    hooks.OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    hooks.LaunchPlugin = [this] {
+        LaunchPlugin(pluginHost_, QCoreApplication::applicationDirPath(),
+                     PluginFields{QString::fromStdString(state_.Players[0].Account),
+                                  QString::fromStdString(settings_.LoginTicket), QString::fromLatin1(kDefaultWebHost)});
+    };
+    paneBar_ = std::make_unique<PaneBar>(form_, state_, peerVideo_, zooms_, *paneCard_, std::move(hooks));
     video_.SetPreview([this](const QImage& image) { form_.vcap1->ShowImage(image); });
     if (auto relay = RelayAddressFromEnvironment()) peerVideo_.SetRelayOverride(relay->Host, relay->Port);
     view_.SetRefusedPlayNotice(&notice_);

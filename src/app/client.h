@@ -26,6 +26,7 @@
 #include "table/chat/table_chat.h"
 #include "table/hover_pictures.h"
 #include "table/main_form.h"
+#include "table/pane_bar.h"
 #include "table/process_control.h"
 #include "table/result_table_view.h"
 #include "table/secondary_windows.h"
@@ -33,9 +34,10 @@
 #include "table/hand_input.h"
 #include "table/hand_table_view.h"
 #include "table/refused_play_notice.h"
+#include "table/table_plugin_host.h"
 #include "table/table_sound.h"
-#include "table/table_view.h"
 #include "table/table_video_panes.h"
+#include "table/table_view.h"
 #include "video/library/qt_video_library.h"
 #include "video/peer/peer_video.h"
 #include "table/exit_windows.h"
@@ -232,6 +234,18 @@ private:
     TableKeys keys_{form_, state_, session_, keyWindows_};
     QSize screen_;
     bool starting_ = false;
+
+    // Around the video panes: the zoom windows, the card over a pane, the
+    // music-box plug-in and the pane buttons.
+    ZoomWindows zooms_{form_, state_, peerVideo_.Video()};
+    std::unique_ptr<PlainPaneCard> paneCard_;
+    TablePluginHost pluginHost_;
+    std::unique_ptr<PaneBar> paneBar_;
+
+public:
+    ZoomWindows& Zooms() { return zooms_; }
+    PaneBar& Bars() { return *paneBar_; }
+    TablePluginHost& Plugin() { return pluginHost_; }
 };
 
 }  // namespace qintar

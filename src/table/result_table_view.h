@@ -4,6 +4,7 @@
 // created on its first use.
 #pragma once
 
+#include "core/web_host.h"
 #include "core/game_state.h"
 #include "services/game_history.h"
 #include "session/result_ports.h"
@@ -19,9 +20,8 @@
 
 namespace qintar {
 
-// The web host of the rules page unless QINTAR_WEB_HOST names another
+// The rules page lies on kDefaultWebHost unless QINTAR_WEB_HOST names another
 // (http or https only).
-inline constexpr const char* kDefaultWebHost = "https://www.qintar.example";
 inline constexpr const char* kRulesPath = "/gameinfo/qintar/index.php";
 // The rules page's address; empty when the host is not an http or https address.
 QUrl RulesPageUrl(const QString& host);

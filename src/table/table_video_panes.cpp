@@ -1,6 +1,7 @@
 #include "table/table_video_panes.h"
 
 #include "table/design_picture.h"
+#include "table/pane_bar.h"
 
 namespace qintar {
 
@@ -43,6 +44,20 @@ void TableVideoPanes::ClosePane(int k) {
 
 void TableVideoPanes::PaintPane(int k, const VideoFrame& frame) {
     if (Seat(k)) form_.vshow1[k]->ShowFrame(frame);
+}
+
+bool TableVideoPanes::ZoomShown(int k) const { return zooms_ != nullptr && zooms_->Shown(k); }
+
+void TableVideoPanes::PaintZoom(int k, const VideoFrame& frame) {
+    if (zooms_ != nullptr) zooms_->Paint(k, frame);
+}
+
+void TableVideoPanes::HideZoom(int k) {
+    if (zooms_ != nullptr) zooms_->Hide(k);
+}
+
+void TableVideoPanes::CloseZoom(int k) {
+    if (zooms_ != nullptr) zooms_->Close(k);
 }
 
 }  // namespace qintar

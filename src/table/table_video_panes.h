@@ -1,12 +1,14 @@
 // The table window's side of the peer video: the own camera's picture, the
 // seats' panes, the top-right decoration of seat 3 and the status lines.
-// The zoom windows do not exist yet: none is ever shown.
+// The zoom windows are those of ZoomWindows once it is set.
 #pragma once
 
 #include "table/main_form.h"
 #include "video/peer/video_panes.h"
 
 namespace qintar {
+
+class ZoomWindows;
 
 class TableVideoPanes final : public VideoPanes {
 public:
@@ -23,16 +25,18 @@ public:
     void ClosePane(int k) override;
     void PaintPane(int k, const VideoFrame& frame) override;
 
-    bool ZoomShown(int) const override { return false; }
-    void PaintZoom(int, const VideoFrame&) override {}
-    void HideZoom(int) override {}
-    void CloseZoom(int) override {}
+    void SetZoomWindows(ZoomWindows* zooms) { zooms_ = zooms; }
+    bool ZoomShown(int k) const override;
+    void PaintZoom(int k, const VideoFrame& frame) override;
+    void HideZoom(int k) override;
+    void CloseZoom(int k) override;
 
 private:
     static bool Seat(int k) { return k >= 1 && k <= 4; }
 
     MainForm& form_;
     const GameState& state_;
+    ZoomWindows* zooms_ = nullptr;
 };
 
 }  // namespace qintar

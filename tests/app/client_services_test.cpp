@@ -8,6 +8,8 @@
 #include "play/hand.h"
 #include "play/layout.h"
 #include "services/image_res_ids.h"
+#include "video/camera/frame_codec.h"
+#include "video/camera/test_pattern.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -342,6 +344,18 @@ TEST_F(ClientServices, TheExitWindowWarnsOnlyDuringAGameThePlayerPlaysIn) {
         ASSERT_NE(exit, nullptr);
         EXPECT_EQ(exit->Label2->isVisibleTo(exit), c.warn);
     }
+}
+
+TEST_F(ClientServices, ThePaneButtonsReachTheZoomWindowsThePeerVideoPaints) {
+    client.Bars().ImCmdClick(1);  // the own zoom window
+    client.Bars().ImCmdClick(5);  // seat 1's
+    ASSERT_TRUE(client.Zooms().Shown(0) && client.Zooms().Shown(1));
+    client.Video().FrameCaptured(EncodeFrame(TestPatternImage(QStringLiteral("me"), 1)));
+    EXPECT_EQ(client.Zooms().Window(0)->vshow1->FramesShown(), 1);
+    // Leaving the table closes the seats' windows; the own one stays.
+    client.Video().CloseAllSeatVideo();
+    EXPECT_EQ(client.Zooms().Window(1), nullptr);
+    EXPECT_TRUE(client.Zooms().Shown(0));
 }
 
 }  // namespace

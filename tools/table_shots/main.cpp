@@ -12,6 +12,7 @@
 // missing gets a labelled stand-in, so a gap shows at once.
 
 #include "table/main_form.h"
+#include "table/pane_bar.h"
 #include "table/table_video_panes.h"
 #include "video/camera/frame_codec.h"
 #include "video/camera/test_pattern.h"
@@ -248,6 +249,61 @@ void ShowVideo(MainForm& form, GameState& state) {
     }
 }
 
+// The bars in use: a tip on the own bar, a hovered seat button, seat 1
+// blocked (its ImgShow button waiting), a zoom window of seat 2 and the own
+// one, and the card over seat 4's pane, drawn over the table where the
+// windows stand.
+bool ShootZoom(MainForm& form, GameState& state, const QString& path, bool large) {
+    const char* accounts[] = {"alice", "bob", "carol", "david", "eve"};
+    const char* names[] = {"阿丽", "老张", "小陈", "大卫", "伊娃"};
+    for (int v = 0; v < 5; ++v) {
+        state.Seats[v].Account = accounts[v];
+        state.Players[v].Nickname = names[v];
+        state.Players[v].Region = "杭州";
+        state.Players[v].Points = 1200 + 10 * v;
+        state.Players[v].Coins = 2500;
+        state.Players[v].Credit = 100;
+    }
+    ShotLibrary library(state);
+    TableVideoPanes panes(form, state);
+    PeerVideo video(state, library, panes);
+    ZoomWindows zooms(form, state, video.Video());
+    panes.SetZoomWindows(&zooms);
+    PlainPaneCard card(&form);
+    PaneBar bar(form, state, video, zooms, card, PaneBarHooks{});
+    video.SetRelayOverride("127.0.0.1", 0);
+    video.StartPeerLink(std::string());
+    video.StartOwnCamera(true);
+    form.vcap1->ShowImage(TestPatternImage(QStringLiteral("alice"), 57));
+    video.FrameCaptured(EncodeFrame(TestPatternImage(QStringLiteral("alice"), 57)));
+    for (int slot = 1; slot <= 4; ++slot) {
+        const QString account = QString::fromStdString(library.SlotUser(static_cast<std::int16_t>(slot)));
+        video.FrameReceived(static_cast<std::int16_t>(slot), EncodeFrame(TestPatternImage(account, 40 + 7 * slot)));
+    }
+    bar.ImCmdMouseMove(3);
+    bar.ImCmdMouseMove(17);
+    bar.ImCmdClick(4);  // block seat 1
+    bar.ImCmdClick(9);  // zoom seat 2
+    bar.ImCmdClick(1);  // zoom the own camera
+    if (large) zooms.Window(0)->ImgCmdClick(1);
+    bar.PaneMouseMove(4);
+    zooms.TimerZoomTick();
+    zooms.ZoomSeat = 2;
+    zooms.TimerZoomTick();
+    QPixmap shot = form.grab();
+    {
+        QPainter p(&shot);
+        const QPoint origin = form.mapToGlobal(QPoint(0, 0));
+        for (int k : {2, 0})
+            if (ZoomWindow* w = zooms.Window(k)) p.drawPixmap(w->pos() - origin, w->grab());
+        p.drawPixmap(card.pos() - origin, card.grab());
+    }
+    const bool ok = shot.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    for (int k = 0; k <= 4; ++k) zooms.Close(k);
+    return ok;
+}
+
 bool Shoot(MainForm& form, const QString& path) {
     const bool ok = form.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
@@ -317,6 +373,8 @@ int main(int argc, char** argv) {
         ok &= Shoot(form, QStringLiteral("%1/table_%2_hand.png").arg(outDir, tag));
         ShowVideo(form, state);
         ok &= Shoot(form, QStringLiteral("%1/table_%2_video.png").arg(outDir, tag));
+        ok &= ShootZoom(form, state, QStringLiteral("%1/table_%2_zoom.png").arg(outDir, tag), false);
+        ok &= ShootZoom(form, state, QStringLiteral("%1/table_%2_zoom_large.png").arg(outDir, tag), true);
         if (screen.width() <= 1024) {
             form.show();
             ok &= ShootAnimation(form, animation, loops,

@@ -1,0 +1,346 @@
+#include "table/pane_bar.h"
+
+#include "table/design_picture.h"
+#include "video/album/photo_album.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace qintar {
+
+namespace {
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+// The own bar's tip box: texts and widths in design pixels.
+struct Tip {
+    const char* Text;
+    int Width;
+};
+constexpr Tip kOwnTips[4] = {{"像册", 28}, {"放大", 28}, {"拍照", 28}, {"星河乐匣", 54}};
+const char* const kSeatTips[4] = {"屏蔽", "放大", "照相", "加为好友"};
+
+constexpr int kTipHeight = 14;  // pixels, at every scale
+
+// Plain decimal, no grouping; a whole value has no fraction part.
+QString Number(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(static_cast<qint64>(v));
+    return QString::number(v, 'f', 2);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Zoom windows
+
+ZoomWindows::ZoomWindows(MainForm& form, const GameState& state, const PeerVideoState& video)
+    : form_(form), state_(state), video_(video) {
+    Timer_Zoom.setSingleShot(true);
+    Timer_Zoom.setInterval(kZoomRepaintMs);
+    connect(&Timer_Zoom, &QTimer::timeout, this, &ZoomWindows::TimerZoomTick);
+    form_.installEventFilter(this);
+}
+
+bool ZoomWindows::eventFilter(QObject* watched, QEvent* event) {
+    // The table minimised: every shown zoom window is closed.
+    if (watched == &form_ && event->type() == QEvent::WindowStateChange && form_.isMinimized())
+        for (int k = 0; k <= 4; ++k)
+            if (Shown(k)) Close(k);
+    return false;
+}
+
+ZoomWindows::~ZoomWindows() {
+    form_.removeEventFilter(this);
+    for (auto& w : windows_) delete w.data();
+}
+
+ZoomWindow* ZoomWindows::Window(int k) const { return Valid(k) ? windows_[k].data() : nullptr; }
+
+bool ZoomWindows::Shown(int k) const {
+    ZoomWindow* w = Window(k);
+    return w != nullptr && w->isVisible();
+}
+
+void ZoomWindows::StartRepaint(int k) {
+    ZoomSeat = k;
+    Timer_Zoom.start();
+}
+
+void ZoomWindows::ZoomButton(int k) {
+    if (!Valid(k)) return;
+    if (Shown(k)) {
+        Close(k);
+        return;
+    }
+    if (windows_[k].isNull()) {
+        windows_[k] =
+            new ZoomWindow(k, state_.ScreenScaleX, state_.ScreenScaleY, [this] { return form_.frameGeometry(); });
+        connect(windows_[k].data(), &ZoomWindow::Resized, this, [this](int seat) { StartRepaint(seat); });
+        connect(windows_[k].data(), &ZoomWindow::Closing, this, [this](int seat) { windows_[seat] = nullptr; });
+    }
+    ZoomWindow* w = windows_[k].data();
+    w->show();
+    w->raise();
+    const QPointF at = ZoomOpenPlace(k, QRectF(form_.frameGeometry()), w->width(), w->height());
+    w->move(Round(at.x()), Round(at.y()));
+    StartRepaint(k);
+}
+
+void ZoomWindows::Hide(int k) {
+    if (ZoomWindow* w = Window(k)) w->hide();
+}
+
+void ZoomWindows::Close(int k) {
+    if (ZoomWindow* w = Window(k)) {
+        w->close();  // deletes itself
+        windows_[k] = nullptr;
+    }
+}
+
+void ZoomWindows::Paint(int k, const VideoFrame& frame) {
+    if (ZoomWindow* w = Window(k)) {
+        w->vshow1->ShowFrame(frame);
+        w->vshow1->show();
+        w->vshow1->raise();
+        for (auto* b : w->ImgCmd) b->raise();
+    }
+}
+
+void ZoomWindows::TimerZoomTick() {
+    Timer_Zoom.stop();
+    if (!Valid(ZoomSeat)) return;
+    ZoomWindow* w = Window(ZoomSeat);
+    if (w == nullptr) return;  // closed in the meantime
+    w->vshow1->ShowFrame(ZoomSeat == 0 ? video_.OwnFrame : video_.SeatFrame[ZoomSeat]);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The card over a pane
+
+QPointF PaneCardPlace(int view, const QRectF& surface, double tableHeight, double cardWidth, double scaleX,
+                      double scaleY) {
+    const double x0 = surface.left(), y0 = surface.top(), h = tableHeight;
+    double left = x0, top = y0;
+    switch (view) {
+        case 0:
+            top = scaleX < 1.0 ? 0.30 * h : y0 + 0.42 * h;
+            break;
+        case 1:
+            top = y0 + 0.48 * h;
+            break;
+        case 2:
+            top = y0 + 0.11 * h;
+            break;
+        case 3:
+            left = x0 + surface.width() - cardWidth;
+            top = y0 + 0.11 * h;
+            break;
+        default:
+            left = x0 + surface.width() - cardWidth;
+            top = y0 + 0.48 * h;
+            break;
+    }
+    return {left, top + 50.0 * scaleY / 15.0};
+}
+
+PlainPaneCard::PlainPaneCard(QWidget* table)
+    : QWidget(table, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setFixedSize(220, 331);  // 3300 × 4965 twips
+    const QPixmap bg = DesignPixmap(QStringLiteral("information_bg"));
+    if (!bg.isNull()) {
+        auto* back = new QLabel(this);
+        back->setPixmap(bg.scaled(size()));
+        back->setGeometry(rect());
+    } else {
+        setStyleSheet(QStringLiteral("background: rgb(250, 236, 200);"));
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(22, 26, 14, 26);
+    layout->setSpacing(0);
+    QFont f(QStringLiteral("AR PL UKai CN"));
+    f.setPixelSize(15);
+    f.setBold(true);
+    for (QLabel*& row : rows_) {
+        row = new QLabel(this);
+        row->setTextFormat(Qt::PlainText);
+        row->setStyleSheet(QStringLiteral("color: rgb(240, 208, 140); background: transparent;"));
+        row->setFont(f);
+        layout->addWidget(row, 1);
+    }
+}
+
+void PlainPaneCard::ShowCard(int view, const PlayerInfo& p, QPoint at) {
+    const bool coins = view == 1 || view == 4;
+    const QString coinsOrCredit = coins ? Number(p.Coins) + QStringLiteral("金币") : Number(p.Credit);
+    const QString rows[9][2] = {{QStringLiteral("玩家昵称"), QString::fromStdString(p.Nickname)},
+                                {QStringLiteral("性    别"), p.Sex != 0 ? QStringLiteral("男") : QStringLiteral("女")},
+                                {QStringLiteral("所 在 地"), QString::fromStdString(p.Region)},
+                                {QStringLiteral("积    分"), Number(p.Points)},
+                                {coins ? QStringLiteral("金    币") : QStringLiteral("信 用 度"), coinsOrCredit},
+                                {QStringLiteral("登录次数"), QString::number(p.Logins)},
+                                {QStringLiteral("掉线次数"), QString::number(p.Drops)},
+                                {QStringLiteral("胜场次数"), QString::number(p.Wins)},
+                                {QStringLiteral("败场次数"), QString::number(p.Losses)}};
+    for (int i = 0; i < 9; ++i) rows_[i]->setText(rows[i][0] + QStringLiteral("   ") + rows[i][1]);
+    move(at);
+    show();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The bars
+
+PaneBar::PaneBar(MainForm& form, GameState& state, PeerVideo& video, ZoomWindows& zooms, PaneCard& card,
+                 PaneBarHooks hooks)
+    : form_(form), state_(state), video_(video), zooms_(zooms), card_(card), hooks_(std::move(hooks)) {
+    Tiplbl = new QLineEdit(form_.pic1);
+    Tiplbl->setReadOnly(true);
+    Tiplbl->setFrame(false);
+    Tiplbl->setAlignment(Qt::AlignCenter);
+    Tiplbl->setFocusPolicy(Qt::NoFocus);
+    Tiplbl->setTextMargins(0, 0, 0, 0);
+    Tiplbl->setStyleSheet(
+        QStringLiteral("QLineEdit { background: rgb(255, 224, 192); color: black; border: none; padding: 0px; }"));
+    Tiplbl->hide();
+
+    for (int i = 0; i < 20; ++i) {
+        ImageControl* b = form_.ImCmd[i];
+        b->setAttribute(Qt::WA_NoMousePropagation);  // a button's moves are not the bar's
+        if (i >= 4) b->setToolTip(QString::fromUtf8(kSeatTips[i % 4]));
+        connect(b, &ImageControl::Clicked, this, [this, i] { ImCmdClick(i); });
+        connect(b, &ImageControl::MouseMoved, this, [this, i] { ImCmdMouseMove(i); });
+    }
+    const QPixmap hand = DesignPixmap(QStringLiteral("cursor_hand"));
+    if (!hand.isNull())
+        for (ImageControl* b : form_.ImCmd) b->setCursor(QCursor(hand, 10, 2));
+    for (ImageControl* bar : form_.PicLocal) connect(bar, &ImageControl::MouseMoved, this, &PaneBar::PicLocalMouseMove);
+    for (int k = 1; k <= 4; ++k) {
+        connect(form_.ImgShow[k], &ImageControl::Clicked, this, [this, k] { ImgShowClick(k); });
+        connect(form_.vshow1[k], &VideoDisplay::MouseMoved, this, [this, k] { PaneMouseMove(k); });
+    }
+}
+
+int PaneBar::NormalPicture(int index) {
+    if (index < 0 || index > 19) return 0;
+    if (index == 0) return 863;
+    if (index < 4) return 850 + index;  // zoom, photo, music box: entries 1..3
+    static constexpr int seat[4] = {850, 851, 852, 858};
+    return seat[index % 4];
+}
+
+int PaneBar::HoverPicture(int index) {
+    if (index < 0 || index > 19) return 0;
+    if (index == 0) return 864;
+    if (index < 4) return 854 + index;
+    static constexpr int seat[4] = {854, 855, 856, 859};
+    return seat[index % 4];
+}
+
+void PaneBar::ImCmdClick(int index) {
+    if (index < 0 || index > 18) return;
+    const int k = index / 4;
+    switch (index % 4) {
+        case 0:
+            if (k == 0)
+                OpenPhotoFolder();
+            else
+                Block(k);
+            break;
+        case 1:
+            zooms_.ZoomButton(k);
+            break;
+        case 2:
+            SavePhoto(k == 0 ? video_.Video().OwnFrame : video_.Video().SeatFrame[k]);
+            break;
+        case 3:
+            if (k == 0 && hooks_.LaunchPlugin) hooks_.LaunchPlugin();
+            break;  // the seats' add-friend buttons do nothing
+        default:
+            break;
+    }
+}
+
+void PaneBar::Block(int k) {
+    PeerVideoState& v = video_.Video();
+    if (v.PaneBlocked[k]) return;
+    v.PaneBlocked[k] = true;
+    form_.PicLocal[k]->hide();
+    form_.vshow1[k]->hide();
+    form_.ImgKuang[k]->hide();
+    if (k == 3) form_.img_RDinglan->SetPicture(DesignPixmap(QStringLiteral("top_right")));
+    zooms_.Hide(k);
+    form_.ImgShow[k]->show();
+    form_.BringToFront(form_.ImgShow[k]);
+}
+
+void PaneBar::ImgShowClick(int k) {
+    if (k < 1 || k > 4) return;
+    video_.Video().PaneBlocked[k] = false;
+    form_.ImgKuang[k]->show();
+    form_.PicLocal[k]->show();
+    form_.vshow1[k]->show();
+    form_.BringToFront(form_.vshow1[k]);
+    if (k == 3)
+        form_.img_RDinglan->SetPicture(DesignPixmap(
+            state_.ScreenScaleX >= 1.0 ? QStringLiteral("top_right_video") : QStringLiteral("top_right_video_small")));
+    video_.StartPaneRepaint(k);
+}
+
+void PaneBar::ImCmdMouseMove(int index) {
+    if (index < 0 || index > 19) return;
+    if (!ImCmdHover[index]) {
+        ImCmdHover[index] = true;
+        form_.ImCmd[index]->LoadPicture(HoverPicture(index));  // a missing picture leaves the button as it was
+    }
+    if (index > 3) return;
+    const double sx = state_.ScreenScaleX, sy = state_.ScreenScaleY;
+    const QRectF bar = form_.DesignRect({"PicLocal", 0});
+    const QRectF button = form_.DesignRect({"ImCmd", index});
+    TipRect = QRectF(bar.left() + button.left() + button.width(), bar.top() + 10 * sy, kOwnTips[index].Width * sx,
+                     kTipHeight);
+    QFont tipFont = Tiplbl->font();
+    tipFont.setPixelSize(sx < 1.0 ? 9 : 12);  // the music-box text fits its box at both scales
+    Tiplbl->setFont(tipFont);
+    Tiplbl->setText(QString::fromUtf8(kOwnTips[index].Text));
+    Tiplbl->setGeometry(Round(TipRect.left()), Round(TipRect.top()), Round(TipRect.width()), kTipHeight);
+    Tiplbl->show();
+    Tiplbl->raise();
+}
+
+void PaneBar::PicLocalMouseMove() {
+    if (Tiplbl->isVisible()) Tiplbl->hide();
+    for (int i = 0; i < 20; ++i) {
+        if (!ImCmdHover[i]) continue;
+        ImCmdHover[i] = false;
+        form_.ImCmd[i]->LoadPicture(NormalPicture(i));
+    }
+}
+
+void PaneBar::PaneMouseMove(int k) {
+    if (k < 1 || k > 4) return;
+    const PlayerInfo& player = state_.Players[k];
+    if (card_.CardShown() || player.Nickname.empty()) return;
+    const QRectF surface(form_.pic1->mapToGlobal(QPoint(0, 0)), QSizeF(form_.pic1->size()));
+    const QPointF at = PaneCardPlace(k, surface, form_.frameGeometry().height(), card_.CardWidth(), state_.ScreenScaleX,
+                                     state_.ScreenScaleY);
+    card_.ShowCard(k, player, QPoint(Round(at.x()), Round(at.y())));
+}
+
+QString PaneBar::PhotoFolder() const { return hooks_.PhotoFolder.isEmpty() ? PhotoFolderPath() : hooks_.PhotoFolder; }
+
+QString PaneBar::SavePhoto(const VideoFrame& frame) {
+    const QDateTime now = hooks_.Now ? hooks_.Now() : QDateTime::currentDateTime();
+    const std::optional<QString> path = qintar::SavePhoto(PhotoFolder(), frame, now);
+    if (!path) return {};
+    form_.AddStatusText(QString::fromUtf8(kPhotoSavedText));
+    return *path;
+}
+
+void PaneBar::OpenPhotoFolder() {
+    const QString folder = PhotoFolder();
+    if (!EnsurePhotoFolder(folder)) return;
+    if (hooks_.OpenFolder) hooks_.OpenFolder(folder);
+}
+
+}  // namespace qintar
