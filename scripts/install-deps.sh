@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev ccache clang-format
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-webengine-dev # the advertisement browser
