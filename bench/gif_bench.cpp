@@ -74,8 +74,7 @@ std::size_t DecodeOurs(const Bytes& bytes) {
     return frames;
 }
 
-template <std::vector<Bytes> (*Corpus)(), std::size_t (*Decode)(const Bytes&)>
-void BM_Decode(benchmark::State& state) {
+template <std::vector<Bytes> (*Corpus)(), std::size_t (*Decode)(const Bytes&)> void BM_Decode(benchmark::State& state) {
     static const std::vector<Bytes> files = Corpus();
     if (files.empty() || files[0].empty()) {
         state.SkipWithError("no files");

@@ -71,38 +71,22 @@ int ShiftCode(Qt::KeyboardModifiers modifiers) {
 // The host's mouse pointer kinds that have a shape of their own.
 std::optional<Qt::CursorShape> PointerShape(int kind) {
     switch (kind) {
-        case 1:
-            return Qt::ArrowCursor;
-        case 2:
-            return Qt::CrossCursor;
-        case 3:
-            return Qt::IBeamCursor;
-        case 4:
-            return Qt::ArrowCursor;
-        case 5:
-            return Qt::SizeAllCursor;
-        case 6:
-            return Qt::SizeBDiagCursor;
-        case 7:
-            return Qt::SizeVerCursor;
-        case 8:
-            return Qt::SizeFDiagCursor;
-        case 9:
-            return Qt::SizeHorCursor;
-        case 10:
-            return Qt::UpArrowCursor;
-        case 11:
-            return Qt::WaitCursor;
-        case 12:
-            return Qt::ForbiddenCursor;
-        case 13:
-            return Qt::BusyCursor;
-        case 14:
-            return Qt::WhatsThisCursor;
-        case 15:
-            return Qt::SizeAllCursor;
-        default:
-            return std::nullopt;
+    case 1: return Qt::ArrowCursor;
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 4: return Qt::ArrowCursor;
+    case 5: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    case 15: return Qt::SizeAllCursor;
+    default: return std::nullopt;
     }
 }
 
@@ -223,37 +207,34 @@ void ucAniGIF::SetMirrored(int mirrored) {
 void ucAniGIF::SetAction(int action) {
     if (curFrame_ == 0 || designMode_) return;
     switch (action) {
-        case kStop:
+    case kStop:
+        SetAnimTimer(0);
+        loopsDone_ = 0;
+        curFrame_ = 0;
+        Refresh();
+        break;
+    case kPlay: SetAnimTimer(1); break;
+    case kPause:
+        if (action_ != kStop) {
             SetAnimTimer(0);
-            loopsDone_ = 0;
-            curFrame_ = 0;
-            Refresh();
-            break;
-        case kPlay:
-            SetAnimTimer(1);
-            break;
-        case kPause:
-            if (action_ != kStop) {
-                SetAnimTimer(0);
-                action_ = kPause;
-            }
-            break;
-        case kStep:
-            SetAnimTimer(0);
-            FinishPendingDecoding();
-            curFrame_ = curFrame_ % static_cast<int>(gif_.FrameCount()) + 1;
             action_ = kPause;
-            Refresh();
-            break;
-        case kRewind:
-            SetAnimTimer(0);
-            loopsDone_ = 0;
-            curFrame_ = 1;
-            Refresh();
-            SetAnimTimer(1);
-            break;
-        default:
-            break;
+        }
+        break;
+    case kStep:
+        SetAnimTimer(0);
+        FinishPendingDecoding();
+        curFrame_ = curFrame_ % static_cast<int>(gif_.FrameCount()) + 1;
+        action_ = kPause;
+        Refresh();
+        break;
+    case kRewind:
+        SetAnimTimer(0);
+        loopsDone_ = 0;
+        curFrame_ = 1;
+        Refresh();
+        SetAnimTimer(1);
+        break;
+    default: break;
     }
 }
 

@@ -93,7 +93,7 @@ void FrameComposer::Draw(const DecodedGif& gif, std::size_t k) {
     for (std::uint32_t y = 0; y < f.height; ++y) {
         const std::uint8_t* src = gif.strip.Row(y) + f.stripX;
         Argb* dst = canvas_.data() + std::size_t{f.top + y} * width_ + f.left;
-        if (!f.transparencyFlag) { // every pixel painted
+        if (!f.transparencyFlag) {  // every pixel painted
             for (std::uint32_t x = 0; x < f.width; ++x) dst[x] = colors[src[x]];
             continue;
         }
@@ -177,16 +177,15 @@ StretchResult CalcStretch(int stretch, int width, int height, std::uint32_t imag
     const auto imageW = static_cast<std::int64_t>(imageWidth);
     const auto imageH = static_cast<std::int64_t>(imageHeight);
     switch (stretch) {
-        case 0:
-            r.width = static_cast<int>(std::min<std::int64_t>(width, imageW));
-            r.height = static_cast<int>(std::min<std::int64_t>(height, imageH));
-            return r;
-        case 4:
-            r.width = static_cast<int>(imageW);
-            r.height = static_cast<int>(imageH);
-            return r;
-        default:
-            break;
+    case 0:
+        r.width = static_cast<int>(std::min<std::int64_t>(width, imageW));
+        r.height = static_cast<int>(std::min<std::int64_t>(height, imageH));
+        return r;
+    case 4:
+        r.width = static_cast<int>(imageW);
+        r.height = static_cast<int>(imageH);
+        return r;
+    default: break;
     }
     r.scaleX = static_cast<float>(width) / static_cast<float>(imageWidth);
     r.scaleY = static_cast<float>(height) / static_cast<float>(imageHeight);

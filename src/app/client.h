@@ -24,26 +24,26 @@
 #include "session/session.h"
 #include "table/advert_browser.h"
 #include "table/chat/table_chat.h"
+#include "table/exit_windows.h"
+#include "table/hand_input.h"
+#include "table/hand_table_view.h"
 #include "table/hover_pictures.h"
 #include "table/main_form.h"
 #include "table/pane_bar.h"
 #include "table/process_control.h"
+#include "table/reconnect_window.h"
+#include "table/refused_play_notice.h"
 #include "table/result_table_view.h"
 #include "table/secondary_windows.h"
+#include "table/stay_standins.h"
 #include "table/table_keys.h"
-#include "table/hand_input.h"
-#include "table/hand_table_view.h"
-#include "table/refused_play_notice.h"
 #include "table/table_plugin_host.h"
 #include "table/table_sound.h"
 #include "table/table_video_panes.h"
 #include "table/table_view.h"
+#include "table/vos_set.h"
 #include "video/library/qt_video_library.h"
 #include "video/peer/peer_video.h"
-#include "table/exit_windows.h"
-#include "table/reconnect_window.h"
-#include "table/stay_standins.h"
-#include "table/vos_set.h"
 
 #include <functional>
 #include <memory>
@@ -206,10 +206,10 @@ private:
     // The link and the session use each other: the link is built first and
     // reaches the session only once bytes arrive.
     CommandLink link_{state_, Winsock1, session_};
-    Session session_{state_, link_, loop_,
-                     Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_,
-                           secondaryWindows_, advert_, hand_, handResult_, view_, noResults_, exits_, chat_, timers_,
-                           relink_}};
+    Session session_{
+        state_, link_, loop_,
+        Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_, secondaryWindows_, advert_,
+              hand_, handResult_, view_, noResults_, exits_, chat_, timers_, relink_}};
     HandInput handInput_{form_, session_};
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
 

@@ -32,16 +32,11 @@ TcpGameSocket::~TcpGameSocket() {
 
 int TcpGameSocket::State() const {
     switch (socket_.state()) {
-        case QAbstractSocket::HostLookupState:
-            return kResolving;
-        case QAbstractSocket::ConnectingState:
-            return kConnecting;
-        case QAbstractSocket::ConnectedState:
-            return kConnected;
-        case QAbstractSocket::ClosingState:
-            return kClosing;
-        default:
-            return failed_ ? kError : kClosed;
+    case QAbstractSocket::HostLookupState: return kResolving;
+    case QAbstractSocket::ConnectingState: return kConnecting;
+    case QAbstractSocket::ConnectedState: return kConnected;
+    case QAbstractSocket::ClosingState: return kClosing;
+    default: return failed_ ? kError : kClosed;
     }
 }
 

@@ -23,34 +23,23 @@ CardPlace SignPlace(int view, int place, double sx, double sy, const SeatFrames&
     const double step = 40.0 * std::clamp(place, 0, 2);
     const double sideTop = frames.LeftFrameTop + frames.LeftFrameHeight + (40 + step) * sy;
     switch (view) {
-        case 0:
-            return {step * sx, 610 * sy};
-        case 1:
-            return {40 * sx, sideTop};
-        case 2:
-            return {40 * sx, (120 + step) * sy};
-        case 3:
-            return {frames.RightFrameLeft + 10 * sx, (120 + step) * sy};
-        case 4:
-            return {frames.RightFrameLeft + 10 * sx, sideTop};
-        default:
-            return {};
+    case 0: return {step * sx, 610 * sy};
+    case 1: return {40 * sx, sideTop};
+    case 2: return {40 * sx, (120 + step) * sy};
+    case 3: return {frames.RightFrameLeft + 10 * sx, (120 + step) * sy};
+    case 4: return {frames.RightFrameLeft + 10 * sx, sideTop};
+    default: return {};
     }
 }
 
 CardPlace TurnClockPlace(int view, double w, double h, double sx, double sy, const SeatFrames& frames) {
     switch (view) {
-        case 1:
-            return {0.2 * w + 120 * sx, frames.LeftFrameTop - h + 60 * sy};
-        case 2:
-            return {0.2 * w + 105 * sx, 120 * sy};
-        case 3:
-            return {(1024 - 15) * sx - 2.5 * w, 120 * sy};
-        // Views 1 and 4 both measure from the left frame: both frames stand at one height.
-        case 4:
-            return {(1024 - 20) * sx - 2.5 * w, frames.LeftFrameTop - h + 60 * sy};
-        default:
-            return {800 * sx, 500 * sy};
+    case 1: return {0.2 * w + 120 * sx, frames.LeftFrameTop - h + 60 * sy};
+    case 2: return {0.2 * w + 105 * sx, 120 * sy};
+    case 3: return {(1024 - 15) * sx - 2.5 * w, 120 * sy};
+    // Views 1 and 4 both measure from the left frame: both frames stand at one height.
+    case 4: return {(1024 - 20) * sx - 2.5 * w, frames.LeftFrameTop - h + 60 * sy};
+    default: return {800 * sx, 500 * sy};
     }
 }
 

@@ -65,18 +65,12 @@ std::optional<Command> BuildDecision(std::uint8_t ownMask, int button) {
 
 int TimeoutButton(int pendingChoice) {
     switch (pendingChoice) {
-        case 1:
-            return 3;  // emperor phase with 过 offered: 过
-        case 2:
-            return 0;  // emperor phase without 过: 登基
-        case 3:
-            return 4;  // guard: 暗保
-        case 4:
-            return 7;  // rebels: 过
-        case 5:
-            return 9;  // kick: 过
-        default:
-            return -1;
+    case 1: return 3;  // emperor phase with 过 offered: 过
+    case 2: return 0;  // emperor phase without 过: 登基
+    case 3: return 4;  // guard: 暗保
+    case 4: return 7;  // rebels: 过
+    case 5: return 9;  // kick: 过
+    default: return -1;
     }
 }
 

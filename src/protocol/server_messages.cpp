@@ -315,38 +315,22 @@ ReconnectReplyMessage DecodeReconnectReply(const Command& cmd) {
 
 ServerMessage DecodeServerCommand(const Command& cmd) {
     switch (cmd[kTypeOffset]) {
-        case CmdDeal:
-            return DecodeDeal(cmd);
-        case CmdEmperor:
-            return DecodeEmperor(cmd);
-        case CmdGuard:
-            return DecodeGuard(cmd);
-        case CmdRebel:
-            return DecodeRebel(cmd);
-        case CmdKick:
-            return DecodeKick(cmd);
-        case CmdPlay:
-            return DecodePlay(cmd);
-        case CmdHandOver:
-            return DecodeHandOver(cmd);
-        case CmdGameAborted:
-            return DecodeGameAborted(cmd);
-        case CmdLoginReply:
-            return DecodeLoginReply(cmd);
-        case CmdChatLine:
-            return DecodeChatLine(cmd);
-        case CmdPlayerJoined:
-            return DecodePlayerJoined(cmd);
-        case CmdPlayerLeft:
-            return DecodePlayerLeft(cmd);
-        case CmdTableClosed:
-            return DecodeTableClosed(cmd);
-        case CmdPlayerReady:
-            return DecodePlayerReady(cmd);
-        case CmdReconnectReply:
-            return DecodeReconnectReply(cmd);
-        default:
-            return UnknownMessage{DecodeHeader(cmd)};
+    case CmdDeal: return DecodeDeal(cmd);
+    case CmdEmperor: return DecodeEmperor(cmd);
+    case CmdGuard: return DecodeGuard(cmd);
+    case CmdRebel: return DecodeRebel(cmd);
+    case CmdKick: return DecodeKick(cmd);
+    case CmdPlay: return DecodePlay(cmd);
+    case CmdHandOver: return DecodeHandOver(cmd);
+    case CmdGameAborted: return DecodeGameAborted(cmd);
+    case CmdLoginReply: return DecodeLoginReply(cmd);
+    case CmdChatLine: return DecodeChatLine(cmd);
+    case CmdPlayerJoined: return DecodePlayerJoined(cmd);
+    case CmdPlayerLeft: return DecodePlayerLeft(cmd);
+    case CmdTableClosed: return DecodeTableClosed(cmd);
+    case CmdPlayerReady: return DecodePlayerReady(cmd);
+    case CmdReconnectReply: return DecodeReconnectReply(cmd);
+    default: return UnknownMessage{DecodeHeader(cmd)};
     }
 }
 

@@ -13,35 +13,16 @@ int BarPictureEntry(int button, int gameCount, bool startPending) {
 void ButtonBar::Click(int button) {
     GameState& state = session_.State();
     switch (button) {
-        case BarSend:
-            neighbours_.SendChatLine();
-            break;
-        case BarChat:
-            neighbours_.ToggleChatHistory();
-            break;
-        case BarReady:
-            Ready();
-            break;
-        case BarSettings:
-            neighbours_.ToggleSoundSettings();
-            break;
-        case BarHide:
-            windows_.HideTable();
-            break;
-        case BarScore:
-            windows_.ToggleScoreSheet(state.GameCount);
-            break;
-        case BarHistory:
-            windows_.ToggleHero();
-            break;
-        case BarRules:
-            windows_.OpenRulesPage();
-            break;
-        case BarExit:
-            neighbours_.ToggleExitDialog(state.GameInProgress && !state.IsSpectator);
-            break;
-        default:
-            break;
+    case BarSend: neighbours_.SendChatLine(); break;
+    case BarChat: neighbours_.ToggleChatHistory(); break;
+    case BarReady: Ready(); break;
+    case BarSettings: neighbours_.ToggleSoundSettings(); break;
+    case BarHide: windows_.HideTable(); break;
+    case BarScore: windows_.ToggleScoreSheet(state.GameCount); break;
+    case BarHistory: windows_.ToggleHero(); break;
+    case BarRules: windows_.OpenRulesPage(); break;
+    case BarExit: neighbours_.ToggleExitDialog(state.GameInProgress && !state.IsSpectator); break;
+    default: break;
     }
 }
 

@@ -64,74 +64,73 @@ void Decisions::OnEmperor(const EmperorMessage& m) {
     }
     if (m.Form != 2) return;
     switch (m.AnnouncementKind) {
-        case 1: {  // enthronement
-            const std::uint32_t serial = gs.HandSerial;
-            PlayEffectSound(ports, "dengji.wav");
-            PlayEventAnimation(ports, kEnthronement, 1);
-            if (!session_.HandStillOn(serial)) return;
-            gs.EmperorSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
-            ports.Hand.ShowSign(0, kEmperorEmblem, gs.EmperorSeat, 0);
-            break;
+    case 1: {  // enthronement
+        const std::uint32_t serial = gs.HandSerial;
+        PlayEffectSound(ports, "dengji.wav");
+        PlayEventAnimation(ports, kEnthronement, 1);
+        if (!session_.HandStillOn(serial)) return;
+        gs.EmperorSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
+        ports.Hand.ShowSign(0, kEmperorEmblem, gs.EmperorSeat, 0);
+        break;
+    }
+    case 2: {  // declaration: the own marked jokers become plain jokers
+        gs.DeclaredSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
+        SeatState& hand = gs.Seats[0];
+        for (int i = 0; i < HeldCount(hand); ++i) {
+            CardCode& code = hand.Cards[i].Code;
+            if (code.CardRank() < kSmallJoker) break;
+            if (((code.value & 0xFF) >> 4) != 1 || code.SuitMask() != 0) continue;
+            code.value &= ~std::uint32_t{0xF0};
+            ports.Hand.DrawOwnCard(i);
         }
-        case 2: {  // declaration: the own marked jokers become plain jokers
-            gs.DeclaredSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
+        ports.Hand.ShowSign(0, kDeclarationEmblem, gs.DeclaredSeat, 0);
+        break;
+    }
+    case 3: {  // the emperor's card handed over
+        const int giver = ViewSeatOfMask(gs, m.AnnouncedMask);
+        if (giver != 0) {
+            SeatState& seat = gs.Seats[giver];
+            seat.CardCount = static_cast<std::int16_t>(std::max(0, seat.CardCount - 1));
+        } else {
             SeatState& hand = gs.Seats[0];
             for (int i = 0; i < HeldCount(hand); ++i) {
-                CardCode& code = hand.Cards[i].Code;
-                if (code.CardRank() < kSmallJoker) break;
-                if (((code.value & 0xFF) >> 4) != 1 || code.SuitMask() != 0) continue;
-                code.value &= ~std::uint32_t{0xF0};
-                ports.Hand.DrawOwnCard(i);
+                const CardCode code = hand.Cards[i].Code;
+                if (code.CardRank() != kBigJoker || (code.value & 0xFF) != 16) continue;
+                const int picture = hand.Cards[i].ImageIndex;
+                SlotPick pick;
+                pick.Push(i);
+                RemoveSlots(hand, gs.OwnRaised, pick);
+                ports.Hand.CloseUpOwnHand(picture);
+                break;
             }
-            ports.Hand.ShowSign(0, kDeclarationEmblem, gs.DeclaredSeat, 0);
-            break;
         }
-        case 3: {  // the emperor's card handed over
-            const int giver = ViewSeatOfMask(gs, m.AnnouncedMask);
-            if (giver != 0) {
-                SeatState& seat = gs.Seats[giver];
-                seat.CardCount = static_cast<std::int16_t>(std::max(0, seat.CardCount - 1));
-            } else {
-                SeatState& hand = gs.Seats[0];
-                for (int i = 0; i < HeldCount(hand); ++i) {
-                    const CardCode code = hand.Cards[i].Code;
-                    if (code.CardRank() != kBigJoker || (code.value & 0xFF) != 16) continue;
-                    const int picture = hand.Cards[i].ImageIndex;
-                    SlotPick pick;
-                    pick.Push(i);
-                    RemoveSlots(hand, gs.OwnRaised, pick);
-                    ports.Hand.CloseUpOwnHand(picture);
-                    break;
-                }
-            }
-            gs.EmperorSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.ReceiverMask));
-            if (gs.EmperorSeat != 0) {
-                SeatState& seat = gs.Seats[gs.EmperorSeat];
-                seat.CardCount = static_cast<std::int16_t>(std::min(kMaxCards, seat.CardCount + 1));
-            } else if (m.HandedCard && HeldCount(gs.Seats[0]) < kMaxCards) {
-                SeatState& hand = gs.Seats[0];
-                const int n = HeldCount(hand);
-                // The card takes picture n unless a card of the hand shows it already
-                // (the player gave the card away earlier): then the first free picture.
-                int picture = n;
-                auto used = [&](int p) {
-                    for (int i = 0; i < n; ++i)
-                        if (hand.Cards[i].ImageIndex == p) return true;
-                    return false;
-                };
-                for (int p = 0; used(picture) && p < kMaxCards; ++p) picture = p;
-                hand.Cards[n].Code = *m.HandedCard;
-                hand.Cards[n].ImageIndex = static_cast<std::int16_t>(picture);
-                gs.OwnRaised[n] = false;
-                hand.CardCount = static_cast<std::int16_t>(n + 1);
-                SortHand(hand, n + 1);
-                ports.Hand.LayoutOwnHand();
-            }
-            ports.Hand.ShowSign(0, kEmperorEmblem, gs.EmperorSeat, 0);
-            break;
+        gs.EmperorSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.ReceiverMask));
+        if (gs.EmperorSeat != 0) {
+            SeatState& seat = gs.Seats[gs.EmperorSeat];
+            seat.CardCount = static_cast<std::int16_t>(std::min(kMaxCards, seat.CardCount + 1));
+        } else if (m.HandedCard && HeldCount(gs.Seats[0]) < kMaxCards) {
+            SeatState& hand = gs.Seats[0];
+            const int n = HeldCount(hand);
+            // The card takes picture n unless a card of the hand shows it already
+            // (the player gave the card away earlier): then the first free picture.
+            int picture = n;
+            auto used = [&](int p) {
+                for (int i = 0; i < n; ++i)
+                    if (hand.Cards[i].ImageIndex == p) return true;
+                return false;
+            };
+            for (int p = 0; used(picture) && p < kMaxCards; ++p) picture = p;
+            hand.Cards[n].Code = *m.HandedCard;
+            hand.Cards[n].ImageIndex = static_cast<std::int16_t>(picture);
+            gs.OwnRaised[n] = false;
+            hand.CardCount = static_cast<std::int16_t>(n + 1);
+            SortHand(hand, n + 1);
+            ports.Hand.LayoutOwnHand();
         }
-        default:
-            break;
+        ports.Hand.ShowSign(0, kEmperorEmblem, gs.EmperorSeat, 0);
+        break;
+    }
+    default: break;
     }
 }
 
@@ -139,34 +138,31 @@ void Decisions::OnGuard(const GuardMessage& m) {
     GameState& gs = session_.State();
     const Ports& ports = session_.GetPorts();
     switch (m.Form) {
-        case 1:
-            ports.Hand.ShowDecisionButton(4, 0);
-            ports.Hand.ShowDecisionButton(5, 1);
-            OpenDecision(session_, 3);
-            break;
-        case 3:
-            ports.Hand.ShowWaitingBanner(kGuardWaiting);
-            break;
-        case 2: {
-            if (m.GuardKind != 1 && m.GuardKind != 2) return;
-            const std::uint32_t serial = gs.HandSerial;
-            if (m.GuardKind == 1) {
-                gs.NoSecretGuard = false;
-                ports.Hand.HideWaitingBanner();
-                PlayEventAnimation(ports, kGuardSecret, 1);
-                return;
-            }
-            PlayEffectSound(ports, "liangjian.wav");
+    case 1:
+        ports.Hand.ShowDecisionButton(4, 0);
+        ports.Hand.ShowDecisionButton(5, 1);
+        OpenDecision(session_, 3);
+        break;
+    case 3: ports.Hand.ShowWaitingBanner(kGuardWaiting); break;
+    case 2: {
+        if (m.GuardKind != 1 && m.GuardKind != 2) return;
+        const std::uint32_t serial = gs.HandSerial;
+        if (m.GuardKind == 1) {
+            gs.NoSecretGuard = false;
             ports.Hand.HideWaitingBanner();
-            PlayEventAnimation(ports, kGuardShown, 1);
-            if (!session_.HandStillOn(serial)) return;
-            DoubleStake(session_);
-            gs.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
-            ShowGuardEmblem(session_);
-            break;
+            PlayEventAnimation(ports, kGuardSecret, 1);
+            return;
         }
-        default:
-            break;
+        PlayEffectSound(ports, "liangjian.wav");
+        ports.Hand.HideWaitingBanner();
+        PlayEventAnimation(ports, kGuardShown, 1);
+        if (!session_.HandStillOn(serial)) return;
+        DoubleStake(session_);
+        gs.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
+        ShowGuardEmblem(session_);
+        break;
+    }
+    default: break;
     }
 }
 
@@ -175,32 +171,29 @@ void Decisions::OnRebel(const RebelMessage& m) {
     const Ports& ports = session_.GetPorts();
     ports.Hand.HideWaitingBanner();
     switch (m.Form) {
-        case 1:
-            ports.Hand.ShowDecisionButton(6, 0);
-            ports.Hand.ShowDecisionButton(7, 1);
-            OpenDecision(session_, 4);
-            break;
-        case 3:
-            ports.Hand.ShowWaitingBanner(kRebelsWaiting);
-            break;
-        case 2: {
-            if (m.Revolt) {
-                const std::uint32_t serial = gs.HandSerial;
-                PlayEffectSound(ports, "fan.wav");
-                PlayEventAnimation(ports, kRevoltAnimation, 2);
-                if (!session_.HandStillOn(serial)) return;
-                DoubleStake(session_);
-                gs.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
-                ShowGuardEmblem(session_);
-            }
-            for (int i = 0; i < 4; ++i) {
-                if (m.RawRebelMasks[i] == 0) continue;
-                ports.Hand.ShowSign(2 + i, kRebelFlag, ViewSeatOfMask(gs, m.RebelMasks[i]), 0);
-            }
-            break;
+    case 1:
+        ports.Hand.ShowDecisionButton(6, 0);
+        ports.Hand.ShowDecisionButton(7, 1);
+        OpenDecision(session_, 4);
+        break;
+    case 3: ports.Hand.ShowWaitingBanner(kRebelsWaiting); break;
+    case 2: {
+        if (m.Revolt) {
+            const std::uint32_t serial = gs.HandSerial;
+            PlayEffectSound(ports, "fan.wav");
+            PlayEventAnimation(ports, kRevoltAnimation, 2);
+            if (!session_.HandStillOn(serial)) return;
+            DoubleStake(session_);
+            gs.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
+            ShowGuardEmblem(session_);
         }
-        default:
-            break;
+        for (int i = 0; i < 4; ++i) {
+            if (m.RawRebelMasks[i] == 0) continue;
+            ports.Hand.ShowSign(2 + i, kRebelFlag, ViewSeatOfMask(gs, m.RebelMasks[i]), 0);
+        }
+        break;
+    }
+    default: break;
     }
 }
 
@@ -209,31 +202,28 @@ void Decisions::OnKick(const KickMessage& m) {
     const Ports& ports = session_.GetPorts();
     ports.Hand.HideWaitingBanner();
     switch (m.Form) {
-        case 1:
-            ports.Hand.ShowDecisionButton(8, 0);
-            ports.Hand.ShowDecisionButton(9, 1);
-            OpenDecision(session_, 5);
-            break;
-        case 3:
-            ports.Hand.ShowWaitingBanner(kKickWaiting);
-            break;
-        case 2: {
-            if (m.Kick) {
-                const std::uint32_t serial = gs.HandSerial;
-                PlayEffectSound(ports, "ti.wav");
-                PlayEventAnimation(ports, kKickAnimation, 1);
-                if (!session_.HandStillOn(serial)) return;
-                DoubleStake(session_);
-            }
-            for (int i = 0; i < 3; ++i) {
-                if (m.RawKickerMasks[i] == 0) continue;
-                const int view = ViewSeatOfMask(gs, m.KickerMasks[i]);
-                ports.Hand.ShowSign(6 + i, kKickerBoot, view, KickerPlace(view, gs.EmperorSeat, gs.GuardSeat));
-            }
-            break;
+    case 1:
+        ports.Hand.ShowDecisionButton(8, 0);
+        ports.Hand.ShowDecisionButton(9, 1);
+        OpenDecision(session_, 5);
+        break;
+    case 3: ports.Hand.ShowWaitingBanner(kKickWaiting); break;
+    case 2: {
+        if (m.Kick) {
+            const std::uint32_t serial = gs.HandSerial;
+            PlayEffectSound(ports, "ti.wav");
+            PlayEventAnimation(ports, kKickAnimation, 1);
+            if (!session_.HandStillOn(serial)) return;
+            DoubleStake(session_);
         }
-        default:
-            break;
+        for (int i = 0; i < 3; ++i) {
+            if (m.RawKickerMasks[i] == 0) continue;
+            const int view = ViewSeatOfMask(gs, m.KickerMasks[i]);
+            ports.Hand.ShowSign(6 + i, kKickerBoot, view, KickerPlace(view, gs.EmperorSeat, gs.GuardSeat));
+        }
+        break;
+    }
+    default: break;
     }
 }
 

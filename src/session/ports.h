@@ -6,11 +6,11 @@
 #pragma once
 
 #include "protocol/command.h"
-#include "session/window_ports.h"
+#include "session/chat_port.h"
 #include "session/hand_view.h"
 #include "session/result_port.h"
-#include "session/chat_port.h"
 #include "session/stay_ports.h"
+#include "session/window_ports.h"
 
 #include <cstdint>
 #include <string>

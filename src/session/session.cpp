@@ -34,8 +34,7 @@ constexpr int kHistoryButton = 1;
 // Every message to the handler of its theme.
 class SessionHandlers final : public MessageHandlers {
 public:
-    explicit SessionHandlers(Session& s)
-        : login_(s), seating_(s), decisions_(s), hand_(s), aborts_(s), chat_(s) {}
+    explicit SessionHandlers(Session& s) : login_(s), seating_(s), decisions_(s), hand_(s), aborts_(s), chat_(s) {}
 
     void Handle(const DealMessage& m) override { hand_.OnDeal(m); }
     void Handle(const EmperorMessage& m) override { decisions_.OnEmperor(m); }
@@ -327,31 +326,29 @@ void Session::ClickPlayButton(int button) {
     if (!state_.AwaitingPlay) return;
     state_.TimeoutCount = 0;
     switch (button) {
-        case 0:
-            PlayRaisedCards();
-            break;
-        case 1:
-            PlayCardSound("sys110.wav");
-            if (OfferHint(state_)) {
-                ports_.Cards.PlaceOwnCards();
-            } else {
-                ports_.Cards.PlaceOwnCards();
-                ClickPlayButton(2);  // nothing beats the play: pass
-            }
-            break;
-        default: {
-            PlayCardSound("sys080.wav");
-            Command pass = BuildPass(state_.Seats[0].SeatMask);
-            link_.SendCommand(pass);
-            PassTurn(state_);
-            // One answer per turn: a second click cannot pass again.
-            state_.AwaitingPlay = false;
-            ports_.Table.HideCountdown();
-            ports_.Table.HidePlayButtons(0, 2);
+    case 0: PlayRaisedCards(); break;
+    case 1:
+        PlayCardSound("sys110.wav");
+        if (OfferHint(state_)) {
             ports_.Cards.PlaceOwnCards();
-            ports_.Hand.ResetPlayButtonPictures();
-            break;
+        } else {
+            ports_.Cards.PlaceOwnCards();
+            ClickPlayButton(2);  // nothing beats the play: pass
         }
+        break;
+    default: {
+        PlayCardSound("sys080.wav");
+        Command pass = BuildPass(state_.Seats[0].SeatMask);
+        link_.SendCommand(pass);
+        PassTurn(state_);
+        // One answer per turn: a second click cannot pass again.
+        state_.AwaitingPlay = false;
+        ports_.Table.HideCountdown();
+        ports_.Table.HidePlayButtons(0, 2);
+        ports_.Cards.PlaceOwnCards();
+        ports_.Hand.ResetPlayButtonPictures();
+        break;
+    }
     }
 }
 

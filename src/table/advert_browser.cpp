@@ -133,18 +133,15 @@ void AdvertBrowser::MakeView() {
 
 void AdvertBrowser::OnLoading(const QWebEngineLoadingInfo& info) {
     switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadSucceededStatus:
-            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400) {
-                NavigateError();
-            } else {
-                DocumentComplete();
-            }
-            break;
-        case QWebEngineLoadingInfo::LoadFailedStatus:
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400) {
             NavigateError();
-            break;
-        default:
-            break;
+        } else {
+            DocumentComplete();
+        }
+        break;
+    case QWebEngineLoadingInfo::LoadFailedStatus: NavigateError(); break;
+    default: break;
     }
 }
 

@@ -17,40 +17,29 @@ ImageControl::ImageControl(QWidget* parent) : QLabel(parent) {
 
 void ImageControl::SetStretch(bool on) {
     setScaledContents(on);
-    if (!on && HasPicture())
-        resize(pixmap().size());
+    if (!on && HasPicture()) resize(pixmap().size());
 }
 
 bool ImageControl::LoadPicture(int resId) {
-    if (!ShowResPicture(this, resId))
-        return false;
-    if (!Stretch())
-        resize(pixmap().size());
+    if (!ShowResPicture(this, resId)) return false;
+    if (!Stretch()) resize(pixmap().size());
     return true;
 }
 
 bool ImageControl::SetPicture(const QPixmap& picture) {
-    if (picture.isNull())
-        return false;
+    if (picture.isNull()) return false;
     setPixmap(picture);
-    if (!Stretch())
-        resize(picture.size());
+    if (!Stretch()) resize(picture.size());
     return true;
 }
 
-void ImageControl::ClearPicture() {
-    clear();
-}
+void ImageControl::ClearPicture() { clear(); }
 
-bool ImageControl::HasPicture() const {
-    return !pixmap().isNull();
-}
+bool ImageControl::HasPicture() const { return !pixmap().isNull(); }
 
 void ImageControl::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        emit Clicked();
-    if (event->button() == Qt::RightButton)
-        emit RightPressed();
+    if (event->button() == Qt::LeftButton) emit Clicked();
+    if (event->button() == Qt::RightButton) emit RightPressed();
     QLabel::mousePressEvent(event);
     // A press on a control is that control's: it never reaches the table beneath.
     event->accept();
@@ -83,7 +72,7 @@ void ImageControl::paintEvent(QPaintEvent* event) {
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     painter.end();
-    QLabel::paintEvent(event); // a caption, if any
+    QLabel::paintEvent(event);  // a caption, if any
 }
 
 TableSurface::TableSurface(QWidget* parent) : QWidget(parent) {

@@ -57,25 +57,18 @@ QPoint PlayerCardPlace(int view, const QRect& table, const QRect& surface, int c
     double left = x0;
     double top = y0;
     switch (view) {
-        case 0:
-            top = scaleX < 1 ? 0.30 * h : y0 + 0.42 * h;
-            break;
-        case 1:
-            top = y0 + 0.48 * h;
-            break;
-        case 2:
-            top = y0 + 0.11 * h;
-            break;
-        case 3:
-            left = x0 + p - cardWidth;
-            top = y0 + 0.11 * h;
-            break;
-        case 4:
-            left = x0 + p - cardWidth;
-            top = y0 + 0.48 * h;
-            break;
-        default:
-            break;
+    case 0: top = scaleX < 1 ? 0.30 * h : y0 + 0.42 * h; break;
+    case 1: top = y0 + 0.48 * h; break;
+    case 2: top = y0 + 0.11 * h; break;
+    case 3:
+        left = x0 + p - cardWidth;
+        top = y0 + 0.11 * h;
+        break;
+    case 4:
+        left = x0 + p - cardWidth;
+        top = y0 + 0.48 * h;
+        break;
+    default: break;
     }
     return QPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
 }

@@ -18,9 +18,7 @@ namespace qintar {
 
 namespace {
 
-ControlKey K(const char* name, int index = 0) {
-    return ControlKey{name, index};
-}
+ControlKey K(const char* name, int index = 0) { return ControlKey{name, index}; }
 
 QRect Rounded(const LayoutRect& r) {
     const int left = static_cast<int>(std::lround(r.Left));
@@ -30,9 +28,7 @@ QRect Rounded(const LayoutRect& r) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-LayoutRect FromQRect(const QRect& r) {
-    return {double(r.x()), double(r.y()), double(r.width()), double(r.height())};
-}
+LayoutRect FromQRect(const QRect& r) { return {double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
 
 // Colours of the design.
 const QColor kSeatTextColour(128, 255, 255);
@@ -92,20 +88,20 @@ QListWidget* MakeStatusLine(QWidget* parent) {
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFocusPolicy(Qt::NoFocus);
     list->setSelectionMode(QAbstractItemView::NoSelection);
-    list->setStyleSheet(QStringLiteral("QListWidget { background: rgba(0, 0, 0, 90); border: 0; padding: 0; }"
-                                       "QListWidget::item { padding: 0; margin: 0; }"));
+    list->setStyleSheet(
+        QStringLiteral("QListWidget { background: rgba(0, 0, 0, 90); border: 0; padding: 0; }"
+                       "QListWidget::item { padding: 0; margin: 0; }"));
     list->setFont(DesignFont("宋体", kStatusFontPt));
     SetTextColour(list, kStatusTextColour);
     list->resize(281, 13);
     return list;
 }
 
-} // namespace
+}  // namespace
 
 void InstallTableFonts() {
     static bool installed = false;
-    if (installed)
-        return;
+    if (installed) return;
     installed = true;
     QFont::insertSubstitutions(QStringLiteral("宋体"),
                                {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei")});
@@ -149,8 +145,7 @@ void MainForm::BuildControls() {
     ImageMR = MakeImage(table, true, {85, 86});
     ImageML->SetPicture(DesignPixmap(QStringLiteral("seat_frame_left")));
     ImageMR->SetPicture(DesignPixmap(QStringLiteral("seat_frame_right")));
-    for (ImageControl* frame : {ImageML, ImageMR})
-        frame->SetFallbackColour(kFrameColour);
+    for (ImageControl* frame : {ImageML, ImageMR}) frame->SetFallbackColour(kFrameColour);
     imgLocation = MakeImage(table, true, {394, 39});
     imgLocation->SetPicture(DesignPixmap(QStringLiteral("location_strip")));
     imgLocation->SetFallbackColour(QColor(60, 30, 18));
@@ -169,10 +164,8 @@ void MainForm::BuildControls() {
     }
 
     // Seats.
-    for (int v = 0; v < 5; ++v)
-        Tou[v] = MakeImage(table, true, v == 0 ? QSize(85, 90) : QSize(70, 62), v == 0);
-    for (int i = 0; i < 9; ++i)
-        sign[i] = MakeImage(table, false, {40, 40}, i == 0);
+    for (int v = 0; v < 5; ++v) Tou[v] = MakeImage(table, true, v == 0 ? QSize(85, 90) : QSize(70, 62), v == 0);
+    for (int i = 0; i < 9; ++i) sign[i] = MakeImage(table, false, {40, 40}, i == 0);
     const QFont seatFont = DesignFont("宋体", kSeatLabelFontPt);
     for (int v = 0; v < 5; ++v) {
         Nid[v] = MakeTextLabel(table, seatFont, kSeatTextColour, {170, 20});
@@ -219,12 +212,9 @@ void MainForm::BuildControls() {
     for (int k = 0; k < kCardImages; ++k)
         for (int v = 0; v < 5; ++v)
             (*rows[v])[k] = MakeImage(table, true, v == 0 ? QSize(90, 120) : QSize(80, 108), false);
-    for (int v = 0; v < 5; ++v)
-        cardRows_[v] = rows[v];
-    for (int v = 0; v < 5; ++v)
-        Speak[v] = MakeImage(table, true, {80, 60}, false);
-    for (int v = 0; v < 5; ++v)
-        img_MingChi[v] = MakeImage(table, true, {70, 30}, false);
+    for (int v = 0; v < 5; ++v) cardRows_[v] = rows[v];
+    for (int v = 0; v < 5; ++v) Speak[v] = MakeImage(table, true, {80, 60}, false);
+    for (int v = 0; v < 5; ++v) img_MingChi[v] = MakeImage(table, true, {70, 30}, false);
     img_Beishu = MakeImage(table, true, {300, 75}, false);
     img_DDsm = MakeImage(table, true, {250, 120}, false);
     Time_Img = MakeImage(table, true, {81, 38}, false);
@@ -245,9 +235,9 @@ void MainForm::BuildControls() {
     const std::array<LayoutRect, 20> imCmdAt = ImCmdDesign();
     for (int b = 0; b < 5; ++b) {
         PicLocal[b] = MakeImage(table, true, b == 0 ? QSize(87, 17) : QSize(b == 2 || b == 3 ? 145 : 126, 17), false);
-        PicLocal[b]->SetPicture(DesignPixmap(b == 0 ? QStringLiteral("pane_bar_own")
-                                                 : (b == 2 || b == 3 ? QStringLiteral("pane_bar_top")
-                                                                     : QStringLiteral("pane_bar_side"))));
+        PicLocal[b]->SetPicture(DesignPixmap(
+            b == 0 ? QStringLiteral("pane_bar_own")
+                   : (b == 2 || b == 3 ? QStringLiteral("pane_bar_top") : QStringLiteral("pane_bar_side"))));
         PicLocal[b]->SetFallbackColour(QColor(48, 48, 56));
         for (int j = 0; j < 4; ++j) {
             const int i = 4 * b + j;
@@ -263,8 +253,7 @@ void MainForm::BuildControls() {
     }
     vcap1 = new VideoDisplay(table);
     vcap1->hide();
-    for (int i = 0; i < 2; ++i)
-        Sysmsg[i] = MakeStatusLine(table);
+    for (int i = 0; i < 2; ++i) Sysmsg[i] = MakeStatusLine(table);
     Chat = new QLineEdit(table);
     Chat->setMaxLength(100);
     Chat->setFont(DesignFont("宋体", 15.75));
@@ -277,7 +266,7 @@ void MainForm::BuildControls() {
     WebBrowser1 = new QWidget(table);
     (new QVBoxLayout(WebBrowser1))->setContentsMargins(0, 0, 0, 0);
     WebBrowser1->resize(82, 80);
-    WebBrowser1->hide(); // shown by the advertisement part once a page has loaded
+    WebBrowser1->hide();  // shown by the advertisement part once a page has loaded
 
     TimerJiePai = new QTimer(this);
 
@@ -329,8 +318,7 @@ void MainForm::BuildControls() {
     Register("GIFplayer", 0, GIFplayer);
     Register("img_DDsm", 0, img_DDsm);
 
-    for (int i = 0; i < 20; ++i)
-        SetRect(K("ImCmd", i), imCmdAt[i]);
+    for (int i = 0; i < 20; ++i) SetRect(K("ImCmd", i), imCmdAt[i]);
 }
 
 void MainForm::Register(const char* name, int index, QWidget* control) {
@@ -356,12 +344,10 @@ QWidget* MainForm::Control(const ControlKey& key) const {
 
 LayoutRect MainForm::Stored(const ControlKey& key) const {
     QWidget* w = Control(key);
-    if (w == nullptr)
-        return {};
+    if (w == nullptr) return {};
     auto it = placed_.find(key);
     // A control that moved or resized itself since (a picture that sets its size) reports its own geometry.
-    if (it != placed_.end() && Rounded(it->second) == w->geometry())
-        return it->second;
+    if (it != placed_.end() && Rounded(it->second) == w->geometry()) return it->second;
     return FromQRect(w->geometry());
 }
 
@@ -372,8 +358,7 @@ QRectF MainForm::DesignRect(const ControlKey& key) const {
 
 void MainForm::SetRect(const ControlKey& key, const LayoutRect& r) {
     QWidget* w = Control(key);
-    if (w == nullptr)
-        return;
+    if (w == nullptr) return;
     placed_[key] = r;
     w->setGeometry(Rounded(r));
 }
@@ -390,26 +375,21 @@ void MainForm::Apply(const LayoutPlan& plan) {
 }
 
 void MainForm::LoadPictureOf(ImageControl* control, int resId) {
-    if (resId > 0)
-        control->LoadPicture(resId);
+    if (resId > 0) control->LoadPicture(resId);
 }
 
 void MainForm::BringToFront(QWidget* control) {
-    if (control == nullptr)
-        return;
+    if (control == nullptr) return;
     control->raise();
-    if (control->parentWidget() != pic1)
-        return;
+    if (control->parentWidget() != pic1) return;
     // Windowed controls keep their own order above the pictures and labels.
     const std::array<QWidget*, 15> windowed = {PicLocal[0], PicLocal[1], PicLocal[2], PicLocal[3], PicLocal[4],
                                                vshow1[1],   vshow1[2],   vshow1[3],   vshow1[4],   vcap1,
                                                Sysmsg[0],   Sysmsg[1],   Chat,        GIFplayer,   WebBrowser1};
-    if (std::find(windowed.begin(), windowed.end(), control) != windowed.end())
-        return;
+    if (std::find(windowed.begin(), windowed.end(), control) != windowed.end()) return;
     for (QObject* child : pic1->children()) {
         auto* w = qobject_cast<QWidget*>(child);
-        if (w != nullptr && std::find(windowed.begin(), windowed.end(), w) != windowed.end())
-            w->raise();
+        if (w != nullptr && std::find(windowed.begin(), windowed.end(), w) != windowed.end()) w->raise();
     }
 }
 
@@ -426,8 +406,7 @@ void MainForm::SizeToScreen(QSize screen) {
     pic1->setGeometry(geometry_.Pic1Left, geometry_.Pic1Top, geometry_.Pic1Width, geometry_.Pic1Height);
     pic1->SetBackground(DesignPixmap(small ? QStringLiteral("table_bg_small") : QStringLiteral("table_bg")));
     if (small) {
-        for (QListWidget* line : Sysmsg)
-            SetPointSize(line, kStatusSmallFontPt);
+        for (QListWidget* line : Sysmsg) SetPointSize(line, kStatusSmallFontPt);
         SetPointSize(name1, kSideNameSmallFontPt);
         SetPointSize(name2, kSideNameSmallFontPt);
         imgDilan->SetStretch(true);
@@ -475,16 +454,13 @@ void MainForm::InitTableLayout() {
     const LayoutRect oper0 = Stored(K("img_oper1", 0));
     in.Oper1Width = oper0.Width;
     in.Oper1Height = oper0.Height;
-    for (int i = 0; i < 20; ++i)
-        in.ImCmd[i] = Stored(K("ImCmd", i));
+    for (int i = 0; i < 20; ++i) in.ImCmd[i] = Stored(K("ImCmd", i));
 
     // Portraits and emblems.
-    for (int v = 1; v <= 4; ++v)
-        Tou[v]->show();
+    for (int v = 1; v <= 4; ++v) Tou[v]->show();
     for (int i = 0; i < 9; ++i) {
         sign[i]->SetStretch(true);
-        if (i > 0)
-            sign[i]->hide();
+        if (i > 0) sign[i]->hide();
     }
 
     // Button bar: flags and the normal picture of each button.
@@ -494,7 +470,7 @@ void MainForm::InitTableLayout() {
         state_.AnNiuHover[i] = false;
         LoadPictureOf(AnNiu[i], resIds_.AnNiuResIds[AnNiuPictureIndex(i)]);
     }
-    state_.AnNiuDone[2] = true; // the ready button waits until the table may start
+    state_.AnNiuDone[2] = true;  // the ready button waits until the table may start
 
     // Seat labels: the side seats' stay hidden for good.
     for (int v = 1; v <= 4; ++v) {
@@ -506,26 +482,22 @@ void MainForm::InitTableLayout() {
             SetPointSize(Level[v], kSeatLabelSmallFontPt);
         }
     }
-    if (small)
-        SetPointSize(Level[0], kSeatLabelSmallFontPt);
+    if (small) SetPointSize(Level[0], kSeatLabelSmallFontPt);
     for (int v : {1, 4}) {
         Nid[v]->hide();
         Cash[v]->hide();
         Level[v]->hide();
     }
     imgLocation->SetStretch(true);
-    for (int v = 1; v <= 4; ++v)
-        OK[v]->hide();
-    for (int v = 2; v <= 4; ++v)
-        tishi[v]->hide();
+    for (int v = 1; v <= 4; ++v) OK[v]->hide();
+    for (int v = 2; v <= 4; ++v) tishi[v]->hide();
 
     for (int i = 1; i <= 9; ++i) {
         img_oper1[i]->hide();
         img_oper1[i]->setEnabled(false);
         img_oper1[i]->SetStretch(false);
     }
-    for (auto& games : state_.GameWinners)
-        games.fill(false);
+    for (auto& games : state_.GameWinners) games.fill(false);
 
     // Peer video: frames, bars, panes and buttons, all hidden until video starts.
     for (int k = 1; k <= 4; ++k) {
@@ -534,21 +506,16 @@ void MainForm::InitTableLayout() {
         ImgKuang[k]->hide();
         vshow1[k]->ShowFlagB = true;
     }
-    for (ImageControl* bar : PicLocal)
-        bar->hide();
-    for (int i = 1; i < 20; ++i)
-        ImCmd[i]->setCursor(ImCmd[0]->cursor());
+    for (ImageControl* bar : PicLocal) bar->hide();
+    for (int i = 1; i < 20; ++i) ImCmd[i]->setCursor(ImCmd[0]->cursor());
     if (small)
-        for (ImageControl* button : ImCmd)
-            button->SetStretch(true);
+        for (ImageControl* button : ImCmd) button->SetStretch(true);
 
     Apply(TableLayoutPlan(in));
 
     BringToFront(Tou[0]);
-    for (int v = 1; v <= 4; ++v)
-        BringToFront(Tou[v]);
-    for (int i = 1; i <= 8; ++i)
-        BringToFront(AnNiu[i]);
+    for (int v = 1; v <= 4; ++v) BringToFront(Tou[v]);
+    for (int i = 1; i <= 8; ++i) BringToFront(AnNiu[i]);
     BringToFront(Location);
 }
 
@@ -578,17 +545,12 @@ void MainForm::InitPlayLayout() {
     }
 
     for (const CardImageRow* row : cardRows_)
-        for (ImageControl* card : *row)
-            card->hide();
-    for (int v = 1; v <= 4; ++v)
-        tishi[v]->hide();
-    for (ImageControl* speech : Speak)
-        speech->hide();
-    for (int v = 1; v <= 4; ++v)
-        img_MingChi[v]->SetStretch(true);
+        for (ImageControl* card : *row) card->hide();
+    for (int v = 1; v <= 4; ++v) tishi[v]->hide();
+    for (ImageControl* speech : Speak) speech->hide();
+    for (int v = 1; v <= 4; ++v) img_MingChi[v]->SetStretch(true);
 
-    for (QListWidget* line : Sysmsg)
-        line->show();
+    for (QListWidget* line : Sysmsg) line->show();
     QFont formFont = font();
     formFont.setPointSizeF(kTableFontPt);
     setFont(formFont);
@@ -635,10 +597,8 @@ void MainForm::NewGameReset() {
         }
     };
 
-    for (int v = 1; v <= 4; ++v)
-        Speak[v]->hide();
-    if (talk_ != nullptr)
-        talk_->hide();
+    for (int v = 1; v <= 4; ++v) Speak[v]->hide();
+    if (talk_ != nullptr) talk_->hide();
 
     for (int v = 0; v < kViewSeats; ++v) {
         state_.Seats[v].RowLeft = reset.Rows[v].Left;
@@ -646,21 +606,17 @@ void MainForm::NewGameReset() {
     }
     state_.CardBaseTop = reset.CardBaseTop;
 
-    for (int v = 1; v <= 4; ++v)
-        tishi[v]->hide();
+    for (int v = 1; v <= 4; ++v) tishi[v]->hide();
     for (int k = 0; k < kCardImages; ++k) {
         cardImage0[k]->hide();
         cardImage0[k]->setEnabled(true);
         applyOne(K("cardImage0", k));
     }
     for (int k = 0; k < kCardImages; ++k)
-        for (int v = 1; v <= 4; ++v)
-            CardImages(v)[k]->hide();
+        for (int v = 1; v <= 4; ++v) CardImages(v)[k]->hide();
     for (ImageControl* emblem : sign)
-        if (!emblem->isHidden())
-            emblem->hide();
-    for (ImageControl* button : Operation)
-        button->hide();
+        if (!emblem->isHidden()) emblem->hide();
+    for (ImageControl* button : Operation) button->hide();
     for (ImageControl* button : img_oper1) {
         if (!button->isHidden()) {
             button->hide();
@@ -670,17 +626,14 @@ void MainForm::NewGameReset() {
     Time_Img->hide();
     Number->hide();
 
-    for (auto& shown : state_.ShownCards)
-        shown.fill(0);
-    for (auto& shown : state_.PrevShownCards)
-        shown.fill(0);
+    for (auto& shown : state_.ShownCards) shown.fill(0);
+    for (auto& shown : state_.PrevShownCards) shown.fill(0);
     state_.DecisionClock = false;
     state_.ClockTicks = 0;
     state_.NoSecretGuard = true;
     state_.HintRestart = true;
     state_.HintFound = 0;
-    for (int v = 1; v <= 4; ++v)
-        state_.PlayedCount[v] = 0;
+    for (int v = 1; v <= 4; ++v) state_.PlayedCount[v] = 0;
     state_.Multiplier = 1;
     state_.LastPlayerView = 0;
     state_.RetryCount = 0;
@@ -688,8 +641,7 @@ void MainForm::NewGameReset() {
     state_.PlayCount = 0;
     state_.BigJokerPlayed = false;
     state_.AutoPass = false;
-    for (SeatState& seat : state_.Seats)
-        seat.CardCount = 0;
+    for (SeatState& seat : state_.Seats) seat.CardCount = 0;
 
     TimerJiePai->stop();
     state_.DealShown = 0;
@@ -729,4 +681,4 @@ void MainForm::NewGameReset() {
     }
 }
 
-} // namespace qintar
+}  // namespace qintar

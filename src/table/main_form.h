@@ -86,18 +86,18 @@ public:
     std::array<QLabel*, 5> Cash{};
     std::array<QLabel*, 5> Level{};
     std::array<ImageControl*, 5> OK{};
-    std::array<QLabel*, 5> tishi{}; // 1..4; 0 unused
+    std::array<QLabel*, 5> tishi{};  // 1..4; 0 unused
     std::array<ImageControl*, 10> img_oper1{};
     QLabel* Location = nullptr;
     ImageControl* imgword1 = nullptr;
     ImageControl* imgword2 = nullptr;
     ImageControl* imgLocation = nullptr;
 
-    std::array<ImageControl*, 5> ImgKuang{}; // 1..4
-    std::array<ImageControl*, 5> PicLocal{}; // 0..4: pane button bars
-    std::array<ImageControl*, 5> ImgShow{};  // 1..4
-    std::array<VideoDisplay*, 5> vshow1{};   // 1..4
-    std::array<ImageControl*, 20> ImCmd{};   // ImCmd(4k..4k+3) in PicLocal(k)
+    std::array<ImageControl*, 5> ImgKuang{};  // 1..4
+    std::array<ImageControl*, 5> PicLocal{};  // 0..4: pane button bars
+    std::array<ImageControl*, 5> ImgShow{};   // 1..4
+    std::array<VideoDisplay*, 5> vshow1{};    // 1..4
+    std::array<ImageControl*, 20> ImCmd{};    // ImCmd(4k..4k+3) in PicLocal(k)
     VideoDisplay* vcap1 = nullptr;
 
     ImageControl* Time_Img = nullptr;
@@ -115,10 +115,10 @@ public:
     QWidget* WebBrowser1 = nullptr;
     ImageControl* imgAd2 = nullptr;
     ImageControl* img_Beishu = nullptr;
-    ucAniGIF* GIFplayer = nullptr; // the event animations
+    ucAniGIF* GIFplayer = nullptr;  // the event animations
     ImageControl* img_DDsm = nullptr;
 
-    QTimer* TimerJiePai = nullptr; // the deal animation's timer
+    QTimer* TimerJiePai = nullptr;  // the deal animation's timer
 
     // The window's own frame on screens larger than the design grid.
     SkinFrame* Frame = nullptr;
@@ -152,4 +152,4 @@ private:
 // Makes the design's font names (宋体, 隶书) resolve to the installed CJK fonts.
 void InstallTableFonts();
 
-} // namespace qintar
+}  // namespace qintar

@@ -124,23 +124,17 @@ QPointF PaneCardPlace(int view, const QRectF& surface, double tableHeight, doubl
     const double x0 = surface.left(), y0 = surface.top(), h = tableHeight;
     double left = x0, top = y0;
     switch (view) {
-        case 0:
-            top = scaleX < 1.0 ? 0.30 * h : y0 + 0.42 * h;
-            break;
-        case 1:
-            top = y0 + 0.48 * h;
-            break;
-        case 2:
-            top = y0 + 0.11 * h;
-            break;
-        case 3:
-            left = x0 + surface.width() - cardWidth;
-            top = y0 + 0.11 * h;
-            break;
-        default:
-            left = x0 + surface.width() - cardWidth;
-            top = y0 + 0.48 * h;
-            break;
+    case 0: top = scaleX < 1.0 ? 0.30 * h : y0 + 0.42 * h; break;
+    case 1: top = y0 + 0.48 * h; break;
+    case 2: top = y0 + 0.11 * h; break;
+    case 3:
+        left = x0 + surface.width() - cardWidth;
+        top = y0 + 0.11 * h;
+        break;
+    default:
+        left = x0 + surface.width() - cardWidth;
+        top = y0 + 0.48 * h;
+        break;
     }
     return {left, top + 50.0 * scaleY / 15.0};
 }
@@ -241,23 +235,18 @@ void PaneBar::ImCmdClick(int index) {
     if (index < 0 || index > 18) return;
     const int k = index / 4;
     switch (index % 4) {
-        case 0:
-            if (k == 0)
-                OpenPhotoFolder();
-            else
-                Block(k);
-            break;
-        case 1:
-            zooms_.ZoomButton(k);
-            break;
-        case 2:
-            SavePhoto(k == 0 ? video_.Video().OwnFrame : video_.Video().SeatFrame[k]);
-            break;
-        case 3:
-            if (k == 0 && hooks_.LaunchPlugin) hooks_.LaunchPlugin();
-            break;  // the seats' add-friend buttons do nothing
-        default:
-            break;
+    case 0:
+        if (k == 0)
+            OpenPhotoFolder();
+        else
+            Block(k);
+        break;
+    case 1: zooms_.ZoomButton(k); break;
+    case 2: SavePhoto(k == 0 ? video_.Video().OwnFrame : video_.Video().SeatFrame[k]); break;
+    case 3:
+        if (k == 0 && hooks_.LaunchPlugin) hooks_.LaunchPlugin();
+        break;  // the seats' add-friend buttons do nothing
+    default: break;
     }
 }
 

@@ -12,12 +12,9 @@ namespace {
 
 QColor ColourOf(NameColour c) {
     switch (c) {
-        case NameColour::Green:
-            return kNameGreen;
-        case NameColour::Red:
-            return kNameRed;
-        case NameColour::Yellow:
-            break;
+    case NameColour::Green: return kNameGreen;
+    case NameColour::Red: return kNameRed;
+    case NameColour::Yellow: break;
     }
     return kNameYellow;
 }

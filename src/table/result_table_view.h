@@ -4,8 +4,8 @@
 // created on its first use.
 #pragma once
 
-#include "core/web_host.h"
 #include "core/game_state.h"
+#include "core/web_host.h"
 #include "services/game_history.h"
 #include "session/result_ports.h"
 #include "table/hero_window.h"

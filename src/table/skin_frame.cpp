@@ -154,58 +154,51 @@ void SkinFrame::WindowSurfaceMoved() { BothNormal(); }
 
 bool SkinFrame::ButtonEvent(std::array<ImageControl*, 4>& button, QEvent* event, const std::function<void()>& action) {
     switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            ShowPicture(button, kButtonPressed);
-            return true;
-        case QEvent::MouseButtonRelease: {
+    case QEvent::MouseButtonPress: ShowPicture(button, kButtonPressed); return true;
+    case QEvent::MouseButtonRelease: {
+        ShowPicture(button, kButtonHover);
+        const auto* e = static_cast<QMouseEvent*>(event);
+        // A click: pressed and released on the button.
+        if (e->button() == Qt::LeftButton && button[0]->rect().contains(e->position().toPoint()) && action) action();
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (FrameButtonsNormal) {
             ShowPicture(button, kButtonHover);
-            const auto* e = static_cast<QMouseEvent*>(event);
-            // A click: pressed and released on the button.
-            if (e->button() == Qt::LeftButton && button[0]->rect().contains(e->position().toPoint()) && action)
-                action();
-            return true;
+            FrameButtonsNormal = false;
         }
-        case QEvent::MouseMove:
-            if (FrameButtonsNormal) {
-                ShowPicture(button, kButtonHover);
-                FrameButtonsNormal = false;
-            }
-            return true;  // not the window surface's
-        default:
-            return false;
+        return true;  // not the window surface's
+    default: return false;
     }
 }
 
 bool SkinFrame::StripEvent(QEvent* event) {
     switch (event->type()) {
-        case QEvent::MouseMove: {
-            const auto* e = static_cast<QMouseEvent*>(event);
-            if (dragging_ && (e->buttons() & Qt::LeftButton)) {
-                window_.move(e->globalPosition().toPoint() - dragOffset_);
-                return true;
-            }
-            LbMove->setCursor(Qt::ArrowCursor);
-            BothNormal();
+    case QEvent::MouseMove: {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (dragging_ && (e->buttons() & Qt::LeftButton)) {
+            window_.move(e->globalPosition().toPoint() - dragOffset_);
             return true;
         }
-        case QEvent::MouseButtonPress: {
-            const auto* e = static_cast<QMouseEvent*>(event);
-            if (e->button() != Qt::LeftButton) return true;
-            if (OnDragStart) OnDragStart();
-            LbMove->setCursor(Qt::SizeAllCursor);
-            QWindow* handle = window_.windowHandle();
-            if (handle == nullptr || !handle->startSystemMove()) {
-                // No window manager to move it: follow the pointer until the button is released.
-                dragging_ = true;
-                dragOffset_ = e->globalPosition().toPoint() - window_.pos();
-            }
-            return true;
+        LbMove->setCursor(Qt::ArrowCursor);
+        BothNormal();
+        return true;
+    }
+    case QEvent::MouseButtonPress: {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton) return true;
+        if (OnDragStart) OnDragStart();
+        LbMove->setCursor(Qt::SizeAllCursor);
+        QWindow* handle = window_.windowHandle();
+        if (handle == nullptr || !handle->startSystemMove()) {
+            // No window manager to move it: follow the pointer until the button is released.
+            dragging_ = true;
+            dragOffset_ = e->globalPosition().toPoint() - window_.pos();
         }
-        case QEvent::MouseButtonRelease:
-            dragging_ = false;
-            return true;
-        default:
-            return false;
+        return true;
+    }
+    case QEvent::MouseButtonRelease: dragging_ = false; return true;
+    default: return false;
     }
 }
 

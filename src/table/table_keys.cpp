@@ -14,25 +14,16 @@ int GameKeyCode(const QKeyEvent& event) {
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return kKeyF1 + (key - Qt::Key_F1);
     switch (key) {
-        case Qt::Key_Escape:
-            return kKeyEscape;
-        case Qt::Key_Alt:
-            return kKeyAlt;
-        case Qt::Key_Shift:
-            return 16;
-        case Qt::Key_Control:
-            return 17;
-        case Qt::Key_Backspace:
-            return kKeyBackspace;
-        case Qt::Key_Tab:
-            return 9;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Space:
-            return 32;
-        default:
-            return 0;
+    case Qt::Key_Escape: return kKeyEscape;
+    case Qt::Key_Alt: return kKeyAlt;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Backspace: return kKeyBackspace;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Space: return 32;
+    default: return 0;
     }
 }
 

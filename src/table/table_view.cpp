@@ -252,5 +252,4 @@ void TableWindowView::RestoreTable() {
     form_.activateWindow();
 }
 
-
 }  // namespace qintar

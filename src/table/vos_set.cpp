@@ -27,14 +27,10 @@ const char* const kLabels[VosSet::kRows] = {"vosset_label_music", "vosset_label_
 
 bool ServiceSoundSwitches::Get(int row) const {
     switch (row) {
-        case 0:
-            return MusicOn;
-        case 1:
-            return SoundOn;
-        case 2:
-            return SoundDeviceOn;
-        default:
-            return false;
+    case 0: return MusicOn;
+    case 1: return SoundOn;
+    case 2: return SoundDeviceOn;
+    default: return false;
     }
 }
 

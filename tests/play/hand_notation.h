@@ -29,22 +29,14 @@ inline int RankOf(const std::string& t) {
 
 inline std::string NameOf(int rank) {
     switch (rank) {
-        case 11:
-            return "J";
-        case 12:
-            return "Q";
-        case 13:
-            return "K";
-        case 14:
-            return "A";
-        case 15:
-            return "2";
-        case 16:
-            return "sj";
-        case 17:
-            return "bj";
-        default:
-            return std::to_string(rank);
+    case 11: return "J";
+    case 12: return "Q";
+    case 13: return "K";
+    case 14: return "A";
+    case 15: return "2";
+    case 16: return "sj";
+    case 17: return "bj";
+    default: return std::to_string(rank);
     }
 }
 

@@ -67,20 +67,13 @@ void ExpectRun(const std::optional<CardList>& cards, int n) {
 const char* const kNi = "\xE4\xBD\xA0";           // 你, GBK C4 E3
 const char* const kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-template <class M>
-struct Row {
+template <class M> struct Row {
     const char* name;
     Pokes pokes;
     std::function<void(const M&)> check;
 };
-template <class M>
-void PrintTo(const Row<M>& row, std::ostream* os) {
-    *os << row.name;
-}
-template <class M>
-std::string RowName(const ::testing::TestParamInfo<Row<M>>& info) {
-    return info.param.name;
-}
+template <class M> void PrintTo(const Row<M>& row, std::ostream* os) { *os << row.name; }
+template <class M> std::string RowName(const ::testing::TestParamInfo<Row<M>>& info) { return info.param.name; }
 
 // One parameterised suite per message type: the command is built from the row's bytes,
 // goes through DecodeServerCommand and must come out as that type.

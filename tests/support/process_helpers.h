@@ -22,8 +22,7 @@ namespace qintar::testing {
 
 // Runs events until `pred` holds; false when it still does not after `ms`.
 // The bound is generous: it only keeps a broken test from hanging.
-template <typename Pred>
-bool WaitUntil(Pred pred, int ms = 20000) {
+template <typename Pred> bool WaitUntil(Pred pred, int ms = 20000) {
     QElapsedTimer clock;
     clock.start();
     while (!pred()) {

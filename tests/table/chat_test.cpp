@@ -47,8 +47,9 @@ void WriteGbkFile(const QString& path, const QString& text) {
 }
 
 Ports WithChat(const Ports& p, ChatPort* chat) {
-    return Ports{p.Table, p.Cards,  p.Animation, p.Sound, p.Lobby,   p.Process, p.Video, p.Connection, p.Wait, p.Windows,
-                 p.Advert, p.Hand, p.Result,    p.Seats, p.Results, p.Exits,   *chat,   p.Timers,     p.Relink};
+    return Ports{p.Table,      p.Cards, p.Animation, p.Sound,  p.Lobby, p.Process, p.Video,
+                 p.Connection, p.Wait,  p.Windows,   p.Advert, p.Hand,  p.Result,  p.Seats,
+                 p.Results,    p.Exits, *chat,       p.Timers, p.Relink};
 }
 
 struct ChatFixture {

@@ -1,4 +1,5 @@
-// The table window after start-up's two layout passes, the status lines and the new-hand reset on a table in the middle of a hand.
+// The table window after start-up's two layout passes, the status lines and the new-hand reset on a table in the middle
+// of a hand.
 #include "table/main_form.h"
 #include "services/picture_resources.h"
 

@@ -38,9 +38,9 @@ struct SeatedTable {
     FakeGameSocket socket;
     ManualClock clock;
     CommandLink link{state, socket, session};
-    Session session{state, link, loop,
-                    Ports{view, view, view, rec, rec, rec, rec, rec, rec, rec,
-                          rec,  rec,  rec,  view, rec, exits, chat, rec, rec}};
+    Session session{
+        state, link, loop,
+        Ports{view, view, view, rec, rec, rec, rec, rec, rec, rec, rec, rec, rec, view, rec, exits, chat, rec, rec}};
     MainLoop loop{state, link, socket, clock, session};
 
     SeatedTable() {

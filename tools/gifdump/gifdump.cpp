@@ -31,12 +31,9 @@ bool ReadFile(const char* path, std::vector<std::uint8_t>& bytes) {
 
 const char* Describe(qintar::LoadError error) {
     switch (error) {
-        case qintar::LoadError::TooManyFrames:
-            return "too many frames";
-        case qintar::LoadError::TooLarge:
-            return "image too large";
-        default:
-            return "no usable frame";
+    case qintar::LoadError::TooManyFrames: return "too many frames";
+    case qintar::LoadError::TooLarge: return "image too large";
+    default: return "no usable frame";
     }
 }
 

@@ -302,76 +302,73 @@ void ScriptedServer::Step() {
             }
         }
         switch (s.kind) {
-            case Kind::Accept:
-                break;
-            case Kind::Send: {
-                Log("send type " + std::to_string(s.command[kTypeOffset]) +
-                    (s.length < kCommandSize ? " (first " + std::to_string(s.length) + " bytes)" : ""));
-                std::vector<std::uint8_t> bytes(s.command.begin(),
-                                                s.command.begin() + static_cast<std::ptrdiff_t>(s.length));
-                if (holding_) {
-                    held_.insert(held_.end(), bytes.begin(), bytes.end());
-                } else {
-                    Write(bytes);
-                }
-                break;
+        case Kind::Accept: break;
+        case Kind::Send: {
+            Log("send type " + std::to_string(s.command[kTypeOffset]) +
+                (s.length < kCommandSize ? " (first " + std::to_string(s.length) + " bytes)" : ""));
+            std::vector<std::uint8_t> bytes(s.command.begin(),
+                                            s.command.begin() + static_cast<std::ptrdiff_t>(s.length));
+            if (holding_) {
+                held_.insert(held_.end(), bytes.begin(), bytes.end());
+            } else {
+                Write(bytes);
             }
-            case Kind::Chunk:
-                chunk_ = s.number;
-                pauseMs_ = s.ms;
-                break;
-            case Kind::Split:
-                splitPoints_ = s.points;
-                break;
-            case Kind::Hold:
-                holding_ = true;
-                held_.clear();
-                break;
-            case Kind::Flush:
-                holding_ = false;
-                Write(held_);
-                held_.clear();
-                break;
-            case Kind::Wait:
-                waiting_ = Waiting::Timer;
-                QTimer::singleShot(s.ms, &server_, [this] {
-                    if (!running_ || waiting_ != Waiting::Timer) return;
-                    waiting_ = Waiting::Nothing;
-                    ++next_;
-                    Step();
-                });
+            break;
+        }
+        case Kind::Chunk:
+            chunk_ = s.number;
+            pauseMs_ = s.ms;
+            break;
+        case Kind::Split: splitPoints_ = s.points; break;
+        case Kind::Hold:
+            holding_ = true;
+            held_.clear();
+            break;
+        case Kind::Flush:
+            holding_ = false;
+            Write(held_);
+            held_.clear();
+            break;
+        case Kind::Wait:
+            waiting_ = Waiting::Timer;
+            QTimer::singleShot(s.ms, &server_, [this] {
+                if (!running_ || waiting_ != Waiting::Timer) return;
+                waiting_ = Waiting::Nothing;
+                ++next_;
+                Step();
+            });
+            return;
+        case Kind::Expect:
+            expectType_ = s.number;
+            for (std::size_t i = expectFrom_; i < received_.size(); ++i) {
+                if (received_[i][kTypeOffset] == expectType_) {
+                    expectFrom_ = i + 1;
+                    expectType_ = -1;
+                    break;
+                }
+            }
+            if (expectType_ >= 0) {
+                waiting_ = Waiting::Command;
+                ArmTimeout(s.ms, "a command of type " + std::to_string(s.number));
                 return;
-            case Kind::Expect:
-                expectType_ = s.number;
-                for (std::size_t i = expectFrom_; i < received_.size(); ++i) {
-                    if (received_[i][kTypeOffset] == expectType_) {
-                        expectFrom_ = i + 1;
-                        expectType_ = -1;
-                        break;
-                    }
-                }
-                if (expectType_ >= 0) {
-                    waiting_ = Waiting::Command;
-                    ArmTimeout(s.ms, "a command of type " + std::to_string(s.number));
-                    return;
-                }
-                break;
-            case Kind::Close:
-                Log("close");
-                if (client_) {
-                    QObject::disconnect(client_, nullptr, nullptr, nullptr);
-                    client_->disconnectFromHost();
-                    client_->deleteLater();
-                    client_ = nullptr;
-                }
-                break;
-            case Kind::AwaitClose:
-                if (client_ && client_->state() == QAbstractSocket::ConnectedState) {
-                    waiting_ = Waiting::Close;
-                    ArmTimeout(s.ms, "the client to close");
-                    return;
-                }
-                break;
+            }
+            break;
+        case Kind::Close:
+            Log("close");
+            if (client_) {
+                QObject::disconnect(client_, nullptr, nullptr, nullptr);
+                client_->disconnectFromHost();
+                client_->deleteLater();
+                client_ = nullptr;
+            }
+            break;
+        case Kind::AwaitClose:
+            if (client_ && client_->state() == QAbstractSocket::ConnectedState) {
+                waiting_ = Waiting::Close;
+                ArmTimeout(s.ms, "the client to close");
+                return;
+            }
+            break;
         }
         if (waiting_ != Waiting::Nothing) return;  // pieces still being written
         ++next_;

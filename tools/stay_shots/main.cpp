@@ -9,11 +9,11 @@
 #include "services/image_res_ids.h"
 #include "session/session.h"
 #include "table/exit_windows.h"
+#include "table/hand_table_view.h"
 #include "table/main_form.h"
 #include "table/reconnect_window.h"
-#include "table/stay_standins.h"
-#include "table/hand_table_view.h"
 #include "table/refused_play_notice.h"
+#include "table/stay_standins.h"
 #include "table/table_view.h"
 #include "table/vos_set.h"
 #include "video/library/video_library.h"
@@ -126,10 +126,9 @@ struct Table {
     IdleSocket socket;
     StillClock clock;
     CommandLink link{state, socket, session};
-    Session session{
-        state, link, loop,
-        Ports{view,  view, view, quiet, quiet, quiet,   quiet, quiet, quiet, quiet,
-              quiet, hand, quiet, view,  results, exits, chat,  timers, quiet}};
+    Session session{state, link, loop,
+                    Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, quiet, view,
+                          results, exits, chat, timers, quiet}};
     MainLoop loop{state, link, socket, clock, session};
 
     Table() {

@@ -97,48 +97,46 @@ void VideoRelay::Handle(Peer& peer, const RelayMessage& m) {
         return;
     }
     switch (m.Type) {
-        case RelayType::Link: {
-            Peer* other = m.Account == peer.Account ? nullptr : ByAccount(m.Account);
-            if (other == nullptr) {
-                Send(peer, AccountMessage(RelayType::Unavailable, m.Account));
-                return;
-            }
-            if (peer.Links.count(m.Account)) {  // already linked: the answer again
-                Send(peer, AccountMessage(RelayType::Linked, m.Account));
-                return;
-            }
-            if (static_cast<int>(peer.Links.size()) >= limits_.MaxLinks ||
-                static_cast<int>(other->Links.size()) >= limits_.MaxLinks) {
-                Send(peer, AccountMessage(RelayType::Unavailable, m.Account));
-                return;
-            }
-            peer.Links.insert(other->Account);
-            other->Links.insert(peer.Account);
-            Send(peer, AccountMessage(RelayType::Linked, other->Account));
-            Send(*other, AccountMessage(RelayType::Linked, peer.Account));
+    case RelayType::Link: {
+        Peer* other = m.Account == peer.Account ? nullptr : ByAccount(m.Account);
+        if (other == nullptr) {
+            Send(peer, AccountMessage(RelayType::Unavailable, m.Account));
             return;
         }
-        case RelayType::Unlink:
-            Unlink(peer, m.Account, true);
-            return;
-        case RelayType::Data: {
-            if (!peer.Links.count(m.Account)) return;  // only between linked accounts
-            Peer* other = ByAccount(m.Account);
-            if (other == nullptr) return;
-            const bool frame = m.Kind == DataKind::Frame;
-            const qint64 cap = frame ? limits_.MaxQueuedBytes : 4 * limits_.MaxQueuedBytes;
-            if (other->Socket->bytesToWrite() > cap) {
-                if (frame) ++dropped_;
-                return;
-            }
-            Send(*other, DataMessage(peer.Account, m.Kind, m.Bytes));  // stamped with the sender's login
-            if (frame) ++forwarded_;
+        if (peer.Links.count(m.Account)) {  // already linked: the answer again
+            Send(peer, AccountMessage(RelayType::Linked, m.Account));
             return;
         }
-        default:  // a second login, or what only the relay sends
-            peer.Socket->abort();
-            Drop(peer.Socket);
+        if (static_cast<int>(peer.Links.size()) >= limits_.MaxLinks ||
+            static_cast<int>(other->Links.size()) >= limits_.MaxLinks) {
+            Send(peer, AccountMessage(RelayType::Unavailable, m.Account));
             return;
+        }
+        peer.Links.insert(other->Account);
+        other->Links.insert(peer.Account);
+        Send(peer, AccountMessage(RelayType::Linked, other->Account));
+        Send(*other, AccountMessage(RelayType::Linked, peer.Account));
+        return;
+    }
+    case RelayType::Unlink: Unlink(peer, m.Account, true); return;
+    case RelayType::Data: {
+        if (!peer.Links.count(m.Account)) return;  // only between linked accounts
+        Peer* other = ByAccount(m.Account);
+        if (other == nullptr) return;
+        const bool frame = m.Kind == DataKind::Frame;
+        const qint64 cap = frame ? limits_.MaxQueuedBytes : 4 * limits_.MaxQueuedBytes;
+        if (other->Socket->bytesToWrite() > cap) {
+            if (frame) ++dropped_;
+            return;
+        }
+        Send(*other, DataMessage(peer.Account, m.Kind, m.Bytes));  // stamped with the sender's login
+        if (frame) ++forwarded_;
+        return;
+    }
+    default:  // a second login, or what only the relay sends
+        peer.Socket->abort();
+        Drop(peer.Socket);
+        return;
     }
 }
 

@@ -19,14 +19,10 @@ constexpr std::size_t kMaxCredentialBytes = 255;
 std::size_t ConnectReplyLength(const ByteVector& buf) {
     if (buf.size() < 4) return 0;
     switch (buf[3]) {
-        case kAtypIpv4:
-            return 4 + 4 + 2;
-        case kAtypIpv6:
-            return 4 + 16 + 2;
-        case kAtypDomain:
-            return buf.size() < 5 ? 0 : 4 + 1 + buf[4] + 2;
-        default:
-            return SIZE_MAX;
+    case kAtypIpv4: return 4 + 4 + 2;
+    case kAtypIpv6: return 4 + 16 + 2;
+    case kAtypDomain: return buf.size() < 5 ? 0 : 4 + 1 + buf[4] + 2;
+    default: return SIZE_MAX;
     }
 }
 
@@ -34,14 +30,10 @@ std::size_t ConnectReplyLength(const ByteVector& buf) {
 
 const char* ProxyFailureText(ProxyFailure failure) {
     switch (failure) {
-        case ProxyFailure::Request:
-            return kProxyRequestFailedText;
-        case ProxyFailure::Auth:
-            return kProxyAuthFailedText;
-        case ProxyFailure::Connect:
-            return kProxyConnectFailedText;
-        case ProxyFailure::None:
-            break;
+    case ProxyFailure::Request: return kProxyRequestFailedText;
+    case ProxyFailure::Auth: return kProxyAuthFailedText;
+    case ProxyFailure::Connect: return kProxyConnectFailedText;
+    case ProxyFailure::None: break;
     }
     return "";
 }
@@ -86,14 +78,11 @@ ByteVector Socks5Negotiation::Start() {
 
 ProxyFailure Socks5Negotiation::StageFailure() const {
     switch (state_) {
-        case AuthToSend:
-        case AwaitAuth:
-            return ProxyFailure::Auth;
-        case ConnectToSend:
-        case AwaitConnect:
-            return ProxyFailure::Connect;
-        default:
-            return ProxyFailure::Request;
+    case AuthToSend:
+    case AwaitAuth: return ProxyFailure::Auth;
+    case ConnectToSend:
+    case AwaitConnect: return ProxyFailure::Connect;
+    default: return ProxyFailure::Request;
     }
 }
 
@@ -122,52 +111,51 @@ Socks5Negotiation::Step Socks5Negotiation::Feed(const std::uint8_t* data, std::s
     buf_.insert(buf_.end(), data, data + size);
 
     switch (state_) {
-        case AwaitMethod: {
-            if (buf_.size() < 2) return step;
-            const bool version = buf_[0] == kSocksVersion;
-            const std::uint8_t method = buf_[1];
-            // Nothing may follow the reply before our next request; what does is dropped.
-            buf_.clear();
-            if (version && method == kMethodNone) {
-                state_ = ConnectToSend;
-                step.ToSend = ConnectRequest(server_, serverPort_);
-                state_ = AwaitConnect;
-                return step;
-            }
-            if (version && method == kMethodUserPass) {
-                state_ = AuthToSend;
-                if (user_.size() > kMaxCredentialBytes || pass_.size() > kMaxCredentialBytes) {
-                    return Fail(ProxyFailure::Auth);
-                }
-                step.ToSend = AuthRequest(user_, pass_);
-                state_ = AwaitAuth;
-                return step;
-            }
-            return Fail(ProxyFailure::Request);
-        }
-        case AwaitAuth: {
-            if (buf_.size() < 2) return step;
-            const bool ok = buf_[0] == kAuthVersion && buf_[1] == 0;
-            buf_.clear();
-            if (!ok) return Fail(ProxyFailure::Auth);
+    case AwaitMethod: {
+        if (buf_.size() < 2) return step;
+        const bool version = buf_[0] == kSocksVersion;
+        const std::uint8_t method = buf_[1];
+        // Nothing may follow the reply before our next request; what does is dropped.
+        buf_.clear();
+        if (version && method == kMethodNone) {
             state_ = ConnectToSend;
             step.ToSend = ConnectRequest(server_, serverPort_);
             state_ = AwaitConnect;
             return step;
         }
-        case AwaitConnect: {
-            const std::size_t length = ConnectReplyLength(buf_);
-            if (length == SIZE_MAX) return Fail(ProxyFailure::Connect);  // the stream cannot be cut
-            if (length == 0 || buf_.size() < length) return step;
-            if (buf_[0] != kSocksVersion || buf_[1] != 0) return Fail(ProxyFailure::Connect);
-            connected_ = true;
-            step.Connected = true;
-            step.GameBytes.assign(buf_.begin() + static_cast<std::ptrdiff_t>(length), buf_.end());
-            buf_.clear();
+        if (version && method == kMethodUserPass) {
+            state_ = AuthToSend;
+            if (user_.size() > kMaxCredentialBytes || pass_.size() > kMaxCredentialBytes) {
+                return Fail(ProxyFailure::Auth);
+            }
+            step.ToSend = AuthRequest(user_, pass_);
+            state_ = AwaitAuth;
             return step;
         }
-        default:
-            return step;
+        return Fail(ProxyFailure::Request);
+    }
+    case AwaitAuth: {
+        if (buf_.size() < 2) return step;
+        const bool ok = buf_[0] == kAuthVersion && buf_[1] == 0;
+        buf_.clear();
+        if (!ok) return Fail(ProxyFailure::Auth);
+        state_ = ConnectToSend;
+        step.ToSend = ConnectRequest(server_, serverPort_);
+        state_ = AwaitConnect;
+        return step;
+    }
+    case AwaitConnect: {
+        const std::size_t length = ConnectReplyLength(buf_);
+        if (length == SIZE_MAX) return Fail(ProxyFailure::Connect);  // the stream cannot be cut
+        if (length == 0 || buf_.size() < length) return step;
+        if (buf_[0] != kSocksVersion || buf_[1] != 0) return Fail(ProxyFailure::Connect);
+        connected_ = true;
+        step.Connected = true;
+        step.GameBytes.assign(buf_.begin() + static_cast<std::ptrdiff_t>(length), buf_.end());
+        buf_.clear();
+        return step;
+    }
+    default: return step;
     }
 }
 

@@ -27,8 +27,7 @@ std::optional<std::vector<std::string_view>> SplitFields(std::string_view text, 
 }
 
 // A whole decimal number (blanks around it allowed) no greater than `max`.
-template <typename T>
-std::optional<T> ParseNumber(std::string_view field, unsigned long max) {
+template <typename T> std::optional<T> ParseNumber(std::string_view field, unsigned long max) {
     field = Trim(field);
     if (field.empty()) return std::nullopt;
     for (char c : field) {

@@ -133,23 +133,12 @@ void frmSpeakBox::showMe(const SpeakBoxFrame& f, int seat, const QString& phrase
     const double sx = f.sx, sy = f.sy;
     SeatPlace at{};
     switch (seat) {
-        case 0:
-            at = {1500 * sx, 8550 * sy};
-            break;
-        case 1:
-            at = {1050 * sx, 3000 * sy + 1100 * sx};
-            break;
-        case 2:
-            at = {1050 * sx - 500 * sx, 1050 * sy};
-            break;
-        case 3:
-            at = {11400 * sx - 100 * sx - 500 * sx, 1050 * sy};
-            break;
-        case 4:
-            at = {(small ? 10200 : 11400) * sx, 3000 * sy + 1100 * sx};
-            break;
-        default:
-            break;  // any other seat leaves the window where it is
+    case 0: at = {1500 * sx, 8550 * sy}; break;
+    case 1: at = {1050 * sx, 3000 * sy + 1100 * sx}; break;
+    case 2: at = {1050 * sx - 500 * sx, 1050 * sy}; break;
+    case 3: at = {11400 * sx - 100 * sx - 500 * sx, 1050 * sy}; break;
+    case 4: at = {(small ? 10200 : 11400) * sx, 3000 * sy + 1100 * sx}; break;
+    default: break;  // any other seat leaves the window where it is
     }
     if (seat >= 0 && seat <= 4) move(Px(f.L + at.Left / kTwips), Px(f.T + at.Top / kTwips));
     MaxAlpha = static_cast<std::int16_t>(perc);
@@ -190,26 +179,26 @@ void SpeakBoxes::CreateSpeakBox(const SpeakBoxFrame& f, int seat) {
     const double L = f.L * kTwips, T = f.T * kTwips;
     double left = 0, top = 0, labelLeft = 0, labelTop = 0;
     switch (seat) {
-        case 0:
-            left = -W, top = T + 8550 * sy;
-            labelLeft = 260 * sx, labelTop = 180 * sy;
-            break;
-        case 1:
-            left = -W, top = T + 3000 * sy + 1100 * sx;
-            labelLeft = 570 * sx + (small ? 50 * sx : 0), labelTop = 350 * sy + (small ? 50 * sx : 0);
-            break;
-        case 2:
-            left = -W - 500 * sx, top = -H;
-            labelLeft = 450 * sx, labelTop = 620 * sy + (small ? 50 * sx : 0);
-            break;
-        case 3:
-            left = L + 11400 * sx - 100 * sx - 500 * sx, top = -H;
-            labelLeft = small ? 260 * sx + 100 * sx : 250 * sx, labelTop = small ? 600 * sy : 500 * sy;
-            break;
-        default:
-            left = L + (small ? 10200 : 11400) * sx, top = T + 3000 * sy + 1100 * sx;
-            labelLeft = 270 * sx, labelTop = 470 * sy + (small ? 50 * sx : 0);
-            break;
+    case 0:
+        left = -W, top = T + 8550 * sy;
+        labelLeft = 260 * sx, labelTop = 180 * sy;
+        break;
+    case 1:
+        left = -W, top = T + 3000 * sy + 1100 * sx;
+        labelLeft = 570 * sx + (small ? 50 * sx : 0), labelTop = 350 * sy + (small ? 50 * sx : 0);
+        break;
+    case 2:
+        left = -W - 500 * sx, top = -H;
+        labelLeft = 450 * sx, labelTop = 620 * sy + (small ? 50 * sx : 0);
+        break;
+    case 3:
+        left = L + 11400 * sx - 100 * sx - 500 * sx, top = -H;
+        labelLeft = small ? 260 * sx + 100 * sx : 250 * sx, labelTop = small ? 600 * sy : 500 * sy;
+        break;
+    default:
+        left = L + (small ? 10200 : 11400) * sx, top = T + 3000 * sy + 1100 * sx;
+        labelLeft = 270 * sx, labelTop = 470 * sy + (small ? 50 * sx : 0);
+        break;
     }
     box->move(Px(left / kTwips), Px(top / kTwips));
     box->labPhrase->move(Px(labelLeft / kTwips), Px(labelTop / kTwips));

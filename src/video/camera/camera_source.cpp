@@ -136,12 +136,9 @@ CameraChoice ChooseCameraFromEnvironment() {
 
 std::unique_ptr<CameraSource> MakeCamera(const CameraChoice& choice, const QString& account) {
     switch (choice.Source) {
-        case CameraChoice::Kind::Pattern:
-            return std::make_unique<TestPatternCamera>(account);
-        case CameraChoice::Kind::Device:
-            return std::make_unique<V4l2Camera>(choice.Device);
-        case CameraChoice::Kind::None:
-            break;
+    case CameraChoice::Kind::Pattern: return std::make_unique<TestPatternCamera>(account);
+    case CameraChoice::Kind::Device: return std::make_unique<V4l2Camera>(choice.Device);
+    case CameraChoice::Kind::None: break;
     }
     return nullptr;
 }

@@ -121,70 +121,69 @@ void PeerSocket::Free(int slot) { slots_[slot] = Slot{}; }
 
 void PeerSocket::Handle(const RelayMessage& m) {
     switch (m.Type) {
-        case RelayType::LoginResult: {
-            if (m.Status != kPeerStatusLoggedIn) {
-                wanted_ = false;  // refused: not tried again
-                lastStatus_ = m.Status;
-                if (OnStatus) OnStatus(static_cast<std::int16_t>(m.Status));
-                socket_.abort();
-                Dropped();
+    case RelayType::LoginResult: {
+        if (m.Status != kPeerStatusLoggedIn) {
+            wanted_ = false;  // refused: not tried again
+            lastStatus_ = m.Status;
+            if (OnStatus) OnStatus(static_cast<std::int16_t>(m.Status));
+            socket_.abort();
+            Dropped();
+            return;
+        }
+        loggedIn_ = true;
+        reconnectDelayMs_ = 0;
+        ping_.start(timing_.PingMs);
+        // The slots held before a drop are asked for again.
+        for (int slot = 1; slot <= slotCount_; ++slot)
+            if (!slots_[slot].User.empty() && slots_[slot].State < kSlotConnected)
+                Write(AccountMessage(RelayType::Link, slots_[slot].User));
+        lastStatus_ = kPeerStatusLoggedIn;
+        if (OnStatus) OnStatus(kPeerStatusLoggedIn);
+        return;
+    }
+    case RelayType::Linked: {
+        int slot = SlotOf(m.Account);
+        if (slot == 0) {  // the peer linked to us: the first free slot
+            for (int k = 1; k <= slotCount_ && slot == 0; ++k)
+                if (slots_[k].User.empty()) slot = k;
+            if (slot == 0) {
+                Write(AccountMessage(RelayType::Unlink, m.Account));
                 return;
             }
-            loggedIn_ = true;
-            reconnectDelayMs_ = 0;
-            ping_.start(timing_.PingMs);
-            // The slots held before a drop are asked for again.
-            for (int slot = 1; slot <= slotCount_; ++slot)
-                if (!slots_[slot].User.empty() && slots_[slot].State < kSlotConnected)
-                    Write(AccountMessage(RelayType::Link, slots_[slot].User));
-            lastStatus_ = kPeerStatusLoggedIn;
-            if (OnStatus) OnStatus(kPeerStatusLoggedIn);
-            return;
+            slots_[slot].User = m.Account;
         }
-        case RelayType::Linked: {
-            int slot = SlotOf(m.Account);
-            if (slot == 0) {  // the peer linked to us: the first free slot
-                for (int k = 1; k <= slotCount_ && slot == 0; ++k)
-                    if (slots_[k].User.empty()) slot = k;
-                if (slot == 0) {
-                    Write(AccountMessage(RelayType::Unlink, m.Account));
-                    return;
-                }
-                slots_[slot].User = m.Account;
-            }
-            if (slots_[slot].State >= kSlotConnected) return;
-            SetState(slot, kSlotConnected);
-            Write(DataMessage(m.Account, DataKind::Watch, {}));
-            return;
+        if (slots_[slot].State >= kSlotConnected) return;
+        SetState(slot, kSlotConnected);
+        Write(DataMessage(m.Account, DataKind::Watch, {}));
+        return;
+    }
+    case RelayType::Unavailable: {
+        const int slot = SlotOf(m.Account);
+        if (slot != 0 && slots_[slot].State < kSlotConnected) {
+            Free(slot);
+            if (OnSlotState) OnSlotState(static_cast<std::int16_t>(slot), 0);
         }
-        case RelayType::Unavailable: {
-            const int slot = SlotOf(m.Account);
-            if (slot != 0 && slots_[slot].State < kSlotConnected) {
-                Free(slot);
-                if (OnSlotState) OnSlotState(static_cast<std::int16_t>(slot), 0);
-            }
-            return;
+        return;
+    }
+    case RelayType::Unlinked: {
+        const int slot = SlotOf(m.Account);
+        if (slot != 0) {
+            Free(slot);
+            if (OnSlotState) OnSlotState(static_cast<std::int16_t>(slot), 0);
         }
-        case RelayType::Unlinked: {
-            const int slot = SlotOf(m.Account);
-            if (slot != 0) {
-                Free(slot);
-                if (OnSlotState) OnSlotState(static_cast<std::int16_t>(slot), 0);
-            }
-            return;
+        return;
+    }
+    case RelayType::Data: {
+        const int slot = SlotOf(m.Account);
+        if (slot == 0 || slots_[slot].State < kSlotConnected) return;
+        if (m.Kind == DataKind::Watch) {
+            if (slots_[slot].State != kSlotWatched) SetState(slot, kSlotWatched);
+        } else if (OnData) {
+            OnData(static_cast<std::int16_t>(slot), m.Kind, m.Bytes);
         }
-        case RelayType::Data: {
-            const int slot = SlotOf(m.Account);
-            if (slot == 0 || slots_[slot].State < kSlotConnected) return;
-            if (m.Kind == DataKind::Watch) {
-                if (slots_[slot].State != kSlotWatched) SetState(slot, kSlotWatched);
-            } else if (OnData) {
-                OnData(static_cast<std::int16_t>(slot), m.Kind, m.Bytes);
-            }
-            return;
-        }
-        default:
-            return;  // Pong, and what a client never gets
+        return;
+    }
+    default: return;  // Pong, and what a client never gets
     }
 }
 

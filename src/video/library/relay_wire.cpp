@@ -13,17 +13,16 @@ bool HasAccount(RelayType t) {
 
 bool KnownType(std::uint8_t t) {
     switch (static_cast<RelayType>(t)) {
-        case RelayType::Login:
-        case RelayType::Link:
-        case RelayType::Unlink:
-        case RelayType::Data:
-        case RelayType::Ping:
-        case RelayType::LoginResult:
-        case RelayType::Linked:
-        case RelayType::Unavailable:
-        case RelayType::Unlinked:
-        case RelayType::Pong:
-            return true;
+    case RelayType::Login:
+    case RelayType::Link:
+    case RelayType::Unlink:
+    case RelayType::Data:
+    case RelayType::Ping:
+    case RelayType::LoginResult:
+    case RelayType::Linked:
+    case RelayType::Unavailable:
+    case RelayType::Unlinked:
+    case RelayType::Pong: return true;
     }
     return false;
 }

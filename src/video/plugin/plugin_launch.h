@@ -11,9 +11,9 @@
 // or a control character would shift the plug-in's fields: nothing is started.
 #pragma once
 
-#include "core/web_host.h"
 #include <QString>
 #include <QStringList>
+#include "core/web_host.h"
 
 namespace qintar {
 

@@ -31,12 +31,9 @@ const char* const kOwnTips[3] = {"关闭", "放大", "缩小"};
 
 ZoomSizeTwips ZoomSizeOf(ZoomSize size) {
     switch (size) {
-        case ZoomSize::Small:
-            return {2625, 2070, 2400, 1800, 110, 230};
-        case ZoomSize::Large:
-            return {6510, 5115, 6000, 4500, 240, 480};
-        default:
-            return {4140, 3225, 3840, 2880, 150, 240};
+    case ZoomSize::Small: return {2625, 2070, 2400, 1800, 110, 230};
+    case ZoomSize::Large: return {6510, 5115, 6000, 4500, 240, 480};
+    default: return {4140, 3225, 3840, 2880, 150, 240};
     }
 }
 
@@ -46,18 +43,10 @@ QPointF ZoomOpenPlace(int seat, const QRectF& t, double w, double h) {
     const double top = t.top() + (t.height() - h) / 2 + (seat == 0 ? 0.2 : -0.2) * t.height();
     double dx = 0;
     switch (seat) {
-        case 0:
-            dx = -0.2;
-            break;
-        case 1:
-            dx = -0.25;
-            break;
-        case 2:
-            dx = 0;
-            break;
-        default:
-            dx = 0.25;
-            break;
+    case 0: dx = -0.2; break;
+    case 1: dx = -0.25; break;
+    case 2: dx = 0; break;
+    default: dx = 0.25; break;
     }
     return {t.left() + (t.width() - w) / 2 + dx * t.width(), top};
 }
@@ -122,23 +111,20 @@ ZoomSize ZoomWindow::CurrentSize() const {
 void ZoomWindow::ImgCmdClick(int index) {
     const ZoomSize now = CurrentSize();
     switch (index) {
-        case 0:
-            close();
-            break;
-        case 1:
-            if (now == ZoomSize::Small)
-                ResizeTo(ZoomSize::Normal);
-            else if (now == ZoomSize::Normal)
-                ResizeTo(ZoomSize::Large);
-            break;
-        case 2:
-            if (now == ZoomSize::Large)
-                ResizeTo(ZoomSize::Normal);
-            else if (now == ZoomSize::Normal)
-                ResizeTo(ZoomSize::Small);
-            break;
-        default:
-            break;
+    case 0: close(); break;
+    case 1:
+        if (now == ZoomSize::Small)
+            ResizeTo(ZoomSize::Normal);
+        else if (now == ZoomSize::Normal)
+            ResizeTo(ZoomSize::Large);
+        break;
+    case 2:
+        if (now == ZoomSize::Large)
+            ResizeTo(ZoomSize::Normal);
+        else if (now == ZoomSize::Normal)
+            ResizeTo(ZoomSize::Small);
+        break;
+    default: break;
     }
 }
 
