@@ -111,6 +111,30 @@ Client::Client()
     for (int v = 0; v < kViewSeats; ++v)
         QObject::connect(form_.Tou[v], &ImageControl::MouseMoved, [this, v] { results_.ShowPlayerCard(v); });
     keys_.Watch(form_.pic1, form_.Chat);
+    // The windows the hide-all key closes or hides, in their order.
+    secondaryWindows_.Join(
+        "Information", [this] { results_.HidePlayerCard(); }, [this] { results_.HidePlayerCard(); });
+    secondaryWindows_.Join("Talk", [this] { chat_.HideChatWindows(); });
+    secondaryWindows_.Join(
+        "VosSet",
+        [this] {
+            if (vosSet_) vosSet_->hide();
+        },
+        [this] {
+            if (vosSet_) vosSet_->hide();
+        });
+    secondaryWindows_.Join(
+        "frmExit",
+        [this] {
+            if (exits_.frmExit() != nullptr) exits_.frmExit()->hide();
+        },
+        [this] {
+            if (exits_.frmExit() != nullptr) exits_.frmExit()->hide();
+        });
+    secondaryWindows_.Join("Score", [this] { results_.HideResultWindows(); });
+    secondaryWindows_.Join(
+        "ChuPai", [this] { notice_.hide(); }, [this] { notice_.hide(); });
+    secondaryWindows_.JoinSpeechBubbles([this] { chat_.HideSpeechBubbles(); });
     // The frame's close button is the bar's exit button; dragging hides the chat windows.
     form_.Frame->OnClose = [this] { keyWindows_.ToggleExitDialog(true); };
     form_.Frame->OnDragStart = [this] { keyWindows_.HideChatWindows(); };
@@ -136,6 +160,14 @@ void Client::UnloadWindows() {
     exits_.UnloadExitWindows();
     timers_.UnloadReconnectWindow();
     vosSet_.reset();
+}
+
+void Client::ToggleExitWindow() {
+    if (exits_.frmExit() != nullptr && exits_.frmExit()->isVisible()) {
+        exits_.frmExit()->hide();
+        return;
+    }
+    ShowExitWindow();
 }
 
 void Client::ToggleSoundSettings() {

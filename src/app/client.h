@@ -63,17 +63,36 @@ private:
     GameSocket& socket_;
 };
 
-// The windows the table's keys and frame open: the chat history and the phrase
-// window through the chat; the exit dialog joins when it is built.
+// The windows the table's keys and frame open: the exit dialog, the chat
+// history and the phrase window.
 class TableKeyWindows final : public KeyedWindows {
 public:
-    explicit TableKeyWindows(ChatActions& chat) : chat_(chat) {}
-    void ToggleExitDialog(bool /*topmost*/) override {}
+    TableKeyWindows(ChatActions& chat, std::function<void()> toggleExit)
+        : chat_(chat), toggleExit_(std::move(toggleExit)) {}
+    void ToggleExitDialog(bool /*topmost*/) override { toggleExit_(); }
     void ShowChatHistory(QPoint /*topLeft*/) override { chat_.OpenChatHistory(); }
     void HideChatWindows() override { chat_.HideChatWindows(); }
 
 private:
     ChatActions& chat_;
+    std::function<void()> toggleExit_;
+};
+
+// What the button bar opens beside the result windows: the chat, the sound
+// settings and the exit dialog.
+class BarNeighbourWindows final : public BarNeighbours {
+public:
+    BarNeighbourWindows(ChatActions& chat, std::function<void()> toggleSettings, std::function<void()> toggleExit)
+        : chat_(chat), toggleSettings_(std::move(toggleSettings)), toggleExit_(std::move(toggleExit)) {}
+    void SendChatLine() override { chat_.SendChatLine(); }
+    void ToggleChatHistory() override { chat_.ShowChatHistory(); }
+    void ToggleSoundSettings() override { toggleSettings_(); }
+    void ToggleExitDialog(bool /*warning*/) override { toggleExit_(); }
+
+private:
+    ChatActions& chat_;
+    std::function<void()> toggleSettings_;
+    std::function<void()> toggleExit_;
 };
 
 class Client final : public StartupHost, public LobbyHost, public ProxyHost {
@@ -148,6 +167,8 @@ public:
 
     // The 退出 button and the Esc key: `frmExit`, warning during a game the player plays in.
     void ShowExitWindow() { exits_.ShowExit(state_.GameInProgress && !state_.IsSpectator); }
+    // Esc, the frame's close button and 退出 again: the dialog shown, or hidden when it shows.
+    void ToggleExitWindow();
     // The 设置 button: `VosSet` shown, or hidden when it shows.
     void ToggleSoundSettings();
     VosSet* SoundSettings() const { return vosSet_.get(); }
@@ -222,7 +243,7 @@ private:
     // The end of a hand, the result windows, the button bar and the hover pictures.
     ResultTableView results_{form_, state_};
     HandResult handResult_{state_, loop_, session_.GetPorts(), results_, results_};
-    BarNeighbourStandIns neighbours_{form_};
+    BarNeighbourWindows neighbours_{chat_, [this] { ToggleSoundSettings(); }, [this] { ToggleExitWindow(); }};
     ButtonBar bar_{session_, results_, neighbours_};
     HoverPictures hover_{form_, state_, [this] { results_.HidePlayerCard(); }};
 
@@ -230,7 +251,7 @@ private:
     WindowEndpoint tableEndpoint_;
     StartupSequence startup_{*this, state_, settings_};
     std::unique_ptr<QObject> stateWatch_;  // the table window's state changes
-    TableKeyWindows keyWindows_{chat_};
+    TableKeyWindows keyWindows_{chat_, [this] { ToggleExitWindow(); }};
     TableKeys keys_{form_, state_, session_, keyWindows_};
     QSize screen_;
     bool starting_ = false;

@@ -165,7 +165,9 @@ TEST(RelaySeatPlay, HostileCountsKeepTheBookkeepingAndDrawNothing) {
         EXPECT_GE(f.gs.Seats[3].CardCount, 0) << c.name;
         EXPECT_LE(f.gs.PlayedCount[3], kMaxCards) << c.name;
         EXPECT_EQ(f.gs.LastPlay, 1) << c.name;
-        if (!p.Drawn) EXPECT_EQ(f.gs.ShownCards[3][kMaxCards], 0) << c.name;
+        if (!p.Drawn) {
+            EXPECT_EQ(f.gs.ShownCards[3][kMaxCards], 0) << c.name;
+        }
     }
 }
 
