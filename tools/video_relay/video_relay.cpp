@@ -76,8 +76,10 @@ void VideoRelay::Handle(Peer& peer, const RelayMessage& m) {
     }
     if (peer.Account.empty()) {
         if (m.Type != RelayType::Login) {  // nothing else before the login
-            peer.Socket->abort();
-            Drop(peer.Socket);
+            // The abort's own close event may already drop the peer: keep the socket, not the peer.
+            QTcpSocket* socket = peer.Socket;
+            socket->abort();
+            Drop(socket);
             return;
         }
         const bool accepted = !checkTickets_ || (tickets_.count(m.Account) && tickets_.at(m.Account) == m.Ticket);
