@@ -11,8 +11,10 @@
 #include "services/image_res_ids.h"
 #include "session/session.h"
 #include "table/exit_windows.h"
+#include "table/hand_table_view.h"
 #include "table/main_form.h"
 #include "table/reconnect_window.h"
+#include "table/refused_play_notice.h"
 #include "table/stay_standins.h"
 #include "table/table_view.h"
 #include "video/library/video_library.h"
@@ -49,8 +51,23 @@ class QuietPorts final : public SoundPort,
                          public ProcessPort,
                          public ConnectionPort,
                          public WaitPort,
-                         public RelinkPort {
+                         public RelinkPort,
+                         public VideoPort,
+                         public SecondaryWindows,
+                         public AdvertPort,
+                         public ResultPort {
 public:
+    void CloseAllSeatVideo() override {}
+    bool StartOwnCamera() override { return false; }
+    void RequestSeatVideo(int, const std::string&) override {}
+    void ClearSeatVideo(int) override {}
+    void CloseAccountSlots(const std::string&) override {}
+    void HideAllSecondary(HideAllKey) override {}
+    void HideSpeechBubbles() override {}
+    void ShowAdvert(const std::string&) override {}
+    void ClearResultLists() override {}
+    void ShowResult(const HandOverMessage&) override {}
+    void HideResultWindows() override {}
     bool SoundDeviceOn() const override { return false; }
     bool SoundOn() const override { return true; }
     void PlayWave(const std::string&, bool) override {}
@@ -77,8 +94,9 @@ public:
 struct Table {
     GameState state;
     MainForm form{state};
-    NullVideoLibrary video;
-    TableWindowView view{form, state, video};
+    TableWindowView view{form, state};
+    RefusedPlayNotice notice{form};
+    HandTableView hand{form, state, notice};
     ExitWindows exits{form, form.ResIds()};
     StatusAreaChat chat{form};
     NoResults results;
@@ -87,9 +105,9 @@ struct Table {
     QuietSocket socket;
     FixedClock clock;
     CommandLink link{state, socket, session};
-    Session session{
-        state, link, loop,
-        Ports{view, view, view, quiet, quiet, quiet, view, quiet, quiet, view, results, exits, chat, timers, quiet}};
+    Session session{state, link, loop,
+                    Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, quiet, view,
+                          results, exits, chat, timers, quiet}};
     MainLoop loop{state, link, socket, clock, session};
 
     Table() {
