@@ -8,6 +8,7 @@
 // With --screen (on a real display, e.g. under xvfb-run) the table and its
 // bubbles are also shown as real windows and the screen is grabbed, so the
 // windows' shapes are the display server's own.
+#include "../shot_support.h"
 #include "protocol/client_commands.h"
 #include "protocol/server_messages.h"
 #include "table/chat/table_chat.h"
@@ -70,27 +71,8 @@ void Receive(TableChat& chat, std::uint8_t sender, std::uint8_t kind, std::uint8
     chat.ShowChat(m);
 }
 
-// The table's picture with every shown side window drawn where it stands.
-QImage Composite(MainForm& form, const std::vector<QWidget*>& windows) {
-    QImage image = form.grab().toImage();
-    QPainter p(&image);
-    for (QWidget* w : windows) {
-        if (w == nullptr || !w->isVisible()) continue;
-        const QPoint at = w->pos() - form.pos();
-        p.save();
-        p.setOpacity(w->windowOpacity());
-        if (!w->mask().isEmpty()) p.setClipRegion(w->mask().translated(at));
-        p.drawPixmap(at, w->grab());
-        p.restore();
-    }
-    return image;
-}
-
-bool Save(const QImage& image, const QString& path) {
-    const bool ok = image.save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
+using shots::Composite;
+using shots::Save;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 //
 //     result_shots OUTDIR
 
+#include "../shot_support.h"
 #include "protocol/server_messages.h"
 #include "session/result_sheet.h"
 #include "table/hover_pictures.h"
@@ -56,25 +57,10 @@ void Seat(GameState& state, int v, const char* nick, const char* avatar, int sex
     p.Losses = 20 + 2 * v;
 }
 
-// The screen as it looks: the table window with the given top-level windows over it.
-QImage Screen(MainForm& form, std::initializer_list<QWidget*> windows) {
-    QImage screen(form.size(), QImage::Format_ARGB32);
-    screen.fill(Qt::black);
-    QPainter painter(&screen);
-    painter.drawPixmap(0, 0, form.grab());
-    for (QWidget* w : windows) {
-        if (w == nullptr || !w->isVisible()) continue;
-        painter.setOpacity(w->windowOpacity());
-        painter.drawPixmap(w->pos() - form.pos(), w->grab());
-    }
-    return screen;
-}
+using shots::Save;
 
-bool Save(const QImage& image, const QString& path) {
-    const bool ok = image.save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
+// The screen as it looks: the table window with the given windows over it.
+QImage Screen(MainForm& form, std::initializer_list<QWidget*> windows) { return shots::Composite(form, windows); }
 
 }  // namespace
 

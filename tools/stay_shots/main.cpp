@@ -1,6 +1,7 @@
 // stay_shots OUTDIR: pictures of the stay at the table, offscreen: the demo's
 // five players seated by the real session's handlers, one of them gone, and
 // the exit windows and the sound settings window.
+#include "../shot_support.h"
 #include "link/command_link.h"
 #include "link/main_loop.h"
 #include "platform/clock.h"
@@ -139,11 +140,7 @@ struct Table {
     }
 };
 
-bool Save(QWidget& w, const QString& path) {
-    const bool ok = w.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
+bool Save(QWidget& w, const QString& path) { return shots::Save(w.grab().toImage(), path); }
 
 }  // namespace
 
