@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test, headless:
-#   1. the build (preset default, build/), warnings as errors when CI=true;
+# Installs what is needed, builds everything twice and runs every test, headless:
+#   1. the build (preset default, build/, gcc), warnings as errors when CI=true;
 #   2. the format check (scripts/check-format.sh);
 #   3. the whole test suite;
-#   4. the fuzz runs (FUZZ_SECONDS each, FUZZ_SECONDS=0 skips them), in the background while
-#   5. the sanitizer build compiles (preset asan, build-asan/, AddressSanitizer and UndefinedBehaviorSanitizer);
+#   4. the sanitizer build (preset asan, build-asan/, clang): AddressSanitizer, UndefinedBehaviorSanitizer and leak
+#      checking over everything, the fuzz targets linked with libFuzzer;
+#   5. the fuzz runs in that build (FUZZ_SECONDS each, FUZZ_SECONDS=0 skips them);
 #   6. the whole test suite once more under the sanitizers, so the last lines are a test summary.
 # QINTAR_JOBS sets the build's parallel jobs (default: every core). ccache, when present, keeps compiled objects
 # between runs, also across clones.
@@ -34,34 +35,15 @@ bash scripts/check-format.sh
 step "tests"
 ctest --preset default -j"$(nproc)"
 
-# The fuzzers run on their own process group, so an early exit of this script ends them too.
-fuzz_pid=
-fuzz_log="$root/build/fuzz-run.log"
-trap '[ -z "$fuzz_pid" ] || kill -- -"$fuzz_pid" 2>/dev/null || true' EXIT
-if [ "${FUZZ_SECONDS:-}" = 0 ]; then
-  step "fuzz: skipped (FUZZ_SECONDS=0)"
-else
-  fuzz_script=scripts/fuzz.sh
-  [ -f "$fuzz_script" ] || fuzz_script=scripts/fuzz-gif.sh
-  step "fuzz ($fuzz_script) started; its output follows the sanitizer build"
-  setsid bash "$fuzz_script" >"$fuzz_log" 2>&1 </dev/null &
-  fuzz_pid=$!
-fi
-
 step "sanitizer build"
 cmake --preset asan -DQINTAR_WERROR="$werror" >/dev/null
 cmake --build --preset asan -j"$jobs"
 
-if [ -n "$fuzz_pid" ]; then
-  step "fuzz output"
-  fuzz_status=0
-  wait "$fuzz_pid" || fuzz_status=$?
-  fuzz_pid=
-  cat "$fuzz_log"
-  if [ "$fuzz_status" -ne 0 ]; then
-    echo "fuzz: failed (exit $fuzz_status)"
-    exit "$fuzz_status"
-  fi
+if [ "${FUZZ_SECONDS:-}" = 0 ]; then
+  step "fuzz: skipped (FUZZ_SECONDS=0)"
+else
+  step "fuzz"
+  bash scripts/fuzz.sh
 fi
 
 step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -147,6 +147,15 @@ Client::~Client() {
     CloseSound();
 }
 
+void Client::SetTimeScale(double scale) {
+    clock_.SetTimeScale(scale);
+    bong_.SetTimeScale(scale);
+    timers_.SetTimeScale(scale);
+    wait_.SetTimeScale(scale);
+    hand_.SetTimeScale(scale);
+    notice_.SetTimeScale(scale);
+}
+
 void Client::UnloadWindows() {
     if (unloaded_) return;
     unloaded_ = true;

@@ -108,6 +108,11 @@ public:
     // How the process ends; tests replace it. The default flushes and exits at once.
     void SetProcessEnd(std::function<void()> end) { process_.SetProcessEnd(std::move(end)); }
 
+    // Tests and demos run the program's time faster: every period of the game (the main loop's tick, the countdowns'
+    // clock, keep-alive and reconnect timers, waits, the deal's steps and the refused-play notice) lasts `scale`
+    // times its real length.
+    void SetTimeScale(double scale);
+
     // StartupHost.
     bool OtherCopyRunning() override;
     void ShowMessage(const std::string& text, const std::string& title) override;

@@ -2,16 +2,37 @@
 // the program's arguments (joined by single spaces), or with the single
 // argument "-" and the line on standard input, which other users cannot read.
 // QINTAR_RUN_SECONDS=N ends the program after N seconds (demos, headless runs).
+// QINTAR_TIME_SCALE=F (tests and demos only) makes every period of the game F
+// times its real length, from 0.01 to 100: 0.1 runs the countdowns, keep-alives
+// and waits ten times faster.
 #include "app/client.h"
 #include "link/startup/command_line.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The time scale from QINTAR_TIME_SCALE; 1 when it is unset or not a number in range.
+double TimeScaleFromEnvironment() {
+    const char* text = std::getenv("QINTAR_TIME_SCALE");
+    if (text == nullptr || *text == '\0') return 1.0;
+    char* end = nullptr;
+    const double scale = std::strtod(text, &end);
+    if (*end != '\0' || !std::isfinite(scale) || scale < 0.01 || scale > 100) {
+        std::cerr << "qintar: QINTAR_TIME_SCALE must be a number from 0.01 to 100; the real time is used" << std::endl;
+        return 1.0;
+    }
+    return scale;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The advertisement's web engine shares the window's drawing contexts.
@@ -21,6 +42,7 @@ int main(int argc, char** argv) {
     const std::string line = qintar::ReadStartupText(args, std::cin);
 
     qintar::Client client;
+    client.SetTimeScale(TimeScaleFromEnvironment());
     if (client.Start(line) == qintar::StartupOutcome::Ended) return 0;
     if (const char* seconds = std::getenv("QINTAR_RUN_SECONDS")) {
         QTimer::singleShot(std::atoi(seconds) * 1000, &app, [&] {

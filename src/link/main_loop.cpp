@@ -2,6 +2,9 @@
 
 #include "link/command_link.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace qintar {
 
 namespace {
@@ -159,6 +162,10 @@ TimerBong::TimerBong(MainLoop& loop) {
     timer_.setInterval(MainLoop::kTickMilliseconds);
     QObject::connect(&timer_, &QTimer::timeout, [&loop] { loop.Tick(); });
     loop.SetTimerArm([this] { timer_.start(); });
+}
+
+void TimerBong::SetTimeScale(double scale) {
+    timer_.setInterval(std::max(1, static_cast<int>(std::lround(MainLoop::kTickMilliseconds * scale))));
 }
 
 }  // namespace qintar

@@ -104,6 +104,8 @@ private:
 class TimerBong {
 public:
     explicit TimerBong(MainLoop& loop);
+    // Tests and demos shorten the tick; 1.0 is the real time.
+    void SetTimeScale(double scale);
 
 private:
     QTimer timer_;

@@ -17,8 +17,13 @@ class SteadyClock final : public Clock {
 public:
     double NowSeconds() const override {
         using namespace std::chrono;
-        return duration<double>(steady_clock::now().time_since_epoch()).count();
+        return duration<double>(steady_clock::now().time_since_epoch()).count() / scale_;
     }
+    // Tests and demos run the program's time faster: a second of the clock lasts `scale` real seconds.
+    void SetTimeScale(double scale) { scale_ = scale; }
+
+private:
+    double scale_ = 1.0;
 };
 
 }  // namespace qintar

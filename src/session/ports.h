@@ -152,6 +152,11 @@ class EventLoopWait final : public WaitPort {
 public:
     void WaitSeconds(float seconds) override;
     void SleepSeconds(float seconds) override;
+    // Tests and demos shorten every wait; 1.0 is the real time.
+    void SetTimeScale(double scale) { scale_ = scale; }
+
+private:
+    double scale_ = 1.0;
 };
 
 // What the windows ask of the session when the player acts.

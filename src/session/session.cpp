@@ -63,8 +63,8 @@ private:
 
 }  // namespace
 
-void EventLoopWait::WaitSeconds(float seconds) { qintar::WaitSeconds(seconds); }
-void EventLoopWait::SleepSeconds(float seconds) { qintar::SleepSeconds(seconds); }
+void EventLoopWait::WaitSeconds(float seconds) { qintar::WaitSeconds(static_cast<float>(seconds * scale_)); }
+void EventLoopWait::SleepSeconds(float seconds) { qintar::SleepSeconds(static_cast<float>(seconds * scale_)); }
 
 Session::Session(GameState& state, CommandLink& link, MainLoop& loop, Ports ports)
     : state_(state),

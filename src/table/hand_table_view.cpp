@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qintar {
 
@@ -130,7 +131,7 @@ void HandTableView::CloseExitConfirmation() { HideWindowNamed("frmExit"); }
 void HandTableView::StartDealAnimation(int count) {
     for (int slot = 0; slot < std::min(count, kMaxCards); ++slot)
         if (ImageControl* card = OwnPicture(slot)) card->SetStretch(false);
-    form_.TimerJiePai->setInterval(kDealInterval);
+    form_.TimerJiePai->setInterval(std::max(1, static_cast<int>(std::lround(kDealInterval * timeScale_))));
     form_.TimerJiePai->start();
 }
 

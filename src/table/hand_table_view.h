@@ -50,6 +50,9 @@ public:
     // A card's face into a picture: the marked jokers show their role's portrait.
     void DrawFace(ImageControl* picture, CardCode code, bool portraits = true);
 
+    // Tests and demos shorten the deal's steps; 1.0 is the real time.
+    void SetTimeScale(double scale) { timeScale_ = scale; }
+
 private:
     SeatFrames Frames() const;
     ImageControl* OwnPicture(int slot) const;
@@ -58,6 +61,7 @@ private:
     MainForm& form_;
     GameState& state_;
     RefusedPlayNotice& notice_;
+    double timeScale_ = 1.0;
 };
 
 }  // namespace qintar

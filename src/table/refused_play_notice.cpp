@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qintar {
 
 namespace {
@@ -31,6 +34,10 @@ RefusedPlayNotice::RefusedPlayNotice(QWidget& table)
         hide();
         TimerCount->stop();
     });
+}
+
+void RefusedPlayNotice::SetTimeScale(double scale) {
+    TimerCount->setInterval(std::max(1, static_cast<int>(std::lround(kShowMs * scale))));
 }
 
 void RefusedPlayNotice::ShowNotice() {

@@ -48,7 +48,7 @@ ImageControl* MakeButtonPicture(QWidget& window, const QString& design) {
 
 }  // namespace
 
-SkinFrame::SkinFrame(QWidget& window) : window_(window) {
+SkinFrame::SkinFrame(QWidget& window) : QObject(&window), window_(window) {
     Skin = DesignPixmap(QStringLiteral("skin"));
 
     LbMove = new QLabel(&window);

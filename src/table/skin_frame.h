@@ -25,7 +25,7 @@ inline constexpr int kButtonNormal = 1, kButtonHover = 2, kButtonPressed = 3;
 
 class SkinFrame final : public QObject {
 public:
-    // Builds the frame's controls on the window, hidden until the frame is painted.
+    // Builds the frame's controls on the window, hidden until the frame is painted. The window owns the frame.
     explicit SkinFrame(QWidget& window);
 
     // `PaintSkinFrame`: the frame for the window at that size in pixels, and its

@@ -9,6 +9,7 @@
 #include "play/selection.h"
 #include "scripted_server/scripted_server.h"
 #include "support/hand_commands.h"
+#include "support/process_helpers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,7 +32,8 @@ using testing::Play;
 constexpr int kOwn = 0x04;
 constexpr int kV2 = 0x10, kV3 = 0x01, kV4 = 0x02;
 
-bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
+// Runs events until `done` holds; the cap only ends a broken test.
+bool PumpUntil(const std::function<bool()>& done, int ms = qintar::testing::kEventCapMs) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -214,7 +216,9 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     const int played = client.State().ShownCards[0][0];
     EXPECT_TRUE(client.Form().cardImage0[played]->isVisible());
 
-    // Next turn against two 10s: one ace alone is refused and the notice goes by itself.
+    // Next turn against two 10s: one ace alone is refused and the notice goes by itself (after a tenth of its
+    // 3 s here).
+    client.SetTimeScale(0.1);
     Send(Play(kV3, kOwn, 2, {CardCode::Make(10, 8, 80), CardCode::Make(10, 4, 81)}));
     const int ace = SlotOfRank(14);
     PressAt(OnCard(ace));  // two aces rise
@@ -225,7 +229,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
         if (w->objectName() == QLatin1String("ChuPai")) notice = w;
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(PumpUntil([&] { return !notice->isVisible(); }, 3600));
+    EXPECT_TRUE(PumpUntil([&] { return !notice->isVisible(); }));
     EXPECT_EQ(myPlays().size(), 1u);
 
     // 提示 lowers the ace and raises two cards that beat the 10s.

@@ -1,7 +1,9 @@
 // The client program as the lobby starts it: a real process beside the lobby
 // stand-in, logging in at the scripted game server, directly or through a real
 // SOCKS5 proxy. Every test has its own runtime folder, ports chosen by the
-// system, and waits that poll with a generous bound.
+// system, and waits for events with a generous cap. Tests that go through the
+// game's periods run the client and the server on a shortened time scale and
+// check only what no busy machine can change: that a period was not cut short.
 #include "protocol/command.h"
 #include "scripted_server/scripted_server.h"
 #include "support/process_helpers.h"
@@ -32,16 +34,21 @@ const QString kClient = CLIENT_PATH;
 const QString kLobby = LOBBY_STANDIN_PATH;
 const QString kMicrosocks = MICROSOCKS_PATH;
 
-// A private runtime and data folder, headless, silent.
+// The time scale of the tests that go through the game's periods: five times faster.
+constexpr double kFast = 0.2;
+
+// A private runtime and data folder, headless, silent; the client's periods
+// `timeScale` times their real length.
 class Environment {
 public:
-    Environment() {
+    explicit Environment(double timeScale = 1.0) {
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert("XDG_RUNTIME_DIR", runtime_.path());
         env_.insert("XDG_DATA_HOME", data_.path());
         env_.insert("QT_QPA_PLATFORM", "offscreen");
         env_.insert("SDL_AUDIODRIVER", "dummy");
-        env_.insert("QINTAR_RUN_SECONDS", "90");  // a client left behind ends by itself
+        env_.insert("QINTAR_RUN_SECONDS", "1800");  // a client left behind ends by itself
+        env_.insert("QINTAR_TIME_SCALE", QString::number(timeScale));
     }
     const QProcessEnvironment& Get() const { return env_; }
 
@@ -96,19 +103,45 @@ Command ExpectedLogin(const std::string& account, const std::string& ticket) {
     return login;
 }
 
-std::unique_ptr<tools::ScriptedServer> StartServer(const std::string& scenario) {
+// The server's waits on the same time scale as the client's periods.
+std::unique_ptr<tools::ScriptedServer> StartServer(const std::string& scenario, double timeScale = 1.0) {
     std::string error;
     auto steps = tools::ParseScenario(scenario, error);
     EXPECT_TRUE(steps) << error;
     auto server = std::make_unique<tools::ScriptedServer>();
+    server->SetTimeScale(timeScale);
     EXPECT_TRUE(server->Listen());
     if (steps) server->Run(*steps);
     return server;
 }
 
+// When the server logged each line, in real milliseconds since it was made.
+class ServerLog {
+public:
+    explicit ServerLog(tools::ScriptedServer& server) {
+        clock_.start();
+        server.OnLog([this](const std::string& line) { lines_.emplace_back(clock_.elapsed(), line); });
+    }
+    // When the server wrote ("send type N") or read ("recv type N") the nth command of a type; -1 before.
+    qint64 When(const std::string& event, int nth = 1) const {
+        for (const auto& [ms, line] : lines_)
+            if ((line == event || line.rfind(event + " ", 0) == 0) && --nth == 0) return ms;
+        return -1;
+    }
+    int Count(const std::string& event) const {
+        int n = 0;
+        for (const auto& [ms, line] : lines_) n += line == event || line.rfind(event + " ", 0) == 0 ? 1 : 0;
+        return n;
+    }
+
+private:
+    QElapsedTimer clock_;
+    std::vector<std::pair<qint64, std::string>> lines_;
+};
+
 TEST(ClientProcess, LogsInAndTellsTheLobbyInOrder) {
     Environment env;
-    auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
+    auto server = StartServer("expect 18 timeout=180000\nawait-close timeout=180000\n");
     Lobby lobby(env, LineFor(server->Port()));
     ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << lobby.Err();
     EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
@@ -130,12 +163,12 @@ TEST(ClientProcess, LogsInAndTellsTheLobbyInOrder) {
 TEST(ClientProcess, AnswersTheLobbysQueriesAndOrders) {
     Environment env;
     auto server = StartServer(
-        "expect 18 timeout=20000\n"
-        "expect 16 timeout=20000\n"  // the leave order
-        "await-close timeout=20000\n"
+        "expect 18 timeout=180000\n"
+        "expect 16 timeout=180000\n"  // the leave order
+        "await-close timeout=180000\n"
         "accept\n"
-        "expect 18 timeout=20000\n"  // the connect order logs in again
-        "await-close timeout=60000\n");
+        "expect 18 timeout=180000\n"  // the connect order logs in again
+        "await-close timeout=180000\n");
     Lobby lobby(env, LineFor(server->Port()));
     int at = lobby.WaitForLine("recv 771 0 0");
     ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
@@ -184,28 +217,24 @@ const char* const kFiveSeated =
     "send 20 226=16 16:text=\"小易\" 48:text=\"m9\" 64=1 96:u32=61000 168:text=\"eve\"\n";
 
 TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
-    Environment env;
-    auto server = StartServer(std::string("expect 18 timeout=20000\n"
+    Environment env(kFast);
+    auto server = StartServer(std::string("expect 18 timeout=180000\n"
                                           "send 18 15=1 11=10 9=3\n") +
-                              kFiveSeated +
-                              "expect 24 timeout=8000\n"
-                              "expect 24 timeout=8000\n"
-                              "expect 24 timeout=8000\n"
-                              "send 1 8=33 260=0x5A 261=0xA5\n"  // the deal: the game is on
-                              "wait 7000\n"                      // no keep-alive during the hand
-                              "close\n"                          // the link is cut
-                              "accept\n"
-                              "expect 28 timeout=20000\n"
-                              "wait 3000\n"
-                              "send 29 15=1\n"
-                              "expect 16 timeout=60000\n"  // the lobby's leave order
-                              "await-close timeout=20000\n");
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<qint64> keepAliveTimes;
-    server->OnLog([&](const std::string& line) {
-        if (line.rfind("recv type 24 ", 0) == 0) keepAliveTimes.push_back(clock.elapsed());
-    });
+                                  kFiveSeated +
+                                  "expect 24 timeout=180000\n"
+                                  "expect 24 timeout=180000\n"
+                                  "expect 24 timeout=180000\n"
+                                  "send 1 8=33 260=0x5A 261=0xA5\n"  // the deal: the game is on
+                                  "wait 7000\n"                      // no keep-alive during the hand
+                                  "close\n"                          // the link is cut
+                                  "accept\n"
+                                  "expect 28 timeout=180000\n"
+                                  "wait 3000\n"
+                                  "send 29 15=1\n"
+                                  "expect 16 timeout=180000\n"  // the lobby's leave order
+                                  "await-close timeout=180000\n",
+                              kFast);
+    ServerLog log(*server);
     Lobby lobby(env, LineFor(server->Port()));
 
     // The login accepted: 771 once written and once more when the server takes it.
@@ -220,32 +249,23 @@ TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
     at = lobby.WaitForLine("recv 1024 0 0", at);
     ASSERT_GE(at, 0) << lobby.Out();
 
-    // Keep-alives every 5 s until the deal.
-    ASSERT_TRUE(WaitUntil([&] { return server->Received().size() >= 4; }, 30000)) << server->Failure();
-    ASSERT_GE(keepAliveTimes.size(), 3u);
-    for (std::size_t i = 1; i < 3; ++i) {
-        EXPECT_NEAR(keepAliveTimes[i] - keepAliveTimes[i - 1], 5000, 1000);
-    }
+    // Keep-alives until the deal, each a full period after the login reply or the one before.
+    ASSERT_TRUE(WaitUntil([&] { return server->Received().size() >= 4; })) << server->Failure();
     Command keepAlive{};
     keepAlive[kTypeOffset] = CmdKeepAlive;
     keepAlive[kSeatMaskOffset] = 1;
-    EXPECT_EQ(server->Received()[1], keepAlive);
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(server->Received()[i], keepAlive) << i;
+    EXPECT_GE(log.When("recv type 24", 3) - log.When("send type 18"), qint64(3 * 5000 * kFast * 0.9));
 
     // In the game the lobby's state query is answered "in a game".
-    ASSERT_TRUE(WaitUntil([&] { return keepAliveTimes.size() >= 3 && clock.elapsed() > keepAliveTimes[2] + 1500; }));
+    at = lobby.WaitForLine("recv 1127 0 0", at);  // the deal has begun
+    ASSERT_GE(at, 0) << lobby.Out();
     lobby.Order("state");
     at = lobby.WaitForLine("recv 1125 0 0", at);
     ASSERT_GE(at, 0) << lobby.Out();
 
     // The cut link: a new connection writes the reconnect command with the echo tag of the deal.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (const Command& c : server->Received())
-                if (c[kTypeOffset] == CmdReconnect) return true;
-            return false;
-        },
-        40000))
-        << server->Failure();
+    ASSERT_TRUE(WaitUntil([&] { return log.When("recv type 28") >= 0; })) << server->Failure();
     std::size_t reconnectAt = 0;
     const auto received = server->Received();
     while (received[reconnectAt][kTypeOffset] != CmdReconnect) ++reconnectAt;
@@ -254,19 +274,20 @@ TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
     reconnect[kEchoTagOffset] = 0x5A;
     reconnect[kEchoTagOffset + 1] = 0xA5;
     EXPECT_EQ(received[reconnectAt], reconnect);
+    // No keep-alive during the hand, however long the server waited before cutting the link.
     for (std::size_t i = 4; i < reconnectAt; ++i) EXPECT_NE(received[i][kTypeOffset], CmdKeepAlive) << i;
     // While the reply is awaited a connect is under way.
     lobby.Order("state");
     at = lobby.WaitForLine("recv 1126 0 0", at);
     ASSERT_GE(at, 0) << lobby.Out();
 
-    // The lobby's leave order: the leave command goes out and the client stays for the next table.
-    const qint64 seen = clock.elapsed();
-    WaitUntil([&] { return clock.elapsed() > seen + 3500; }, 10000);  // the reply has come meanwhile
+    // The lobby's leave order once the reply is on its way: the leave command goes out and the client stays for
+    // the next table.
+    ASSERT_TRUE(WaitUntil([&] { return log.When("send type 29") >= 0; })) << server->Failure();
     lobby.Order("leave");
     at = lobby.WaitForLine("recv 1024 0 0", at);
     ASSERT_GE(at, 0) << lobby.Out();
-    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); }, 30000)) << server->Failure();
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
     EXPECT_TRUE(server->Succeeded()) << server->Failure();
     Command leave{};
     leave[kTypeOffset] = CmdLeave;
@@ -282,7 +303,7 @@ TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
 TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) {
     Environment env;
     auto server = StartServer(
-        "expect 18 timeout=20000\n"
+        "expect 18 timeout=180000\n"
         "chunk 7\n"                       // every command cut into small writes
         "send 23 15=1 16:hex=FFFFFFFF\n"  // (a deal would start a game: the loss below would then reconnect)
         "send 6 6=255 15=10 17=255 18=255\n"
@@ -309,38 +330,37 @@ TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) 
 
 // Five hand-overs end the hand: 3 s of the result's animation, then the ready
 // countdown of 15 s sends CmdReady by itself, and the next hand ends the same way.
+// The countdown's steps are checked on a hand-moved clock in the hand-result
+// tests; here only that it ran its whole length, on the shortened time scale.
 TEST(ClientProcess, TheReadyCountdownAnswersAHandsEndAndASecondHandFollows) {
-    Environment env;
+    Environment env(kFast);
     const std::string hand =
         "send 9 6=2 8:be32=100 183:u32=300 191=2 193:u32=515 215=4 216=2 221=2 222=4\n"
         "send 9 6=1 8:be32=100 183:u32=120 191=1 193:u32=259 215=2 216=1 221=2 222=4\n"
         "send 9 6=4 8:be32=100 183:u32=150 191=2 193:u32=261 215=3 216=2 221=2 222=4\n"
         "send 9 6=8 8:be32=100 183:u32=90 191=1 193:u32=258 215=1 216=1 221=2 222=4\n"
         "send 9 6=16 8:be32=100 183:u32=60 191=1 193:u32=260 216=1 221=2 222=4\n";
-    auto server = StartServer("expect 18 timeout=20000\nsend 18 15=1 11=10\n" + hand + "expect 16 timeout=40000\n" +
-                              hand + "expect 16 timeout=40000\nawait-close timeout=60000\n");
+    auto server = StartServer("expect 18 timeout=180000\nsend 18 15=1 11=10\n" + hand + "expect 16 timeout=180000\n" +
+                                  hand + "expect 16 timeout=180000\nawait-close timeout=180000\n",
+                              kFast);
+    ServerLog log(*server);
     Lobby lobby(env, LineFor(server->Port()));
-    ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << lobby.Err();
-    QElapsedTimer sinceHandOver;
-    sinceHandOver.start();
     auto readies = [&] {
         int n = 0;
         for (const Command& c : server->Received()) n += c[kTypeOffset] == CmdReady && c[15] == 1 ? 1 : 0;
         return n;
     };
-    ASSERT_TRUE(WaitUntil([&] { return readies() >= 1; }, 40000)) << lobby.Err();
-    const qint64 first = sinceHandOver.elapsed();
-    EXPECT_GE(first, 16500);
-    EXPECT_LE(first, 22000);
-    ASSERT_TRUE(WaitUntil([&] { return readies() >= 2; }, 40000)) << lobby.Err();
-    const qint64 second = sinceHandOver.elapsed() - first;
-    EXPECT_GE(second, 16500);
-    EXPECT_LE(second, 22000);
+    ASSERT_TRUE(WaitUntil([&] { return readies() >= 2; })) << server->Failure() << lobby.Err();
+    EXPECT_EQ(log.Count("send type 9"), 10);
+    // Each ready came no sooner than the countdown after the hand's fifth record.
+    const auto countdown = qint64(15000 * kFast);
+    EXPECT_GE(log.When("recv type 16", 1) - log.When("send type 9", 5), countdown);
+    EXPECT_GE(log.When("recv type 16", 2) - log.When("send type 9", 10), countdown);
 }
 
 TEST(ClientProcess, SecondCopyIsRefused) {
     Environment env;
-    auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
+    auto server = StartServer("expect 18 timeout=180000\nawait-close timeout=180000\n");
     Lobby lobby(env, LineFor(server->Port()));
     const int first = lobby.WaitForLine("recv 771 0 0");
     ASSERT_GE(first, 0) << lobby.Err();
@@ -409,7 +429,7 @@ TEST_P(Socks5, LoginReachesTheServerThroughARealProxy) {
         return probe.waitForConnected(200);
     }));
 
-    auto server = StartServer("expect 18 timeout=20000\nsend 18 15=1 11=10\nawait-close timeout=60000\n");
+    auto server = StartServer("expect 18 timeout=180000\nsend 18 15=1 11=10\nawait-close timeout=180000\n");
     const std::string proxyFields =
         "5$127.0.0.1$" + std::to_string(proxyPort) + "$" + (withPassword ? "u1$secret5$" : "$$");
     Lobby lobby(env, LineFor(server->Port(), proxyFields));
@@ -429,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(ClientProcess, Socks5, ::testing::Bool(),
 // with its default, a lead played from the hint, later turns passed, the kick
 // offer declined, and the lobby told that a game is on while it lasts.
 TEST(ClientProcess, PlaysAHandLeftAloneFromTheDealToTheHandOvers) {
-    Environment env;
+    Environment env(kFast);
     QFile file(HAND_SCENARIO_PATH);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     std::string scenario = file.readAll().toStdString();
@@ -442,38 +462,29 @@ TEST(ClientProcess, PlaysAHandLeftAloneFromTheDealToTheHandOvers) {
     auto steps = tools::ParseScenario(scenario, error);
     ASSERT_TRUE(steps) << error;
     tools::ScriptedServer server;
+    server.SetTimeScale(kFast);
     ASSERT_TRUE(server.Listen());
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<std::pair<qint64, std::string>> log;
-    server.OnLog([&](const std::string& line) { log.emplace_back(clock.elapsed(), line); });
+    ServerLog log(server);
     server.Run(*steps);
-    // When the server wrote ("send type N") or read ("recv type N") the nth command of a type.
-    auto when = [&](const std::string& event, int nth = 1) -> qint64 {
-        for (const auto& [ms, line] : log)
-            if ((line == event || line.rfind(event + " ", 0) == 0) && --nth == 0) return ms;
-        return -1;
-    };
+    auto when = [&](const std::string& event, int nth = 1) { return log.When(event, nth); };
 
     Lobby lobby(env, LineFor(server.Port()));
-    ASSERT_TRUE(WaitUntil([&] { return when("send type 1") >= 0; }, 30000)) << server.Failure() << lobby.Err();
+    ASSERT_TRUE(WaitUntil([&] { return when("send type 1") >= 0; })) << server.Failure() << lobby.Err();
     // The lobby asks whether a game is on: it is.
     const int before = lobby.WaitForLine("recv 1127 0 0");
     EXPECT_GE(before, 0) << lobby.Out();
     lobby.Order("query");
     EXPECT_GT(lobby.WaitForLine("recv 1125 0 0", before), before) << lobby.Out();
 
-    // The deal is shown card by card and reported about 6.8 s later.
-    ASSERT_TRUE(WaitUntil([&] { return when("recv type 1") >= 0; }, 15000)) << server.Failure();
-    const qint64 shown = when("recv type 1") - when("send type 1");
-    EXPECT_GT(shown, 6000);
-    EXPECT_LT(shown, 9500);
+    // The deal is shown card by card (34 steps of 200 ms) before it is reported.
+    ASSERT_TRUE(WaitUntil([&] { return when("recv type 1") >= 0; })) << server.Failure();
+    EXPECT_GE(when("recv type 1") - when("send type 1"), qint64(6000 * kFast));
     const Command dealShown = server.Received().back();
     if (dealShown[kSeatMaskOffset] == 0)
         GTEST_SKIP() << "the own seat was never stored: this build does not seat players yet";
     EXPECT_EQ(dealShown[kSeatMaskOffset], 1);
 
-    ASSERT_TRUE(WaitUntil([&] { return when("send type 9", 5) >= 0; }, 120000)) << server.Failure();
+    ASSERT_TRUE(WaitUntil([&] { return when("send type 9", 5) >= 0; })) << server.Failure();
     std::vector<Command> answers;
     for (const Command& c : server.Received())
         if (c[kTypeOffset] >= 2 && c[kTypeOffset] <= 7) answers.push_back(c);

@@ -5,6 +5,7 @@
 #include "platform/tcp_game_socket.h"
 #include "scripted_server/scripted_server.h"
 #include "support/link_fakes.h"
+#include "support/process_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ struct Client {
     TimerBong bong{loop};
 };
 
-bool RunUntil(const std::function<bool()>& done, int ms = 8000) {
+// Runs the loop until `done` holds; the cap only ends a broken test.
+bool RunUntil(const std::function<bool()>& done, int ms = testing::kEventCapMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -118,8 +120,8 @@ TEST_F(Loopback, CommandCutByALostLinkDoesNotShiftTheNextConnection) {
 
 TEST_F(Loopback, ServerReadsTheClientsCommands) {
     Play(R"(
-        expect 24 timeout=3000
-        expect 7 timeout=3000
+        expect 24 timeout=180000
+        expect 7 timeout=180000
     )");
     for (std::uint8_t type : {CmdKeepAlive, CmdMyPlay}) {
         Command c{};

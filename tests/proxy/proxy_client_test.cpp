@@ -195,7 +195,7 @@ TEST_F(ProxyClientTest, TimerRunsOutOnItsOwn) {
     client.ConnectViaProxy(target);
     QElapsedTimer clock;
     clock.start();
-    while (host.calls.empty() && clock.elapsed() < 5000) {
+    while (host.calls.empty() && clock.elapsed() < 180000) {  // the cap only ends a broken test
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     EXPECT_THAT(host.calls, ElementsAre("Message 请求代理失败！"));

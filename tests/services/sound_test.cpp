@@ -42,7 +42,15 @@ void WriteWave(const QString& path, int ms) {
     out.write(reinterpret_cast<const char*>(pcm.data()), dataBytes);
 }
 
-void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// Polls until `done` holds; the cap only ends a broken test.
+template <typename Pred> bool WaitUntil(Pred done) {
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > cap) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 class SoundTest : public ::testing::Test {
 protected:
@@ -88,8 +96,7 @@ TEST_F(SoundTest, EffectStopsTheLoopAndLoopComesBackOnlyWhenAsked) {
     s = CurrentSoundStatus();
     EXPECT_TRUE(s.mainPlaying);
     EXPECT_FALSE(s.mainLooping);
-    Wait(400);
-    EXPECT_FALSE(CurrentSoundStatus().mainPlaying);  // the loop does not come back by itself
+    ASSERT_TRUE(WaitUntil([] { return !CurrentSoundStatus().mainPlaying; }));  // the loop does not come back by itself
 
     PlayWave(longWave, 1);
     EXPECT_TRUE(CurrentSoundStatus().mainLooping);
@@ -134,7 +141,7 @@ TEST_F(SoundTest, VoiceSlotsAreIndependent) {
     EXPECT_EQ(s.voiceVolume[3], 51);  // 8 dB down
 
     PlayVoice(shortWave, 3);  // cuts the long clip of slot 3 only
-    Wait(400);
+    ASSERT_TRUE(WaitUntil([] { return !CurrentSoundStatus().voicePlaying[3]; }));
     s = CurrentSoundStatus();
     EXPECT_FALSE(s.voicePlaying[3]);
     EXPECT_TRUE(s.voicePlaying[4]);

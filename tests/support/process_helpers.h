@@ -1,6 +1,13 @@
 // Helpers for tests that run programs and sockets on 127.0.0.1: waiting for a
 // condition while events run, a free port, and a child process whose output
 // is collected as it comes.
+//
+// Tests wait for events, never for a length of time: WaitUntil returns as soon
+// as its condition holds, and its cap only ends a test that is already broken,
+// so it is minutes, for a sanitizer build on a machine busy with other jobs.
+// Periods of the client (countdowns, keep-alives, waits) are shortened with
+// QINTAR_TIME_SCALE rather than waited through; what must happen at a time is
+// checked on an injected clock in the unit tests.
 #pragma once
 
 #include <QByteArray>
@@ -20,9 +27,12 @@
 
 namespace qintar::testing {
 
+// How long a wait for an event may take before the test counts it as missing.
+inline constexpr int kEventCapMs = 180000;
+
 // Runs events until `pred` holds; false when it still does not after `ms`.
 // The bound is generous: it only keeps a broken test from hanging.
-template <typename Pred> bool WaitUntil(Pred pred, int ms = 20000) {
+template <typename Pred> bool WaitUntil(Pred pred, int ms = kEventCapMs) {
     QElapsedTimer clock;
     clock.start();
     while (!pred()) {

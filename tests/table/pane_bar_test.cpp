@@ -434,7 +434,7 @@ protected:
         QElapsedTimer clock;
         clock.start();
         QString text;
-        while (clock.elapsed() < 10000) {
+        while (clock.elapsed() < 180000) {  // the cap only ends a broken test
             QFile f(logPath);
             if (f.open(QIODevice::ReadOnly)) text = QString::fromUtf8(f.readAll());
             if (text.count('\n') >= waitForLines) break;

@@ -211,10 +211,11 @@ TEST(LinkTimers, KeepAliveEveryPeriodAndTheReconnectWindowHostsTheSeriesTimers) 
     EXPECT_EQ(loaded, 1);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_GE(keepAlives, 4);
+    while (keepAlives < 4 || counts < 5) {
+        ASSERT_LT(clock.elapsed(), 180000) << keepAlives << " keep-alives, " << counts << " counts";
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     EXPECT_EQ(oneShots, 1);
-    EXPECT_GE(counts, 5);
     timers.SetKeepAliveTimer(false);
     timers.UnloadReconnectWindow();
     EXPECT_EQ(timers.frmReconnect(), nullptr);

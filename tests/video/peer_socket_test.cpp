@@ -35,7 +35,7 @@ protected:
         s->SetRelayHost("127.0.0.1");
         s->SetRelayPort(relay.Port());
         s->PeerLogin(account);
-        EXPECT_TRUE(WaitUntil([&] { return s->LoggedIn(); }, 5000)) << account;
+        EXPECT_TRUE(WaitUntil([&] { return s->LoggedIn(); })) << account;
         return s;
     }
     VideoRelay relay;
@@ -89,7 +89,7 @@ TEST_F(PeerSocketTest, ARefusedLoginIsNotTriedAgain) {
     s.SetRelayPort(relay.Port());
     s.SetTicket("wrong");
     s.PeerLogin("alice");
-    ASSERT_TRUE(WaitUntil([&] { return !r.statuses.empty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !r.statuses.empty(); }));
     WaitUntil([] { return false; }, 300);
     EXPECT_EQ(r.statuses, std::vector<std::int16_t>{0});
     EXPECT_FALSE(s.LoggedIn());

@@ -116,7 +116,7 @@ TEST(CameraTest, ThePatternCameraSendsFramesNamingTheAccount) {
     EXPECT_NE(library.StartCapture(), 0);  // in use
     QElapsedTimer clock;
     clock.start();
-    while (events.frames.size() < 3 && clock.elapsed() < 5000)
+    while (events.frames.size() < 3 && clock.elapsed() < 180000)  // the cap only ends a broken test
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_GE(events.frames.size(), 3u);
     EXPECT_FALSE(preview.isNull());

@@ -77,7 +77,7 @@ TEST(VideoIntegration, PatternsReachTheSeatsPanesOnlyAtTheTableAndComeBackAfterA
     Client carol("carol", {{1, "alice"}}, port);
     ASSERT_TRUE(alice.state.OwnCameraOn);
 
-    ASSERT_TRUE(WaitUntil([&] { return alice.Shown(2) >= 10 && bob.Shown(4) >= 10; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return alice.Shown(2) >= 10 && bob.Shown(4) >= 10; }));
     EXPECT_TRUE(ShowsAccount(alice.form.vshow1[2], "bob"));
     EXPECT_TRUE(ShowsAccount(bob.form.vshow1[4], "alice"));
     EXPECT_TRUE(ShowsAccount(alice.form.vcap1, "alice"));  // the own picture over the own portrait
@@ -96,12 +96,12 @@ TEST(VideoIntegration, PatternsReachTheSeatsPanesOnlyAtTheTableAndComeBackAfterA
 
     // The relay goes away and comes back on its port: video resumes without leaving the table.
     relay->Close();
-    ASSERT_TRUE(WaitUntil([&] { return !alice.state.PeerServerOnline && !bob.state.PeerServerOnline; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !alice.state.PeerServerOnline && !bob.state.PeerServerOnline; }));
     relay = std::make_unique<VideoRelay>();
     ASSERT_TRUE(relay->Listen(QHostAddress::LocalHost, port));
-    ASSERT_TRUE(WaitUntil([&] { return alice.state.PeerServerOnline && bob.state.PeerServerOnline; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return alice.state.PeerServerOnline && bob.state.PeerServerOnline; }));
     const int aliceBefore = alice.Shown(2), bobBefore = bob.Shown(4);
-    ASSERT_TRUE(WaitUntil([&] { return alice.Shown(2) >= aliceBefore + 10 && bob.Shown(4) >= bobBefore + 10; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return alice.Shown(2) >= aliceBefore + 10 && bob.Shown(4) >= bobBefore + 10; }));
     EXPECT_TRUE(ShowsAccount(alice.form.vshow1[2], "bob"));
     EXPECT_TRUE(ShowsAccount(bob.form.vshow1[4], "alice"));
     EXPECT_EQ(carol.Shown(1), 0);

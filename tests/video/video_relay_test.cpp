@@ -26,7 +26,7 @@ public:
             reader_.Append(socket_.readAll());
             while (auto m = reader_.Next()) got.push_back(*m);
         });
-        WaitUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; }, 5000);
+        WaitUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; });
     }
     void Send(const QByteArray& bytes) { socket_.write(bytes); }
     bool Login(const std::string& account, const std::string& ticket = "t") {
@@ -48,7 +48,7 @@ public:
         return n;
     }
     bool WaitClosed() {
-        return WaitUntil([&] { return socket_.state() == QAbstractSocket::UnconnectedState; }, 5000);
+        return WaitUntil([&] { return socket_.state() == QAbstractSocket::UnconnectedState; });
     }
     QTcpSocket& Socket() { return socket_; }
 
@@ -182,16 +182,16 @@ TEST_F(RelayTest, AReceiverThatDoesNotReadLosesFramesNotTheLink) {
     ASSERT_TRUE(stalled.waitForConnected(5000));
     stalled.setReadBufferSize(1);
     stalled.write(LoginMessage("bob", "t"));
-    ASSERT_TRUE(WaitUntil([&] { return relay.Connections() == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return relay.Connections() == 2; }));
     sender->Send(AccountMessage(RelayType::Link, "bob"));
     ASSERT_TRUE(sender->WaitFor(RelayType::Linked, "bob"));
 
     const QByteArray frame(200 * 1024, 'f');
     for (int i = 0; i < 200; ++i) {
         sender->Send(DataMessage("bob", DataKind::Frame, frame));
-        WaitUntil([&] { return sender->Socket().bytesToWrite() == 0; }, 5000);
+        WaitUntil([&] { return sender->Socket().bytesToWrite() == 0; });
     }
-    ASSERT_TRUE(WaitUntil([&] { return relay.FramesDropped() > 0; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return relay.FramesDropped() > 0; }));
     EXPECT_EQ(relay.Connections(), 2);
 }
 

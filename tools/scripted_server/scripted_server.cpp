@@ -5,6 +5,7 @@
 #include <QHostAddress>
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace qintar::tools {
@@ -274,6 +275,8 @@ void ScriptedServer::Finish() {
     if (done_) done_(true);
 }
 
+int ScriptedServer::Scaled(int ms) const { return static_cast<int>(std::lround(ms * timeScale_)); }
+
 void ScriptedServer::ArmTimeout(int ms, const std::string& what) {
     timeout_.disconnect();
     QObject::connect(&timeout_, &QTimer::timeout, [this, what] { Fail("timed out waiting for " + what); });
@@ -331,7 +334,7 @@ void ScriptedServer::Step() {
             break;
         case Kind::Wait:
             waiting_ = Waiting::Timer;
-            QTimer::singleShot(s.ms, &server_, [this] {
+            QTimer::singleShot(Scaled(s.ms), &server_, [this] {
                 if (!running_ || waiting_ != Waiting::Timer) return;
                 waiting_ = Waiting::Nothing;
                 ++next_;
@@ -486,7 +489,7 @@ void ScriptedServer::WritePieces() {
     client_->write(reinterpret_cast<const char*>(pieces_.front().data()), static_cast<qint64>(pieces_.front().size()));
     client_->flush();
     pieces_.pop_front();
-    QTimer::singleShot(pauseMs_, &server_, [this] { WritePieces(); });
+    QTimer::singleShot(Scaled(pauseMs_), &server_, [this] { WritePieces(); });
 }
 
 }  // namespace qintar::tools

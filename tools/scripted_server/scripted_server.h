@@ -79,6 +79,9 @@ public:
     void OnFinished(std::function<void(bool)> done) { done_ = std::move(done); }
     // One line per event: connections, commands written and read (type and mask only).
     void OnLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+    // Waits and pauses last `scale` times what the scenario says, as the client's periods do under
+    // QINTAR_TIME_SCALE; time limits stay as written.
+    void SetTimeScale(double scale) { timeScale_ = scale; }
 
 private:
     void Continue();
@@ -92,6 +95,7 @@ private:
     void Write(const std::vector<std::uint8_t>& bytes);
     void WritePieces();
     void ArmTimeout(int ms, const std::string& what);
+    int Scaled(int ms) const;
 
     QTcpServer server_;
     QTcpSocket* client_ = nullptr;  // owned by server_
@@ -116,6 +120,7 @@ private:
     std::deque<std::vector<std::uint8_t>> pieces_;
     std::function<void(bool)> done_;
     std::function<void(const std::string&)> log_;
+    double timeScale_ = 1.0;
 };
 
 }  // namespace qintar::tools

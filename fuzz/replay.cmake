@@ -1,0 +1,21 @@
+# cmake -DFUZZER=<fuzz target> -DINPUTS=<folder;...> -P replay.cmake
+# Runs the fuzz target once on every file in the folders (a missing folder holds nothing) and fails when it does not
+# end with status 0 or when there is no input at all.
+set(files "")
+foreach(dir ${INPUTS})
+    if(IS_DIRECTORY ${dir})
+        file(GLOB found LIST_DIRECTORIES false ${dir}/*)
+        list(FILTER found EXCLUDE REGEX "/README[^/]*$")
+        list(SORT found)
+        list(APPEND files ${found})
+    endif()
+endforeach()
+list(LENGTH files count)
+if(count EQUAL 0)
+    message(FATAL_ERROR "no inputs in ${INPUTS}")
+endif()
+execute_process(COMMAND ${FUZZER} -rss_limit_mb=4096 ${files} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${FUZZER} failed on one of its ${count} inputs: ${result}")
+endif()
+message(STATUS "${count} inputs replayed")
