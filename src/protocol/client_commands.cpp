@@ -6,7 +6,6 @@ namespace qintar {
 namespace {
 
 constexpr std::size_t kStateOffset = 15;
-constexpr std::size_t kAnswerOffset = 11;
 
 Command Fresh(std::uint8_t type, std::uint8_t ownMask) {
     Command c{};

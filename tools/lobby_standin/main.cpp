@@ -53,6 +53,21 @@ struct Options {
 class Lobby {
 public:
     Lobby(Options options, std::string folder) : options_(std::move(options)), folder_(std::move(folder)) {}
+    // The stand-in ends its client with it: asked to end first, killed if it does not.
+    ~Lobby() {
+        if (client_ == nullptr) return;
+        QObject::disconnect(client_, nullptr, nullptr, nullptr);  // its signals would reach this lobby, gone
+        if (client_->state() != QProcess::NotRunning) {
+            client_->terminate();
+            if (!client_->waitForFinished(10000)) {
+                client_->kill();
+                client_->waitForFinished();
+            }
+        }
+        delete client_;
+    }
+    Lobby(const Lobby&) = delete;
+    Lobby& operator=(const Lobby&) = delete;
 
     bool Open() {
         if (!endpoint_.Open(folder_, options_.title, [](const WindowMessage& m) { Say(Describe(m)); })) return false;
