@@ -47,7 +47,7 @@ public:
         env_.insert("XDG_DATA_HOME", data_.path());
         env_.insert("QT_QPA_PLATFORM", "offscreen");
         env_.insert("SDL_AUDIODRIVER", "dummy");
-        env_.insert("QINTAR_RUN_SECONDS", "1800");  // a client left behind ends by itself
+        env_.insert("QINTAR_RUN_SECONDS", "600");  // a client left behind ends by itself
         env_.insert("QINTAR_TIME_SCALE", QString::number(timeScale));
     }
     const QProcessEnvironment& Get() const { return env_; }

@@ -78,9 +78,9 @@ public:
             process_.write(quitLine_);
         else
             process_.terminate();
-        if (process_.waitForFinished(5000)) return;
+        if (process_.waitForFinished(60000)) return;  // returns as soon as it has ended
         process_.kill();
-        process_.waitForFinished(3000);
+        process_.waitForFinished(30000);
     }
     TestProcess(const TestProcess&) = delete;
     TestProcess& operator=(const TestProcess&) = delete;
