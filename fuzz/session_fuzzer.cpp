@@ -9,13 +9,15 @@
 #include "platform/clock.h"
 #include "platform/game_socket.h"
 #include "services/image_res_ids.h"
+#include "session/chat_sender.h"
 #include "session/session.h"
+#include "table/chat/table_chat.h"
 #include "table/exit_windows.h"
 #include "table/hand_table_view.h"
 #include "table/main_form.h"
 #include "table/reconnect_window.h"
 #include "table/refused_play_notice.h"
-#include "table/stay_standins.h"
+#include "table/result_table_view.h"
 #include "table/table_view.h"
 #include "video/library/video_library.h"
 
@@ -55,7 +57,7 @@ class QuietPorts final : public SoundPort,
                          public VideoPort,
                          public SecondaryWindows,
                          public AdvertPort,
-                         public ResultPort {
+                         public ChatVoice {
 public:
     void CloseAllSeatVideo() override {}
     bool StartOwnCamera() override { return false; }
@@ -65,9 +67,8 @@ public:
     void HideAllSecondary(HideAllKey) override {}
     void HideSpeechBubbles() override {}
     void ShowAdvert(const std::string&) override {}
-    void ClearResultLists() override {}
-    void ShowResult(const HandOverMessage&) override {}
-    void HideResultWindows() override {}
+    void PlayVoice(const QString&, int) override {}
+    void PlayOwnClip(const QString&) override {}
     bool SoundDeviceOn() const override { return false; }
     bool SoundOn() const override { return true; }
     void PlayWave(const std::string&, bool) override {}
@@ -97,17 +98,18 @@ struct Table {
     TableWindowView view{form, state};
     RefusedPlayNotice notice{form};
     HandTableView hand{form, state, notice};
-    ExitWindows exits{form, form.ResIds()};
-    StatusAreaChat chat{form};
-    NoResults results;
+    ExitWindows exits{form, form.ResIds(), form.pic1};
+    ResultTableView results{form, state};
     TableTimers timers;
     QuietPorts quiet;
     QuietSocket socket;
     FixedClock clock;
     CommandLink link{state, socket, session};
+    QueuedChatSender sender{state, link};
+    TableChat chat{form, state, sender, quiet, QString(), QString()};
     Session session{state, link, loop,
-                    Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, quiet, view,
-                          results, exits, chat, timers, quiet}};
+                    Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, view, results,
+                          exits, chat, timers, quiet}};
     MainLoop loop{state, link, socket, clock, session};
 
     Table() {
@@ -116,6 +118,7 @@ struct Table {
         form.InitTableLayout();
         form.InitPlayLayout();
         session.SetRandom([] { return 0.5; });
+        view.SetChat(&chat);
     }
 };
 

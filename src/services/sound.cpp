@@ -33,6 +33,7 @@ struct Mixer {
     Mix_Chunk* mainChunk = nullptr;  // a sound played once
     Mix_Music* mainMusic = nullptr;  // the looping background
     int mainVolume = MIX_MAX_VOLUME;
+    QString mainFile;  // the last file the main buffer was asked to play
     std::array<Mix_Chunk*, kVoiceSlots> voices{};
 };
 
@@ -108,6 +109,7 @@ void CloseSound() {
 void PlayWave(const QString& path, int looping) {
     Mixer& m = State();
     ReleaseMain(m);
+    m.mainFile = path;
     if (!m.open) return;  // no device: nothing plays
     const QByteArray file = FileName(path);
     m.mainVolume = MIX_MAX_VOLUME;
@@ -166,6 +168,7 @@ SoundStatus CurrentSoundStatus() {
     s.mainLoaded = m.mainChunk != nullptr || m.mainMusic != nullptr;
     s.mainLooping = m.mainMusic != nullptr;
     s.mainVolume = m.mainVolume;
+    s.mainFile = m.mainFile;
     if (!m.open) return s;
     s.mainPlaying = (m.mainChunk != nullptr && Mix_Playing(kMainChannel) != 0) ||
                     (m.mainMusic != nullptr && Mix_PlayingMusic() != 0);

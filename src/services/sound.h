@@ -61,6 +61,7 @@ struct SoundStatus {
     bool mainPlaying = false;  // it is sounding
     bool mainLooping = false;
     int mainVolume = 0;  // 0-128
+    QString mainFile;    // the last file asked for, whether or not it could play
     std::array<bool, 5> voicePlaying{};
     std::array<int, 5> voiceVolume{};
 };

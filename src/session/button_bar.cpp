@@ -17,11 +17,14 @@ void ButtonBar::Click(int button) {
     case BarChat: neighbours_.ToggleChatHistory(); break;
     case BarReady: Ready(); break;
     case BarSettings: neighbours_.ToggleSoundSettings(); break;
-    case BarHide: windows_.HideTable(); break;
+    case BarHide:
+        windows_.HideTable();
+        neighbours_.HideSideWindows();
+        break;
     case BarScore: windows_.ToggleScoreSheet(state.GameCount); break;
     case BarHistory: windows_.ToggleHero(); break;
     case BarRules: windows_.OpenRulesPage(); break;
-    case BarExit: neighbours_.ToggleExitDialog(state.GameInProgress && !state.IsSpectator); break;
+    case BarExit: session_.ToggleExitDialog(true); break;
     default: break;
     }
 }

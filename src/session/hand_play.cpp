@@ -45,7 +45,7 @@ void HandPlay::OnDeal(const DealMessage& m) {
     if (dealt) ports.Table.NewGameReset();
     if (ports.Lobby.HallExists()) ports.Lobby.PostToHall(kHallMsgDealBegun);
     session_.StopKeepAlive();
-    ports.Hand.CloseExitConfirmation();
+    ports.Exits.CloseExitConfirmation();
     gs.ReadyClock = false;
     gs.PlayClock = false;
     gs.AnNiuDone[2] = true;
@@ -138,6 +138,7 @@ void HandPlay::OnPlay(const PlayMessage& m) {
     if (m.CardsPlayed != 0) {
         const bool known = m.Cards.has_value();
         const std::span<const CardCode> codes = known ? m.Cards->View() : std::span<const CardCode>{};
+        if (pv != 0) session_.PlayCardSound("sys070.wav");
         const SeatPlay play = RecordSeatPlay(gs, pv, trick, m.CardsPlayed, m.Kind, codes, known);
         if (pv != 0) {
             if (!play.Hidden.empty()) ports.Hand.HideSeatCards(pv, play.Hidden);
@@ -148,6 +149,8 @@ void HandPlay::OnPlay(const PlayMessage& m) {
                 PlayEventAnimation(ports, kGuardShown, 1);
                 if (!session_.HandStillOn(serial)) return;
             }
+            // The speech, the count and the badge come after the guard card's animation.
+            ports.Hand.FinishSeatPlay(play);
         }
     }
 
@@ -172,11 +175,11 @@ void HandPlay::OnHandOver(const HandOverMessage& m) {
     const Ports& ports = session_.GetPorts();
     ports.Table.HideCountdown();
     gs.PlayClock = false;
-    ports.Result.ClearResultLists();
+    ports.Results.ClearResultLists();
     ports.Hand.HideSigns();
     ports.Table.HideDecisionButtons(0, 9);
     ports.Hand.HideMultiplierBanner();
-    ports.Result.ShowResult(m);
+    session_.ShowResult(m);
 }
 
 }  // namespace qintar

@@ -8,7 +8,7 @@
 #include "protocol/command.h"
 #include "session/chat_port.h"
 #include "session/hand_view.h"
-#include "session/result_port.h"
+#include "session/result_ports.h"
 #include "session/stay_ports.h"
 #include "session/window_ports.h"
 
@@ -163,8 +163,13 @@ public:
     // main loop after too many timed-out turns), `HideAllFromChatBox` F1 in the chat box.
     virtual void HideAll() = 0;
     virtual void HideAllFromChatBox() = 0;
-    // The table window came back from the minimised state.
+    // The table window came back from the minimised state, or changed its
+    // size without being minimised.
     virtual void TableRestored() = 0;
+    // Esc on the table (a plain window) and the bar's 退出 or the frame's
+    // close button (topmost): the exit dialog shown, or hidden when it shows.
+    // Its warning line follows the game at every showing.
+    virtual void ToggleExitDialog(bool topmost) = 0;
 
     // The hand. A press on own card picture `picture` (right: play the raised cards).
     virtual void PressOwnCard(int picture, bool right) = 0;
@@ -191,9 +196,8 @@ struct Ports {
     SecondaryWindows& Windows;
     AdvertPort& Advert;
     HandView& Hand;
-    ResultPort& Result;
     SeatView& Seats;
-    ResultsPort& Results;
+    ResultWindows& Results;
     ExitWindowsPort& Exits;
     ChatPort& Chat;
     LinkTimerPort& Timers;

@@ -240,6 +240,11 @@ void Session::HideAllFrom(HideAllKey key) {
     if (key == HideAllKey::ChatBox) ports_.Windows.HideSpeechBubbles();
 }
 
+void Session::ToggleExitDialog(bool topmost) {
+    // The warning line is decided at every showing, never once for good.
+    ports_.Exits.ToggleExitDialog(state_.GameInProgress && !state_.IsSpectator, topmost);
+}
+
 void Session::TableRestored() {
     if (!ports_.Lobby.MinimizeHall()) return;
     if (state_.NoPopups) {
@@ -292,14 +297,14 @@ void Session::PressOwnCard(int picture, bool right) {
 }
 
 void Session::PressTable(int button) {
-    ports_.Hand.HideChatWindows();
+    ports_.Chat.HideChatWindows();
     if (button == 1) LowerRaisedCards();
     if (button == 2 && state_.PlayTurn && state_.AwaitingPlay) {
         if (!state_.LoggedIn) return;
         state_.TimeoutCount = 0;
         PlayRaisedCards();
     }
-    ports_.Result.HideResultWindows();
+    ports_.Results.HideResultWindows();
 }
 
 void Session::ClickDecision(int button) {
@@ -458,6 +463,10 @@ void Session::ResetTable() {
     ports_.Table.ClearTable();
     ports_.Exits.UnloadExitWindows();
     if (handResult_ != nullptr) handResult_->TableLeft();
+}
+
+void Session::ShowResult(const HandOverMessage& m) {
+    if (handResult_ != nullptr) handResult_->ShowResult(m);
 }
 
 void Session::ResetResults() {

@@ -18,7 +18,6 @@
 namespace qintar {
 
 class HandResult;
-class ResultPort;
 
 class Session final : public LinkClient, public TableActions {
 public:
@@ -49,6 +48,7 @@ public:
     void HideAll() override;
     void HideAllFromChatBox() override;
     void TableRestored() override;
+    void ToggleExitDialog(bool topmost) override;
     void PressOwnCard(int picture, bool right) override;
     void PressTable(int button) override;
     void ClickDecision(int button) override;
@@ -86,10 +86,11 @@ public:
     // Ends the process: no tick runs any more.
     void EndProcess();
 
-    // The end of a hand. The hand-over handler hands every record to Results();
-    // the deal calls ResetResults() so two hands never mix in one sheet
-    // (ResetTable does too). Not owned; null until the program wires it.
+    // The end of a hand. The hand-over handler hands every record to
+    // ShowResult(); the deal calls ResetResults() so two hands never mix in
+    // one sheet (ResetTable does too). Not owned; null until the program wires it.
     void SetHandResult(HandResult* result) { handResult_ = result; }
+    void ShowResult(const HandOverMessage& m);
     void ResetResults();
 
     // After a game ended for lack of coins: the main loop's watch stops, the

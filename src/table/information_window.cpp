@@ -73,11 +73,13 @@ QPoint PlayerCardPlace(int view, const QRect& table, const QRect& surface, int c
     return QPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
 }
 
+int InformationWindow::CardWidth() { return Twips(3300); }
+
 InformationWindow::InformationWindow(QWidget* table)
     : QWidget(table, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Information"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setFixedSize(Twips(3300), Twips(4965));
+    setFixedSize(CardWidth(), Twips(4965));
     setWindowOpacity(kWindowOpacity);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Bgr(0x00808000));

@@ -28,6 +28,8 @@ class InformationWindow : public QWidget {
     Q_OBJECT
 public:
     explicit InformationWindow(QWidget* table);
+    // The card's width in pixels, loaded or not.
+    static int CardWidth();
 
     // Fills the nine rows from the player record of view seat v.
     void Fill(const PlayerInfo& player, int view);

@@ -45,6 +45,12 @@ void RefusedPlayNotice::ShowNotice() {
     Label1->raise();
 }
 
+void RefusedPlayNotice::CloseNotice() {
+    hide();
+    TimerCount->stop();
+    placed_ = false;
+}
+
 bool RefusedPlayNotice::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
         hide();

@@ -19,11 +19,6 @@ QColor ColourOf(NameColour c) {
     return kNameYellow;
 }
 
-void Toggle(QWidget* w) {
-    if (w == nullptr) return;
-    w->setVisible(!w->isVisible());
-}
-
 }  // namespace
 
 QUrl RulesPageUrl(const QString& host) {
@@ -65,7 +60,17 @@ InformationWindow& ResultTableView::Information() {
     return *information_;
 }
 
-// --- ResultView ------------------------------------------------------------------------------------------------------
+// --- ResultWindows ---------------------------------------------------------------------------------------------------
+
+void ResultTableView::ShowSeatInResults(int view, const std::string& /*nickname*/, int /*avatarIndex*/) {
+    // The seat's record is already in the game state: both windows take it from there.
+    ShowSeatPlayer(view);
+}
+
+void ResultTableView::ClearResultLists() {
+    if (!score_) return;
+    for (QListWidget* list : score_->State) list->clear();
+}
 
 void ResultTableView::ShowSheet(const SheetLists& lists, const std::array<NameColour, kViewSeats>& names) {
     ScoreWindow& score = Score();
@@ -127,6 +132,20 @@ void ResultTableView::PopUpScore() {
     ShowSeatPlayers();
     score.CentreOnTable();
     score.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    score.show();
+    score.raise();
+}
+
+void ResultTableView::ShowHero() {
+    HeroWindow& hero = Hero();
+    ShowSeatPlayers();
+    hero.show();
+    hero.raise();
+}
+
+void ResultTableView::ShowScore() {
+    ScoreWindow& score = Score();
+    ShowSeatPlayers();
     score.show();
     score.raise();
 }
@@ -193,8 +212,7 @@ void ResultTableView::ShowOwnReadyMark() {
 
 void ResultTableView::HideTable() {
     form_.showMinimized();
-    for (QWidget* w : {static_cast<QWidget*>(hero_.get()), static_cast<QWidget*>(score_.get()), talk_, vosSet_, huifu_})
-        if (w != nullptr) w->hide();
+    HideResultWindows();
 }
 
 void ResultTableView::ToggleScoreSheet(int game) {
@@ -229,12 +247,6 @@ void ResultTableView::OpenRulesPage() {
     if (openUrl_) openUrl_(url);
 }
 
-void ResultTableView::SetNeighbourWindows(QWidget* talk, QWidget* vosSet, QWidget* huifu) {
-    talk_ = talk;
-    vosSet_ = vosSet;
-    huifu_ = huifu;
-}
-
 // --- the player card -------------------------------------------------------------------------------------------------
 
 void ResultTableView::ShowPlayerCard(int view) {
@@ -255,15 +267,17 @@ void ResultTableView::HidePlayerCard() {
     if (information_ && information_->isVisible()) information_->hide();
 }
 
-// --- the neighbours' stand-ins
-// -----------------------------------------------------------------------------------------
+void ResultTableView::ClosePlayerCard() { information_.reset(); }
 
-void BarNeighbourStandIns::SendChatLine() { form_.Chat->clear(); }
+bool ResultTableView::CardShown() const { return information_ && information_->isVisible(); }
 
-void BarNeighbourStandIns::ToggleChatHistory() { Toggle(talk_); }
+int ResultTableView::CardWidth() const { return information_ ? information_->width() : InformationWindow::CardWidth(); }
 
-void BarNeighbourStandIns::ToggleSoundSettings() { Toggle(vosSet_); }
-
-void BarNeighbourStandIns::ToggleExitDialog(bool /*warning*/) { Toggle(exit_); }
+void ResultTableView::ShowCard(int view, const PlayerInfo& player, QPoint at) {
+    InformationWindow& card = Information();
+    card.move(at);
+    card.Fill(player, view);
+    card.show();
+}
 
 }  // namespace qintar

@@ -37,22 +37,24 @@ struct BarFixture : LinkFixture {
 };
 
 TEST(ButtonBar, EachButtonReachesItsWindow) {
+    // The exit dialog is the session's: its warning line follows the game at every click.
     struct Case {
         int button;
         bool inGame, spectator;
-        std::string call;
+        std::vector<std::string> windows;
+        std::vector<std::string> session;
     };
     const std::vector<Case> cases = {
-        {BarSend, false, false, "SendChatLine"},
-        {BarChat, false, false, "ToggleChatHistory"},
-        {BarSettings, false, false, "ToggleSoundSettings"},
-        {BarHide, false, false, "HideTable"},
-        {BarScore, false, false, "ToggleScoreSheet 3"},
-        {BarHistory, false, false, "ToggleHero"},
-        {BarRules, false, false, "OpenRulesPage"},
-        {BarExit, false, false, "ToggleExitDialog"},
-        {BarExit, true, false, "ToggleExitDialog warning"},
-        {BarExit, true, true, "ToggleExitDialog"},
+        {BarSend, false, false, {"SendChatLine"}, {}},
+        {BarChat, false, false, {"ToggleChatHistory"}, {}},
+        {BarSettings, false, false, {"ToggleSoundSettings"}, {}},
+        {BarHide, false, false, {"HideTable", "HideSideWindows"}, {}},
+        {BarScore, false, false, {"ToggleScoreSheet 3"}, {}},
+        {BarHistory, false, false, {"ToggleHero"}, {}},
+        {BarRules, false, false, {"OpenRulesPage"}, {}},
+        {BarExit, false, false, {}, {"ToggleExitDialog topmost"}},
+        {BarExit, true, false, {}, {"ToggleExitDialog warning topmost"}},
+        {BarExit, true, true, {}, {"ToggleExitDialog topmost"}},
     };
     for (const Case& c : cases) {
         BarFixture f;
@@ -60,7 +62,8 @@ TEST(ButtonBar, EachButtonReachesItsWindow) {
         f.state.GameInProgress = c.inGame;
         f.state.IsSpectator = c.spectator;
         f.bar.Click(c.button);
-        EXPECT_EQ(f.windows.calls, std::vector<std::string>{c.call}) << c.button;
+        EXPECT_EQ(f.windows.calls, c.windows) << c.button;
+        EXPECT_EQ(f.services.calls, c.session) << c.button;
     }
 }
 

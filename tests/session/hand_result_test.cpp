@@ -31,7 +31,6 @@ struct ResultFixture : LinkFixture {
 
     ResultFixture() {
         session.SetHandResult(&hand);
-        services.forwardResults = &hand;
         state.GameInProgress = true;
         state.TableStarted = true;
         state.AnNiuDone[2] = true;

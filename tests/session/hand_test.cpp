@@ -3,12 +3,15 @@
 // the own play by presses and buttons, and the hand-over; the bytes the client
 // queues are read off the socket.
 #include "play/hand.h"
+#include "session/hand_result.h"
 #include "support/hand_commands.h"
 #include "support/link_fakes.h"
+#include "support/result_fakes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 
 namespace qintar {
 namespace {
@@ -423,18 +426,24 @@ TEST(HandOwnPlay, TurnsLeftAloneArePlayedFromTheHintOrPassed) {
 
 TEST(HandOver, EachRecordClearsTheTableAndGoesToTheResult) {
     HandFixture f;
+    testing::RecordingResults sheet;
+    HandResult result{f.state, f.loop, f.session.GetPorts(), sheet, sheet};
+    f.session.SetHandResult(&result);
     f.DealAll();
     f.Send(Play(kV2, kOwn, 1));
     for (int mask : {1, 2, 4, 8, 16}) {
         f.Calls();
         f.Send(Cmd(CmdHandOver, {{6, mask}, {216, 1}}));
-        EXPECT_EQ(f.Calls(),
+        const auto calls = f.Calls();
+        ASSERT_GE(calls.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 5),
                   (std::vector<std::string>{"HideCountdown", "ClearResultLists", "HideSigns", "HideDecisionButtons 0-9",
-                                            "HideMultiplierBanner", "ShowResult"}));
+                                            "HideMultiplierBanner"}));
         EXPECT_FALSE(f.state.PlayClock);
+        // The records gather until the fifth draws the sheet.
+        EXPECT_EQ(result.RecordsGathered(), mask == 16 ? 0 : std::countr_zero(unsigned(mask)) + 1);
     }
-    ASSERT_EQ(f.services.results.size(), 5u);
-    EXPECT_EQ(f.services.results[4].Result.SeatMask, 16);
+    EXPECT_EQ(sheet.calls.front(), "ShowSheet");
 }
 
 }  // namespace

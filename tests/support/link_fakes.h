@@ -70,9 +70,8 @@ class RecordingPorts final : public TableView,
                              public SecondaryWindows,
                              public AdvertPort,
                              public HandView,
-                             public ResultPort,
                              public SeatView,
-                             public ResultsPort,
+                             public ResultWindows,
                              public ExitWindowsPort,
                              public ChatPort,
                              public LinkTimerPort,
@@ -207,7 +206,6 @@ public:
     void ShowWaitingBanner(int resId) override { Log("ShowWaitingBanner " + std::to_string(resId)); }
     void HideWaitingBanner() override { Log("HideWaitingBanner"); }
     void HideReadyMarks() override { Log("HideReadyMarks"); }
-    void CloseExitConfirmation() override { Log("CloseExitConfirmation"); }
     void StartDealAnimation(int count) override { Log("StartDealAnimation " + std::to_string(count)); }
     void StopDealAnimation() override { Log("StopDealAnimation"); }
     void ShowDealtCard(int slot) override { Log("ShowDealtCard " + std::to_string(slot)); }
@@ -224,6 +222,7 @@ public:
         Log(line);
     }
     void DrawSeatPlay(const SeatPlay& play) override;
+    void FinishSeatPlay(const SeatPlay& play) override { Log("FinishSeatPlay " + std::to_string(play.View)); }
     void ShowPlayButtons(bool mustLead) override { Log(mustLead ? "ShowPlayButtons lead" : "ShowPlayButtons"); }
     void ResetPlayButtonPictures() override { Log("ResetPlayButtonPictures"); }
     void ShowTurnClock(int view, int seconds) override {
@@ -235,21 +234,6 @@ public:
         Log("HideRefusedPlay");
     }
     bool RefusedPlayShown() const override { return refusedShown; }
-    void HideChatWindows() override { Log("HideChatWindows"); }
-
-    // ResultPort.
-    std::vector<HandOverMessage> results;
-    ResultPort* forwardResults = nullptr;  // the real result part, where a test has one
-    void ClearResultLists() override { Log("ClearResultLists"); }
-    void ShowResult(const HandOverMessage& m) override {
-        if (forwardResults != nullptr) {
-            forwardResults->ShowResult(m);
-            return;
-        }
-        results.push_back(m);
-        Log("ShowResult");
-    }
-    void HideResultWindows() override { Log("HideResultWindows"); }
 
     // VideoPort, the seats' part.
     bool StartOwnCamera() override {
@@ -297,20 +281,42 @@ public:
     void ParkSpeechBubbles() override { Log("ParkSpeechBubbles"); }
     void UnloadTable() override { Log("UnloadTable"); }
 
-    // ResultsPort.
+    // ResultWindows.
     void ShowSeatInResults(int view, const std::string& nickname, int avatarIndex) override {
         Log("ShowSeatInResults " + std::to_string(view) + " " + nickname + " " + std::to_string(avatarIndex));
     }
+    void ClearResultLists() override { Log("ClearResultLists"); }
+    void ShowSheet(const SheetLists&, const std::array<NameColour, kViewSeats>&) override { Log("ShowSheet"); }
+    void AddHeroScore(int view, const std::string& grade, const std::string&) override {
+        Log("AddHeroScore " + std::to_string(view) + " " + grade);
+    }
+    void AddHeroGame(const std::string& line) override { Log("AddHeroGame [" + line + "]"); }
+    void ShowSeatLevel(int view, const std::string& title) override {
+        Log("ShowSeatLevel " + std::to_string(view) + " " + title);
+    }
+    void ShowSeatCash(int view, const std::string& text) override {
+        Log("ShowSeatCash " + std::to_string(view) + " " + text);
+    }
+    void LayoutResultCards(int view, int count) override {
+        Log("LayoutResultCards " + std::to_string(view) + " " + std::to_string(count));
+    }
+    void PopUpScore() override { Log("PopUpScore"); }
     void ShowHero() override { Log("ShowHero"); }
     void ShowScore() override { Log("ShowScore"); }
+    void HideResultWindows() override { Log("HideResultWindows"); }
     void ClearResults() override { Log("ClearResults"); }
 
     // ExitWindowsPort.
+    void ToggleExitDialog(bool warning, bool topmost) override {
+        Log(std::string("ToggleExitDialog") + (warning ? " warning" : "") + (topmost ? " topmost" : ""));
+    }
+    void CloseExitConfirmation() override { Log("CloseExitConfirmation"); }
     void ShowOtherExit(const std::string& text) override { Log("ShowOtherExit " + text); }
     void UnloadExitWindows() override { Log("UnloadExitWindows"); }
 
     // ChatPort.
     void ShowChat(const ChatLineMessage& line) override { Log("ShowChat " + line.Text); }
+    void HideChatWindows() override { Log("HideChatWindows"); }
 
     // LinkTimerPort.
     void SetKeepAliveTimer(bool on) override { Log(on ? "KeepAliveOn" : "KeepAliveOff"); }
@@ -327,7 +333,7 @@ public:
     void ConnectViaProxy() override { Log("ConnectViaProxy"); }
 
     Ports AsPorts() {
-        return Ports{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this,
+        return Ports{*this, *this, *this, *this, *this, *this, *this, *this, *this,
                      *this, *this, *this, *this, *this, *this, *this, *this, *this};
     }
 };

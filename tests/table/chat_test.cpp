@@ -47,9 +47,8 @@ void WriteGbkFile(const QString& path, const QString& text) {
 }
 
 Ports WithChat(const Ports& p, ChatPort* chat) {
-    return Ports{p.Table,      p.Cards, p.Animation, p.Sound,  p.Lobby, p.Process, p.Video,
-                 p.Connection, p.Wait,  p.Windows,   p.Advert, p.Hand,  p.Result,  p.Seats,
-                 p.Results,    p.Exits, *chat,       p.Timers, p.Relink};
+    return Ports{p.Table,   p.Cards,  p.Animation, p.Sound, p.Lobby,   p.Process, p.Video, p.Connection, p.Wait,
+                 p.Windows, p.Advert, p.Hand,      p.Seats, p.Results, p.Exits,   *chat,   p.Timers,     p.Relink};
 }
 
 struct ChatFixture {
@@ -534,7 +533,7 @@ TEST(ChatHistory, TheLabelOpensItAndAPressOnTheTableHidesBothSideWindows) {
     press(f.form.Lbchat);
     EXPECT_TRUE(f.chat.TalkWindow().isVisible());
     f.chat.ImgWordClick(1);
-    f.chat.OpenChatHistory();
+    f.chat.ShowChatHistory(QPoint(10, 10));
     EXPECT_TRUE(f.chat.PhraseWindow().isVisible());
     press(f.form.pic1);
     EXPECT_FALSE(f.chat.TalkWindow().isVisible());
@@ -560,14 +559,18 @@ TEST(ChatHistory, AltThenCInTheListClosesItButAltShiftCDoesNot) {
     EXPECT_EQ(f.state.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
 }
 
-TEST(ChatHistory, LeavingTheTableEmptiesItAndANewHandHidesIt) {
+TEST(ChatHistory, LeavingTheTableEmptiesItAndForgetsThePhraseButtonsHoverAndANewHandHidesIt) {
     ChatFixture f;
     f.Receive(16, 0, 0, 0, "乙说道： 一");
     f.chat.ShowChatHistory();
     f.form.NewGameReset();
     EXPECT_FALSE(f.chat.TalkWindow().isVisible());
-    f.chat.ClearChatHistory();
+    f.chat.ImgWordMouseMove(1);
+    f.chat.ImgWordMouseMove(2);
+    f.chat.TableLeft();
     EXPECT_TRUE(f.History().empty());
+    EXPECT_FALSE(f.chat.Word1Hover);
+    EXPECT_FALSE(f.chat.Word2Hover);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -665,13 +668,12 @@ TEST(SpeakBox, ANewPhraseRestartsTheFadeAndSeatsFadeIndependently) {
     EXPECT_EQ(f.chat.Bubbles().ShapedCount(), 2);
 }
 
-TEST(SpeakBox, MinimisingTheTableClosesEveryBubbleAndTheNextPhraseMakesAFreshOne) {
+TEST(SpeakBox, ClosingTheBubblesClosesEveryOneAndTheNextPhraseMakesAFreshOne) {
     ChatFixture f;
     f.Receive(16, 1, 1, 0, "乙说道： 大家好");
     f.Receive(8, 1, 1, 0, "丙说道： 大家好");
-    f.form.showMinimized();
+    f.chat.CloseSpeechBubbles();
     for (int v = 0; v < kViewSeats; ++v) EXPECT_EQ(f.chat.Bubbles().Find(v), nullptr);
-    f.form.showNormal();
     f.Receive(16, 1, 1, 0, "乙说道： 大家好");
     EXPECT_NE(f.chat.Bubbles().Find(2), nullptr);
     EXPECT_EQ(f.chat.Bubbles().ShapedCount(), 3);

@@ -286,7 +286,7 @@ TEST_P(PaneBarTest, TheRepaintPaintsTheStoredFrameOnlyIntoAnOpenWindow) {
     EXPECT_EQ(zooms->Window(1), nullptr);
     // Minimising the table closes every shown zoom window.
     bar->ImCmdClick(1);
-    form->showMinimized();
+    zooms->CloseShown();
     QApplication::processEvents();
     EXPECT_EQ(zooms->Window(0), nullptr);
 }

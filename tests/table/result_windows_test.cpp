@@ -40,10 +40,9 @@ struct TableFixture : LinkFixture {
     QTemporaryDir dir;
     MainForm form{state};
     ResultTableView view{form, state};
-    BarNeighbourStandIns neighbours{form};
+    testing::RecordingResults neighbours;  // the chat and the sound settings
     ButtonBar bar{session, view, neighbours};
     HoverPictures hover{form, state, [this] { view.HidePlayerCard(); }};
-    QWidget talk, vosSet, exitDialog;
     std::vector<QUrl> opened;
 
     TableFixture() {
@@ -55,8 +54,6 @@ struct TableFixture : LinkFixture {
             opened.push_back(url);
             return true;
         });
-        neighbours.SetWindows(&talk, &vosSet, &exitDialog);
-        view.SetNeighbourWindows(&talk, &vosSet, nullptr);
         for (int i = 0; i < 9; ++i)
             QObject::connect(form.AnNiu[i], &ImageControl::Clicked, [this, i] { bar.Click(i); });
         for (int v = 0; v < 5; ++v)
@@ -84,14 +81,11 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     f.state.AnNiuDone[2] = false;
     f.state.TableStarted = true;
 
-    f.form.Chat->setText(QStringLiteral("你好"));
     Press(f.form.AnNiu[BarSend]);
-    EXPECT_TRUE(f.form.Chat->text().isEmpty());
-
     Press(f.form.AnNiu[BarChat]);
-    EXPECT_TRUE(f.talk.isVisible());
     Press(f.form.AnNiu[BarSettings]);
-    EXPECT_TRUE(f.vosSet.isVisible());
+    EXPECT_EQ(f.neighbours.calls,
+              (std::vector<std::string>{"SendChatLine", "ToggleChatHistory", "ToggleSoundSettings"}));
 
     Press(f.form.AnNiu[BarScore]);
     ASSERT_TRUE(f.view.HasScore());
@@ -109,7 +103,7 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     EXPECT_EQ(f.opened[0].toString(), QStringLiteral("https://www.qintar.example/gameinfo/qintar/index.php"));
 
     Press(f.form.AnNiu[BarExit]);
-    EXPECT_TRUE(f.exitDialog.isVisible());
+    EXPECT_TRUE(f.Called("ToggleExitDialog topmost"));
 
     Press(f.form.AnNiu[BarReady]);
     EXPECT_FALSE(f.view.Hero().isVisible());
@@ -117,9 +111,11 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     EXPECT_TRUE(f.state.AnNiuDone[2]);
     EXPECT_EQ(f.link.SendWaiting(), kCommandSize);  // CmdReady queued
 
+    Press(f.form.AnNiu[BarScore]);
     Press(f.form.AnNiu[BarHide]);
     EXPECT_TRUE(f.form.isMinimized());
-    EXPECT_FALSE(f.talk.isVisible() || f.vosSet.isVisible());
+    EXPECT_FALSE(f.view.Score().isVisible());
+    EXPECT_EQ(f.neighbours.calls.back(), "HideSideWindows");
 }
 
 TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {

@@ -14,7 +14,7 @@
 #include "table/main_form.h"
 #include "table/reconnect_window.h"
 #include "table/refused_play_notice.h"
-#include "table/stay_standins.h"
+#include "table/result_table_view.h"
 #include "table/table_view.h"
 #include "table/vos_set.h"
 #include "video/library/video_library.h"
@@ -51,7 +51,7 @@ class Quiet final : public SoundPort,
                     public VideoPort,
                     public SecondaryWindows,
                     public AdvertPort,
-                    public ResultPort {
+                    public ChatPort {
 public:
     void CloseAllSeatVideo() override {}
     bool StartOwnCamera() override { return false; }
@@ -61,9 +61,8 @@ public:
     void HideAllSecondary(HideAllKey) override {}
     void HideSpeechBubbles() override {}
     void ShowAdvert(const std::string&) override {}
-    void ClearResultLists() override {}
-    void ShowResult(const HandOverMessage&) override {}
-    void HideResultWindows() override {}
+    void ShowChat(const ChatLineMessage&) override {}
+    void HideChatWindows() override {}
     bool SoundDeviceOn() const override { return false; }
     bool SoundOn() const override { return false; }
     void PlayWave(const std::string&, bool) override {}
@@ -119,17 +118,16 @@ struct Table {
     TableWindowView view{form, state};
     RefusedPlayNotice notice{form};
     HandTableView hand{form, state, notice};
-    ExitWindows exits{form, form.ResIds()};
-    StatusAreaChat chat{form};
-    NoResults results;
+    ExitWindows exits{form, form.ResIds(), form.pic1};
+    ResultTableView results{form, state};
     TableTimers timers;
     Quiet quiet;
     IdleSocket socket;
     StillClock clock;
     CommandLink link{state, socket, session};
     Session session{state, link, loop,
-                    Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, quiet, view,
-                          results, exits, chat, timers, quiet}};
+                    Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, view, results,
+                          exits, quiet, timers, quiet}};
     MainLoop loop{state, link, socket, clock, session};
 
     Table() {
@@ -174,7 +172,7 @@ int main(int argc, char** argv) {
     send(Join(2, "frank", "阿福", 33000, "m4", "第二级", false));
     ok &= Save(form, out + "/stay_reseated.png");
 
-    exits.ShowExit(true);
+    exits.ToggleExitDialog(true, true);
     ok &= Save(*exits.frmExit(), out + "/frmExit.png");
     exits.ShowOtherExit("玩家老包退出了游戏！游戏结束！");
     ok &= Save(*exits.frmOtherExit(), out + "/frmOtherExit.png");

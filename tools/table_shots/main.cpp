@@ -13,6 +13,7 @@
 
 #include "table/main_form.h"
 #include "table/pane_bar.h"
+#include "table/result_table_view.h"
 #include "table/table_video_panes.h"
 #include "video/camera/frame_codec.h"
 #include "video/camera/test_pattern.h"
@@ -269,8 +270,8 @@ bool ShootZoom(MainForm& form, GameState& state, const QString& path, bool large
     PeerVideo video(state, library, panes);
     ZoomWindows zooms(form, state, video.Video());
     panes.SetZoomWindows(&zooms);
-    PlainPaneCard card(&form);
-    PaneBar bar(form, state, video, zooms, card, PaneBarHooks{});
+    ResultTableView results(form, state);
+    PaneBar bar(form, state, video, zooms, results, PaneBarHooks{});
     video.SetRelayOverride("127.0.0.1", 0);
     video.StartPeerLink(std::string());
     video.StartOwnCamera(true);
@@ -296,7 +297,7 @@ bool ShootZoom(MainForm& form, GameState& state, const QString& path, bool large
         const QPoint origin = form.mapToGlobal(QPoint(0, 0));
         for (int k : {2, 0})
             if (ZoomWindow* w = zooms.Window(k)) p.drawPixmap(w->pos() - origin, w->grab());
-        p.drawPixmap(card.pos() - origin, card.grab());
+        if (results.HasInformation()) p.drawPixmap(results.Information().pos() - origin, results.Information().grab());
     }
     const bool ok = shot.save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));

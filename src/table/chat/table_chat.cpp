@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -73,13 +72,9 @@ TableChat::TableChat(MainForm& form, GameState& state, ChatSender& sender, ChatV
     form_.Lbchat->setCursor(ChatHandCursor());
     form_.Lbchat->installEventFilter(this);
     form_.pic1->installEventFilter(this);
-    form_.installEventFilter(this);
 }
 
-TableChat::~TableChat() {
-    form_.SetTalkWindow(nullptr);
-    form_.removeEventFilter(this);
-}
+TableChat::~TableChat() { form_.SetTalkWindow(nullptr); }
 
 // --- the windows ---------------------------------------------------------------------------------------------------
 
@@ -242,13 +237,17 @@ void TableChat::ShowChatHistory() {
     talk.ShowAt(SideWindowPlace(false));
 }
 
-void TableChat::OpenChatHistory() {
-    if (!TalkWindow().isVisible()) ShowChatHistory();
-}
+void TableChat::ShowChatHistory(QPoint topLeft) { TalkWindow().ShowAt(topLeft); }
 
 void TableChat::HideChatWindows() {
     if (huifu_) huifu_->hide();
     if (talk_) talk_->hide();
+}
+
+void TableChat::TableLeft() {
+    ClearChatHistory();
+    Word1Hover = false;
+    Word2Hover = false;
 }
 
 void TableChat::ClearChatHistory() {
@@ -319,14 +318,6 @@ void TableChat::ImgLocationMouseMove() {
 
 // --- events --------------------------------------------------------------------------------------------------------
 
-void TableChat::TableStateChanged(bool minimised, bool wasMinimised) {
-    if (minimised) {
-        CloseSpeechBubbles();
-    } else if (wasMinimised && state_.GameCount > 0) {
-        bubbles_.MakeTransparent();
-    }
-}
-
 bool TableChat::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_.Chat) {
         if (event->type() == QEvent::KeyPress) {
@@ -344,9 +335,6 @@ bool TableChat::eventFilter(QObject* watched, QEvent* event) {
         return true;
     } else if (watched == form_.pic1 && event->type() == QEvent::MouseButtonPress) {
         HideChatWindows();
-    } else if (watched == &form_ && event->type() == QEvent::WindowStateChange) {
-        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-        TableStateChanged(form_.isMinimized(), bool(change->oldState() & Qt::WindowMinimized));
     }
     return QObject::eventFilter(watched, event);
 }
