@@ -38,7 +38,8 @@ void VideoDisplay::paintEvent(QPaintEvent*) {
 
 void VideoDisplay::mouseMoveEvent(QMouseEvent* event) {
     emit MouseMoved();
-    QWidget::mouseMoveEvent(event);
+    // The move is the pane's alone: the table under it would hide the card it shows.
+    event->accept();
 }
 
 }  // namespace qintar
