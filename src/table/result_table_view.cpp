@@ -62,9 +62,8 @@ InformationWindow& ResultTableView::Information() {
 
 // --- ResultWindows ---------------------------------------------------------------------------------------------------
 
-void ResultTableView::ShowSeatInResults(int view, const std::string& /*nickname*/, int /*avatarIndex*/) {
-    // The seat's record is already in the game state: both windows take it from there.
-    ShowSeatPlayer(view);
+void ResultTableView::ShowSeatInResults(int view, const std::string& nickname, int avatarIndex) {
+    ShowSeat(view, nickname, avatarIndex);
 }
 
 void ResultTableView::ClearResultLists() {
@@ -164,9 +163,14 @@ void ResultTableView::ClearResults() {
 void ResultTableView::ShowSeatPlayer(int view) {
     if (view < 0 || view >= kViewSeats) return;
     const PlayerInfo& player = state_.Players[view];
-    if (player.Nickname.empty()) return;
-    const QString name = QString::fromStdString(player.Nickname);
-    const int avatar = form_.ResIds().AvatarResIds[AvatarIndex(player.AvatarCode)];
+    ShowSeat(view, player.Nickname, AvatarIndex(player.AvatarCode));
+}
+
+void ResultTableView::ShowSeat(int view, const std::string& nickname, int avatarIndex) {
+    const auto& avatars = form_.ResIds().AvatarResIds;
+    if (view < 0 || view >= kViewSeats || nickname.empty()) return;
+    const QString name = QString::fromStdString(nickname);
+    const int avatar = avatarIndex >= 0 && avatarIndex < int(avatars.size()) ? avatars[avatarIndex] : 0;
     ScoreWindow& score = Score();
     score.ID[view]->setText(name);
     score.ID[view]->adjustSize();

@@ -95,6 +95,8 @@ public:
     bool HasInformation() const { return information_ != nullptr; }
 
 private:
+    void ShowSeat(int view, const std::string& nickname, int avatarIndex);
+
     MainForm& form_;
     GameState& state_;
     GameHistoryFile history_;

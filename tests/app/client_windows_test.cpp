@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -216,6 +217,22 @@ TEST(ClientWindows, ADealClosesAnOpenExitDialogAndLeavesAClosedOneAlone) {
     t.Send(Deal(DealtHand()));
     EXPECT_EQ(t.client.Exits().frmExit(), hidden);
     EXPECT_FALSE(hidden->isVisible());
+}
+
+TEST(ClientWindows, ConfirmingTheExitClosesTheBubblesAndHandsTheScreenToTheLobby) {
+    Table t;
+    t.OpenLobby();
+    t.client.Chat().Bubbles().CreateSpeakBox(t.client.Chat().BubbleFrame(), 2);
+    Press(t.Bar(BarExit));
+    ASSERT_NE(t.client.Exits().frmExit(), nullptr);
+    Press(t.client.Exits().frmExit()->pbCloseMe);
+    ASSERT_TRUE(PumpUntil([&] { return t.client.Exits().frmExit() == nullptr; }));
+    EXPECT_EQ(t.client.Chat().Bubbles().Find(2), nullptr);
+    EXPECT_TRUE(t.client.Form().isMinimized());
+    t.lobby->ReadPending();
+    const WindowMessage restore{kWmSysCommand, kScRestore, 0};
+    EXPECT_NE(std::find(t.toLobby.begin(), t.toLobby.end(), restore), t.toLobby.end());
+    EXPECT_EQ(t.ends, 0);
 }
 
 TEST(ClientWindows, TheWarningLineFollowsTheGameAtEveryShowingOfTheOneDialog) {
