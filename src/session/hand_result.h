@@ -8,6 +8,7 @@
 #include "session/ports.h"
 #include "session/result_port.h"
 #include "session/result_ports.h"
+#include "session/result_sheet.h"
 
 #include <array>
 #include <cstdint>
