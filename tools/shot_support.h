@@ -1,7 +1,12 @@
-// What the screenshot tools share: the table's picture with the windows that
+// What the screenshot tools share: the opening of their main, the table
+// window started for a screen, the table's picture with the windows that
 // stand over it, and writing a picture with a line saying so.
 #pragma once
 
+#include "table/main_form.h"
+
+#include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -9,9 +14,45 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace qintar::shots {
+
+// The opening of a screenshot tool's main: the offscreen platform unless
+// another one is set, the application, and the output folder named by the
+// first argument, made. Without that argument it prints the usage line and
+// `OutDir` stays empty: main then returns 2.
+class ShotApplication {
+public:
+    ShotApplication(int& argc, char** argv, const char* usage) : app_(Offscreen(argc), argv) {
+        if (argc < 2) {
+            std::fprintf(stderr, "usage: %s\n", usage);
+            return;
+        }
+        OutDir = QString::fromLocal8Bit(argv[1]);
+        QDir().mkpath(OutDir);
+    }
+
+    QString OutDir;
+
+private:
+    static int& Offscreen(int& argc) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        return argc;
+    }
+
+    QApplication app_;
+};
+
+// The table window as start-up leaves it for a screen of that size, reset for
+// a new hand.
+inline void StartTable(MainForm& form, QSize screen) {
+    form.SizeToScreen(screen);
+    form.InitTableLayout();
+    form.InitPlayLayout();
+    form.NewGameReset();
+}
 
 // The table window's picture with every shown top-level window drawn where it
 // stands, with its opacity and its shape.

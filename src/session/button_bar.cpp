@@ -5,11 +5,6 @@
 
 namespace qintar {
 
-int BarPictureEntry(int button, int gameCount, bool startPending) {
-    if (button == BarReady) return gameCount < 1 && startPending ? kStartPictureEntry : kContinuePictureEntry;
-    return button < BarReady ? 2 * button : 2 * button + 2;
-}
-
 void ButtonBar::Click(int button) {
     GameState& state = session_.State();
     switch (button) {

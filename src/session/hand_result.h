@@ -7,6 +7,7 @@
 #include "link/main_loop.h"
 #include "session/ports.h"
 #include "session/result_ports.h"
+#include "session/result_sheet.h"
 
 #include <array>
 #include <cstdint>

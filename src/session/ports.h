@@ -2,7 +2,7 @@
 // leaving the table ask of the windows, sound, the lobby, the process, video
 // and time. Each is a pure interface named by what it does; the windows and
 // the program's wiring implement them, tests use recording fakes. Nothing here
-// names a widget.
+// names a widget: which control shows what is the implementing window's.
 #pragma once
 
 #include "protocol/command.h"
@@ -20,23 +20,23 @@ namespace qintar {
 struct OwnPlay;
 class ChatPort;
 
-// The table window `MainForm`.
+// The table window: its countdown, its buttons, its status lines and its resets.
 class TableView {
 public:
     virtual ~TableView() = default;
     // The table's pictures and per-hand controls reset for a new hand.
     virtual void NewGameReset() = 0;
-    // `Number` beside `Time_Img` shows seconds, green above 5 and red from 5 down.
+    // The countdown beside its clock shows seconds, green above 5 and red from 5 down.
     virtual void ShowCountdown(int seconds, bool red) = 0;
-    // `Number` and `Time_Img` hidden.
+    // The countdown and its clock hidden.
     virtual void HideCountdown() = 0;
-    // Decision buttons `img_oper1`(first..last) hidden and disabled.
+    // Decision buttons first to last hidden and disabled.
     virtual void HideDecisionButtons(int first, int last) = 0;
-    // Play buttons `Operation`(first..last) hidden and disabled.
+    // Play buttons first to last (0 出牌, 1 提示, 2 过) hidden and disabled.
     virtual void HidePlayButtons(int first, int last) = 0;
-    // Bar button `AnNiu`(button) shows element `entry` of the bar's picture table.
+    // Bar button `button` shows element `entry` of the bar's picture table.
     virtual void ShowBarPicture(int button, int entry) = 0;
-    // Status line `Sysmsg`(line) cleared and given one item.
+    // Status line `line` (0 or 1) cleared and given one item.
     virtual void SetStatusLine(int line, const std::string& text) = 0;
     // The table window minimised.
     virtual void MinimizeTable() = 0;
@@ -60,7 +60,7 @@ public:
     virtual void DrawOwnPlay(const OwnPlay& play) = 0;
 };
 
-// The animation place `GIFplayer`.
+// The place on the table where event animations play.
 class AnimationPort {
 public:
     virtual ~AnimationPort() = default;

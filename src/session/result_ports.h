@@ -3,7 +3,8 @@
 // the table implements them, tests record them.
 #pragma once
 
-#include "session/result_sheet.h"
+#include "core/game_state.h"
+#include "session/result_lists.h"
 
 #include <array>
 #include <string>

@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "protocol/server_messages.h"
+#include "session/result_lists.h"
 
 #include <array>
 #include <optional>
@@ -17,11 +18,7 @@
 namespace qintar {
 
 inline constexpr int kHandRecords = 5;
-// Lists 0 to 4: the columns of the view seats; 5 to 9: their final-score lines.
-inline constexpr int kSheetLists = 10;
-using SheetLists = std::array<std::vector<std::string>, kSheetLists>;
 
-enum class NameColour { Yellow, Red, Green };
 enum class HandSound { None, Win, Lose };
 
 // The forty level titles, "第一级" to "第四十级".

@@ -10,6 +10,7 @@
 #include "session/handler_conventions.h"
 #include "session/handlers.h"
 #include "session/resets.h"
+#include "session/stay.h"
 
 #include <algorithm>
 #include <span>
@@ -447,16 +448,7 @@ void Session::ResetTable() {
     for (int v = 0; v < kViewSeats; ++v) {
         state_.Seats[v].Account.clear();
         state_.Seats[v].SeatMask = 0;
-        // The player record is emptied except what names the player's voice.
-        PlayerInfo& p = state_.Players[v];
-        PlayerInfo kept;
-        kept.Account = p.Account;
-        kept.NameTag = p.NameTag;
-        kept.VoiceSet = p.VoiceSet;
-        kept.VoiceCode = p.VoiceCode;
-        kept.VoiceKind = p.VoiceKind;
-        kept.SpareValue5 = p.SpareValue5;
-        p = kept;
+        ClearPlayerRecord(state_.Players[v]);
         state_.SeatTotals[v] = 0;
     }
     ports_.Results.ClearResults();

@@ -1,9 +1,8 @@
 #include "table/hero_window.h"
 
-#include "table/design_picture.h"
+#include "table/window_chrome.h"
 #include "table/window_style.h"
 
-#include <QPainter>
 #include <QScrollBar>
 
 namespace qintar {
@@ -69,16 +68,7 @@ HeroWindow::HeroWindow(QWidget* table) : QWidget(table, Qt::Tool | Qt::Frameless
     SetForeground(Label2, Bgr(0x000000FF));
     Label2->setText(QStringLiteral("输赢总分："));
     Label2->setGeometry(TwipsRect(240, 6120, 1455, 375));
-    for (int i = 0; i < 2; ++i) {
-        Image1[i] = new ImageControl(this);
-        Image1[i]->SetStretch(true);
-        Image1[i]->setGeometry(TwipsRect(i == 0 ? 10200 : 10440, 120, 255, 255));
-        Image1[i]->setCursor(Qt::PointingHandCursor);
-        connect(Image1[i], &ImageControl::Clicked, this, &QWidget::hide);
-    }
-    Image1[0]->SetPicture(DesignPixmap(QStringLiteral("close_button")));
-    Image1[1]->hide();
-    Image1[0]->move(Image1[1]->pos());
+    Image1 = MakeClosePictures(this, 10200);
     CentreOnTable();
 }
 
@@ -132,13 +122,6 @@ void HeroWindow::GradeDoubleClicked(int k) {
     if (k >= 0 && k < 5) OpenSelected(Grade[k]);
 }
 
-void HeroWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QPixmap background = DesignPixmap(QStringLiteral("hero_bg"));
-    if (!background.isNull())
-        painter.drawPixmap(rect(), background);
-    else
-        painter.fillRect(rect(), QColor(64, 24, 16));
-}
+void HeroWindow::paintEvent(QPaintEvent*) { PaintDesignBackground(this, QStringLiteral("hero_bg")); }
 
 }  // namespace qintar

@@ -1,10 +1,9 @@
 #include "table/score_window.h"
 
-#include "table/design_picture.h"
+#include "table/window_chrome.h"
 #include "table/window_style.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QWindow>
 
 namespace qintar {
@@ -41,17 +40,7 @@ ScoreWindow::ScoreWindow(QWidget* table) : QWidget(table, Qt::Tool | Qt::Framele
                                 Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v));
         ID[v]->setObjectName(QStringLiteral("ID_%1").arg(v));
     }
-    for (int i = 0; i < 2; ++i) {
-        Image1[i] = new ImageControl(this);
-        Image1[i]->SetStretch(true);
-        Image1[i]->setGeometry(TwipsRect(i == 0 ? 9600 : 9840, 120, 255, 255));
-        Image1[i]->setCursor(Qt::PointingHandCursor);
-        connect(Image1[i], &ImageControl::Clicked, this, &QWidget::hide);
-    }
-    // The second close image is the first one's hover look; both close.
-    Image1[0]->SetPicture(DesignPixmap(QStringLiteral("close_button")));
-    Image1[1]->hide();
-    Image1[0]->move(Image1[1]->pos());
+    Image1 = MakeClosePictures(this, 9600);
     CentreOnTable();
 }
 
@@ -88,14 +77,7 @@ void ScoreWindow::Clear() {
 
 void ScoreWindow::CentreOnTable() { CentreOver(this, table_); }
 
-void ScoreWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QPixmap background = DesignPixmap(QStringLiteral("score_bg"));
-    if (!background.isNull())
-        painter.drawPixmap(rect(), background);
-    else
-        painter.fillRect(rect(), QColor(64, 24, 16));
-}
+void ScoreWindow::paintEvent(QPaintEvent*) { PaintDesignBackground(this, QStringLiteral("score_bg")); }
 
 void ScoreWindow::mousePressEvent(QMouseEvent* event) {
     // Only the left button on the window's own surface drags it.

@@ -31,7 +31,8 @@ class TableWindowView final : public TableView, public CardView, public Animatio
 public:
     TableWindowView(MainForm& form, GameState& state) : form_(form), state_(state) {}
 
-    // TableView.
+    // TableView: the countdown `Number` beside `Time_Img`, the decision buttons `img_oper1`, the play buttons
+    // `Operation`, the bar `AnNiu` and the status lines `Sysmsg`.
     void NewGameReset() override { form_.NewGameReset(); }
     void ShowCountdown(int seconds, bool red) override;
     void HideCountdown() override;

@@ -367,7 +367,9 @@ TEST(ClientWindows, AnotherSeatsPlaySoundsAndAGuardCardShowsItsCountAfterTheAnim
         EXPECT_FALSE(badgeDuring) << c.held;
         EXPECT_EQ(form.tishi[3]->isVisibleTo(&form), c.label) << c.held;
         EXPECT_EQ(form.img_MingChi[3]->isVisibleTo(&form), c.badge) << c.held;
-        if (c.label) EXPECT_EQ(form.tishi[3]->text(), QStringLiteral("还剩1张"));
+        if (c.label) {
+            EXPECT_EQ(form.tishi[3]->text(), QStringLiteral("还剩1张"));
+        }
         form.tishi[3]->hide();
     }
 }

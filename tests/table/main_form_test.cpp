@@ -2,6 +2,7 @@
 // of a hand.
 #include "table/main_form.h"
 #include "services/picture_resources.h"
+#include "support/started_table.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-QT_BEGIN_NAMESPACE
-// Names the screen in test names.
-void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << "x" << size.height(); }
-QT_END_NAMESPACE
 
 namespace qintar {
 namespace {
@@ -64,23 +60,7 @@ TEST(ImageControlTest, ADisabledPictureKeepsItsLooks) {
     EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::red));
 }
 
-class StartedTable : public testing::TestWithParam<QSize> {
-protected:
-    void SetUp() override {
-        form = std::make_unique<MainForm>(state);
-        form->SizeToScreen(GetParam());
-        form->InitTableLayout();
-        form->InitPlayLayout();
-    }
-    double Scale() const { return state.ScreenScaleX; }
-    bool Small() const { return Scale() < 1.0; }
-
-    GameState state;
-    std::unique_ptr<MainForm> form;
-};
-
-INSTANTIATE_TEST_SUITE_P(BothScales, StartedTable, testing::Values(QSize(1024, 768), QSize(800, 600)),
-                         [](const auto& info) { return std::to_string(info.param.width()); });
+INSTANTIATE_TEST_SUITE_P(BothScales, StartedTable, BothScreens(), ScreenName);
 
 TEST_P(StartedTable, EveryPlannedControlExistsAndSitsWhereTheModelSays) {
     const WindowGeometry g = form->Geometry();

@@ -11,6 +11,7 @@
 // Every picture comes from the built-in artwork; a control whose picture is
 // missing gets a labelled stand-in, so a gap shows at once.
 
+#include "../shot_support.h"
 #include "table/main_form.h"
 #include "table/pane_bar.h"
 #include "table/result_table_view.h"
@@ -348,14 +349,9 @@ bool ShootAnimation(MainForm& form, int resId, int loops, const QString& prefix)
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: table_shots OUTDIR\n");
-        return 2;
-    }
-    const QString outDir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(outDir);
+    const shots::ShotApplication run(argc, argv, "table_shots OUTDIR");
+    if (run.OutDir.isEmpty()) return 2;
+    const QString& outDir = run.OutDir;
     const int animation = argc > 2 ? std::atoi(argv[2]) : 420;
     const int loops = argc > 3 ? std::atoi(argv[3]) : 1;
 
@@ -363,10 +359,7 @@ int main(int argc, char** argv) {
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600), QSize(1280, 1024)}) {
         GameState state;
         MainForm form(state);
-        form.SizeToScreen(screen);
-        form.InitTableLayout();
-        form.InitPlayLayout();
-        form.NewGameReset();
+        shots::StartTable(form, screen);
         StandInsForEmptyTable(form);
         const QString tag = QString::number(screen.width());
         ok &= Shoot(form, QStringLiteral("%1/table_%2_empty.png").arg(outDir, tag));

@@ -3,7 +3,7 @@
 #include "protocol/client_commands.h"
 #include "services/sound.h"
 #include "session/chat_text.h"
-#include "session/process_command.h"
+#include "session/seat_view.h"
 
 #include <QEvent>
 #include <QFont>
