@@ -75,6 +75,9 @@ public:
     void HoldOrders(bool) override {}
     void EndProcess() override {}
     void MessageBox(const std::string&, const std::string&) override {}
+    void ShowNotice(const std::string&, std::function<void()> closed) override {
+        if (closed) closed();
+    }
     bool Connected() const override { return false; }
     void WriteNow(const Command&) override {}
     void CancelConnect() override {}
