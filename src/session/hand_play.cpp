@@ -147,8 +147,8 @@ void HandPlay::OnPlay(const PlayMessage& m) {
         const std::span<const CardCode> codes = known ? m.Cards->View() : std::span<const CardCode>{};
         const SeatPlay play = RecordSeatPlay(gs, pv, trick, m.CardsPlayed, m.Kind, codes, known);
         if (pv != 0 && known && m.Cards->Undecodable > 0) {
-            ports.Seats.AddStatusText(gs.Players[pv].Nickname + kPlayUnreadText +
-                                      std::to_string(m.Cards->Undecodable) + kCardsUnreadText);
+            ports.Seats.AddStatusText(gs.Players[pv].Nickname + kPlayUnreadText + std::to_string(m.Cards->Undecodable) +
+                                      kCardsUnreadText);
         }
         if (pv != 0) {
             if (!play.Hidden.empty()) ports.Hand.HideSeatCards(pv, play.Hidden);

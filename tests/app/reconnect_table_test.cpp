@@ -86,8 +86,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     play(parts[0]);
     ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(server.Port()) + "$北京$0$$0$$$0$$$"),
               StartupOutcome::Started);
-    ASSERT_TRUE(WaitUntil([&] { return server.Finished() && gs.Seats[3].CardCount == 31; }, 60000))
-        << server.Failure();
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished() && gs.Seats[3].CardCount == 31; }, 60000)) << server.Failure();
     ASSERT_TRUE(server.Succeeded()) << server.Failure();
     const TableSnapshot before = Snapshot(client);
     ASSERT_EQ(before.ownHand.size(), 33u);
@@ -97,8 +96,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     // The link drops, the reconnect is accepted and everyone is seated again.
     ::testing::internal::CaptureStderr();
     play(parts[1]);
-    const bool seatedAgain =
-        WaitUntil([&] { return server.Finished() && gs.Players[4].Coins == 61001; }, 60000);
+    const bool seatedAgain = WaitUntil([&] { return server.Finished() && gs.Players[4].Coins == 61001; }, 60000);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(seatedAgain) << server.Failure();
     ASSERT_TRUE(server.Succeeded()) << server.Failure();
@@ -108,8 +106,8 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     // The reconnect command carried the echo tag of the last play before the drop.
     bool reconnected = false;
     for (const Command& c : server.Received())
-        reconnected = reconnected || (c[kTypeOffset] == CmdReconnect && c[kEchoTagOffset] == 0x5B &&
-                                      c[kEchoTagOffset + 1] == 0xA6);
+        reconnected = reconnected ||
+                      (c[kTypeOffset] == CmdReconnect && c[kEchoTagOffset] == 0x5B && c[kEchoTagOffset + 1] == 0xA6);
     EXPECT_TRUE(reconnected);
 
     // Each player once, with the fresh record; the hands and counts as they were.

@@ -285,7 +285,7 @@ TEST(HandResult, TheFifthRecordClosesTheHandWhateverTheRecordsName) {
         records[3].seatMask = c.mask;
         f.DeliverAll(records);
         EXPECT_EQ(f.hand.RecordsGathered(), 0);
-        EXPECT_EQ(f.state.GameCount, 1);
+        ASSERT_EQ(f.state.GameCount, 1);
         EXPECT_EQ(f.results.calls.back(), "SaveGameSheet 1");
         EXPECT_TRUE(f.state.ReadyClock);
         EXPECT_FALSE(f.state.GameInProgress);

@@ -125,7 +125,8 @@ TEST(HandDeal, CardsThatDoNotDecodeAreLeftOutAndTheHandGoesOn) {
     const std::vector<Case> cases = {
         {"one", {5}},
         {"three", {0, 16, 32}},
-        {"all", [] {
+        {"all",
+         [] {
              std::vector<int> all;
              for (int i = 0; i < 33; ++i) all.push_back(i);
              return all;
@@ -157,7 +158,9 @@ TEST(HandDeal, CardsThatDoNotDecodeAreLeftOutAndTheHandGoesOn) {
         for (int s = 0; s <= 15; ++s) f.session.PlayStep();
         const auto sent = f.Sent();
         ASSERT_EQ(sent.size(), kept > 0 ? 1u : 0u);
-        if (kept > 0) EXPECT_EQ(sent[0][kTypeOffset], CmdMyPlay);
+        if (kept > 0) {
+            EXPECT_EQ(sent[0][kTypeOffset], CmdMyPlay);
+        }
     }
 }
 

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstring>
+#include <functional>
 
 namespace qintar {
 namespace {
@@ -85,6 +85,7 @@ struct StayFixture : LinkFixture {
 TEST(LoginReply, AcceptedSetsUpTheStayAndTellsTheLobby) {
     StayFixture f;
     f.state.ReconnectPending = true;
+    f.state.HoldSendQueue = true;  // held since a lost link: the new link takes the commands
     Wire reply(CmdLoginReply);
     reply.At(9, 3).At(11, 10).At(15, 1).Text(16, "http://ad.example/p");
     f.Process(reply);
@@ -92,7 +93,7 @@ TEST(LoginReply, AcceptedSetsUpTheStayAndTellsTheLobby) {
                                        "SetStatusLine 0 连接服务器成功！", "SetStatusLine 1 欢迎进入qintar.example",
                                        "ShowAdvert http://ad.example/p"));
     EXPECT_TRUE(f.state.LoggedIn);
-    EXPECT_FALSE(f.state.ReconnectPending);
+    EXPECT_FALSE(f.state.ReconnectPending || f.state.HoldSendQueue);
     EXPECT_EQ(f.state.MaxTimeouts, 3);
     EXPECT_EQ(f.state.TurnSeconds, 15);
     EXPECT_EQ(f.state.AdvertUrl, "http://ad.example/p");
@@ -156,8 +157,16 @@ TEST(ReconnectReply, AcceptedLogsInAgainAndReleasesTheQueueRefusedEnds) {
     EXPECT_EQ(f.state.TurnSeconds, 12);
     EXPECT_EQ(f.state.EchoTag, (std::array<std::uint8_t, 2>{5, 9}));
 
+    // Refused: the notice does not wait inside the handler; the loop stops, and
+    // the lobby comes back and the process ends once the notice is closed.
+    f.loop.Start();
+    f.services.keepNoticesOpen = true;
     f.Process(Wire(CmdReconnectReply).At(15, 2));
-    EXPECT_THAT(f.Calls(), ElementsAre("Notice 重连服务器失败，退出后请重新入座！", "RestoreHall", "EndProcess"));
+    EXPECT_THAT(f.Calls(), ElementsAre("Notice 重连服务器失败，退出后请重新入座！"));
+    EXPECT_FALSE(f.loop.Running());
+    ASSERT_EQ(f.services.openNotices.size(), 1u);
+    f.services.openNotices[0]();
+    EXPECT_THAT(f.Calls(), ElementsAre("RestoreHall", "EndProcess"));
 }
 
 // --- seating --------------------------------------------------------------------------------------------------------
@@ -272,7 +281,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
          [](StayFixture& f) { EXPECT_EQ(f.state.Players[1].Nickname, "Bob"); }},
         {"masks of several seats",
          [](StayFixture& f) {
-             f.Process(Join(0xFF, 0x18, "bob", "Bob"));  // places nobody, learns nothing
+             f.Process(Join(0xFF, 0x18, "bob", "Bob"));   // places nobody, learns nothing
              f.Process(Join(0xFF, 4, "alice", "Alice"));  // no own seat from [6]: alice is not placed twice
              f.Process(Join(4, 4, "alice", "Alice"));
              f.Process(Join(0xFF, 8, "bob", "Bob"));

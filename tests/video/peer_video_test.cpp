@@ -133,8 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
         SlotCase{"BoundBelowTenIsAskedAgain", {{"", 0}, {"", 0}, {"ann", 1}, {"", 0}}, false, {"RequestVideo 3 ann"}},
         SlotCase{
             "JoinTakesTheFirstBoundSlot", {{"ann", 5}, {"", 0}, {"ann", 1}, {"", 0}}, false, {"RequestVideo 1 ann"}},
-        SlotCase{
-            "CatchUpTakesTheLastBoundSlot", {{"ann", 5}, {"", 0}, {"ann", 1}, {"", 0}}, true, {"RequestVideo 3 ann"}, true},
+        SlotCase{"CatchUpTakesTheLastBoundSlot",
+                 {{"ann", 5}, {"", 0}, {"ann", 1}, {"", 0}},
+                 true,
+                 {"RequestVideo 3 ann"},
+                 true},
         SlotCase{"HighestFreeSlot", {{"", 0}, {"", 0}, {"x", 2}, {"y", 12}}, false, {"RequestVideo 2 ann"}},
         SlotCase{"NoneFreeJoinFallsBackToTheSeat",
                  {{"w", 10}, {"x", 1}, {"y", 15}, {"w", 11}},
