@@ -29,8 +29,8 @@
 #include "table/result_table_view.h"
 #include "table/secondary_windows.h"
 #include "table/table_video_panes.h"
-#include "table/vos_set.h"
 #include "table/table_view.h"
+#include "table/vos_set.h"
 #include "video/library/video_library.h"
 #include "video/peer/peer_video.h"
 
@@ -131,8 +131,8 @@ struct Table {
     TableChat chat{form, state, chatSender, quiet, QString(), QStringLiteral(QINTAR_CHAT_INI)};
     TableSecondaryWindows secondary{results, chat, settings, exits, notice};
     Session session{state, link, loop,
-                    Ports{view, view, view, quiet, quiet, quiet, video, quiet, quiet, secondary, quiet, hand, view, results,
-                          exits, chat, timers, quiet}};
+                    Ports{view, view, view, quiet, quiet, quiet, video, quiet, quiet, secondary, quiet, hand, view,
+                          results, exits, chat, timers, quiet}};
     MainLoop loop{state, link, socket, clock, session};
     HandResult handResult{state, loop, session.GetPorts(), results, results};
 
