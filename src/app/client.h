@@ -215,7 +215,7 @@ private:
     GameConnection connection_{Winsock1, proxy_};
     EventLoopWait wait_;
     SecondaryWindowSet secondaryWindows_;
-    AdvertBrowser advert_{form_, state_};
+    AdvertBrowser advert_{form_, state_, AdvertBrowser::ProgramModulePath()};
     NoResults noResults_;
     ExitWindows exits_{form_, form_.ResIds()};
     TableTimers timers_;
