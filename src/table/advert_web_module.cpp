@@ -77,20 +77,18 @@ public:
                          [page = page_](const QUrl& origin, QWebEnginePage::Feature feature) {
                              page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
                          });
-        QObject::connect(page_, &QWebEnginePage::loadingChanged, page_,
-                         [&events](const QWebEngineLoadingInfo& info) {
-                             switch (info.status()) {
-                             case QWebEngineLoadingInfo::LoadSucceededStatus:
-                                 if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain &&
-                                     info.errorCode() >= 400)
-                                     events.PageFailed();
-                                 else
-                                     events.PageLoaded();
-                                 break;
-                             case QWebEngineLoadingInfo::LoadFailedStatus: events.PageFailed(); break;
-                             default: break;
-                             }
-                         });
+        QObject::connect(page_, &QWebEnginePage::loadingChanged, page_, [&events](const QWebEngineLoadingInfo& info) {
+            switch (info.status()) {
+            case QWebEngineLoadingInfo::LoadSucceededStatus:
+                if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400)
+                    events.PageFailed();
+                else
+                    events.PageLoaded();
+                break;
+            case QWebEngineLoadingInfo::LoadFailedStatus: events.PageFailed(); break;
+            default: break;
+            }
+        });
         QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_,
                          [&events](QWebEnginePage::RenderProcessTerminationStatus, int) { events.RendererGone(); });
         view_->setPage(page_);

@@ -156,8 +156,8 @@ TEST_F(Advert, ADeadRendererHidesTheBrowserAndTheTableGoesOn) {
 
 TEST_F(Advert, WithoutAUsableModuleNoPageShowsAndTheTableGoesOn) {
     const QString notAModule = QCoreApplication::applicationFilePath();
-    for (const QString& path : {QStringLiteral("/nonexistent/qintar_advert.so"), QStringLiteral("qintar_advert.so"),
-                                notAModule, QString()}) {
+    for (const QString& path :
+         {QStringLiteral("/nonexistent/qintar_advert.so"), QStringLiteral("qintar_advert.so"), notAModule, QString()}) {
         GameState s;
         MainForm f(s);
         AdvertBrowser b(f, s, path);
