@@ -223,6 +223,7 @@ class Table:
         at = self.server_lines.wait_for("recv type 18", 30)
         if at is None:
             raise RuntimeError("no login reached the server")
+        self.cpu_at_login = cpu_seconds(self.client.pid)  # read a moment after the login, so a little over
         return at - started
 
     def wait_seated(self):
@@ -244,10 +245,12 @@ class Table:
 
 def run(build, work, advert_url, starts, idle_seconds, page):
     times = []
+    cpu = []
     for _ in range(starts):
         table = Table(build, work, advert_url)
         try:
             times.append(table.start_client())
+            cpu.append(table.cpu_at_login)
         finally:
             table.close()
     table = Table(build, work, advert_url)
@@ -275,7 +278,7 @@ def run(build, work, advert_url, starts, idle_seconds, page):
     finally:
         table.close()
     return {
-        "login": times, "rss": own_rss, "rss_all": all_rss, "pss_all": all_pss, "processes": len(members),
+        "login": times, "login_cpu": cpu, "rss": own_rss, "rss_all": all_rss, "pss_all": all_pss, "processes": len(members),
         "libraries": libraries,
         "cpu": 100 * cpu_own / wall, "cpu_all": 100 * cpu_all / wall, "shown": shown, "alive": alive,
     }
@@ -322,7 +325,9 @@ def main():
         web = sorted(n for n in r["libraries"] if any(k in n for k in ("WebEngine", "Quick", "Qml")))
         print(f"{name}:")
         print(f"  login on the wire   median {login * 1e3:6.0f} ms of {len(r['login'])} starts "
-              f"(min {min(r['login']) * 1e3:.0f}, max {max(r['login']) * 1e3:.0f})")
+              f"(min {min(r['login']) * 1e3:.0f}, max {max(r['login']) * 1e3:.0f}); the client's CPU by then "
+              f"{statistics.median(r['login_cpu']) * 1e3:.0f} ms (the main loop writes the login at its fourth "
+              f"50 ms tick)")
         print(f"  idle seated table   client RSS {r['rss']:6.1f} MB, {len(r['libraries'])} shared libraries "
               f"({', '.join(web) if web else 'no web engine, Quick or QML'})")
         print(f"  idle CPU over {args.idle:.0f} s  client {r['cpu']:.2f} % of one core")

@@ -25,11 +25,14 @@ inline void CopyBack(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) 
 }
 
 // Copies n >= 1 bytes in whole 16-byte blocks; the bytes that matter, src[0] to src[n - 1], all lie before dst, so a
-// block may overlap the destination. Writes up to 15 bytes past dst + n.
+// block read may reach into the destination (each block is read whole before it is written). Writes up to 15 bytes
+// past dst + n.
 inline void CopyBlocks(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
     std::uint8_t* const end = dst + n;
     do {
-        std::memcpy(dst, src, 16);
+        std::uint8_t block[16];
+        std::memcpy(block, src, 16);
+        std::memcpy(dst, block, 16);
         dst += 16;
         src += 16;
     } while (dst < end);
