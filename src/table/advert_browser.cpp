@@ -52,6 +52,9 @@ bool AdvertBrowser::MakeView() {
         moduleTried_ = true;
         // Only an absolute path is loaded as it stands; the loader never searches for the file.
         if (QFileInfo(modulePath_).isAbsolute()) {
+            // The engine shares the windows' drawing contexts; set only now, so that a table without an
+            // advertisement makes no such context (with a display that loads the whole OpenGL driver).
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
             QPluginLoader loader(modulePath_);
             module_ = qobject_cast<AdvertModule*>(loader.instance());
             if (module_ == nullptr) qWarning("No advertisement page: %s", qPrintable(loader.errorString()));

@@ -13,6 +13,12 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+// The engine's own set-up of the drawing context it shares with the windows. Qt runs it as the program starts when
+// the engine is linked into the program; loaded later, the module runs it before its first page.
+namespace QtWebEngineCore {
+Q_DECL_IMPORT void initialize();
+}  // namespace QtWebEngineCore
+
 namespace qintar {
 
 namespace {
@@ -124,8 +130,15 @@ class AdvertWebModule final : public QObject, public AdvertModule {
     Q_INTERFACES(qintar::AdvertModule)
 public:
     std::unique_ptr<AdvertWebView> MakeView(AdvertPageEvents& events) override {
+        if (!initialized_) {
+            QtWebEngineCore::initialize();
+            initialized_ = true;
+        }
         return std::make_unique<WebView>(events);
     }
+
+private:
+    bool initialized_ = false;
 };
 
 }  // namespace qintar
