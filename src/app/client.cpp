@@ -142,10 +142,8 @@ void Client::StartSound() {
     MusicOn = SoundOn = SoundDeviceOn = true;
     InitSoundPaths();
     if (!SoundDeviceOn) return;
-    InitSound();
-    StopWave();
-    PlayWave(SoundFiles[1], 1);
-    SetWaveVolume(3000);
+    qintar::StartSound(
+        SoundFiles[1]);  // InitSound, StopWave, PlayWave(loop) and SetWaveVolume(3000), off the window thread
 }
 
 void Client::InitImageResIds() { form_.SetImageResIds(qintar::InitImageResIds(state_.ScreenScaleX)); }

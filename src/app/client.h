@@ -175,7 +175,7 @@ private:
     ProcessControl process_;
     GameConnection connection_{Winsock1, proxy_};
     EventLoopWait wait_;
-    AdvertBrowser advert_{form_, state_};
+    AdvertBrowser advert_{form_, state_, AdvertBrowser::ProgramModulePath()};
     ExitWindows exits_{form_, form_.ResIds(), form_.pic1};
     TableTimers timers_;
     Relink relink_{*this};

@@ -14,8 +14,6 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    // The advertisement's web engine shares the window's drawing contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string line = qintar::ReadStartupText(args, std::cin);

@@ -1,6 +1,7 @@
 # cmake -DBUILD_DIR=<build> -DPREFIX=<scratch prefix> -P check_install.cmake
 # Installs the build into PREFIX and fails unless the installed games/ holds the same files as the build's, the
-# client is executable and finds its libraries, every sound folder has sounds and the plug-in folder is there.
+# client is executable and finds its libraries (none of the web engine's), the advertisement module lies beside it,
+# every sound folder has sounds and the plug-in folder is there.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
     RESULT_VARIABLE result OUTPUT_QUIET)
@@ -33,12 +34,18 @@ else()
     if(notExecutable)
         string(APPEND problems "games/qintar/qintar is not executable\n")
     endif()
-    file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${client} UNRESOLVED_DEPENDENCIES_VAR unresolved)
+    file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${client} RESOLVED_DEPENDENCIES_VAR resolved
+        UNRESOLVED_DEPENDENCIES_VAR unresolved)
     if(unresolved)
         string(APPEND problems "the installed client cannot find: ${unresolved}\n")
     endif()
+    # The web engine, Quick and QML come only with the advertisement module, loaded on the first address.
+    list(FILTER resolved INCLUDE REGEX "WebEngine|Quick|Qml")
+    if(resolved)
+        string(APPEND problems "the client itself loads: ${resolved}\n")
+    endif()
 endif()
-foreach(f games/qintar/chat.ini)
+foreach(f games/qintar/chat.ini games/qintar/qintar_advert.so)
     if(NOT EXISTS ${PREFIX}/${f})
         string(APPEND problems "missing ${f}\n")
     endif()
