@@ -104,7 +104,7 @@ struct Table {
     QuietPorts quiet;
     QuietSocket socket;
     FixedClock clock;
-    CommandLink link{state, socket, session};
+    CommandLink link{state, socket};
     Session session{state, link, loop,
                     Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, quiet, view,
                           results, exits, chat, timers, quiet}};

@@ -62,7 +62,7 @@ struct ChatFixture {
     RecordingVoice voice;
     MainForm form{state};
     Session session{state, link, loop, WithChat(services.AsPorts(), &chat)};
-    CommandLink link{state, socket, session};
+    CommandLink link{state, socket};
     MainLoop loop{state, link, socket, clock, session};
     QueuedChatSender sender{state, link};
     TableChat chat{form, state, sender, voice, QStringLiteral("/snd/"), PhraseFile()};

@@ -126,7 +126,7 @@ struct Table {
     Quiet quiet;
     IdleSocket socket;
     StillClock clock;
-    CommandLink link{state, socket, session};
+    CommandLink link{state, socket};
     Session session{state, link, loop,
                     Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, quiet, view,
                           results, exits, chat, timers, quiet}};
