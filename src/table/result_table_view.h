@@ -41,7 +41,7 @@ public:
     void PopUpScore() override;
     void ClearResults() override;
 
-    // GameHistory.
+    // GameHistory. The first sheet that cannot be stored is told on the status lines.
     void SaveGameSheet(int game, const SheetLists& lists) override;
     void DeleteHistory() override;
 
@@ -88,6 +88,7 @@ private:
     MainForm& form_;
     GameState& state_;
     GameHistoryFile history_;
+    bool historyFailureTold_ = false;
     std::unique_ptr<ScoreWindow> score_;
     std::unique_ptr<HeroWindow> hero_;
     std::unique_ptr<InformationWindow> information_;
