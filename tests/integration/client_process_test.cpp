@@ -381,6 +381,28 @@ TEST(ClientProcess, StartUpFailureTexts) {
     }
 }
 
+// Given its line as arguments, the client blanks them once read: other users
+// looking at its command line see the program and nothing of the ticket or
+// the proxy password.
+TEST(ClientProcess, TheLineLeavesTheCommandLineOnceRead) {
+    Environment env;
+    Lobby lobby(env, "");  // the lobby window; its own client fails at once
+    ASSERT_TRUE(lobby.WaitFor("client-exit"));
+    auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
+    Proc client(env, kClient, {QString::fromStdString(LineFor(server->Port(), "0$$0$u1$s3cretPw$"))});
+    ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << client.Err();
+    EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
+
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(client.Process().processId()));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    const QByteArray text = cmdline.readAll();
+    QList<QByteArray> words = text.split('\0');
+    words.removeAll(QByteArray());
+    EXPECT_EQ(words, QList<QByteArray>{kClient.toLocal8Bit()}) << text.toStdString();
+    EXPECT_FALSE(text.contains("T0KEN"));
+    EXPECT_FALSE(text.contains("s3cretPw"));
+}
+
 // A free port on 127.0.0.1, chosen by the system.
 std::uint16_t FreePort() {
     QTcpServer probe;
