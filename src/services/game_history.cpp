@@ -4,62 +4,85 @@
 #include "services/own_folder.h"
 #include "services/profile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <initializer_list>
 
 namespace qintar {
 
+// Warnings when a sheet cannot be stored; with QT_LOGGING_RULES="qintar.history.debug=true"
+// also how long each store took (the long-stay benchmark reads it).
+Q_LOGGING_CATEGORY(lcHistory, "qintar.history", QtWarningMsg)
+
 namespace {
 
-// The file's bytes in one read. A missing file reads as empty; a symbolic
-// link or anything but a plain file is not read (nullopt).
-std::optional<std::string> ReadWhole(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-    std::optional<std::string> data;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        data.emplace();
-        data->reserve(static_cast<std::size_t>(st.st_size));
-        char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n == 0) break;
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                data.reset();
-                break;
-            }
-            data->append(buffer, static_cast<std::size_t>(n));
+// The file mapped for reading, without following a link: an empty view for a
+// missing file, nothing for a link or anything but a plain file.
+class MappedFile {
+public:
+    explicit MappedFile(const QString& path) {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ < 0) {
+            ok_ = errno == ENOENT;
+            return;
         }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+        size_ = static_cast<std::size_t>(st.st_size);
+        if (size_ > 0) {
+            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+            if (at == MAP_FAILED) return;
+            data_ = static_cast<const char*>(at);
+        }
+        ok_ = true;
     }
-    ::close(fd);
-    return data;
-}
+    ~MappedFile() {
+        if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
 
-// Writes the bytes to a fresh file beside the target and renames it over the
-// target in one step, so a reader finds the old file or the new one whole.
-bool ReplaceWhole(const QString& path, const std::string& data) {
+    bool Ok() const { return ok_; }
+    std::string_view Text() const { return data_ != nullptr ? std::string_view(data_, size_) : std::string_view(); }
+
+private:
+    int fd_ = -1;
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool ok_ = false;
+};
+
+// Writes the pieces, in order, to a fresh file beside the target and renames
+// it over the target in one step, so a reader finds the old file or the new
+// one whole.
+bool ReplaceWhole(const QString& path, std::initializer_list<std::string_view> pieces) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = QFile::encodeName(path + QStringLiteral(".tmp"));
     ::unlink(temp.constData());
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
+    bool written = true;
+    for (const std::string_view piece : pieces) {
+        std::size_t done = 0;
+        while (written && done < piece.size()) {
+            const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            written = n > 0;
+            if (written) done += static_cast<std::size_t>(n);
+        }
     }
-    const bool written = ::close(fd) == 0 && done == data.size();
+    written = ::close(fd) == 0 && written;
     if (!written || std::rename(temp.constData(), target.constData()) != 0) {
         ::unlink(temp.constData());
         return false;
@@ -110,14 +133,16 @@ QString HistoryLineKey(int list, int line) { return QStringLiteral("count( %1 )(
 QString GameHistoryFile::DefaultPath() { return DataFolderPath() + QStringLiteral("/info.qv"); }
 
 bool GameHistoryFile::Save(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists) const {
+    QElapsedTimer took;
+    took.start();
     QString reason;
     if (!EnsureOwnFolder(QFileInfo(path_).absolutePath(), 1, &reason)) {
-        qWarning("game history not saved: %s", qUtf8Printable(reason));
+        qCWarning(lcHistory, "sheet not stored: %s", qUtf8Printable(reason));
         return false;
     }
-    const std::optional<std::string> old = ReadWhole(path_);
-    if (!old) {
-        qWarning("game history not saved: %s is not a plain file", qUtf8Printable(path_));
+    const MappedFile old(path_);
+    if (!old.Ok()) {
+        qCWarning(lcHistory, "sheet not stored: %s is not a plain file", qUtf8Printable(path_));
         return false;
     }
     const std::vector<std::string> gbk = GbkLines(lists);
@@ -131,16 +156,21 @@ bool GameHistoryFile::Save(int game, const std::array<std::vector<std::string>, 
                 {HistoryLineKey(i, static_cast<int>(j)).toStdString(), next < gbk.size() ? gbk[next++] : ""});
     }
     // A sheet stored again under the same number replaces the earlier one whole.
-    const std::optional<std::string> text = profile::WithSection(*old, HistorySection(game).toStdString(), entries);
-    return text && ReplaceWhole(path_, *text);
+    const std::string_view text = old.Text();
+    const auto place = profile::PlaceSection(text, HistorySection(game).toStdString(), entries);
+    if (!place || !ReplaceWhole(path_, {text.substr(0, place->From), place->Block, text.substr(place->To)}))
+        return false;
+    qCDebug(lcHistory, "game %d stored in %.3f ms, file %zu bytes", game, took.nsecsElapsed() / 1e6,
+            place->From + place->Block.size() + (text.size() - place->To));
+    return true;
 }
 
 std::vector<std::vector<std::string>> GameHistoryFile::Load(int game) const {
     std::vector<std::vector<std::string>> out;
     if (game == 0 || !OwnFolderExists(QFileInfo(path_).absolutePath())) return out;
-    const std::optional<std::string> data = ReadWhole(path_);
-    if (!data || data->empty()) return out;
-    const auto entries = profile::SectionEntries(*data, HistorySection(game).toStdString());
+    const MappedFile file(path_);
+    if (!file.Ok() || file.Text().empty()) return out;
+    const auto entries = profile::SectionEntries(file.Text(), HistorySection(game).toStdString());
     if (!entries) return out;
     for (int i = 0; i < kHistoryLists; ++i) {
         const QString countText = ValueOf(*entries, HistoryCountKey(i));

@@ -287,44 +287,50 @@ const std::string* FindEntry(const std::vector<Entry>& entries, std::string_view
     return nullptr;
 }
 
-std::optional<std::string> WithSection(std::string_view data, std::string_view section,
-                                       const std::vector<Entry>& entries) {
+std::optional<SectionPlace> PlaceSection(std::string_view data, std::string_view section,
+                                         const std::vector<Entry>& entries) {
     section = Trim(CString(section));
     if (!ValidSection(section)) return std::nullopt;
     const auto firstLf = data.find('\n');
     const std::string eol =
         firstLf != std::string_view::npos && (firstLf == 0 || data[firstLf - 1] != '\r') ? "\n" : "\r\n";
 
-    std::string block = "[" + std::string(section) + "]" + eol;
+    SectionPlace place;
+    place.Block = "[" + std::string(section) + "]" + eol;
     for (const Entry& e : entries) {
         const std::string_view key = Trim(CString(e.Key));
         if (!ValidKey(key)) return std::nullopt;
         std::string flat(Trim(CString(e.Value)));
         for (char& c : flat)
             if (c == '\r' || c == '\n') c = ' ';
-        block.append(key).append("=").append(flat).append(eol);
+        place.Block.append(key).append("=").append(flat).append(eol);
     }
 
-    std::size_t from = std::string_view::npos;
-    std::size_t to = data.size();
+    place.From = place.To = data.size();
+    bool found = false;
     ForEachLine(data, [&](std::string_view line, std::size_t at) {
         if (!IsSectionLine(line)) return true;
-        if (from != std::string_view::npos) {
-            to = at;
+        if (found) {
+            place.To = at;
             return false;
         }
-        if (NamesEqual(Parse(line).name, section)) from = at;
+        if (NamesEqual(Parse(line).name, section)) {
+            found = true;
+            place.From = at;
+        }
         return true;
     });
+    if (!found && !data.empty() && data.back() != '\n') place.Block.insert(0, eol);
+    return place;
+}
+
+std::optional<std::string> WithSection(std::string_view data, std::string_view section,
+                                       const std::vector<Entry>& entries) {
+    const auto place = PlaceSection(data, section, entries);
+    if (!place) return std::nullopt;
     std::string out;
-    out.reserve(data.size() + block.size() + eol.size());
-    if (from == std::string_view::npos) {
-        out.append(data);
-        if (!data.empty() && data.back() != '\n') out.append(eol);
-        out.append(block);
-    } else {
-        out.append(data.substr(0, from)).append(block).append(data.substr(to));
-    }
+    out.reserve(data.size() + place->Block.size());
+    out.append(data.substr(0, place->From)).append(place->Block).append(data.substr(place->To));
     return out;
 }
 

@@ -52,6 +52,17 @@ const std::string* FindEntry(const std::vector<Entry>& entries, std::string_view
 std::optional<std::string> WithSection(std::string_view data, std::string_view section,
                                        const std::vector<Entry>& entries);
 
+// The same change as a splice, so a large file need not be copied in memory:
+// the new text is the old text's bytes before `From`, then `Block`, then its
+// bytes from `To` on.
+struct SectionPlace {
+    std::size_t From = 0;
+    std::size_t To = 0;
+    std::string Block;
+};
+std::optional<SectionPlace> PlaceSection(std::string_view data, std::string_view section,
+                                         const std::vector<Entry>& entries);
+
 // Compares two GBK names the way the profile functions do: ASCII letters
 // without case, the two bytes of a double-byte character exactly.
 bool NamesEqual(std::string_view a, std::string_view b);

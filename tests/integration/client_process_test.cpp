@@ -7,6 +7,7 @@
 #include "support/process_helpers.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -44,6 +45,7 @@ public:
         env_.insert("QINTAR_RUN_SECONDS", "90");  // a client left behind ends by itself
     }
     const QProcessEnvironment& Get() const { return env_; }
+    QString DataPath() const { return data_.path(); }
 
 private:
     QTemporaryDir runtime_;
@@ -401,6 +403,22 @@ TEST(ClientProcess, TheLineLeavesTheCommandLineOnceRead) {
     EXPECT_EQ(words, QList<QByteArray>{kClient.toLocal8Bit()}) << text.toStdString();
     EXPECT_FALSE(text.contains("T0KEN"));
     EXPECT_FALSE(text.contains("s3cretPw"));
+}
+
+// The history file holds the games of the current table only: one that a run
+// which ended abnormally left behind is gone once the client has started.
+TEST(ClientProcess, AHistoryFileLeftBehindIsRemovedAtStart) {
+    Environment env;
+    const QString folder = env.DataPath() + QStringLiteral("/qintar");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile stale(folder + QStringLiteral("/info.qv"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("[juNum:1]\r\ncount( 0 )=1\r\ncount( 0 )( 0 )=old\r\n");
+    stale.close();
+    auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
+    Lobby lobby(env, LineFor(server->Port()));
+    ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << lobby.Err();
+    EXPECT_FALSE(QFile::exists(stale.fileName()));
 }
 
 // A free port on 127.0.0.1, chosen by the system.
