@@ -126,7 +126,7 @@ struct Table {
     QuietPorts quiet;
     QuietSocket socket;
     FixedClock clock;
-    CommandLink link{state, socket, session};
+    CommandLink link{state, socket};
     QueuedChatSender chatSender{state, link};
     TableChat chat{form, state, chatSender, quiet, QString(), QStringLiteral(QINTAR_CHAT_INI)};
     TableSecondaryWindows secondary{results, chat, settings, exits, notice};

@@ -109,6 +109,8 @@ StartupOutcome Client::Start(const std::string& lineText) {
     starting_ = true;
     const StartupOutcome outcome = startup_.Load(lineText);
     starting_ = false;
+    // The only copy now: a history file an earlier run left behind holds another table's games.
+    if (outcome == StartupOutcome::Started) results_.HistoryFile().Remove();
     return outcome;
 }
 

@@ -184,9 +184,8 @@ private:
     ResultTableView results_{form_, state_};
     bool unloaded_ = false;
 
-    // The link and the session use each other: the link is built first and
-    // reaches the session only once bytes arrive.
-    CommandLink link_{state_, Winsock1, session_};
+    // The session sends through the link, which is built first.
+    CommandLink link_{state_, Winsock1};
     Session session_{state_, link_, loop_,
                      Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_,
                            secondaryWindows_, advert_, hand_, view_, results_, exits_, chat_, timers_, relink_}};

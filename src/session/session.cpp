@@ -85,11 +85,6 @@ bool Session::Busy() const { return dispatcher_.Busy(); }
 
 void Session::PostToHall(std::uint32_t msg) { ports_.Lobby.PostToHall(msg); }
 
-void Session::RingOverflowed() {
-    ports_.Lobby.RestoreHall();
-    EndProcess();
-}
-
 bool Session::SilenceTimedOut() {
     if (!ports_.Lobby.HallExists()) {
         EndProcess();

@@ -36,7 +36,6 @@ public:
     void ProcessCommand(Command& cmd) override;
     bool Busy() const override;
     void PostToHall(std::uint32_t msg) override;
-    void RingOverflowed() override;
     bool SilenceTimedOut() override;
     bool LinkDown() override;
     void BlinkStep() override;

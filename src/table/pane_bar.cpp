@@ -265,8 +265,13 @@ QString PaneBar::PhotoFolder() const { return hooks_.PhotoFolder.isEmpty() ? Pho
 
 QString PaneBar::SavePhoto(const VideoFrame& frame) {
     const QDateTime now = hooks_.Now ? hooks_.Now() : QDateTime::currentDateTime();
+    if (frame.isEmpty()) return {};  // no picture yet: nothing to take
     const std::optional<QString> path = qintar::SavePhoto(PhotoFolder(), frame, now);
-    if (!path) return {};
+    if (!path) {
+        if (!photoFailureTold_) form_.AddStatusText(QString::fromUtf8(kPhotoFailedText));
+        photoFailureTold_ = true;
+        return {};
+    }
     form_.AddStatusText(QString::fromUtf8(kPhotoSavedText));
     return *path;
 }

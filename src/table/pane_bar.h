@@ -94,7 +94,9 @@ public:
     void ImgShowClick(int k);
     void PaneMouseMove(int k);
 
-    // The photo of a stored frame; the path written, empty when nothing was written.
+    // The photo of a stored frame; the path written, empty when nothing was
+    // written. An empty frame takes no photo; the first photo that cannot be
+    // written is told on the status lines.
     QString SavePhoto(const VideoFrame& frame);
     void OpenPhotoFolder();
 
@@ -116,6 +118,7 @@ private:
     ZoomWindows& zooms_;
     PaneCard& card_;
     PaneBarHooks hooks_;
+    bool photoFailureTold_ = false;
 };
 
 }  // namespace qintar

@@ -187,7 +187,11 @@ void ResultTableView::ShowSeatPlayers() {
 
 // --- GameHistory -----------------------------------------------------------------------------------------------------
 
-void ResultTableView::SaveGameSheet(int game, const SheetLists& lists) { history_.Save(game, lists); }
+void ResultTableView::SaveGameSheet(int game, const SheetLists& lists) {
+    if (history_.Save(game, lists) || historyFailureTold_) return;
+    historyFailureTold_ = true;
+    form_.AddStatusText(QString::fromUtf8(kHistoryNotSavedText));
+}
 
 void ResultTableView::DeleteHistory() { history_.Remove(); }
 

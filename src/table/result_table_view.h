@@ -46,7 +46,7 @@ public:
     void ShowScore() override;
     void ClearResults() override;
 
-    // GameHistory.
+    // GameHistory. The first sheet that cannot be stored is told on the status lines.
     void SaveGameSheet(int game, const SheetLists& lists) override;
     void DeleteHistory() override;
 
@@ -100,6 +100,7 @@ private:
     MainForm& form_;
     GameState& state_;
     GameHistoryFile history_;
+    bool historyFailureTold_ = false;
     std::unique_ptr<ScoreWindow> score_;
     std::unique_ptr<HeroWindow> hero_;
     std::unique_ptr<InformationWindow> information_;

@@ -13,6 +13,7 @@
 #include "session/ports.h"
 #include "session/session.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -39,8 +40,23 @@ public:
         state = kClosed;
     }
 
+    // Hands bytes to the receiver whatever its room (as the rest of a proxy reply comes).
     void Deliver(std::span<const std::uint8_t> bytes) { FireDataArrival(bytes); }
     void Deliver(const Command& cmd) { FireDataArrival(cmd); }
+    // Bytes the server sent: as a real socket, no more than the receiver has
+    // room for is handed over; the rest waits in `backlog` for ReadMore().
+    std::vector<std::uint8_t> backlog;
+    void Offer(std::span<const std::uint8_t> bytes) {
+        backlog.insert(backlog.end(), bytes.begin(), bytes.end());
+        ReadMore();
+    }
+    void ReadMore() override {
+        const std::size_t n = std::min(backlog.size(), ReceiveRoom());
+        if (n == 0) return;
+        const std::vector<std::uint8_t> part(backlog.begin(), backlog.begin() + static_cast<std::ptrdiff_t>(n));
+        backlog.erase(backlog.begin(), backlog.begin() + static_cast<std::ptrdiff_t>(n));
+        FireDataArrival(part);
+    }
     void BecomeConnected() {
         state = kConnected;
         FireConnected();
@@ -389,7 +405,6 @@ public:
     void ProcessCommand(Command& cmd) override { processor_.ProcessCommand(cmd); }
     bool Busy() const override { return processor_.Busy(); }
     void PostToHall(std::uint32_t msg) override { session_.PostToHall(msg); }
-    void RingOverflowed() override { session_.RingOverflowed(); }
     bool SilenceTimedOut() override { return session_.SilenceTimedOut(); }
     bool LinkDown() override { return session_.LinkDown(); }
     void BlinkStep() override { session_.BlinkStep(); }
@@ -411,7 +426,7 @@ struct LinkFixture {
     RecordingProcessor processor;
     Session session{state, link, loop, services.AsPorts()};
     ForwardingClient client{session, processor};
-    CommandLink link{state, socket, client};
+    CommandLink link{state, socket};
     MainLoop loop{state, link, socket, clock, client};
     int arms = 0;
 

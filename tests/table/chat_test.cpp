@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <string>
@@ -60,7 +61,7 @@ struct ChatFixture {
     RecordingVoice voice;
     MainForm form{state};
     Session session{state, link, loop, WithChat(services.AsPorts(), &chat)};
-    CommandLink link{state, socket, session};
+    CommandLink link{state, socket};
     MainLoop loop{state, link, socket, clock, session};
     QueuedChatSender sender{state, link};
     TableChat chat{form, state, sender, voice, QStringLiteral("/snd/"), PhraseFile()};
@@ -571,6 +572,25 @@ TEST(ChatHistory, LeavingTheTableEmptiesItAndForgetsThePhraseButtonsHoverAndANew
     EXPECT_TRUE(f.History().empty());
     EXPECT_FALSE(f.chat.Word1Hover);
     EXPECT_FALSE(f.chat.Word2Hover);
+}
+
+// A long stay: the history keeps its newest display lines, the oldest going
+// first, and still shows the last one.
+TEST(ChatHistory, KeepsItsNewestLinesAndShowsTheLast) {
+    ChatFixture f;
+    std::string wide;
+    for (int i = 0; i < 30; ++i) wide += "字";  // two rows at 44 columns
+    for (int i = 0; i < kHistoryKeptLines + 40; ++i)
+        f.Receive(0, 0, 0, 0, i == kHistoryKeptLines + 20 ? wide : "line " + std::to_string(i));
+    const auto history = f.History();
+    ASSERT_EQ(history.size(), std::size_t(kHistoryKeptLines));
+    EXPECT_EQ(history.front(), "line 41");
+    EXPECT_EQ(history.back(), "line " + std::to_string(kHistoryKeptLines + 39));
+    EXPECT_EQ(history[history.size() - 21] + DropChars(history[history.size() - 20], 1), wide);
+    QListWidget* list = f.chat.TalkWindow().Text1;
+    f.chat.ShowChatHistory();
+    QApplication::processEvents();
+    EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -380,13 +380,18 @@ TEST_P(PaneBarTest, TheConfirmationFollowsOnlyAWrittenPhoto) {
     bar->ImCmdClick(6);
     EXPECT_EQ(lines(), before + 1);
     EXPECT_EQ(form->Sysmsg[0]->item(form->Sysmsg[0]->count() - 1)->text(), QString::fromUtf8(kPhotoSavedText));
-    // The folder cannot be made (a file stands in its place): no confirmation.
+    // The folder cannot be made (a file stands in its place): no confirmation,
+    // and the failure is told once, not at every click.
     ASSERT_TRUE(QDir(photos.path() + "/photo").removeRecursively());
     QFile blocker(photos.path() + "/photo");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     bar->ImCmdClick(2);
-    EXPECT_EQ(lines(), before + 1);
+    EXPECT_EQ(lines(), before + 2);
+    EXPECT_EQ(form->Sysmsg[1]->item(0)->text(), QString::fromUtf8(kPhotoFailedText));
+    bar->ImCmdClick(6);
+    EXPECT_EQ(lines(), before + 2);
+    EXPECT_EQ(form->Sysmsg[1]->item(0)->text(), QString::fromUtf8(kPhotoFailedText));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -116,6 +119,24 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     EXPECT_TRUE(f.form.isMinimized());
     EXPECT_FALSE(f.view.Score().isVisible());
     EXPECT_EQ(f.neighbours.calls.back(), "HideSideWindows");
+}
+
+// A history folder that is refused (here a symbolic link) stores nothing
+// through the link and is told on the status lines once, not at every hand.
+TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnce) {
+    TableFixture f;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), f.dir.path() + QStringLiteral("/qintar")));
+    for (QListWidget* line : f.form.Sysmsg) line->clear();
+    SheetLists sheet;
+    sheet[0] = {"胜利"};
+    for (int game = 1; game <= 3; ++game) f.view.SaveGameSheet(game, sheet);
+    int told = 0;
+    for (QListWidget* line : f.form.Sysmsg)
+        for (int i = 0; i < line->count(); ++i)
+            told += line->item(i)->text() == QString::fromUtf8(kHistoryNotSavedText);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 
 TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {

@@ -35,7 +35,7 @@ struct SeatedTable {
     RecordingPorts rec;
     FakeGameSocket socket;
     ManualClock clock;
-    CommandLink link{state, socket, session};
+    CommandLink link{state, socket};
     Session session{
         state, link, loop,
         Ports{view, view, view, rec, rec, rec, rec, rec, rec, rec, rec, rec, view, rec, exits, rec, rec, rec}};

@@ -7,8 +7,12 @@
 
 #include "support/process_helpers.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -121,6 +125,77 @@ TEST_F(PeerSocketTest, ARefusedLoginIsNotTriedAgain) {
     EXPECT_EQ(r.statuses, std::vector<std::int16_t>{0});
     EXPECT_FALSE(s.LoggedIn());
     EXPECT_EQ(relay.Connections(), 0);
+}
+
+// A relay of the test's own that takes every login and then, while `garble`
+// holds, breaks the link with a message of length 0; otherwise it links a
+// peer and sends one of its frames.
+class FlakyRelay {
+public:
+    FlakyRelay() {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* peer = server.nextPendingConnection()) {
+                QObject::connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
+                auto reader = std::make_shared<RelayReader>();
+                QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer, reader] {
+                    reader->Append(peer->readAll());
+                    while (auto m = reader->Next()) {
+                        if (m->Type != RelayType::Login) continue;
+                        if (onLogin) onLogin();
+                        peer->write(StatusMessage(kPeerStatusLoggedIn));
+                        if (garble) {
+                            peer->write(QByteArray(4, '\0'));
+                        } else {
+                            peer->write(AccountMessage(RelayType::Linked, "bob"));
+                            RelayMessage frame;
+                            frame.Type = RelayType::Data;
+                            frame.Account = "bob";
+                            frame.Kind = DataKind::Frame;
+                            frame.Bytes = "picture";
+                            peer->write(EncodeRelayMessage(frame));
+                        }
+                    }
+                });
+            }
+        });
+    }
+    QTcpServer server;
+    bool garble = true;
+    std::function<void()> onLogin;
+};
+
+// A relay that takes the login and then garbles the link is logged in to
+// ever more slowly, up to the limit; only frames that flow start the delay
+// again from its first value.
+TEST(PeerSocketBackOff, GrowsOnALinkThatFailsAfterTheLoginAndRestartsOnceFramesFlow) {
+    FlakyRelay relay;
+    PeerSocket s;
+    PeerSocket::Timing timing;
+    timing.ReconnectFirstMs = 5;
+    timing.ReconnectMaxMs = 40;
+    s.SetTiming(timing);
+    s.SetRelayHost("127.0.0.1");
+    s.SetRelayPort(relay.server.serverPort());
+    std::vector<int> delays;  // the delay that came before each login
+    relay.onLogin = [&] { delays.push_back(s.ReconnectDelayMs()); };
+    int frames = 0;
+    s.OnData = [&](std::int16_t, DataKind kind, const QByteArray&) { frames += kind == DataKind::Frame; };
+    s.PeerLogin("alice");
+    ASSERT_TRUE(WaitUntil([&] { return delays.size() >= 6; }));
+    EXPECT_EQ(std::vector<int>(delays.begin(), delays.begin() + 6), (std::vector<int>{0, 5, 10, 20, 40, 40}));
+
+    relay.garble = false;
+    ASSERT_TRUE(WaitUntil([&] { return frames >= 1; }));
+    EXPECT_EQ(s.ReconnectDelayMs(), 0);
+    EXPECT_TRUE(s.LoggedIn());
+    // The next drop waits the first delay again (made long here, so it is still pending when looked at).
+    timing.ReconnectFirstMs = 5000;
+    s.SetTiming(timing);
+    relay.server.close();
+    for (QTcpSocket* peer : relay.server.findChildren<QTcpSocket*>()) peer->abort();
+    ASSERT_TRUE(WaitUntil([&] { return !s.LoggedIn(); }));
+    EXPECT_EQ(s.ReconnectDelayMs(), 5000);
 }
 
 }  // namespace

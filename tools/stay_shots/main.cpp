@@ -71,7 +71,7 @@ struct Table {
     QuietPorts quiet;
     QuietSocket socket;
     FixedClock clock;
-    CommandLink link{state, socket, session};
+    CommandLink link{state, socket};
     Session session{state, link, loop,
                     Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, view, results,
                           exits, quiet, timers, quiet}};

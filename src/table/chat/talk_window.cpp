@@ -40,6 +40,8 @@ Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags)
     Text1->setStyleSheet(QString::fromLatin1(kListStyle));
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setWordWrap(false);
+    // Every line is one row of the same height: adding one never lays out the others again.
+    Text1->setUniformItemSizes(true);
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(10);
     Text1->setFont(font);
@@ -84,12 +86,19 @@ bool Talk::eventFilter(QObject* watched, QEvent* event) {
 
 void Talk::AddLine(const std::string& utf8) {
     for (const std::string& line : WrapChatLine(utf8, kHistoryColumns)) Text1->addItem(QString::fromStdString(line));
+    DropOldest();
     ScrollToEnd();
 }
 
 void Talk::AddDisplayLine(const QString& line) {
     Text1->addItem(line);
+    DropOldest();
     ScrollToEnd();
+}
+
+void Talk::DropOldest() {
+    const int extra = Text1->count() - kHistoryKeptLines;
+    if (extra > 0) Text1->model()->removeRows(0, extra);
 }
 
 void Talk::ScrollToEnd() { Text1->scrollToBottom(); }

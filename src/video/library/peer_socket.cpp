@@ -144,7 +144,6 @@ void PeerSocket::Handle(const RelayMessage& m) {
             return;
         }
         loggedIn_ = true;
-        reconnectDelayMs_ = 0;
         ping_.start(timing_.PingMs);
         // The slots held before a drop are asked for again.
         for (int slot = 1; slot <= slotCount_; ++slot)
@@ -192,6 +191,7 @@ void PeerSocket::Handle(const RelayMessage& m) {
     case RelayType::Data: {
         const int slot = SlotOf(m.Account);
         if (slot == 0 || slots_[slot].State < kSlotConnected) return;
+        if (m.Kind == DataKind::Frame) reconnectDelayMs_ = 0;  // the link works: a later drop starts afresh
         if (m.Kind == DataKind::Watch) {
             if (slots_[slot].State != kSlotWatched) SetState(slot, kSlotWatched);
         } else if (OnData) {

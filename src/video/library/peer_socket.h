@@ -5,8 +5,11 @@
 //
 // When the connection drops every bound slot goes back to 1; the socket
 // connects again by itself with a growing delay, logs in again and asks the
-// relay again for every slot it held, so video resumes by itself. A refused
-// login is not tried again. All events come from the window thread's loop.
+// relay again for every slot it held, so video resumes by itself. The delay
+// starts again from its first value only once a peer's frames have come in,
+// so a relay that takes the login and then drops or garbles the link is not
+// sent a login (and its ticket) ever more often. A refused login is not tried
+// again. All events come from the window thread's loop.
 #pragma once
 
 #include "video/library/relay_wire.h"
@@ -32,7 +35,7 @@ public:
 
     struct Timing {
         int ReconnectFirstMs = 500;
-        int ReconnectMaxMs = 8000;
+        int ReconnectMaxMs = 60000;
         int PingMs = 10000;
         int SilentMs = 30000;  // nothing heard for this long: the link is dead
     };
@@ -65,6 +68,8 @@ public:
     // Drops the connection and stops connecting again.
     void Disconnect();
     bool LoggedIn() const { return loggedIn_; }
+    // The delay before the next connect after a drop; 0 until a first drop, and again after frames came in.
+    int ReconnectDelayMs() const { return reconnectDelayMs_; }
 
     std::function<void(std::int16_t status)> OnStatus;
     std::function<void(std::int16_t slot, std::int16_t state)> OnSlotState;
