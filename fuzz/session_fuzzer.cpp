@@ -10,6 +10,7 @@
 #include "platform/game_socket.h"
 #include "services/image_res_ids.h"
 #include "session/chat_sender.h"
+#include "session/resets.h"
 #include "session/session.h"
 #include "table/chat/table_chat.h"
 #include "table/exit_windows.h"
@@ -115,6 +116,7 @@ struct Table {
     Table() {
         form.SizeToScreen(QSize(1024, 768));
         form.SetImageResIds(InitImageResIds(state.ScreenScaleX));
+        ResetTableState(state);
         form.InitTableLayout();
         form.InitPlayLayout();
         session.SetRandom([] { return 0.5; });

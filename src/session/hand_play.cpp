@@ -42,7 +42,7 @@ void HandPlay::OnDeal(const DealMessage& m) {
     gs.EmperorSeat = -1;
     gs.GuardSeat = -1;
     gs.PlayTurn = false;
-    if (dealt) ports.Table.NewGameReset();
+    if (dealt) session_.NewGameReset();
     if (ports.Lobby.HallExists()) ports.Lobby.PostToHall(kHallMsgDealBegun);
     session_.StopKeepAlive();
     ports.Exits.CloseExitConfirmation();

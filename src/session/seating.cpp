@@ -61,7 +61,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     if (view != 0) ports.Video.RequestSeatVideo(view, state.Seats[view].Account);
 
     if (state.PlayersPresent == kFullTable && !state.TableStarted) {
-        ports.Table.NewGameReset();
+        session_.NewGameReset();
         session_.ClearHands();
         state.TableStarted = true;
         ports.Table.SetStatusLine(0, kTableFullText);

@@ -130,7 +130,7 @@ void Session::BackToLobby() {
     state_.TableStarted = false;
     ResetTable();
     ClearHands();
-    ports_.Table.NewGameReset();
+    NewGameReset();
 }
 
 // --- the countdowns ------------------------------------------------------------------------------------------------
@@ -213,7 +213,7 @@ void Session::ReadyStep() {
     if (!state_.TableStarted) {
         ports_.Table.ShowBarPicture(kStartButton, kContinuePicture);
         state_.AnNiuDone[2] = true;
-        ports_.Table.NewGameReset();
+        NewGameReset();
         ClearHandsAndQueues();
         state_.TableStarted = true;
     }
@@ -409,6 +409,8 @@ void Session::PlayRaisedCards() {
 void Session::ClearHands() { qintar::ClearHands(state_); }
 
 void Session::ClearHandsAndQueues() { qintar::ClearHandsAndQueues(state_, link_); }
+
+void Session::NewGameReset() { qintar::NewGameReset(state_, ports_.Table); }
 
 void Session::LeaveTable() {
     const Command leave = BuildLeave(state_.Seats[0].SeatMask);

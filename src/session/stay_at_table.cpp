@@ -105,7 +105,7 @@ void Session::GiveUpReconnecting() {
     state_.TableStarted = false;
     ResetTable();
     ClearHands();
-    ports_.Table.NewGameReset();
+    NewGameReset();
     EndReconnectSeries();
     ports_.Exits.ShowOtherExit(kLinkLostNotice);
 }
@@ -123,7 +123,7 @@ void Session::ExitConfirmed() {
     state_.TableStarted = false;
     ResetTable();
     ClearHands();
-    ports_.Table.NewGameReset();
+    NewGameReset();
     if (ports_.Lobby.HallExists()) {
         ports_.Table.MinimizeTable();
         ports_.Lobby.RestoreHall();
@@ -139,7 +139,7 @@ void Session::OtherExitChosen() {
     state_.TableStarted = false;
     ResetTable();
     ClearHands();
-    ports_.Table.NewGameReset();
+    NewGameReset();
     ports_.Exits.UnloadExitWindows();
     if (ports_.Lobby.HallExists()) {
         ports_.Table.MinimizeTable();

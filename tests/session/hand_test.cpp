@@ -117,7 +117,8 @@ TEST(HandDeal, ACountOtherThan33OrABadCardTakesNoCardButTheHandStillStarts) {
         EXPECT_EQ(f.Has("NewGameReset"), badCard);
         EXPECT_FALSE(f.Has("StartDealAnimation 33"));
         EXPECT_TRUE(f.state.GameInProgress);
-        EXPECT_EQ(f.state.Seats[0].CardCount, 7);
+        // No own card taken; a full deal's reset counts none left of the last hand.
+        EXPECT_EQ(f.state.Seats[0].CardCount, badCard ? 0 : 7);
         EXPECT_EQ(f.state.Seats[3].CardCount, 33);
         EXPECT_TRUE(f.Has("ShowMultiplierBanner 1"));
     }
