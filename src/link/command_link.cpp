@@ -62,8 +62,11 @@ void CommandLink::SendCommand(Command& cmd) {
 }
 
 void CommandLink::SendStep() {
-    // A reconnect under way: the commands wait for the new connection.
+    // A reconnect under way: the commands wait for the new connection. So they
+    // do when the socket went down in a logged-in stay before the link watch
+    // has noticed: that step runs after this one.
     if (state_.HoldSendQueue) return;
+    if (state_.LoggedIn && socket_.State() != GameSocket::kConnected) return;
     if (SendWaiting() < kCommandSize) {
         state_.SendPending = false;
         return;

@@ -34,7 +34,8 @@ public:
 
     // Send step: takes one command out of the queue and writes it when the
     // socket is connected; otherwise it is dropped. While `HoldSendQueue` is
-    // on (a lost link being reconnected) nothing leaves the queue.
+    // on (a lost link being reconnected), and while the socket is down in a
+    // logged-in stay, nothing leaves the queue.
     void SendStep();
 
     // The socket's data event. Bytes go to the receive ring while `LinkOpen`,

@@ -15,6 +15,10 @@ namespace qintar {
 namespace {
 
 constexpr int kDealtCards = 33;
+// The player is told of cards that could not be read: "收到的牌中有2张无法识别！".
+constexpr const char* kDealUnreadText = "收到的牌中有";
+constexpr const char* kPlayUnreadText = "出的牌中有";
+constexpr const char* kCardsUnreadText = "张无法识别！";
 constexpr int kGuardShown = 423;
 
 // Pass bubbles by view seat of the passer.
@@ -53,7 +57,8 @@ void HandPlay::OnDeal(const DealMessage& m) {
     ++gs.HandSerial;
     ports.Hand.HideReadyMarks();
 
-    // The own hand: taken only when every card could be read.
+    // The own hand: the cards that decode; the player is told of the others,
+    // and the deal is shown and answered all the same.
     if (dealt && m.Cards) {
         session_.PlayCardSound("sys010.wav");
         SeatState& hand = gs.Seats[0];
@@ -64,6 +69,8 @@ void HandPlay::OnDeal(const DealMessage& m) {
             hand.Cards[i].ImageIndex = static_cast<std::int16_t>(i);
             ++hand.CardCount;
         }
+        if (m.Cards->Undecodable > 0)
+            ports.Seats.AddStatusText(kDealUnreadText + std::to_string(m.Cards->Undecodable) + kCardsUnreadText);
         gs.DealShown = 0;
         ports.Hand.StartDealAnimation(hand.CardCount);
     }
@@ -134,12 +141,16 @@ void HandPlay::OnPlay(const PlayMessage& m) {
         gs.AwaitingPlay = true;
     }
 
-    // 8: another seat's cards face up.
+    // 8: another seat's cards face up, those that decode.
     if (m.CardsPlayed != 0) {
         const bool known = m.Cards.has_value();
         const std::span<const CardCode> codes = known ? m.Cards->View() : std::span<const CardCode>{};
         if (pv != 0) session_.PlayCardSound("sys070.wav");
         const SeatPlay play = RecordSeatPlay(gs, pv, trick, m.CardsPlayed, m.Kind, codes, known);
+        if (pv != 0 && known && m.Cards->Undecodable > 0) {
+            ports.Seats.AddStatusText(gs.Players[pv].Nickname + kPlayUnreadText + std::to_string(m.Cards->Undecodable) +
+                                      kCardsUnreadText);
+        }
         if (pv != 0) {
             if (!play.Hidden.empty()) ports.Hand.HideSeatCards(pv, play.Hidden);
             ports.Hand.DrawSeatPlay(play);

@@ -26,8 +26,9 @@ public:
     HandResult(GameState& state, MainLoop& loop, const Ports& ports, ResultWindows& view, GameHistory& history)
         : state_(state), loop_(loop), ports_(ports), view_(view), history_(history) {}
 
-    // One seat's record. Nothing shows until the fifth seat's record is in; a
-    // record for a seat already counted, or whose mask names no seat, is ignored.
+    // One seat's record. Nothing shows until the fifth record of the hand is
+    // in; a mask of 0 names seat 0, and a record naming several seats or a seat
+    // already in is counted but drawn nowhere.
     void ShowResult(const HandOverMessage& m);
 
     // The records gathered so far are dropped: at each deal and when the table
@@ -50,6 +51,7 @@ private:
     ResultWindows& view_;
     GameHistory& history_;
     std::array<SeatResult, 5> buffer_{};
+    PlacedRecords placed_{};
     int count_ = 0;
     std::uint8_t counted_ = 0;  // masks of the seats already in
     std::uint32_t generation_ = 0;

@@ -30,7 +30,9 @@ public:
     void OnPlayerReady(const PlayerReadyMessage& m);
 
 private:
-    [[maybe_unused]] Session& session_;
+    void UpdateSeat(int view, const PlayerJoinedMessage& m);
+
+    Session& session_;
 };
 
 // The four decision phases.

@@ -13,6 +13,7 @@
 #include "session/window_ports.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qintar {
@@ -103,7 +104,13 @@ public:
     // Ends the process at once; callers return right after it.
     virtual void EndProcess() = 0;
     // A message box with an OK button; an empty title is the system's default.
+    // It waits for the player.
     virtual void MessageBox(const std::string& text, const std::string& title) = 0;
+    // A message box with an OK button that does not wait: the call returns at
+    // once and `closed`, when given, runs once the player has pressed OK (at
+    // once where no box can be shown). Command handlers use it, so the main
+    // loop never stops inside a handler for the player.
+    virtual void ShowNotice(const std::string& text, std::function<void()> closed) = 0;
 };
 
 // Peer video as the table's seats use it.

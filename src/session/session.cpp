@@ -472,4 +472,12 @@ void Session::EndProcess() {
     ports_.Process.EndProcess();
 }
 
+void Session::EndProcessAfterNotice(const std::string& text, bool restoreHall) {
+    loop_.Halt();
+    ports_.Process.ShowNotice(text, [this, restoreHall] {
+        if (restoreHall && !ports_.Lobby.RestoreHall()) return;  // no lobby: the process is already ending
+        EndProcess();
+    });
+}
+
 }  // namespace qintar

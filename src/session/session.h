@@ -87,6 +87,10 @@ public:
 
     // Ends the process: no tick runs any more.
     void EndProcess();
+    // A notice for the player that does not wait, then the end of the process
+    // once it is closed, the lobby restored first when asked. The main loop
+    // stops at once, so no command or countdown runs while the notice shows.
+    void EndProcessAfterNotice(const std::string& text, bool restoreHall);
 
     // The end of a hand. The hand-over handler hands every record to
     // ShowResult(); the deal calls ResetResults() so two hands never mix in

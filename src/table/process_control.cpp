@@ -17,6 +17,20 @@ void ShowMessageBox(const std::string& text, const std::string& title) {
     box.exec();
 }
 
+void ShowNoticeBox(const std::string& text, std::function<void()> closed) {
+    std::cerr << text << std::endl;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        if (closed) closed();
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    if (closed) QObject::connect(box, &QMessageBox::finished, box, [closed = std::move(closed)] { closed(); });
+    box->show();
+}
+
 ProcessControl::ProcessControl()
     : end_([] {
           std::fflush(nullptr);

@@ -13,12 +13,20 @@ namespace qintar {
 // dialog is shown (nobody could press OK). The text is plain text.
 void ShowMessageBox(const std::string& text, const std::string& title);
 
+// The same box without waiting: it shows and the call returns; `closed` runs
+// when OK is pressed. On the offscreen platform the text goes to stderr and
+// `closed` runs at once.
+void ShowNoticeBox(const std::string& text, std::function<void()> closed);
+
 class ProcessControl final : public ProcessPort {
 public:
     // The default end flushes the output and exits at once.
     ProcessControl();
     void EndProcess() override;
     void MessageBox(const std::string& text, const std::string& title) override { ShowMessageBox(text, title); }
+    void ShowNotice(const std::string& text, std::function<void()> closed) override {
+        ShowNoticeBox(text, std::move(closed));
+    }
     // How the process ends; tests replace it.
     void SetProcessEnd(std::function<void()> end) { end_ = std::move(end); }
 

@@ -158,6 +158,18 @@ public:
     void MessageBox(const std::string& text, const std::string& title) override {
         Log("MessageBox " + text + (title.empty() ? "" : " / " + title));
     }
+    // A notice is closed at once unless the test keeps it open.
+    bool keepNoticesOpen = false;
+    std::vector<std::function<void()>> openNotices;
+    void ShowNotice(const std::string& text, std::function<void()> closed) override {
+        Log("Notice " + text);
+        if (!closed) return;
+        if (keepNoticesOpen) {
+            openNotices.push_back(std::move(closed));
+        } else {
+            closed();
+        }
+    }
 
     // VideoPort.
     void CloseAllSeatVideo() override { Log("CloseAllSeatVideo"); }

@@ -12,6 +12,7 @@
 #include "session/ports.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qintar::testing {
@@ -53,6 +54,9 @@ public:
     void HoldOrders(bool) override {}
     void EndProcess() override { ++ends; }
     void MessageBox(const std::string&, const std::string&) override {}
+    void ShowNotice(const std::string&, std::function<void()> closed) override {
+        if (closed) closed();
+    }
     bool Connected() const override { return connected; }
     void WriteNow(const Command&) override {}
     void CancelConnect() override {}

@@ -1,7 +1,7 @@
 // Our peer socket against the relay: a requested slot is bound at once, a
 // link goes 10 then 15 when the peer asks for our picture, a peer linking to
-// us takes the first free slot (or is turned away when none is free), and a
-// refused login is not tried again.
+// us takes the first free slot (or is turned away when none is free, or when
+// it is not admitted), and a refused login is not tried again.
 #include "video/library/peer_socket.h"
 #include "video_relay/video_relay.h"
 
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,32 @@ TEST_F(PeerSocketTest, APeerFindingNoFreeSlotIsTurnedAway) {
     carol->RequestVideo(4, "alice");
     ASSERT_TRUE(WaitUntil([&] { return carol->SlotState(4) == kSlotFree; }));
     EXPECT_EQ(alice->SlotUser(1), "bob");
+}
+
+// A peer linking to us must be admitted (seated at the table); with no slot
+// free, one held by an account no longer admitted is freed for an admitted one.
+TEST_F(PeerSocketTest, OnlyAdmittedPeersLinkAndOneWhoLeftMakesRoom) {
+    auto alice = LoggedIn("alice");
+    alice->SetSlotCount(1);
+    std::set<std::string> seated = {"bob"};
+    alice->SetPeerAdmission([&seated](const std::string& account) { return seated.count(account) > 0; });
+    auto bob = LoggedIn("bob");
+    auto carol = LoggedIn("carol");
+    auto mallory = LoggedIn("mallory");
+
+    // A stranger is turned away and takes no slot.
+    mallory->RequestVideo(1, "alice");
+    ASSERT_TRUE(WaitUntil([&] { return mallory->SlotState(1) == kSlotFree; }));
+    EXPECT_EQ(alice->SlotUser(1), "");
+
+    bob->RequestVideo(1, "alice");
+    ASSERT_TRUE(WaitUntil([&] { return alice->SlotUser(1) == "bob" && bob->SlotState(1) == kSlotWatched; }));
+
+    // bob leaves the table with his slot still held; carol sits down and links: his slot is hers.
+    seated = {"carol"};
+    carol->RequestVideo(1, "alice");
+    ASSERT_TRUE(WaitUntil([&] { return alice->SlotUser(1) == "carol" && carol->SlotState(1) == kSlotWatched; }));
+    ASSERT_TRUE(WaitUntil([&] { return bob->SlotState(1) == kSlotFree; }));
 }
 
 TEST_F(PeerSocketTest, ARefusedLoginIsNotTriedAgain) {

@@ -112,6 +112,19 @@ int PeerSocket::SlotOf(const std::string& account) const {
     return 0;
 }
 
+int PeerSocket::SlotForIncoming() {
+    for (int k = 1; k <= slotCount_; ++k)
+        if (slots_[k].User.empty()) return k;
+    if (!admit_) return 0;
+    for (int k = 1; k <= slotCount_; ++k) {
+        if (admit_(slots_[k].User)) continue;
+        CloseSlot(static_cast<std::int16_t>(k));
+        if (OnSlotState) OnSlotState(static_cast<std::int16_t>(k), kSlotFree);
+        return k;
+    }
+    return 0;
+}
+
 void PeerSocket::SetState(int slot, std::int16_t state) {
     slots_[slot].State = state;
     if (OnSlotState) OnSlotState(static_cast<std::int16_t>(slot), state);
@@ -143,9 +156,12 @@ void PeerSocket::Handle(const RelayMessage& m) {
     }
     case RelayType::Linked: {
         int slot = SlotOf(m.Account);
-        if (slot == 0) {  // the peer linked to us: the first free slot
-            for (int k = 1; k <= slotCount_ && slot == 0; ++k)
-                if (slots_[k].User.empty()) slot = k;
+        if (slot == 0) {  // the peer linked to us: only one we admit, on a slot we can give
+            if (admit_ && !admit_(m.Account)) {
+                Write(AccountMessage(RelayType::Unlink, m.Account));
+                return;
+            }
+            slot = SlotForIncoming();
             if (slot == 0) {
                 Write(AccountMessage(RelayType::Unlink, m.Account));
                 return;

@@ -54,6 +54,10 @@ public:
     std::string SlotUser(std::int16_t slot) const;
     std::int16_t SlotState(std::int16_t slot) const;
     void RequestVideo(std::int16_t slot, const std::string& account);
+    // A peer linking to us is taken only when `admit` says yes to its account
+    // (anyone while none is set); it gets the first free slot, or else a slot
+    // held by an account `admit` says no to, which is closed first.
+    void SetPeerAdmission(std::function<bool(const std::string&)> admit) { admit_ = std::move(admit); }
     void CloseSlot(std::int16_t slot);
     void CloseAllSlots();
     // Data for the slot's peer; sent only while the slot is linked.
@@ -79,6 +83,9 @@ private:
     void Dropped();
     void ScheduleReconnect();
     int SlotOf(const std::string& account) const;
+    // A slot for a peer that linked to us: a free one, else one freed from an
+    // account no longer admitted; 0 when there is none.
+    int SlotForIncoming();
     bool ValidSlot(int slot) const { return slot >= 1 && slot <= slotCount_; }
     void SetState(int slot, std::int16_t state);
     void Free(int slot);
@@ -95,6 +102,7 @@ private:
     std::string ticket_;
     std::int16_t slotCount_ = 4;
     std::array<Slot, kMaxSlots + 1> slots_{};
+    std::function<bool(const std::string&)> admit_;
     int reconnectDelayMs_ = 0;
     bool wanted_ = false;  // a login was asked for and not refused
     bool loggedIn_ = false;
