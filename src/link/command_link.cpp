@@ -56,7 +56,7 @@ void CommandLink::SendCommand(Command& cmd) {
         SendWrite = (SendWrite + 1) % kRingSize;
     }
     state_.SendPending = true;
-    state_.TaskTicks[0] = 0;
+    state_.TaskTicks[TickSend] = 0;
     cmd[kEchoTagOffset] = state_.EchoTag[0];
     cmd[kEchoTagOffset + 1] = state_.EchoTag[1];
 }
@@ -96,7 +96,7 @@ void CommandLink::DataArrival(std::span<const std::uint8_t> bytes) {
         }
     }
     state_.RecvActive = true;
-    state_.TaskTicks[1] = 0;
+    state_.TaskTicks[TickReceive] = 0;
 }
 
 bool CommandLink::CutStep(Command& packet) {

@@ -52,7 +52,7 @@ void HandPlay::OnDeal(const DealMessage& m) {
     ports.Exits.CloseExitConfirmation();
     gs.ReadyClock = false;
     gs.PlayClock = false;
-    gs.AnNiuDone[2] = true;
+    gs.AnNiuDone[BarReady] = true;
     gs.GameInProgress = true;
     ++gs.HandSerial;
     ports.Hand.HideReadyMarks();

@@ -57,7 +57,7 @@ void NewGameReset(GameState& state, TableView& table) {
 
 void ResetTableState(GameState& state) {
     state.AnNiuDone.fill(false);
-    state.AnNiuDone[2] = true;
+    state.AnNiuDone[BarReady] = true;
     for (auto& games : state.GameWinners) games.fill(false);
 }
 

@@ -48,7 +48,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         ports.Process.ShowNotice(kSameSeatText, {});
         return;
     }
-    if (view == 0) state.AnNiuDone[2] = false;
+    if (view == 0) state.AnNiuDone[BarReady] = false;
 
     // The players seated, this one among them.
     std::int16_t present = 1;

@@ -87,7 +87,7 @@ void Session::Reconnect() {
     if (proxyType == kProxyDirect) {
         ports_.Relink.ConnectDirect();
         state_.LoginPending = true;
-        state_.TaskTicks[2] = 0;
+        state_.TaskTicks[TickLogin] = 0;
     } else if (proxyType == kProxySocks5) {
         state_.LoginPending = false;
         ports_.Relink.ConnectViaProxy();
@@ -117,7 +117,7 @@ void Session::ExitConfirmed() {
     state_.GameInProgress = false;
     if (ports_.Connection.Connected()) {
         state_.LinkWatch = false;
-        state_.TaskTicks[5] = 0;
+        state_.TaskTicks[TickLinkWatch] = 0;
         LeaveTable();
     }
     state_.TableStarted = false;
@@ -154,7 +154,7 @@ void Session::OtherExitChosen() {
 void Session::EndTableSession(const std::string& notice) {
     state_.ReadyClock = false;
     state_.LinkWatch = false;
-    state_.TaskTicks[5] = 0;
+    state_.TaskTicks[TickLinkWatch] = 0;
     state_.GameInProgress = false;
     state_.TableStarted = false;
     for (int v = 1; v < kViewSeats; ++v) {

@@ -197,7 +197,7 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
 TEST(SessionNewTable, OnlyTheReadyButtonWaitsAndNoGamesWinnerIsKept) {
     GameState state;
     state.AnNiuDone.fill(true);
-    state.AnNiuDone[2] = false;
+    state.AnNiuDone[BarReady] = false;
     state.GameWinners[4][200] = true;
     state.GameWinners[0][0] = true;
     ResetTableState(state);
