@@ -18,6 +18,7 @@
 #include "services/image_res_ids.h"
 #include "session/chat_sender.h"
 #include "session/hand_result.h"
+#include "session/resets.h"
 #include "session/session.h"
 #include "session/stay.h"
 #include "table/chat/table_chat.h"
@@ -139,6 +140,7 @@ struct Table {
     Table() {
         form.SizeToScreen(QSize(1024, 768));
         form.SetImageResIds(InitImageResIds(state.ScreenScaleX));
+        ResetTableState(state);
         form.InitTableLayout();
         form.InitPlayLayout();
         view.SetChat(&chat);

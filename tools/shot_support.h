@@ -3,6 +3,7 @@
 // stand over it, and writing a picture with a line saying so.
 #pragma once
 
+#include "session/resets.h"
 #include "table/main_form.h"
 
 #include <QApplication>
@@ -46,11 +47,13 @@ private:
 };
 
 // The table window as start-up leaves it for a screen of that size, reset for
-// a new hand.
-inline void StartTable(MainForm& form, QSize screen) {
+// a new hand; `state` is the one the window draws.
+inline void StartTable(MainForm& form, GameState& state, QSize screen) {
     form.SizeToScreen(screen);
+    ResetTableState(state);
     form.InitTableLayout();
     form.InitPlayLayout();
+    ResetHandState(state);
     form.NewGameReset();
 }
 

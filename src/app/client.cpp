@@ -3,6 +3,7 @@
 #include "platform/endpoints/runtime_folder.h"
 #include "services/image_res_ids.h"
 #include "services/sound.h"
+#include "session/resets.h"
 #include "video/library/relay_address.h"
 
 #include <QApplication>
@@ -150,7 +151,10 @@ void Client::StartSound() {
 
 void Client::InitImageResIds() { form_.SetImageResIds(qintar::InitImageResIds(state_.ScreenScaleX)); }
 
-void Client::InitTableLayout() { form_.InitTableLayout(); }
+void Client::InitTableLayout() {
+    ResetTableState(state_);
+    form_.InitTableLayout();
+}
 
 void Client::SetLocation(const std::string& text, int fontSize) { view_.SetLocation(text, fontSize); }
 

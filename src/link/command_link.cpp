@@ -58,7 +58,7 @@ void CommandLink::SendCommand(Command& cmd) {
         SendWrite = (SendWrite + 1) % kRingSize;
     }
     state_.SendPending = true;
-    state_.TaskTicks[0] = 0;
+    state_.TaskTicks[TickSend] = 0;
     cmd[kEchoTagOffset] = state_.EchoTag[0];
     cmd[kEchoTagOffset + 1] = state_.EchoTag[1];
 }
@@ -90,7 +90,7 @@ void CommandLink::DataArrival(std::span<const std::uint8_t> bytes) {
     const std::size_t stored = held_.empty() ? Store(bytes) : 0;
     held_.insert(held_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(stored), bytes.end());
     state_.RecvActive = true;
-    state_.TaskTicks[1] = 0;
+    state_.TaskTicks[TickReceive] = 0;
 }
 
 std::size_t CommandLink::Store(std::span<const std::uint8_t> bytes) {

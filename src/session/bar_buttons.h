@@ -1,20 +1,10 @@
-// The nine buttons of the bar `AnNiu` under the table, and which entry of the
-// bar's picture table each one shows.
+// Which entry of the bar's picture table each button of the bar `AnNiu` under
+// the table shows (the buttons' names are in core/game_state.h).
 #pragma once
 
-namespace qintar {
+#include "core/game_state.h"
 
-enum BarButton {
-    BarSend = 0,      // 发送
-    BarChat = 1,      // 聊天
-    BarReady = 2,     // 开始 / 继续
-    BarSettings = 3,  // 设置
-    BarHide = 4,      // 隐藏
-    BarScore = 5,     // 战绩
-    BarHistory = 6,   // 历史
-    BarRules = 7,     // 规则
-    BarExit = 8,      // 退出
-};
+namespace qintar {
 
 // Entries of the bar's picture table for 开始/继续: normal and hover.
 inline constexpr int kStartPictureEntry = 4;
@@ -26,5 +16,9 @@ inline constexpr int BarPictureEntry(int button, int gameCount, bool startPendin
     if (button == BarReady) return gameCount < 1 && startPending ? kStartPictureEntry : kContinuePictureEntry;
     return button < BarReady ? 2 * button : 2 * button + 2;
 }
+
+// The chat button's normal picture and the lit one it blinks with for a new line.
+inline constexpr int kChatPictureEntry = BarPictureEntry(BarChat, 0, false);
+inline constexpr int kChatLitPictureEntry = kChatPictureEntry + 1;
 
 }  // namespace qintar

@@ -33,7 +33,7 @@ void ButtonBar::Ready() {
         state.TableStarted = false;
         session_.ResetTable();
         session_.ClearHands();
-        ports.Table.NewGameReset();
+        session_.NewGameReset();
         if (ports.Lobby.HallExists()) {
             ports.Table.MinimizeTable();
             ports.Lobby.RestoreHall();
@@ -50,7 +50,7 @@ void ButtonBar::Ready() {
     ports.Table.HideCountdown();
     state.AnNiuDone[BarReady] = true;
     if (!state.TableStarted) {
-        ports.Table.NewGameReset();
+        session_.NewGameReset();
         session_.ClearHandsAndQueues();
         state.TableStarted = true;
     }

@@ -46,13 +46,13 @@ void HandPlay::OnDeal(const DealMessage& m) {
     gs.EmperorSeat = -1;
     gs.GuardSeat = -1;
     gs.PlayTurn = false;
-    if (dealt) ports.Table.NewGameReset();
+    if (dealt) session_.NewGameReset();
     if (ports.Lobby.HallExists()) ports.Lobby.PostToHall(kHallMsgDealBegun);
     session_.StopKeepAlive();
     ports.Exits.CloseExitConfirmation();
     gs.ReadyClock = false;
     gs.PlayClock = false;
-    gs.AnNiuDone[2] = true;
+    gs.AnNiuDone[BarReady] = true;
     gs.GameInProgress = true;
     ++gs.HandSerial;
     ports.Hand.HideReadyMarks();

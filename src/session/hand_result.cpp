@@ -66,7 +66,7 @@ void HandResult::Close(const ResultSheet& sheet) {
     view_.AddHeroGame(PadSpaces(std::to_string(state_.GameCount), kGameNumberWidth));
     if (!state_.NoPopups) view_.PopUpScore();
     ports_.Table.SetStatusLine(0, kContinueText);
-    state_.AnNiuDone[2] = false;
+    state_.AnNiuDone[BarReady] = false;
     state_.GameInProgress = false;
     state_.TableStarted = false;
     ports_.Table.SetStatusLine(1, kStartsSoonText);

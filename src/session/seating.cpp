@@ -48,7 +48,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         ports.Process.ShowNotice(kSameSeatText, {});
         return;
     }
-    if (view == 0) state.AnNiuDone[2] = false;
+    if (view == 0) state.AnNiuDone[BarReady] = false;
 
     // The players seated, this one among them.
     std::int16_t present = 1;
@@ -78,7 +78,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     if (view != 0) ports.Video.RequestSeatVideo(view, state.Seats[view].Account);
 
     if (state.PlayersPresent == kFullTable && !state.TableStarted) {
-        ports.Table.NewGameReset();
+        session_.NewGameReset();
         session_.ClearHands();
         state.TableStarted = true;
         ports.Table.SetStatusLine(0, kTableFullText);

@@ -6,6 +6,7 @@
 #include "play/own_play.h"
 #include "play/selection.h"
 #include "protocol/client_commands.h"
+#include "session/bar_buttons.h"
 #include "session/hand_result.h"
 #include "session/handler_conventions.h"
 #include "session/handlers.h"
@@ -24,13 +25,6 @@ constexpr const char* kSilenceText = "已经与服务器断开连接，请重新
 constexpr const char* kNoLobbyText = "没有找到璨枢山庄！";
 constexpr float kLeaveWaitSeconds = 0.4f;
 constexpr float kLeaveWaitAfterReconnectSeconds = 0.8f;
-
-// Entries of the bar's picture table.
-constexpr int kHistoryPicture = 2;     // 聊天, normal
-constexpr int kHistoryLitPicture = 3;  // 聊天, highlighted
-constexpr int kContinuePicture = 6;    // 继续
-constexpr int kStartButton = 2;
-constexpr int kHistoryButton = 1;
 
 // Every message to the handler of its theme.
 class SessionHandlers final : public MessageHandlers {
@@ -106,7 +100,7 @@ bool Session::LinkDown() {
     } else if (state_.LoggedIn) {
         state_.LoggedIn = false;
         state_.LinkWatch = false;
-        state_.TaskTicks[5] = 0;
+        state_.TaskTicks[TickLinkWatch] = 0;
         StartKeepAlive();
     }
     return true;
@@ -125,7 +119,7 @@ void Session::BackToLobby() {
     state_.TableStarted = false;
     ResetTable();
     ClearHands();
-    ports_.Table.NewGameReset();
+    NewGameReset();
 }
 
 // --- the countdowns ------------------------------------------------------------------------------------------------
@@ -134,11 +128,11 @@ void Session::ShowCountdown() { ports_.Table.ShowCountdown(state_.Countdown, sta
 
 void Session::BlinkStep() {
     if (state_.BlinkCount <= 0) {
-        ports_.Table.ShowBarPicture(kHistoryButton, kHistoryPicture);
+        ports_.Table.ShowBarPicture(BarChat, kChatPictureEntry);
         state_.BlinkOn = false;
-        state_.TaskTicks[3] = 0;
+        state_.TaskTicks[TickBlink] = 0;
     } else {
-        ports_.Table.ShowBarPicture(kHistoryButton, state_.BlinkCount % 2 != 0 ? kHistoryPicture : kHistoryLitPicture);
+        ports_.Table.ShowBarPicture(BarChat, state_.BlinkCount % 2 != 0 ? kChatPictureEntry : kChatLitPictureEntry);
         --state_.BlinkCount;
     }
 }
@@ -206,9 +200,9 @@ void Session::ReadyStep() {
     }
     ports_.Table.HideCountdown();
     if (!state_.TableStarted) {
-        ports_.Table.ShowBarPicture(kStartButton, kContinuePicture);
-        state_.AnNiuDone[2] = true;
-        ports_.Table.NewGameReset();
+        ports_.Table.ShowBarPicture(BarReady, kContinuePictureEntry);
+        state_.AnNiuDone[BarReady] = true;
+        NewGameReset();
         ClearHandsAndQueues();
         state_.TableStarted = true;
     }
@@ -405,6 +399,8 @@ void Session::ClearHands() { qintar::ClearHands(state_); }
 
 void Session::ClearHandsAndQueues() { qintar::ClearHandsAndQueues(state_, link_); }
 
+void Session::NewGameReset() { qintar::NewGameReset(state_, ports_.Table); }
+
 void Session::LeaveTable() {
     const Command leave = BuildLeave(state_.Seats[0].SeatMask);
     ports_.Video.CloseAllSeatVideo();
@@ -412,7 +408,7 @@ void Session::LeaveTable() {
     state_.BackToHall = true;
     state_.SendPending = state_.RecvActive = state_.LoginPending = state_.BlinkOn = false;
     state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
-    state_.TaskTicks[5] = 0;
+    state_.TaskTicks[TickLinkWatch] = 0;
     loop_.Stop();
     ports_.Timers.SetKeepAliveTimer(false);
     if (ports_.Connection.Connected()) ports_.Connection.WriteNow(leave);
@@ -425,10 +421,10 @@ void Session::LeaveTable() {
 
 void Session::ResetTable() {
     state_.GameInProgress = false;
-    state_.AnNiuDone[2] = true;
+    state_.AnNiuDone[BarReady] = true;
     state_.SendPending = state_.RecvActive = state_.LoginPending = state_.BlinkOn = false;
     state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
-    state_.TaskTicks[5] = 0;
+    state_.TaskTicks[TickLinkWatch] = 0;
     loop_.Stop();
     ports_.Timers.SetKeepAliveTimer(false);
     ports_.Connection.CancelConnect();

@@ -75,6 +75,8 @@ public:
     // emptied as well (`ClearHandsAndQueues`).
     void ClearHands();
     void ClearHandsAndQueues();
+    // The state of a new hand, then the table's pictures of the last hand taken away.
+    void NewGameReset();
 
     // Leaving. `LeaveTable` closes the other seats' video and, while connected,
     // writes `CmdLeave` and waits a moment for it to leave; the lobby's orders

@@ -33,7 +33,7 @@ void PrepareIfAllReady(Session& session) {
     for (int v = 1; v < kViewSeats; ++v) {
         if (!seats.ReadyMarkShown(v)) return;
     }
-    session.GetPorts().Table.NewGameReset();
+    session.NewGameReset();
     session.ClearHands();
     session.State().TableStarted = true;
 }

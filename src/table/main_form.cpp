@@ -463,14 +463,12 @@ void MainForm::InitTableLayout() {
         if (i > 0) sign[i]->hide();
     }
 
-    // Button bar: flags and the normal picture of each button.
+    // Button bar: no button under the pointer, the normal picture of each.
     for (int i = 0; i < 9; ++i) {
         AnNiu[i]->show();
-        state_.AnNiuDone[i] = false;
         state_.AnNiuHover[i] = false;
         LoadPictureOf(AnNiu[i], resIds_.AnNiuResIds[AnNiuPictureIndex(i)]);
     }
-    state_.AnNiuDone[2] = true;  // the ready button waits until the table may start
 
     // Seat labels: the side seats' stay hidden for good.
     for (int v = 1; v <= 4; ++v) {
@@ -497,7 +495,6 @@ void MainForm::InitTableLayout() {
         img_oper1[i]->setEnabled(false);
         img_oper1[i]->SetStretch(false);
     }
-    for (auto& games : state_.GameWinners) games.fill(false);
 
     // Peer video: frames, bars, panes and buttons, all hidden until video starts.
     for (int k = 1; k <= 4; ++k) {
@@ -600,12 +597,6 @@ void MainForm::NewGameReset() {
     for (int v = 1; v <= 4; ++v) Speak[v]->hide();
     if (talk_ != nullptr) talk_->hide();
 
-    for (int v = 0; v < kViewSeats; ++v) {
-        state_.Seats[v].RowLeft = reset.Rows[v].Left;
-        state_.Seats[v].RowTop = reset.Rows[v].Top;
-    }
-    state_.CardBaseTop = reset.CardBaseTop;
-
     for (int v = 1; v <= 4; ++v) tishi[v]->hide();
     for (int k = 0; k < kCardImages; ++k) {
         cardImage0[k]->hide();
@@ -626,27 +617,8 @@ void MainForm::NewGameReset() {
     Time_Img->hide();
     Number->hide();
 
-    for (auto& shown : state_.ShownCards) shown.fill(0);
-    for (auto& shown : state_.PrevShownCards) shown.fill(0);
-    state_.DecisionClock = false;
-    state_.ClockTicks = 0;
-    state_.NoSecretGuard = true;
-    state_.HintRestart = true;
-    state_.HintFound = 0;
-    for (int v = 1; v <= 4; ++v) state_.PlayedCount[v] = 0;
-    state_.Multiplier = 1;
-    state_.LastPlayerView = 0;
-    state_.RetryCount = 0;
-    state_.ReconnectCountdown = 0;
-    state_.PlayCount = 0;
-    state_.BigJokerPlayed = false;
-    state_.AutoPass = false;
-    for (SeatState& seat : state_.Seats) seat.CardCount = 0;
-
     TimerJiePai->stop();
-    state_.DealShown = 0;
     img_DDsm->hide();
-    state_.OutCount = 0;
     for (ImageControl* badge : img_MingChi) {
         badge->ClearPicture();
         badge->hide();

@@ -79,13 +79,13 @@ TEST(ChatPacking, EmptyTextQueuesNothingAndLeavesTheBufferAlone) {
 TEST(SendQueue, QueuedCopyKeepsBuilderBytesAndCallerGetsTheEchoTag) {
     LinkFixture f;
     f.state.EchoTag = {5, 9};
-    f.state.TaskTicks[0] = 3;
+    f.state.TaskTicks[TickSend] = 3;
     Command cmd = MakeCommand(CmdReady);
     cmd[15] = 1;
     const Command built = cmd;
     f.link.SendCommand(cmd);
     EXPECT_TRUE(f.state.SendPending);
-    EXPECT_EQ(f.state.TaskTicks[0], 0);
+    EXPECT_EQ(f.state.TaskTicks[TickSend], 0);
     EXPECT_EQ(cmd[260], 5);
     EXPECT_EQ(cmd[261], 9);
     f.link.SendStep();

@@ -69,7 +69,7 @@ TEST(ButtonBar, EachButtonReachesItsWindow) {
 
 TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     BarFixture f;
-    f.state.AnNiuDone[2] = false;
+    f.state.AnNiuDone[BarReady] = false;
     f.state.TableStarted = false;
     f.state.ReadyClock = true;
     Command stale = BuildKeepAlive(0x04);
@@ -79,7 +79,7 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     EXPECT_TRUE(f.Called("ShowBarPicture 2 6"));
     EXPECT_TRUE(f.Called("NewGameReset"));
     EXPECT_FALSE(f.state.ReadyClock || f.state.StartPending);
-    EXPECT_TRUE(f.state.AnNiuDone[2] && f.state.TableStarted);
+    EXPECT_TRUE(f.state.AnNiuDone[BarReady] && f.state.TableStarted);
     const auto sent = f.Queued();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], BuildReady(0x04));
@@ -95,20 +95,20 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
 
 TEST(ButtonBar, ReadyDuringAGameSendsNothing) {
     BarFixture f;
-    f.state.AnNiuDone[2] = false;
+    f.state.AnNiuDone[BarReady] = false;
     f.state.TableStarted = true;
     f.state.GameInProgress = true;
     f.bar.Click(BarReady);
     EXPECT_FALSE(f.Called("NewGameReset"));
     EXPECT_TRUE(f.Queued().empty());
-    EXPECT_TRUE(f.state.AnNiuDone[2]);
+    EXPECT_TRUE(f.state.AnNiuDone[BarReady]);
 }
 
 TEST(ButtonBar, AfterLeavingReadyGoesBackToTheLobbyOrEnds) {
     for (bool hall : {true, false}) {
         BarFixture f;
         f.state.BackToHall = true;
-        f.state.AnNiuDone[2] = false;
+        f.state.AnNiuDone[BarReady] = false;
         f.services.hallExists = hall;
         f.bar.Click(BarReady);
         EXPECT_TRUE(f.Called("ClearTable")) << hall;

@@ -33,7 +33,7 @@ struct ResultFixture : LinkFixture {
         session.SetHandResult(&hand);
         state.GameInProgress = true;
         state.TableStarted = true;
-        state.AnNiuDone[2] = true;
+        state.AnNiuDone[BarReady] = true;
     }
     void Deliver(const HandOverFields& f) {
         Command c = MakeHandOver(f);
@@ -217,7 +217,7 @@ TEST(HandResult, ClosingCountsStoresAndStartsTheReadyCountdown) {
     EXPECT_TRUE(f.Called("ShowCountdown 15 green"));
     EXPECT_TRUE(f.state.ReadyClock);
     EXPECT_EQ(f.state.Countdown, 15);
-    EXPECT_FALSE(f.state.AnNiuDone[2] || f.state.GameInProgress || f.state.TableStarted);
+    EXPECT_FALSE(f.state.AnNiuDone[BarReady] || f.state.GameInProgress || f.state.TableStarted);
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "PopUpScore"), f.results.calls.end());
 
     ResultFixture quiet;

@@ -81,7 +81,7 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
               (std::vector<std::string>{"NewGameReset", "PostToHall 1127", "KeepAliveOff", "CloseExitConfirmation",
                                         "HideReadyMarks", "PlayWave ../common/pk/sys010.wav", "SetWaveVolume 3000",
                                         "StartDealAnimation 33", "ShowMultiplierBanner 1"}));
-    EXPECT_TRUE(f.state.GameInProgress && f.state.AnNiuDone[2]);
+    EXPECT_TRUE(f.state.GameInProgress && f.state.AnNiuDone[BarReady]);
     EXPECT_FALSE(f.state.KeepAliveOn || f.state.ReadyClock || f.state.PlayClock || f.state.OwnRaised[3]);
     EXPECT_EQ(f.state.EmperorSeat, -1);
     EXPECT_EQ(f.state.Seats[0].CardCount, 33);

@@ -176,7 +176,7 @@ TEST(PlayerJoined, FirstJoinLearnsTheOwnSeatAndLaterJoinsSitAroundIt) {
     f.Process(Join(4, 4, "alice", "Alice", 500, "w10"));
     EXPECT_EQ(f.state.Seats[0].SeatMask, 4);
     EXPECT_EQ(f.state.Seats[0].Account, "alice");
-    EXPECT_FALSE(f.state.AnNiuDone[2]);
+    EXPECT_FALSE(f.state.AnNiuDone[BarReady]);
     EXPECT_THAT(f.Calls(), ElementsAre("StartOwnCamera", "SetReadyMarkClass 0 0", "ShowPlayer 0 Alice 19",
                                        "ShowSeatInResults 0 Alice 19"));
     // [6] is not read again; seat 4 (mask 16) is view seat 2 from seat 2.

@@ -276,10 +276,10 @@ TEST(ShowChat, ALineOfAnotherRestartsTheBlinkFromEight) {
     ChatFixture f;
     f.Receive(16, 0, 0, 0, "乙说道： 一");
     f.state.BlinkCount = 3;
-    f.state.TaskTicks[3] = 5;
+    f.state.TaskTicks[TickBlink] = 5;
     f.Receive(1, 0, 0, 0, "丁说道： 二");
     EXPECT_EQ(f.state.BlinkCount, 8);
-    EXPECT_EQ(f.state.TaskTicks[3], 0);
+    EXPECT_EQ(f.state.TaskTicks[TickBlink], 0);
     EXPECT_TRUE(f.state.BlinkOn);
 }
 

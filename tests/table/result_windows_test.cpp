@@ -81,7 +81,7 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     sheet[0] = {"房间条数：100金币", "胜利"};
     f.view.SaveGameSheet(1, sheet);
     f.state.GameCount = 1;
-    f.state.AnNiuDone[2] = false;
+    f.state.AnNiuDone[BarReady] = false;
     f.state.TableStarted = true;
 
     Press(f.form.AnNiu[BarSend]);
@@ -111,7 +111,7 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     Press(f.form.AnNiu[BarReady]);
     EXPECT_FALSE(f.view.Hero().isVisible());
     EXPECT_TRUE(f.form.OK[0]->isVisible());
-    EXPECT_TRUE(f.state.AnNiuDone[2]);
+    EXPECT_TRUE(f.state.AnNiuDone[BarReady]);
     EXPECT_EQ(f.link.SendWaiting(), kCommandSize);  // CmdReady queued
 
     Press(f.form.AnNiu[BarScore]);

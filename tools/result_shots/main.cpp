@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
         GameState state;
         MainForm form(state);
-        shots::StartTable(form, screen);
+        shots::StartTable(form, state, screen);
         form.move(0, 0);
         form.show();
         ResultTableView view(form, state);

@@ -6,6 +6,7 @@
 #include "link/main_loop.h"
 #include "protocol/gbk.h"
 #include "services/image_res_ids.h"
+#include "session/resets.h"
 #include "session/session.h"
 #include "support/quiet_ports.h"
 #include "table/exit_windows.h"
@@ -80,6 +81,7 @@ struct Table {
     Table() {
         form.SizeToScreen(QSize(1024, 768));
         form.SetImageResIds(InitImageResIds(state.ScreenScaleX));
+        ResetTableState(state);
         form.InitTableLayout();
         form.InitPlayLayout();
     }

@@ -359,7 +359,7 @@ int main(int argc, char** argv) {
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600), QSize(1280, 1024)}) {
         GameState state;
         MainForm form(state);
-        shots::StartTable(form, screen);
+        shots::StartTable(form, state, screen);
         StandInsForEmptyTable(form);
         const QString tag = QString::number(screen.width());
         ok &= Shoot(form, QStringLiteral("%1/table_%2_empty.png").arg(outDir, tag));

@@ -148,7 +148,7 @@ void TableChat::ShowChat(const ChatLineMessage& m) {
     if (v >= 1) {
         state_.BlinkCount = 8;
         state_.BlinkOn = true;
-        state_.TaskTicks[3] = 0;
+        state_.TaskTicks[TickBlink] = 0;
     }
 }
 
