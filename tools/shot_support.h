@@ -2,6 +2,8 @@
 // stand over it, and writing a picture with a line saying so.
 #pragma once
 
+#include "platform/desktop/window_effects.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -22,8 +24,9 @@ inline QImage Composite(QWidget& table, const std::vector<QWidget*>& windows) {
         if (w == nullptr || !w->isVisible()) continue;
         const QPoint at = w->pos() - table.pos();
         p.save();
-        p.setOpacity(w->windowOpacity());
-        if (!w->mask().isEmpty()) p.setClipRegion(w->mask().translated(at));
+        p.setOpacity(WindowAlpha(w));
+        const QRegion shape = WindowShape(w);
+        if (!shape.isEmpty()) p.setClipRegion(shape.translated(at));
         p.drawPixmap(at, w->grab());
         p.restore();
     }

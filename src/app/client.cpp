@@ -67,6 +67,7 @@ Client::Client()
           &form_, [this] { return windows_.PostMessage(kPluginWindowTitle, kPluginSignalMessage, 0, 0); },
           [] { StopWave(); }) {
     view_.SetChat(&chat_);
+    process_.SetOwnerWindow(&form_);
     videoPanes_.SetZoomWindows(&zooms_);
     paneCard_ = std::make_unique<PlainPaneCard>(&form_);
     PaneBarHooks hooks;
@@ -172,7 +173,7 @@ void Client::ToggleExitWindow() {
 
 void Client::ToggleSoundSettings() {
     if (!vosSet_) {
-        vosSet_ = std::make_unique<VosSet>(form_.ResIds(), soundSwitches_, state_.Players[0].VoiceSet == "00");
+        vosSet_ = std::make_unique<VosSet>(form_.ResIds(), soundSwitches_, state_.Players[0].VoiceSet == "00", &form_);
     }
     if (vosSet_->isVisible()) {
         vosSet_->hide();

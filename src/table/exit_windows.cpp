@@ -1,5 +1,6 @@
 #include "table/exit_windows.h"
 
+#include "platform/desktop/window_effects.h"
 #include "services/image_res_ids.h"
 #include "table/design_picture.h"
 
@@ -59,7 +60,7 @@ ExitWindows::~ExitWindows() = default;
 
 void ExitWindows::ShowExit(bool warn) {
     if (!exit_) {
-        exit_ = std::make_unique<ExitWindow>(ids_, warn);
+        exit_ = std::make_unique<ExitWindow>(ids_, warn, &table_);
         QObject::connect(exit_->pbCancel, &ImageControl::Clicked, exit_.get(), [this] {
             // Closed from the event loop: the click's own window must outlive it.
             QTimer::singleShot(0, [this] { exit_.reset(); });
@@ -73,12 +74,12 @@ void ExitWindows::ShowExit(bool warn) {
     }
     exit_->CentreOver(&table_);
     exit_->show();
-    exit_->raise();
+    RaiseWindow(exit_.get());
 }
 
 void ExitWindows::ShowOtherExit(const std::string& text) {
     if (!otherExit_) {
-        otherExit_ = std::make_unique<OtherExitWindow>();
+        otherExit_ = std::make_unique<OtherExitWindow>(&table_);
         for (ImageControl* button : {otherExit_->imgOK, otherExit_->imgCancel}) {
             QObject::connect(button, &ImageControl::Clicked, otherExit_.get(), [this] {
                 QTimer::singleShot(0, [this] {

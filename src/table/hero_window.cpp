@@ -1,5 +1,6 @@
 #include "table/hero_window.h"
 
+#include "platform/desktop/window_effects.h"
 #include "table/design_picture.h"
 #include "table/window_style.h"
 
@@ -17,11 +18,11 @@ constexpr std::array<int, 5> kTotalLeft = {1920, 3600, 5400, 7200, 9000};
 constexpr std::array<int, 5> kTotalWidth = {1455, 1695, 1695, 1695, 1695};
 }  // namespace
 
-HeroWindow::HeroWindow(QWidget* table) : QWidget(table, Qt::Tool | Qt::FramelessWindowHint), table_(table) {
+HeroWindow::HeroWindow(QWidget* table) : QWidget(table, SideWindowFlags()), table_(table) {
     setObjectName(QStringLiteral("Hero"));
     setWindowTitle(QStringLiteral("英雄榜"));
     setFixedSize(Twips(10740), Twips(6795));
-    setWindowOpacity(kWindowOpacity);
+    SetWindowAlpha(this, kWindowOpacity);
 
     const QColor back = Bgr(0x0080C0FF);
     const QFont listFont = WindowFont("宋体", 10.5, true);

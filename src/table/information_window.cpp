@@ -1,5 +1,6 @@
 #include "table/information_window.h"
 
+#include "platform/desktop/window_effects.h"
 #include "table/design_picture.h"
 #include "table/window_style.h"
 
@@ -74,11 +75,11 @@ QPoint PlayerCardPlace(int view, const QRect& table, const QRect& surface, int c
 }
 
 InformationWindow::InformationWindow(QWidget* table)
-    : QWidget(table, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    : QWidget(table, SideWindowFlags() | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Information"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    ShowWithoutActivating(this);
     setFixedSize(Twips(3300), Twips(4965));
-    setWindowOpacity(kWindowOpacity);
+    SetWindowAlpha(this, kWindowOpacity);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Bgr(0x00808000));
     setPalette(pal);

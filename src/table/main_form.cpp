@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include "platform/desktop/design_fonts.h"
 #include "table/design_picture.h"
 
 #include <QFont>
@@ -99,18 +100,8 @@ QListWidget* MakeStatusLine(QWidget* parent) {
 
 }  // namespace
 
-void InstallTableFonts() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei")});
-    QFont::insertSubstitutions(QStringLiteral("隶书"),
-                               {QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UMing CN")});
-}
-
 MainForm::MainForm(GameState& state, QWidget* parent) : QWidget(parent), state_(state) {
-    InstallTableFonts();
+    InstallDesignFonts();
     setWindowTitle(QStringLiteral("擎穹"));
     // No system border or title bar: the window paints its own frame.
     setWindowFlag(Qt::FramelessWindowHint);

@@ -1,5 +1,6 @@
 #include "table/pane_bar.h"
 
+#include "platform/desktop/window_effects.h"
 #include "table/design_picture.h"
 #include "video/album/photo_album.h"
 
@@ -75,14 +76,14 @@ void ZoomWindows::ZoomButton(int k) {
         return;
     }
     if (windows_[k].isNull()) {
-        windows_[k] =
-            new ZoomWindow(k, state_.ScreenScaleX, state_.ScreenScaleY, [this] { return form_.frameGeometry(); });
+        windows_[k] = new ZoomWindow(
+            k, state_.ScreenScaleX, state_.ScreenScaleY, [this] { return form_.frameGeometry(); }, &form_);
         connect(windows_[k].data(), &ZoomWindow::Resized, this, [this](int seat) { StartRepaint(seat); });
         connect(windows_[k].data(), &ZoomWindow::Closing, this, [this](int seat) { windows_[seat] = nullptr; });
     }
     ZoomWindow* w = windows_[k].data();
     w->show();
-    w->raise();
+    RaiseWindow(w);
     const QPointF at = ZoomOpenPlace(k, QRectF(form_.frameGeometry()), w->width(), w->height());
     w->move(Round(at.x()), Round(at.y()));
     StartRepaint(k);
@@ -139,8 +140,7 @@ QPointF PaneCardPlace(int view, const QRectF& surface, double tableHeight, doubl
     return {left, top + 50.0 * scaleY / 15.0};
 }
 
-PlainPaneCard::PlainPaneCard(QWidget* table)
-    : QWidget(table, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+PlainPaneCard::PlainPaneCard(QWidget* table) : QWidget(table, SideWindowFlags() | Qt::WindowStaysOnTopHint) {
     setFixedSize(220, 331);  // 3300 × 4965 twips
     const QPixmap bg = DesignPixmap(QStringLiteral("information_bg"));
     if (!bg.isNull()) {

@@ -1,5 +1,6 @@
 #include "table/result_table_view.h"
 
+#include "platform/desktop/window_effects.h"
 #include "play/hand.h"
 #include "play/layout.h"
 #include "protocol/server_messages.h"
@@ -128,7 +129,7 @@ void ResultTableView::PopUpScore() {
     score.CentreOnTable();
     score.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     score.show();
-    score.raise();
+    RaiseWindow(&score);
 }
 
 void ResultTableView::ClearResults() {
@@ -207,7 +208,7 @@ void ResultTableView::ToggleScoreSheet(int game) {
     ShowSeatPlayers();
     LoadGameSheet(game);
     score.show();
-    score.raise();
+    RaiseWindow(&score);
 }
 
 void ResultTableView::ToggleHero() {
@@ -219,7 +220,7 @@ void ResultTableView::ToggleHero() {
     }
     ShowSeatPlayers();
     hero.show();
-    hero.raise();
+    RaiseWindow(&hero);
 }
 
 void ResultTableView::OpenRulesPage() {

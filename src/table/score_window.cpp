@@ -1,5 +1,6 @@
 #include "table/score_window.h"
 
+#include "platform/desktop/window_effects.h"
 #include "table/design_picture.h"
 #include "table/window_style.h"
 
@@ -18,11 +19,11 @@ constexpr std::array<int, 5> kTouLeft = {120, 2160, 4200, 6240, 8280};
 constexpr std::array<int, 5> kIdLeft = {960, 3000, 5040, 7200, 9120};
 }  // namespace
 
-ScoreWindow::ScoreWindow(QWidget* table) : QWidget(table, Qt::Tool | Qt::FramelessWindowHint), table_(table) {
+ScoreWindow::ScoreWindow(QWidget* table) : QWidget(table, SideWindowFlags()), table_(table) {
     setObjectName(QStringLiteral("Score"));
     setWindowTitle(QStringLiteral("战绩板"));
     setFixedSize(Twips(10185), Twips(7185));
-    setWindowOpacity(kWindowOpacity);
+    SetWindowAlpha(this, kWindowOpacity);
 
     const QColor back = Bgr(0x0080C0FF);
     const QFont listFont = WindowFont("宋体", 9, true);

@@ -5,6 +5,7 @@
 #include "link/command_link.h"
 #include "link/main_loop.h"
 #include "platform/clock.h"
+#include "platform/desktop/design_fonts.h"
 #include "platform/game_socket.h"
 #include "protocol/gbk.h"
 #include "services/image_res_ids.h"
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
-    InstallTableFonts();
+    InstallDesignFonts();
 
     Table t;
     Session& session = t.session;

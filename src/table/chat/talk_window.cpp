@@ -1,5 +1,6 @@
 #include "table/chat/talk_window.h"
 
+#include "platform/desktop/window_effects.h"
 #include "session/chat_text.h"
 #include "table/design_picture.h"
 
@@ -30,8 +31,8 @@ QCursor ChatHandCursor() {
     return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 10, 2);
 }
 
-Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), hotKeys_(hotKeyFlags) {
+Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags, QWidget* table)
+    : QWidget(table, SideWindowFlags()), hotKeys_(hotKeyFlags) {
     setWindowTitle(QStringLiteral("聊天"));
     background_ = DesignPixmap(QStringLiteral("talk_bg"));
     setFixedSize(318, 180);
@@ -50,7 +51,7 @@ Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags)
     Label1->setCursor(ChatHandCursor());
     Label1->installEventFilter(this);
     // The layered window's alpha.
-    setWindowOpacity(200 / 255.0);
+    SetWindowAlpha(this, 200 / 255.0);
 }
 
 void Talk::paintEvent(QPaintEvent*) {
@@ -98,7 +99,7 @@ void Talk::ShowAt(QPoint place) {
     move(place);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
-    raise();
+    RaiseWindow(this);
 }
 
 }  // namespace qintar
