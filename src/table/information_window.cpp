@@ -77,6 +77,7 @@ QPoint PlayerCardPlace(int view, const QRect& table, const QRect& surface, int c
 InformationWindow::InformationWindow(QWidget* table)
     : QWidget(table, SideWindowFlags() | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Information"));
+    setWindowTitle(QStringLiteral("Information"));
     ShowWithoutActivating(this);
     setFixedSize(Twips(3300), Twips(4965));
     SetWindowAlpha(this, kWindowOpacity);

@@ -378,7 +378,10 @@ void MainForm::BringToFront(QWidget* control) {
                                                vshow1[1],   vshow1[2],   vshow1[3],   vshow1[4],   vcap1,
                                                Sysmsg[0],   Sysmsg[1],   Chat,        GIFplayer,   WebBrowser1};
     if (std::find(windowed.begin(), windowed.end(), control) != windowed.end()) return;
-    for (QObject* child : pic1->children()) {
+    // A copy: raising a child moves it to the end of the list, which is the
+    // stacking order the windowed controls keep among themselves.
+    const QObjectList children = pic1->children();
+    for (QObject* child : children) {
         auto* w = qobject_cast<QWidget*>(child);
         if (w != nullptr && std::find(windowed.begin(), windowed.end(), w) != windowed.end()) w->raise();
     }
