@@ -4,6 +4,7 @@
 
 #include "platform/desktop/design_fonts.h"
 #include "table/design_picture.h"
+#include "table/line_rows.h"
 
 #include <QFont>
 #include <QIcon>
@@ -40,6 +41,7 @@ const QColor kFrameColour(92, 40, 24);
 
 constexpr double kSeatLabelFontPt = 10.5;
 constexpr double kStatusFontPt = 9, kStatusSmallFontPt = 8;
+constexpr double kChatFontPt = 15.75;
 constexpr double kSideNameSmallFontPt = 9;
 
 void SetTextColour(QWidget* w, const QColor& colour) {
@@ -70,7 +72,8 @@ QLabel* MakeTextLabel(QWidget* parent, const QFont& font, const QColor& colour, 
     label->setFont(font);
     SetTextColour(label, colour);
     label->resize(size);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Text from the label's top, as the design's labels draw it.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
@@ -95,6 +98,8 @@ QListWidget* MakeStatusLine(QWidget* parent) {
     list->setFont(DesignFont("宋体", kStatusFontPt));
     SetTextColour(list, kStatusTextColour);
     list->resize(281, 13);
+    // The line fills the list's height, whatever the face's own line height.
+    list->setItemDelegate(new LineRows(list, 13));
     return list;
 }
 
@@ -170,7 +175,7 @@ void MainForm::BuildControls() {
     }
     name1 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20});
     name2 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20});
-    name2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    name2->setAlignment(Qt::AlignRight | Qt::AlignTop);
     const QFont countFont = DesignFont("隶书", 14.25, true);
     for (int v = 1; v <= 4; ++v) {
         tishi[v] = MakeTextLabel(table, countFont, kCountTextColour, {110, 20});
@@ -243,11 +248,14 @@ void MainForm::BuildControls() {
         vshow1[k]->hide();
     }
     vcap1 = new VideoDisplay(table);
+    // The own pane's button bar covers the foot of the camera's control: the
+    // picture stands above it.
+    vcap1->SetPictureAlignment(Qt::AlignTop);
     vcap1->hide();
     for (int i = 0; i < 2; ++i) Sysmsg[i] = MakeStatusLine(table);
     Chat = new QLineEdit(table);
     Chat->setMaxLength(100);
-    Chat->setFont(DesignFont("宋体", 15.75));
+    Chat->setFont(DesignFont("宋体", kChatFontPt));
     Chat->setFrame(false);
     Chat->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: rgb(128, 255, 255); border: 0; }"));
     Chat->resize(250, 33);
@@ -548,6 +556,8 @@ void MainForm::InitPlayLayout() {
     QFont formFont = font();
     formFont.setPointSizeF(kTableFontPt);
     setFont(formFont);
+    // The chat box's text fits the box, whose height follows the scale.
+    if (small) SetPointSize(Chat, kChatFontPt * X);
     Chat->show();
     Bird->show();
     imgAd2->SetStretch(true);
@@ -555,6 +565,8 @@ void MainForm::InitPlayLayout() {
     img_Beishu->SetStretch(true);
 
     Apply(PlayLayoutPlan(in));
+    for (QListWidget* line : Sysmsg)
+        if (auto* rows = dynamic_cast<LineRows*>(line->itemDelegate())) rows->SetRowHeight(line->height());
     BringToFront(Bird);
     BringToFront(imgAd2);
 }

@@ -44,13 +44,13 @@ ResultTableView::ResultTableView(MainForm& form, GameState& state)
 ResultTableView::~ResultTableView() = default;
 
 ScoreWindow& ResultTableView::Score() {
-    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_);
+    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_, state_.ScreenScaleX);
     return *score_;
 }
 
 HeroWindow& ResultTableView::Hero() {
     if (!hero_) {
-        hero_ = std::make_unique<HeroWindow>(&form_);
+        hero_ = std::make_unique<HeroWindow>(&form_, state_.ScreenScaleX);
         hero_->OnOpenGame([this](int game) {
             ScoreWindow& score = Score();
             if (score.isVisible()) score.hide();
@@ -62,7 +62,7 @@ HeroWindow& ResultTableView::Hero() {
 }
 
 InformationWindow& ResultTableView::Information() {
-    if (!information_) information_ = std::make_unique<InformationWindow>(&form_);
+    if (!information_) information_ = std::make_unique<InformationWindow>(&form_, state_.ScreenScaleX);
     return *information_;
 }
 

@@ -161,7 +161,7 @@ void FillHand(MainForm& form, GameState& state) {
             c->show();
         }
     }
-    const int left[] = {0, 30, 7, 5, 0};  // seat 4 is out
+    const int left[] = {0, 8, 7, 5, 0};  // the count shows below 9 cards; seat 4 is out
     for (int v = 1; v <= 4; ++v) {
         if (left[v] == 0) continue;
         form.tishi[v]->setText(QStringLiteral("还剩%1张").arg(left[v]));
@@ -184,17 +184,17 @@ void FillHand(MainForm& form, GameState& state) {
     StandInIfBlank(form.sign[1], QStringLiteral("侍"), QColor(200, 160, 30));
     form.sign[1]->show();
 
-    // It is the own turn: the clock at the own seat and the play buttons.
-    const QStringList ops = {QStringLiteral("出牌"), QStringLiteral("提示"),   QStringLiteral("过"),
-                             QStringLiteral("排序"), QStringLiteral("上一轮"), QStringLiteral("恢复")};
-    for (int i = 0; i < 6; ++i) {
-        form.Operation[i]->LoadPicture(form.ResIds().OperationResIds[std::array{0, 3, 6, 9, 11, 13}[i]]);
+    // It is the own turn: the clock at the own seat and the three play buttons
+    // (the other three are never shown).
+    const QStringList ops = {QStringLiteral("出牌"), QStringLiteral("提示"), QStringLiteral("过")};
+    for (int i = 0; i < 3; ++i) {
+        form.Operation[i]->LoadPicture(form.ResIds().OperationResIds[std::array{0, 3, 6}[i]]);
         StandInIfBlank(form.Operation[i], ops[i], QColor(40, 110, 170));
         form.Operation[i]->setEnabled(true);
         form.Operation[i]->show();
         form.BringToFront(form.Operation[i]);
     }
-    form.Time_Img->move(int(640 * X), int(470 * Y));
+    form.Time_Img->move(int(800 * X), int(500 * Y));  // the own turn's place
     form.Number->move(form.Time_Img->x() + int(48 * X) + (X < 1 ? 2 : 0), form.Time_Img->y() + int(5 * Y));
     StandInIfBlank(form.Time_Img, QString(), QColor(230, 200, 80));
     form.Number->setText(QStringLiteral("12"));
