@@ -154,7 +154,7 @@ def dialog_bg(w, h, title=None, band=30):
     if title:
         d.rectangle([SS * 6, SS * 6, W - SS * 6, SS * band], fill=(110, 36, 26))
         d.line([(SS * 6, SS * band), (W - SS * 6, SS * band)], fill=GOLD, width=SS)
-        draw_text_center(d, W / 2, SS * (6 + band) / 2, title, font("kai", SS * (band - 6) * 0.7), GOLD_LIGHT)
+        draw_text_center(d, W / 2, SS * (6 + band) / 2, title, font("kai", SS * (band - 6) * 0.71), GOLD_LIGHT)
     return reduce(img, w, h)
 
 
