@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QFontInfo>
+#include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace qintar {
 
@@ -29,5 +32,20 @@ public:
 private:
     int rowHeight_;
 };
+
+// Gives a list of fixed size rows that fill it with whole lines: as many rows
+// of at least the font's pixel size and two more as its inside holds, the
+// rest of the inside below the last row left empty, so the list never shows
+// the top of a line cut off at its foot.
+inline void FitWholeRows(QListWidget* list) {
+    const int inside = list->height() - 2 * list->frameWidth();
+    const int least = QFontInfo(list->font()).pixelSize() + 2;
+    const int rows = std::max(1, inside / least);
+    const int height = std::max(least, inside / rows);
+    list->setItemDelegate(new LineRows(list, height));
+    list->setUniformItemSizes(true);
+    const int spare = std::max(0, inside - rows * height);
+    list->setStyleSheet(list->styleSheet() + QStringLiteral("QListWidget { padding-bottom: %1px; }").arg(spare));
+}
 
 }  // namespace qintar

@@ -75,12 +75,12 @@ inline QListWidget* MakeWindowList(QWidget* parent, const QRect& r, const QColor
     list->setFocusPolicy(Qt::NoFocus);
     // Every line one text line high, whatever font a character of it comes from.
     list->setUniformItemSizes(true);
-    list->setItemDelegate(new LineRows(list));
     list->setStyleSheet(QStringLiteral("QListWidget { background: %1; color: black; border: 1px solid rgb(120, 60, "
                                        "20); }"
                                        "QListWidget::item { padding: 0; margin: 0; }"
                                        "QListWidget::item:selected { background: rgb(0, 0, 128); color: white; }")
                             .arg(back.name()));
+    FitWholeRows(list);
     return list;
 }
 

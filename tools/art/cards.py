@@ -173,6 +173,10 @@ def portrait_card(w, h, emperor):
     # name plate
     d.rounded_rectangle([W * 0.1, H * 0.79, W * 0.9, H * 0.95], radius=2 * SS, fill=LACQUER, outline=GOLD)
     draw_text_center(d, cx, H * 0.87, "皇帝" if emperor else "侍卫", font("kai", H * 0.12), GOLD_LIGHT)
+    # the role down the strip that the next card of the hand leaves open
+    f = font("kai", 14 * SS)
+    for k, ch in enumerate("皇帝" if emperor else "侍卫"):
+        draw_text_center(d, 11 * SS, (17 + 17 * k) * SS, ch, f, GOLD_LIGHT, stroke=SS, stroke_fill=INK)
     return reduce(img, w, h)
 
 

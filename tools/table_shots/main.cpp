@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -85,7 +86,8 @@ void ShowCard(MainForm& form, ImageControl* c, int rank, int suit) {
     if (!c->LoadPicture(form.ResIds().CardFaceResIds[key])) c->SetPicture(CardStandIn(c->size(), rank, suit));
 }
 
-// A sorted 33-card hand (rank descending, suit descending), then the first n of it.
+// n distinct cards of one pack, every second one from the seed on (then the
+// ones between), in hand order: rank descending, then suit descending.
 struct Card {
     int rank, suit;
 };
@@ -96,8 +98,12 @@ std::vector<Card> Hand(int n, int seed) {
             if (r >= 16 && s > 0) continue;
             all.push_back({r, s});
         }
+    std::vector<std::size_t> picked;
+    for (std::size_t start : {std::size_t(seed), std::size_t(seed) + 1})
+        for (std::size_t i = start; i < all.size() && picked.size() < std::size_t(n); i += 2) picked.push_back(i);
+    std::sort(picked.begin(), picked.end());
     std::vector<Card> hand;
-    for (std::size_t i = seed; hand.size() < std::size_t(n); i += 2) hand.push_back(all[i % all.size()]);
+    for (std::size_t i : picked) hand.push_back(all[i]);
     return hand;
 }
 

@@ -4,6 +4,7 @@
 #include "services/ini_file.h"
 #include "table/chat/talk_window.h"
 #include "table/design_picture.h"
+#include "table/line_rows.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -52,6 +53,7 @@ QListWidget* MakeList(QWidget* parent) {
     QFont font(QStringLiteral("华文新魏"));
     font.setPointSizeF(14.25);
     list->setFont(font);
+    FitWholeRows(list);
     return list;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/desktop/window_effects.h"
 #include "session/chat_text.h"
 #include "table/design_picture.h"
+#include "table/line_rows.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -44,6 +45,7 @@ Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags, QWidget* table)
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(10);
     Text1->setFont(font);
+    FitWholeRows(Text1);
     Text1->installEventFilter(this);
     Label1 = new QLabel(this);
     Label1->setGeometry(8, 0, 305, 17);
