@@ -34,12 +34,12 @@ private:
 };
 
 // Gives a list of fixed size rows that fill it with whole lines: as many rows
-// of at least the font's pixel size and two more as its inside holds, the
-// rest of the inside below the last row left empty, so the list never shows
-// the top of a line cut off at its foot.
-inline void FitWholeRows(QListWidget* list) {
+// of at least the font's pixel size and `leading` more as its inside holds,
+// the rest of the inside below the last row left empty, so the list never
+// shows the top of a line cut off at its foot.
+inline void FitWholeRows(QListWidget* list, int leading = 2) {
     const int inside = list->height() - 2 * list->frameWidth();
-    const int least = QFontInfo(list->font()).pixelSize() + 2;
+    const int least = QFontInfo(list->font()).pixelSize() + leading;
     const int rows = std::max(1, inside / least);
     const int height = std::max(least, inside / rows);
     list->setItemDelegate(new LineRows(list, height));

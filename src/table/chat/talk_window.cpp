@@ -45,7 +45,7 @@ Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags, QWidget* table)
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(10);
     Text1->setFont(font);
-    FitWholeRows(Text1);
+    FitWholeRows(Text1, 4);  // a chat line with air above and below
     Text1->installEventFilter(this);
     Label1 = new QLabel(this);
     Label1->setGeometry(8, 0, 305, 17);
