@@ -3,6 +3,7 @@
 // stand over it, and writing a picture with a line saying so.
 #pragma once
 
+#include "platform/desktop/window_effects.h"
 #include "session/resets.h"
 #include "table/main_form.h"
 
@@ -66,8 +67,9 @@ inline QImage Composite(QWidget& table, const std::vector<QWidget*>& windows) {
         if (w == nullptr || !w->isVisible()) continue;
         const QPoint at = w->pos() - table.pos();
         p.save();
-        p.setOpacity(w->windowOpacity());
-        if (!w->mask().isEmpty()) p.setClipRegion(w->mask().translated(at));
+        p.setOpacity(WindowAlpha(w));
+        const QRegion shape = WindowShape(w);
+        if (!shape.isEmpty()) p.setClipRegion(shape.translated(at));
         p.drawPixmap(at, w->grab());
         p.restore();
     }

@@ -38,6 +38,7 @@ Client::Client()
           [] { StopWave(); }) {
     view_.SetChat(&chat_);
     view_.SetZoomWindows(&zooms_);
+    process_.SetOwnerWindow(&form_);
     videoPanes_.SetZoomWindows(&zooms_);
     PaneBarHooks hooks;
     hooks.OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };

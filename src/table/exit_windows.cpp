@@ -1,5 +1,6 @@
 #include "table/exit_windows.h"
 
+#include "platform/desktop/window_effects.h"
 #include "services/image_res_ids.h"
 #include "table/design_picture.h"
 
@@ -59,7 +60,7 @@ ExitWindows::~ExitWindows() = default;
 
 void ExitWindows::LoadExit() {
     if (exit_) return;
-    exit_ = std::make_unique<ExitWindow>(ids_);
+    exit_ = std::make_unique<ExitWindow>(ids_, &table_);
     QObject::connect(exit_->pbCancel, &ImageControl::Clicked, exit_.get(), [this] {
         // Closed from the event loop: the click's own window must outlive it.
         QTimer::singleShot(0, [this] { exit_.reset(); });
@@ -97,7 +98,7 @@ void ExitWindows::ToggleExitDialog(bool warning, bool topmost) {
     PlaceExit();
     exit_->Label2->setVisible(warning);
     exit_->show();
-    exit_->raise();
+    RaiseWindow(exit_.get());
 }
 
 void ExitWindows::CloseExitConfirmation() {
@@ -115,7 +116,7 @@ void ExitWindows::CloseExit() {
 
 void ExitWindows::ShowOtherExit(const std::string& text) {
     if (!otherExit_) {
-        otherExit_ = std::make_unique<OtherExitWindow>();
+        otherExit_ = std::make_unique<OtherExitWindow>(&table_);
         for (ImageControl* button : {otherExit_->imgOK, otherExit_->imgCancel}) {
             QObject::connect(button, &ImageControl::Clicked, otherExit_.get(), [this] {
                 QTimer::singleShot(0, [this] {

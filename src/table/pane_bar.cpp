@@ -1,5 +1,6 @@
 #include "table/pane_bar.h"
 
+#include "platform/desktop/window_effects.h"
 #include "table/design_picture.h"
 #include "video/album/photo_album.h"
 
@@ -63,14 +64,14 @@ void ZoomWindows::ZoomButton(int k) {
         return;
     }
     if (windows_[k].isNull()) {
-        windows_[k] =
-            new ZoomWindow(k, state_.ScreenScaleX, state_.ScreenScaleY, [this] { return form_.frameGeometry(); });
+        windows_[k] = new ZoomWindow(
+            k, state_.ScreenScaleX, state_.ScreenScaleY, [this] { return form_.frameGeometry(); }, &form_);
         connect(windows_[k].data(), &ZoomWindow::Resized, this, [this](int seat) { StartRepaint(seat); });
         connect(windows_[k].data(), &ZoomWindow::Closing, this, [this](int seat) { windows_[seat] = nullptr; });
     }
     ZoomWindow* w = windows_[k].data();
     w->show();
-    w->raise();
+    RaiseWindow(w);
     const QPointF at = ZoomOpenPlace(k, QRectF(form_.frameGeometry()), w->width(), w->height());
     w->move(Round(at.x()), Round(at.y()));
     StartRepaint(k);

@@ -1,5 +1,6 @@
 #include "table/result_table_view.h"
 
+#include "platform/desktop/window_effects.h"
 #include "play/hand.h"
 #include "play/layout.h"
 #include "protocol/server_messages.h"
@@ -38,13 +39,13 @@ ResultTableView::ResultTableView(MainForm& form, GameState& state)
 ResultTableView::~ResultTableView() = default;
 
 ScoreWindow& ResultTableView::Score() {
-    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_);
+    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_, state_.ScreenScaleX);
     return *score_;
 }
 
 HeroWindow& ResultTableView::Hero() {
     if (!hero_) {
-        hero_ = std::make_unique<HeroWindow>(&form_);
+        hero_ = std::make_unique<HeroWindow>(&form_, state_.ScreenScaleX);
         hero_->OnOpenGame([this](int game) {
             ScoreWindow& score = Score();
             if (score.isVisible()) score.hide();
@@ -56,7 +57,7 @@ HeroWindow& ResultTableView::Hero() {
 }
 
 InformationWindow& ResultTableView::Information() {
-    if (!information_) information_ = std::make_unique<InformationWindow>(&form_);
+    if (!information_) information_ = std::make_unique<InformationWindow>(&form_, state_.ScreenScaleX);
     return *information_;
 }
 
@@ -132,7 +133,7 @@ void ResultTableView::PopUpScore() {
     score.CentreOnTable();
     score.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     score.show();
-    score.raise();
+    RaiseWindow(&score);
 }
 
 void ResultTableView::ShowHero() {
@@ -233,7 +234,7 @@ void ResultTableView::ToggleScoreSheet(int game) {
     ShowSeatPlayers();
     LoadGameSheet(game);
     score.show();
-    score.raise();
+    RaiseWindow(&score);
 }
 
 void ResultTableView::ToggleHero() {
@@ -245,7 +246,7 @@ void ResultTableView::ToggleHero() {
     }
     ShowSeatPlayers();
     hero.show();
-    hero.raise();
+    RaiseWindow(&hero);
 }
 
 void ResultTableView::OpenRulesPage() {
@@ -279,7 +280,9 @@ void ResultTableView::ClosePlayerCard() { information_.reset(); }
 
 bool ResultTableView::CardShown() const { return information_ && information_->isVisible(); }
 
-int ResultTableView::CardWidth() const { return information_ ? information_->width() : InformationWindow::CardWidth(); }
+int ResultTableView::CardWidth() const {
+    return information_ ? information_->width() : InformationWindow::CardWidth(state_.ScreenScaleX);
+}
 
 void ResultTableView::ShowCard(int view, const PlayerInfo& player, QPoint at) {
     InformationWindow& card = Information();

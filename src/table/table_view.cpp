@@ -1,5 +1,6 @@
 #include "table/table_view.h"
 
+#include "platform/desktop/window_effects.h"
 #include "play/hand.h"
 #include "play/layout.h"
 #include "play/own_play.h"
@@ -271,7 +272,7 @@ void TableWindowView::ParkSpeechBubbles() {
 
 void TableWindowView::RestoreTable() {
     form_.showNormal();
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;  // nothing to bring forward there
+    if (!WindowEffectsShown()) return;  // nothing to bring forward there
     form_.raise();
     form_.activateWindow();
 }

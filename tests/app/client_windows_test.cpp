@@ -410,11 +410,11 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
         EXPECT_FALSE(gs.NoPopups || gs.BossKeyMode || gs.HideAllUsed) << c.name;
         EXPECT_EQ(gs.TurnSeconds, 15) << c.name;
         EXPECT_EQ(gs.TimeoutCount, 0) << c.name;
-        // After a game the bubbles wait, invisible, for their next phrase.
+        // After a game the bubbles wait, hidden where they stood, for their next phrase.
         frmSpeakBox* bubble = t.client.Chat().Bubbles().Find(2);
         ASSERT_NE(bubble, nullptr) << c.name;
         EXPECT_EQ(bubble->Alpha(), 0) << c.name;
-        EXPECT_TRUE(bubble->isVisible()) << c.name;
+        EXPECT_FALSE(bubble->isVisible()) << c.name;
         EXPECT_EQ(t.ends, 0) << c.name;
     }
 }

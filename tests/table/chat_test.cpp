@@ -3,6 +3,7 @@
 // box sending through the real send queue, the phrase window, the history
 // window and the speech bubbles with their shape and fade.
 #include "link/command_link.h"
+#include "platform/desktop/window_effects.h"
 #include "services/ini_file.h"
 #include "session/chat_sender.h"
 #include "session/chat_text.h"
@@ -621,7 +622,7 @@ TEST(SpeakBox, TheWindowRegionFollowsItsPicturesOpaquePixels) {
         ASSERT_NE(box, nullptr);
         const QImage picture = SpeakBoxPicture(seat).toImage();
         EXPECT_EQ(box->size(), picture.size()) << seat;
-        EXPECT_EQ(box->mask(), box->Region());
+        EXPECT_EQ(WindowShape(box), box->Region());
         EXPECT_EQ(box->Tag, QString::number(seat) + QStringLiteral("speak"));
         EXPECT_EQ(box->windowTitle(), QStringLiteral("speakbox"));
         EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -660,14 +661,16 @@ TEST(SpeakBox, FadesInHoldsAndFadesOutOnItsSchedule) {
     EXPECT_EQ(box.Alpha(), 2);
     EXPECT_FALSE(box.tmrFadeIn->isActive());
     EXPECT_TRUE(box.labPhrase->text().isEmpty());
-    EXPECT_EQ(box.x(), -2 * box.width());
-    EXPECT_TRUE(box.isVisible());
+    // It ends hidden where it stood, not parked off the screen.
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.pos(), QPoint(100 + 70 - 33, 50 + 70));
 
     // The next phrase brings it back to its place and fades it in again.
     f.Receive(16, 1, 3, 0, "乙说道： 再见了");
     EXPECT_EQ(f.chat.Bubbles().Find(2), &box);
     EXPECT_EQ(f.chat.Bubbles().ShapedCount(), 1);
     EXPECT_EQ(box.pos(), QPoint(100 + 70 - 33, 50 + 70));
+    EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(box.labPhrase->text(), QStringLiteral("再见了"));
 }
 

@@ -168,6 +168,16 @@ TEST_P(TablePanesTest, ARunningCameraShowsOverTheOwnPortraitUnderItsBar) {
     EXPECT_DOUBLE_EQ(cam.height(), tou.height() - 7 * Scale());
     const QObjectList& order = form->pic1->children();
     EXPECT_GT(order.indexOf(form->PicLocal[0]), order.indexOf(form->vcap1));  // the bar lies in front
+    // Pictures brought forward later pass under the windowed controls, which keep their order.
+    for (QWidget* picture : std::initializer_list<QWidget*>{form->Location, form->Tou[0], form->cardImage0[3]})
+        form->BringToFront(picture);
+    EXPECT_GT(order.indexOf(form->PicLocal[0]), order.indexOf(form->vcap1));
+    EXPECT_GT(order.indexOf(form->vcap1), order.indexOf(form->Tou[0]));
+    // The camera's picture stands clear of the bar over the control's foot.
+    form->vcap1->ShowImage(TestPatternImage("me", 1));
+    const QRect picture = form->vcap1->PictureRect().translated(form->vcap1->pos());
+    EXPECT_EQ(picture.width(), form->vcap1->width());
+    EXPECT_LE(picture.bottom(), form->PicLocal[0]->geometry().top());
 
     video->StopOwnCamera();
     EXPECT_TRUE(video->StartOwnCamera(false));  // the own seating: the picture in front

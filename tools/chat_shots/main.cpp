@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         if (screenShot) {
             form.show();
             for (QWidget* bubble : bubbles)
-                if (bubble != nullptr) bubble->raise();
+                if (bubble != nullptr) RaiseWindow(bubble);
             QElapsedTimer settle;
             settle.start();
             while (settle.elapsed() < 700) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -4,6 +4,7 @@
 #include "../shot_support.h"
 #include "link/command_link.h"
 #include "link/main_loop.h"
+#include "platform/desktop/design_fonts.h"
 #include "protocol/gbk.h"
 #include "services/image_res_ids.h"
 #include "session/resets.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     const shots::ShotApplication run(argc, argv, "stay_shots OUTDIR");
     if (run.OutDir.isEmpty()) return 2;
     const QString& out = run.OutDir;
-    InstallTableFonts();
+    InstallDesignFonts();
 
     Table t;
     Session& session = t.session;

@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -87,7 +88,8 @@ void ShowCard(MainForm& form, ImageControl* c, int rank, int suit) {
     if (!c->LoadPicture(form.ResIds().CardFaceResIds[key])) c->SetPicture(CardStandIn(c->size(), rank, suit));
 }
 
-// A sorted 33-card hand (rank descending, suit descending), then the first n of it.
+// n distinct cards of one pack, every second one from the seed on (then the
+// ones between), in hand order: rank descending, then suit descending.
 struct Card {
     int rank, suit;
 };
@@ -98,8 +100,12 @@ std::vector<Card> Hand(int n, int seed) {
             if (r >= 16 && s > 0) continue;
             all.push_back({r, s});
         }
+    std::vector<std::size_t> picked;
+    for (std::size_t start : {std::size_t(seed), std::size_t(seed) + 1})
+        for (std::size_t i = start; i < all.size() && picked.size() < std::size_t(n); i += 2) picked.push_back(i);
+    std::sort(picked.begin(), picked.end());
     std::vector<Card> hand;
-    for (std::size_t i = seed; hand.size() < std::size_t(n); i += 2) hand.push_back(all[i % all.size()]);
+    for (std::size_t i : picked) hand.push_back(all[i]);
     return hand;
 }
 
@@ -163,7 +169,7 @@ void FillHand(MainForm& form, GameState& state) {
             c->show();
         }
     }
-    const int left[] = {0, 30, 7, 5, 0};  // seat 4 is out
+    const int left[] = {0, 8, 7, 5, 0};  // the count shows below 9 cards; seat 4 is out
     for (int v = 1; v <= 4; ++v) {
         if (left[v] == 0) continue;
         form.tishi[v]->setText(QStringLiteral("还剩%1张").arg(left[v]));
@@ -186,17 +192,17 @@ void FillHand(MainForm& form, GameState& state) {
     StandInIfBlank(form.sign[1], QStringLiteral("侍"), QColor(200, 160, 30));
     form.sign[1]->show();
 
-    // It is the own turn: the clock at the own seat and the play buttons.
-    const QStringList ops = {QStringLiteral("出牌"), QStringLiteral("提示"),   QStringLiteral("过"),
-                             QStringLiteral("排序"), QStringLiteral("上一轮"), QStringLiteral("恢复")};
-    for (int i = 0; i < 6; ++i) {
-        form.Operation[i]->LoadPicture(form.ResIds().OperationResIds[std::array{0, 3, 6, 9, 11, 13}[i]]);
+    // It is the own turn: the clock at the own seat and the three play buttons
+    // (the other three are never shown).
+    const QStringList ops = {QStringLiteral("出牌"), QStringLiteral("提示"), QStringLiteral("过")};
+    for (int i = 0; i < 3; ++i) {
+        form.Operation[i]->LoadPicture(form.ResIds().OperationResIds[std::array{0, 3, 6}[i]]);
         StandInIfBlank(form.Operation[i], ops[i], QColor(40, 110, 170));
         form.Operation[i]->setEnabled(true);
         form.Operation[i]->show();
         form.BringToFront(form.Operation[i]);
     }
-    form.Time_Img->move(int(640 * X), int(470 * Y));
+    form.Time_Img->move(int(800 * X), int(500 * Y));  // the own turn's place
     form.Number->move(form.Time_Img->x() + int(48 * X) + (X < 1 ? 2 : 0), form.Time_Img->y() + int(5 * Y));
     StandInIfBlank(form.Time_Img, QString(), QColor(230, 200, 80));
     form.Number->setText(QStringLiteral("12"));

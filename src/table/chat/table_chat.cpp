@@ -1,5 +1,6 @@
 #include "table/chat/table_chat.h"
 
+#include "platform/desktop/window_effects.h"
 #include "protocol/client_commands.h"
 #include "services/sound.h"
 #include "session/chat_text.h"
@@ -46,8 +47,6 @@ TableChat::TableChat(MainForm& form, GameState& state, ChatSender& sender, ChatV
       voice_(voice),
       soundDir_(std::move(soundDir)),
       phraseFile_(std::move(phraseFile)) {
-    QFont::insertSubstitutions(QStringLiteral("华文新魏"),
-                               {QStringLiteral("AR PL UKai CN"), QStringLiteral("WenQuanYi Micro Hei")});
     TimerChat = new QTimer(this);
     TimerChat->setInterval(kChatWaitMs);
     TimerChat->setSingleShot(true);
@@ -80,7 +79,7 @@ TableChat::~TableChat() { form_.SetTalkWindow(nullptr); }
 
 Talk& TableChat::TalkWindow() {
     if (!talk_) {
-        talk_ = std::make_unique<Talk>(state_.HotKeyFlags);
+        talk_ = std::make_unique<Talk>(state_.HotKeyFlags, &form_);
         const QRect table = form_.frameGeometry();
         talk_->move(Px(0.30 * table.width()), Px(0.66 * table.height()));
         form_.SetTalkWindow(talk_.get());
@@ -90,7 +89,7 @@ Talk& TableChat::TalkWindow() {
 
 huifu& TableChat::PhraseWindow() {
     if (!huifu_) {
-        huifu_ = std::make_unique<huifu>(phraseFile_);
+        huifu_ = std::make_unique<huifu>(phraseFile_, &form_);
         connect(huifu_.get(), &huifu::PhraseChosen, this, &TableChat::PhraseDoubleClick);
     }
     return *huifu_;
@@ -289,7 +288,7 @@ void TableChat::ImgWordClick(int kind) {
         window.move(SideWindowPlace(true));
         window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         window.show();
-        window.raise();
+        RaiseWindow(&window);
     } else if (!own->isHidden()) {
         window.hide();
         return;

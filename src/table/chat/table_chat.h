@@ -113,7 +113,7 @@ private:
     QString phraseFile_;
     std::unique_ptr<Talk> talk_;
     std::unique_ptr<huifu> huifu_;
-    SpeakBoxes bubbles_;
+    SpeakBoxes bubbles_{&form_};
 };
 
 }  // namespace qintar

@@ -29,8 +29,9 @@ QCursor ChatHandCursor();
 class Talk final : public QWidget {
     Q_OBJECT
 public:
-    // hotKeyFlags: the Alt and C flags shared with the table's keys.
-    explicit Talk(std::array<std::int16_t, 2>& hotKeyFlags);
+    // hotKeyFlags: the Alt and C flags shared with the table's keys; the
+    // window stays in front of the table window.
+    explicit Talk(std::array<std::int16_t, 2>& hotKeyFlags, QWidget* table = nullptr);
 
     QListWidget* Text1 = nullptr;
     QLabel* Label1 = nullptr;

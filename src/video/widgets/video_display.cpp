@@ -26,14 +26,20 @@ void VideoDisplay::ShowImage(const QImage& picture) {
     update();
 }
 
+QRect VideoDisplay::PictureRect() const {
+    if (picture_.isNull()) return {};
+    const QSize size = picture_.size().scaled(this->size(), Qt::KeepAspectRatio);
+    const int left = (width() - size.width()) / 2;
+    const int top = (alignment_ & Qt::AlignTop) ? 0 : (height() - size.height()) / 2;
+    return QRect(QPoint(left, top), size);
+}
+
 void VideoDisplay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (picture_.isNull()) {
-        painter.fillRect(rect(), QColor(16, 20, 24));
-        return;
-    }
+    painter.fillRect(rect(), QColor(16, 20, 24));
+    if (picture_.isNull()) return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), picture_);
+    painter.drawImage(PictureRect(), picture_);
 }
 
 void VideoDisplay::mouseMoveEvent(QMouseEvent* event) {
