@@ -21,6 +21,7 @@
 #include "session/resets.h"
 #include "session/session.h"
 #include "session/stay.h"
+#include "support/quiet_ports.h"
 #include "table/chat/table_chat.h"
 #include "table/exit_windows.h"
 #include "table/hand_table_view.h"
@@ -48,57 +49,15 @@ namespace {
 
 using namespace qintar;
 
-class QuietSocket final : public GameSocket {
-public:
-    int State() const override { return state; }
-    void Connect(const std::string&, std::uint16_t) override { state = kConnecting; }
-    void SendData(std::span<const std::uint8_t>) override {}
-    void Close() override { state = kClosed; }
-    int state = kConnected;
-};
+using testing::FixedClock;
+using testing::QuietPorts;
+using testing::QuietSocket;
 
-class FixedClock final : public Clock {
+// Voices of chat phrases: none play.
+class QuietVoice final : public ChatVoice {
 public:
-    double NowSeconds() const override { return 1000.0; }
-};
-
-// What reaches outside the process: nothing does.
-class QuietPorts final : public SoundPort,
-                         public LobbyPort,
-                         public ProcessPort,
-                         public ConnectionPort,
-                         public WaitPort,
-                         public RelinkPort,
-                         public AdvertPort,
-                         public ChatVoice {
-public:
-    void ShowAdvert(const std::string&) override {}
-    bool SoundDeviceOn() const override { return false; }
-    bool SoundOn() const override { return true; }
-    void PlayWave(const std::string&, bool) override {}
-    void SetWaveVolume(int) override {}
     void PlayVoice(const QString&, int) override {}
     void PlayOwnClip(const QString&) override {}
-    bool HallExists() override { return true; }
-    bool RestoreHall() override { return true; }
-    bool MinimizeHall() override { return true; }
-    void PostToHall(std::uint32_t) override {}
-    void HoldOrders(bool) override {}
-    void EndProcess() override { ++ends; }
-    void MessageBox(const std::string&, const std::string&) override {}
-    void ShowNotice(const std::string&, std::function<void()> closed) override {
-        if (closed) closed();
-    }
-    bool Connected() const override { return true; }
-    void WriteNow(const Command&) override {}
-    void CancelConnect() override {}
-    void WaitSeconds(float) override {}
-    void SleepSeconds(float) override {}
-    int ProxyType() const override { return 0; }
-    void CloseSocket() override {}
-    void ConnectDirect() override {}
-    void ConnectViaProxy() override {}
-    int ends = 0;
 };
 
 // The settings window's switches: all on, changing nothing.
@@ -124,12 +83,13 @@ struct Table {
     NullVideoLibrary library;
     TableVideoPanes panes{form, state};
     PeerVideo video{state, library, panes};
-    QuietPorts quiet;
+    QuietPorts quiet;  // nothing reaches outside the process
+    QuietVoice voice;
     QuietSocket socket;
     FixedClock clock;
     CommandLink link{state, socket};
     QueuedChatSender chatSender{state, link};
-    TableChat chat{form, state, chatSender, quiet, QString(), QStringLiteral(QINTAR_CHAT_INI)};
+    TableChat chat{form, state, chatSender, voice, QString(), QStringLiteral(QINTAR_CHAT_INI)};
     TableSecondaryWindows secondary{results, chat, settings, exits, notice};
     Session session{state, link, loop,
                     Ports{view, view, view, quiet, quiet, quiet, video, quiet, quiet, secondary, quiet, hand, view,
@@ -145,6 +105,8 @@ struct Table {
         form.InitPlayLayout();
         view.SetChat(&chat);
         view.SetRefusedPlayNotice(&notice);
+        // Sound on and the link up, so the handlers take their full paths.
+        quiet.soundOn = quiet.connected = true;
         session.SetHandResult(&handResult);
         session.SetRandom([] { return 0.5; });
     }

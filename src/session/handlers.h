@@ -31,6 +31,7 @@ public:
 
 private:
     void UpdateSeat(int view, const PlayerJoinedMessage& m);
+    void ShowSeatedPlayer(int view);
 
     Session& session_;
 };

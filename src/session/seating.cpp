@@ -72,10 +72,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     if (m.Ready) ports.Seats.ShowReadyMark(view);
     PrepareIfAllReady(session_);
 
-    const int avatar = AvatarIndex(player.AvatarCode);
-    ports.Seats.ShowPlayer(view, player, avatar);
-    ports.Results.ShowSeatInResults(view, player.Nickname, avatar);
-    if (view != 0) ports.Video.RequestSeatVideo(view, state.Seats[view].Account);
+    ShowSeatedPlayer(view);
 
     if (state.PlayersPresent == kFullTable && !state.TableStarted) {
         session_.NewGameReset();
@@ -87,6 +84,18 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         state.JoinCount = kJoinsForVoices + 1;
         AssignVoices(state.Players, [this] { return session_.Random(); });
     }
+}
+
+// A seated player's portrait and labels, the seat in the result windows, and
+// the seat's video asked for.
+void Seating::ShowSeatedPlayer(int view) {
+    const GameState& state = session_.State();
+    const Ports& ports = session_.GetPorts();
+    const PlayerInfo& player = state.Players[view];
+    const int avatar = AvatarIndex(player.AvatarCode);
+    ports.Seats.ShowPlayer(view, player, avatar);
+    ports.Results.ShowSeatInResults(view, player.Nickname, avatar);
+    if (view != 0) ports.Video.RequestSeatVideo(view, state.Seats[view].Account);
 }
 
 // The record, portrait, labels and ready mark of a seated player brought up to
@@ -109,10 +118,7 @@ void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
         if (m.Ready) ports.Seats.ShowReadyMark(view);
         PrepareIfAllReady(session_);
     }
-    const int avatar = AvatarIndex(player.AvatarCode);
-    ports.Seats.ShowPlayer(view, player, avatar);
-    ports.Results.ShowSeatInResults(view, player.Nickname, avatar);
-    if (view != 0) ports.Video.RequestSeatVideo(view, state.Seats[view].Account);
+    ShowSeatedPlayer(view);
 }
 
 void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
