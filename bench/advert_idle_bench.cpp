@@ -126,7 +126,6 @@ int main(int argc, char** argv) {
            geteuid() == 0 ? "--no-sandbox --host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\""
                           : "--host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\"",
            0);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
 
@@ -139,7 +138,7 @@ int main(int argc, char** argv) {
     QTimer tick;  // the main loop's 50 ms timer, with nothing to do
     QObject::connect(&tick, &QTimer::timeout, [] {});
     if (std::getenv("BENCH_NO_TICK") == nullptr) tick.start(50);
-    AdvertBrowser advert(form, state);
+    AdvertBrowser advert(form, state, QStringLiteral(QINTAR_ADVERT_MODULE));
 
     // A still page: a coloured banner with one line of text, no script.
     QTcpServer server;

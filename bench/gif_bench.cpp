@@ -1,6 +1,6 @@
 // Decoding GIFs to palette indexes: our decoder against giflib on the same bytes in one run, then the ratio.
 // Like for like: both read from memory and produce every frame's indexes (giflib: DGifSlurp's raster bits; ours:
-// the film strip).
+// the film strip). In one process; bench/gif_whole_process.py compares whole processes.
 #include "anigif/film_strip.h"
 
 #include <benchmark/benchmark.h>
@@ -40,6 +40,9 @@ std::vector<Bytes> RealWorld() {
 std::vector<Bytes> LargeAnimation() {
     return {ReadFile(std::filesystem::path(QINTAR_GIF_CORPUS_DIR) / "large_animation.gif")};
 }
+
+// 60 frames of 640 x 480; bench/gif_whole_process.py times the same file as whole processes.
+std::vector<Bytes> BigAnimation() { return {ReadFile(std::filesystem::path(QINTAR_GIF_CORPUS_DIR) / "big_anim.gif")}; }
 
 struct Memory {
     const Bytes* bytes;
@@ -91,6 +94,8 @@ BENCHMARK(BM_Decode<RealWorld, DecodeOurs>)->Name("RealWorld/ours");
 BENCHMARK(BM_Decode<RealWorld, DecodeGiflib>)->Name("RealWorld/giflib");
 BENCHMARK(BM_Decode<LargeAnimation, DecodeOurs>)->Name("LargeAnimation/ours");
 BENCHMARK(BM_Decode<LargeAnimation, DecodeGiflib>)->Name("LargeAnimation/giflib");
+BENCHMARK(BM_Decode<BigAnimation, DecodeOurs>)->Name("BigAnimation/ours");
+BENCHMARK(BM_Decode<BigAnimation, DecodeGiflib>)->Name("BigAnimation/giflib");
 
 // Keeps each run's time per iteration so main can print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -111,7 +116,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* set : {"RealWorld", "LargeAnimation"}) {
+    for (const char* set : {"RealWorld", "LargeAnimation", "BigAnimation"}) {
         const auto ours = reporter.times.find(std::string(set) + "/ours");
         const auto ref = reporter.times.find(std::string(set) + "/giflib");
         if (ours != reporter.times.end() && ref != reporter.times.end() && ours->second > 0)

@@ -66,7 +66,8 @@ void CheckMask(std::uint8_t mask) { Check(mask <= kSeatMaskBits); }
 
 void CheckCards(const std::optional<CardList>& cards, std::uint8_t sentCount) {
     if (!cards) return;
-    Check(cards->Count == sentCount);
+    // Every card the count names is either kept or counted as undecodable.
+    Check(cards->Count + cards->Undecodable == sentCount);
     Check(cards->Count <= kMaxCards);
     for (CardCode c : cards->View()) Check(IsValidCard(c) && c.CardId() <= 127);
 }

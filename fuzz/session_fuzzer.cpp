@@ -1,25 +1,43 @@
 // libFuzzer target: any bytes as a stream of 272-byte server commands (a short
 // last command is padded with zeros), handed to the real session's
-// ProcessCommand with the real handlers and the real table window, offscreen.
-// The lobby, the process end, sound, the socket and time are quiet stand-ins:
-// a wait returns at once and an end of the process is only counted. Between
-// inputs the shared state starts afresh; the windows carry on.
+// ProcessCommand with the real handlers over the real windows, offscreen: the
+// table window, the hand, the chat with its history and bubbles, the result
+// sheet, the hands table and the history file, the exit windows and the video
+// panes (over a library with no relay and no camera). What reaches outside the
+// process is a quiet stand-in: the lobby, the process end, sound and voices,
+// the socket, the advertisement browser and time (a wait returns at once, an
+// end of the process is only counted).
+//
+// After every command the seating must hold: no account at two seats and at
+// most five players present. Each input starts from a fresh state and an
+// emptied table; the windows carry on.
 #include "link/command_link.h"
 #include "link/main_loop.h"
 #include "platform/clock.h"
 #include "platform/game_socket.h"
 #include "services/image_res_ids.h"
+#include "session/chat_sender.h"
+#include "session/hand_result.h"
+#include "session/resets.h"
 #include "session/session.h"
+#include "session/stay.h"
+#include "support/quiet_ports.h"
+#include "table/chat/table_chat.h"
 #include "table/exit_windows.h"
 #include "table/hand_table_view.h"
 #include "table/main_form.h"
 #include "table/reconnect_window.h"
 #include "table/refused_play_notice.h"
-#include "table/stay_standins.h"
+#include "table/result_table_view.h"
+#include "table/secondary_windows.h"
+#include "table/table_video_panes.h"
 #include "table/table_view.h"
+#include "table/vos_set.h"
 #include "video/library/video_library.h"
+#include "video/peer/peer_video.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdint>
@@ -31,64 +49,24 @@ namespace {
 
 using namespace qintar;
 
-class QuietSocket final : public GameSocket {
+using testing::FixedClock;
+using testing::QuietPorts;
+using testing::QuietSocket;
+
+// Voices of chat phrases: none play.
+class QuietVoice final : public ChatVoice {
 public:
-    int State() const override { return state; }
-    void Connect(const std::string&, std::uint16_t) override { state = kConnecting; }
-    void SendData(std::span<const std::uint8_t>) override {}
-    void Close() override { state = kClosed; }
-    int state = kConnected;
+    void PlayVoice(const QString&, int) override {}
+    void PlayOwnClip(const QString&) override {}
 };
 
-class FixedClock final : public Clock {
+// The settings window's switches: all on, changing nothing.
+class QuietSwitches final : public SoundSwitches {
 public:
-    double NowSeconds() const override { return 1000.0; }
-};
-
-// Every port that is not the table window: nothing reaches outside the process.
-class QuietPorts final : public SoundPort,
-                         public LobbyPort,
-                         public ProcessPort,
-                         public ConnectionPort,
-                         public WaitPort,
-                         public RelinkPort,
-                         public VideoPort,
-                         public SecondaryWindows,
-                         public AdvertPort,
-                         public ResultPort {
-public:
-    void CloseAllSeatVideo() override {}
-    bool StartOwnCamera() override { return false; }
-    void RequestSeatVideo(int, const std::string&) override {}
-    void ClearSeatVideo(int) override {}
-    void CloseAccountSlots(const std::string&) override {}
-    void HideAllSecondary(HideAllKey) override {}
-    void HideSpeechBubbles() override {}
-    void ShowAdvert(const std::string&) override {}
-    void ClearResultLists() override {}
-    void ShowResult(const HandOverMessage&) override {}
-    void HideResultWindows() override {}
-    bool SoundDeviceOn() const override { return false; }
-    bool SoundOn() const override { return true; }
-    void PlayWave(const std::string&, bool) override {}
-    void SetWaveVolume(int) override {}
-    bool HallExists() override { return true; }
-    bool RestoreHall() override { return true; }
-    bool MinimizeHall() override { return true; }
-    void PostToHall(std::uint32_t) override {}
-    void HoldOrders(bool) override {}
-    void EndProcess() override { ++ends; }
-    void MessageBox(const std::string&, const std::string&) override {}
-    bool Connected() const override { return true; }
-    void WriteNow(const Command&) override {}
-    void CancelConnect() override {}
-    void WaitSeconds(float) override {}
-    void SleepSeconds(float) override {}
-    int ProxyType() const override { return 0; }
-    void CloseSocket() override {}
-    void ConnectDirect() override {}
-    void ConnectViaProxy() override {}
-    int ends = 0;
+    bool Get(int) const override { return true; }
+    void Set(int, bool) override {}
+    void StartMusic() override {}
+    void StopWave() override {}
 };
 
 struct Table {
@@ -97,34 +75,65 @@ struct Table {
     TableWindowView view{form, state};
     RefusedPlayNotice notice{form};
     HandTableView hand{form, state, notice};
-    ExitWindows exits{form, form.ResIds()};
-    StatusAreaChat chat{form};
-    NoResults results;
+    ExitWindows exits{form, form.ResIds(), form.pic1};
+    ResultTableView results{form, state};
+    QuietSwitches switches;
+    SoundSettings settings{form, *form.pic1, form.ResIds(), switches, state};
     TableTimers timers;
-    QuietPorts quiet;
+    NullVideoLibrary library;
+    TableVideoPanes panes{form, state};
+    PeerVideo video{state, library, panes};
+    QuietPorts quiet;  // nothing reaches outside the process
+    QuietVoice voice;
     QuietSocket socket;
     FixedClock clock;
-    CommandLink link{state, socket, session};
+    CommandLink link{state, socket};
+    QueuedChatSender chatSender{state, link};
+    TableChat chat{form, state, chatSender, voice, QString(), QStringLiteral(QINTAR_CHAT_INI)};
+    TableSecondaryWindows secondary{results, chat, settings, exits, notice};
     Session session{state, link, loop,
-                    Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, quiet, view,
+                    Ports{view, view, view, quiet, quiet, quiet, video, quiet, quiet, secondary, quiet, hand, view,
                           results, exits, chat, timers, quiet}};
     MainLoop loop{state, link, socket, clock, session};
+    HandResult handResult{state, loop, session.GetPorts(), results, results};
 
     Table() {
         form.SizeToScreen(QSize(1024, 768));
         form.SetImageResIds(InitImageResIds(state.ScreenScaleX));
+        ResetTableState(state);
         form.InitTableLayout();
         form.InitPlayLayout();
+        view.SetChat(&chat);
+        view.SetRefusedPlayNotice(&notice);
+        // Sound on and the link up, so the handlers take their full paths.
+        quiet.soundOn = quiet.connected = true;
+        session.SetHandResult(&handResult);
         session.SetRandom([] { return 0.5; });
     }
 };
 
 Table* table = nullptr;
 
+// The seating the handlers keep: one seat per account, at most five present.
+void CheckSeating() {
+    const GameState& state = table->state;
+    if (state.Seats[0].SeatMask > kSeatMaskBits) __builtin_trap();
+    if (state.PlayersPresent < 0 || state.PlayersPresent > 5) __builtin_trap();
+    for (int u = 0; u < kViewSeats; ++u) {
+        const std::string& a = SeatedAccount(state, table->view, u);
+        if (a.empty()) continue;
+        for (int v = u + 1; v < kViewSeats; ++v)
+            if (SeatedAccount(state, table->view, v) == a) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The history file goes to a folder of its own.
+    static QTemporaryDir data;
+    setenv("XDG_DATA_HOME", data.path().toLocal8Bit().constData(), 1);
     // Both live until the process ends: tearing Qt down at exit is not what is tested.
     new QApplication(*argc, *argv);
     table = new Table;
@@ -135,14 +144,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GameState fresh;
     fresh.ScreenScaleX = table->state.ScreenScaleX;
     fresh.ScreenScaleY = table->state.ScreenScaleY;
+    fresh.CardBaseTop = table->state.CardBaseTop;
+    fresh.Seats[0].Account = "alice";  // start-up's account
+    fresh.PeerServerLoggedIn = true;   // joins ask for video
     table->state = fresh;
-    table->link.ResetQueues();
+    table->session.ResetTable();
+    table->state.Seats[0].Account = "alice";
+    table->state.LoggedIn = true;
     for (std::size_t at = 0; at < size; at += kCommandSize) {
         Command cmd{};
         std::memcpy(cmd.data(), data + at, std::min(kCommandSize, size - at));
         table->session.ProcessCommand(cmd);
-        // What the handlers keep must stay within its bounds.
-        if (table->state.Seats[0].SeatMask > kSeatMaskBits) __builtin_trap();
+        CheckSeating();
     }
     // Windows closed by the handlers go once the events run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

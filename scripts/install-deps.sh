@@ -13,11 +13,11 @@ packages=(
   libv4l-dev # a real camera for the own video, where one exists
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libgif-dev giflib-tools imagemagick microsocks xvfb xauth xdotool
+  libgif-dev giflib-tools imagemagick microsocks xvfb xauth xdotool x11-utils openbox
   stress-ng # keeps every core busy while the test passes are tried on a loaded machine
   libtk8.6 # real-world GIFs (Tk's images) for the decoder's differential test
   # artwork, fonts and sounds
-  python3 python3-pil fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai espeak-ng sox
+  python3 python3-pil fonts-noto-cjk fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai espeak-ng sox
 )
 
 missing=()

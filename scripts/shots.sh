@@ -1,25 +1,23 @@
 #!/usr/bin/env bash
-# Screenshots of the real client while the scripted server plays a hand, at
-# 1024x768 and 800x600: each size runs under its own Xvfb screen with the lobby
-# stand-in and the client, and the mouse is moved by xdotool as a player would.
-# Writes, per size, into OUTDIR/<size>/: 1-deal-half.png (the deal half shown),
-# 2-offer.png (the emperor offer), 3-trick-raised.png (a lead with raised cards),
-# 4-refused.png (the illegal-play notice), 5-tricks.png (later in the hand).
+# Screenshots of the real client on an X screen with a window manager (openbox),
+# at 1024x768 and 800x600: each size runs the desktop tour (scripts/desktop-tour.sh)
+# under its own Xvfb screen, with the scripted server playing the tour scenario
+# and xdotool moving the mouse as a player would. Writes, per size, into
+# OUTDIR/<size>/: 01-bubbles, 02-chat-history, 03-phrases, 04-player-card,
+# 05-zoom, 06-settings, 07-exit, 08-deal, 09-offer, 10-lead-raised, 11-refused,
+# 12-tricks, 13-result-sheet, 14-hands-table, 15-table-closed (.png).
 #
-# Usage: scripts/shots.sh [OUTDIR] [SCENARIO]
-#   OUTDIR    default build/shots
-#   SCENARIO  default tools/scripted_server/scenarios/demo.txt
+# Usage: scripts/shots.sh [OUTDIR]    (default build/shots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/shots}"
-scenario="${2:-tools/scripted_server/scenarios/demo.txt}"
-for tool in xvfb-run import xdotool; do
+for tool in Xvfb openbox import xdotool xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "shots: $tool is missing (scripts/install-deps.sh)"; exit 1; }
 done
 [ -x build/games/qintar/qintar ] || { echo "shots: build the client first (cmake --build build)"; exit 1; }
 for size in 1024x768 800x600; do
   mkdir -p "$out/$size"
   echo "[shots] $size"
-  xvfb-run -a -s "-screen 0 ${size}x24" bash scripts/shots-at-size.sh "$out/$size" "$scenario" "$size"
+  bash scripts/with-xvfb.sh "$size" bash scripts/desktop-tour.sh --shots "$out/$size"
 done
 echo "[shots] written under $out"

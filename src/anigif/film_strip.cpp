@@ -5,7 +5,28 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace qintar {
+
+namespace {
+
+// A large strip is written once from end to end, right after it is made. Asking for huge pages there spares the
+// system a fault for every 4 KiB page, which costs more than decoding the page; the memory is the same.
+void* AllocateBits(std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (size >= 2 * kHugePage) {
+        const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+        void* p = std::aligned_alloc(kHugePage, rounded);
+        if (p != nullptr) ::madvise(p, rounded, MADV_HUGEPAGE);  // only a hint: without it the pages are small
+        return p;
+    }
+#endif
+    return std::malloc(size);
+}
+
+}  // namespace
 
 bool FilmStrip::Reset(std::uint32_t width, std::uint32_t height) {
     Clear();
@@ -13,7 +34,8 @@ bool FilmStrip::Reset(std::uint32_t width, std::uint32_t height) {
     if (width == 0 || height == 0 || bytes > kMaxStripBytes) return false;
     // The slack lets the decoder write whole words at the end of the last row. Not zeroed here: rendering writes a
     // frame's whole area, and LoadGifData zeroes the rest.
-    bits_.reset(static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(bytes) + LzwDecoder::kOutputSlack)));
+    const std::size_t size = static_cast<std::size_t>(bytes) + LzwDecoder::kOutputSlack;
+    bits_.reset(static_cast<std::uint8_t*>(AllocateBits(size)));
     if (!bits_) return false;
     width_ = width;
     height_ = height;

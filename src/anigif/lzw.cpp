@@ -24,11 +24,34 @@ inline void CopyBack(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) 
     }
 }
 
+// Copies n >= 1 bytes in whole 16-byte blocks; the bytes that matter, src[0] to src[n - 1], all lie before dst, so a
+// block read may reach into the destination (each block is read whole before it is written). Writes up to 15 bytes
+// past dst + n.
+inline void CopyBlocks(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+    std::uint8_t* const end = dst + n;
+    do {
+        std::uint8_t block[16];
+        std::memcpy(block, src, 16);
+        std::memcpy(dst, block, 16);
+        dst += 16;
+        src += 16;
+    } while (dst < end);
+}
+
+// The literal strings: code i < the clear code stands for index i. Read in 16-byte blocks, hence the tail.
+constexpr auto kLiterals = [] {
+    std::array<std::uint8_t, 256 + 16> t{};
+    for (std::size_t i = 0; i < 256; ++i) t[i] = static_cast<std::uint8_t>(i);
+    return t;
+}();
+
 }  // namespace
 
 // Every table entry is a string that already stands in the output: the entry made after a code is the previous
 // code's string followed by the first index of the current one, and those lie next to each other in the output. So
-// an entry is kept as (offset, length) and decoding a code is one copy from earlier output.
+// an entry is kept as (where, length) and decoding a code is one copy from earlier output; a literal is a copy from
+// a table of all indexes. Far from the end of the output a code's string is copied in whole blocks without clamping
+// (no string is longer than the table); the last stretch is decoded with every length clamped.
 LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSize, std::span<std::uint8_t> out) {
     LzwResult result;
     if (minCodeSize < 1 || minCodeSize > 8) {
@@ -47,8 +70,8 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
     std::uint32_t mask = (1u << width) - 1;
     std::uint32_t next = clearCode + 2;
     bool havePrev = false;
-    std::uint32_t prevPos = 0;
-    std::uint32_t prevLen = 0;
+    std::size_t prevPos = 0;
+    std::size_t prevLen = 0;
 
     std::uint8_t* const o = out.data();
     const std::size_t total = out.size();
@@ -57,8 +80,67 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
         result.end = LzwEnd::OutputFull;
         return result;
     }
+    for (std::uint32_t i = 0; i < clearCode; ++i) {
+        from_[i] = kLiterals.data() + i;
+        length_[i] = 1;
+    }
 
-    for (;;) {
+    // While more than the longest string plus a block is left, strings are copied unclamped.
+    constexpr std::size_t kFastMargin = kTableSize + 16;
+    const std::size_t fastEnd = total > kFastMargin ? total - kFastMargin : 0;
+    bool ended = false;
+    while (pos < fastEnd) {
+        if (bitPos + width > totalBits) {
+            result.end = LzwEnd::DataExhausted;
+            ended = true;
+            break;
+        }
+        const std::uint32_t code = (LoadLe32(data + (bitPos >> 3)) >> (bitPos & 7)) & mask;
+        bitPos += width;
+
+        std::size_t len;
+        if (code < next) {
+            if (code - clearCode <= 1) [[unlikely]] {
+                if (code == endCode) {
+                    result.end = LzwEnd::EndCode;
+                    ended = true;
+                    break;
+                }
+                width = static_cast<std::uint32_t>(minCodeSize) + 1;
+                mask = (1u << width) - 1;
+                next = clearCode + 2;
+                havePrev = false;
+                continue;
+            }
+            len = length_[code];
+            CopyBlocks(o + pos, from_[code], len);
+        } else if (code == next && havePrev) {
+            // The code being defined right now: the previous string and its own first index.
+            len = prevLen + 1;
+            CopyBlocks(o + pos, o + prevPos, prevLen);
+            o[pos + prevLen] = o[prevPos];
+        } else {
+            result.end = LzwEnd::BadCode;
+            ended = true;
+            break;
+        }
+        if (havePrev && next < kTableSize) {
+            from_[next] = o + prevPos;
+            length_[next] = static_cast<std::uint16_t>(prevLen + 1);
+            ++next;
+        }
+        // Wider codes once the next entry no longer fits. With 1-bit pixels that is already so after the first code.
+        if (next > mask && width < 12) {
+            ++width;
+            mask = (1u << width) - 1;
+        }
+        havePrev = true;
+        prevPos = pos;
+        prevLen = len;
+        pos += len;
+    }
+
+    while (!ended) {
         if (bitPos + width > totalBits) {
             result.end = LzwEnd::DataExhausted;
             break;
@@ -88,10 +170,9 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
         } else if (code < next) {
             len = length_[code];
             const std::size_t n = len < total - pos ? len : total - pos;
-            CopyBack(o + pos, o + offset_[code], n);
+            CopyBack(o + pos, from_[code], n);
         } else if (code == next && next < kTableSize) {
-            // The code being defined right now: the previous string and its own first index.
-            len = std::size_t{prevLen} + 1;
+            len = prevLen + 1;
             const std::size_t n = len < total - pos ? len : total - pos;
             const std::size_t head = n < prevLen ? n : prevLen;
             CopyBack(o + pos, o + prevPos, head);
@@ -102,18 +183,17 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
         }
 
         if (havePrev && next < kTableSize) {
-            offset_[next] = prevPos;
+            from_[next] = o + prevPos;
             length_[next] = static_cast<std::uint16_t>(prevLen + 1);
             ++next;
         }
-        // Wider codes once the next entry no longer fits. With 1-bit pixels that is already so after the first code.
         if (next > mask && width < 12) {
             ++width;
             mask = (1u << width) - 1;
         }
         havePrev = true;
-        prevPos = static_cast<std::uint32_t>(pos);
-        prevLen = static_cast<std::uint32_t>(len);
+        prevPos = pos;
+        prevLen = len;
         if (len >= total - pos) {
             pos = total;
             result.end = LzwEnd::OutputFull;

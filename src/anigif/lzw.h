@@ -37,8 +37,8 @@ public:
 
 private:
     static constexpr std::size_t kTableSize = 4096;
-    std::array<std::uint32_t, kTableSize> offset_;  // where the code's string last appeared in the output
-    std::array<std::uint16_t, kTableSize> length_;  // its length
+    std::array<const std::uint8_t*, kTableSize> from_;  // where the code's string stands (in the output for entries)
+    std::array<std::uint16_t, kTableSize> length_;      // its length
 };
 
 }  // namespace qintar

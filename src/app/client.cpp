@@ -3,16 +3,13 @@
 #include "platform/endpoints/runtime_folder.h"
 #include "services/image_res_ids.h"
 #include "services/sound.h"
+#include "session/resets.h"
 #include "video/library/relay_address.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QEvent>
-#include <QFont>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QUrl>
-#include <QWindowStateChangeEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,33 +27,6 @@ std::string RuntimeFolderOrEmpty() {
     return {};
 }
 
-// Watches the table window's return from the minimised state.
-class TableWindowWatch final : public QObject {
-public:
-    TableWindowWatch(std::function<void()> restored, std::function<void()> minimised, std::function<void()> closed)
-        : restored_(std::move(restored)), minimised_(std::move(minimised)), closed_(std::move(closed)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowStateChange) {
-            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-            const auto* window = static_cast<QWidget*>(watched);
-            if ((change->oldState() & Qt::WindowMinimized) && !window->isMinimized()) restored_();
-            if (!(change->oldState() & Qt::WindowMinimized) && window->isMinimized()) minimised_();
-        } else if (event->type() == QEvent::Close) {
-            // Closed from outside: the orderly end of the process.
-            closed_();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> restored_;
-    std::function<void()> minimised_;
-    std::function<void()> closed_;
-};
-
 }  // namespace
 
 Client::Client()
@@ -67,8 +37,9 @@ Client::Client()
           &form_, [this] { return windows_.PostMessage(kPluginWindowTitle, kPluginSignalMessage, 0, 0); },
           [] { StopWave(); }) {
     view_.SetChat(&chat_);
+    view_.SetZoomWindows(&zooms_);
+    process_.SetOwnerWindow(&form_);
     videoPanes_.SetZoomWindows(&zooms_);
-    paneCard_ = std::make_unique<PlainPaneCard>(&form_);
     PaneBarHooks hooks;
     hooks.OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
     hooks.LaunchPlugin = [this] {
@@ -76,11 +47,10 @@ Client::Client()
                      PluginFields{QString::fromStdString(state_.Players[0].Account),
                                   QString::fromStdString(settings_.LoginTicket), QString::fromLatin1(kDefaultWebHost)});
     };
-    paneBar_ = std::make_unique<PaneBar>(form_, state_, peerVideo_, zooms_, *paneCard_, std::move(hooks));
+    paneBar_ = std::make_unique<PaneBar>(form_, state_, peerVideo_, zooms_, results_, std::move(hooks));
     video_.SetPreview([this](const QImage& image) { form_.vcap1->ShowImage(image); });
     if (auto relay = RelayAddressFromEnvironment()) peerVideo_.SetRelayOverride(relay->Host, relay->Port);
     view_.SetRefusedPlayNotice(&notice_);
-    handResult_.SetWindows(&results_);
     // While the SOCKS5 negotiation runs the socket belongs to the proxy client.
     link_.SetProxyReceiver([this](std::span<const std::uint8_t> bytes) { proxy_.OnData(bytes.data(), bytes.size()); });
     Winsock1.OnConnected([this] {
@@ -89,16 +59,6 @@ Client::Client()
     Winsock1.OnClose([this] {
         if (!state_.LinkOpen) proxy_.OnClosed();
     });
-    stateWatch_ = std::make_unique<TableWindowWatch>(
-        [this] {
-            if (QGuiApplication::platformName() != QLatin1String("offscreen")) {  // nothing to bring forward there
-                form_.raise();
-                form_.activateWindow();
-            }
-            session_.TableRestored();
-        },
-        [this] { session_.TableMinimised(); }, [this] { session_.TableUnloaded(); });
-    form_.installEventFilter(stateWatch_.get());
 
     timers_.SetEvents({[this] { session_.KeepAliveTick(); }, [this] { session_.ReconnectWindowLoaded(); },
                        [this] { session_.ReconnectTimerTick(); }, [this] { session_.ReconnectCountTick(); }});
@@ -111,37 +71,16 @@ Client::Client()
     for (int v = 0; v < kViewSeats; ++v)
         QObject::connect(form_.Tou[v], &ImageControl::MouseMoved, [this, v] { results_.ShowPlayerCard(v); });
     keys_.Watch(form_.pic1, form_.Chat);
-    // The windows the hide-all key closes or hides, in their order.
-    secondaryWindows_.Join(
-        "Information", [this] { results_.HidePlayerCard(); }, [this] { results_.HidePlayerCard(); });
-    secondaryWindows_.Join("Talk", [this] { chat_.HideChatWindows(); });
-    secondaryWindows_.Join(
-        "VosSet",
-        [this] {
-            if (vosSet_) vosSet_->hide();
-        },
-        [this] {
-            if (vosSet_) vosSet_->hide();
-        });
-    secondaryWindows_.Join(
-        "frmExit",
-        [this] {
-            if (exits_.frmExit() != nullptr) exits_.frmExit()->hide();
-        },
-        [this] {
-            if (exits_.frmExit() != nullptr) exits_.frmExit()->hide();
-        });
-    secondaryWindows_.Join("Score", [this] { results_.HideResultWindows(); });
-    secondaryWindows_.Join(
-        "ChuPai", [this] { notice_.hide(); }, [this] { notice_.hide(); });
-    secondaryWindows_.JoinSpeechBubbles([this] { chat_.HideSpeechBubbles(); });
     // The frame's close button is the bar's exit button; dragging hides the chat windows.
-    form_.Frame->OnClose = [this] { keyWindows_.ToggleExitDialog(true); };
-    form_.Frame->OnDragStart = [this] { keyWindows_.HideChatWindows(); };
+    form_.Frame->OnClose = [this] { bar_.Click(BarExit); };
+    form_.Frame->OnDragStart = [this] { chat_.HideChatWindows(); };
+    windowWatch_ = std::make_unique<TableWindowWatch>(
+        form_, TableWindowEvents{[this] { session_.TableMinimised(); }, [this] { session_.TableRestored(); },
+                                 [this] { session_.TableUnloaded(); }});
 }
 
 Client::~Client() {
-    form_.removeEventFilter(stateWatch_.get());
+    windowWatch_.reset();
     loop_.Stop();
     UnloadWindows();
     CloseSound();
@@ -165,30 +104,8 @@ void Client::UnloadWindows() {
     if (SoundDeviceOn) StopWave();
     peerVideo_.StopPeerVideo();
     peerVideo_.StopOwnCamera();
-    // The other windows, in their order (those of other parts close with them).
-    exits_.UnloadExitWindows();
-    timers_.UnloadReconnectWindow();
-    vosSet_.reset();
-}
-
-void Client::ToggleExitWindow() {
-    if (exits_.frmExit() != nullptr && exits_.frmExit()->isVisible()) {
-        exits_.frmExit()->hide();
-        return;
-    }
-    ShowExitWindow();
-}
-
-void Client::ToggleSoundSettings() {
-    if (!vosSet_) {
-        vosSet_ = std::make_unique<VosSet>(form_.ResIds(), soundSwitches_, state_.Players[0].VoiceSet == "00");
-    }
-    if (vosSet_->isVisible()) {
-        vosSet_->hide();
-    } else {
-        vosSet_->CentreOver(&form_);
-        vosSet_->show();
-    }
+    // The other windows, in their order.
+    secondaryWindows_.UnloadAll(zooms_, timers_);
 }
 
 void Client::Relink::ConnectDirect() {
@@ -203,6 +120,8 @@ StartupOutcome Client::Start(const std::string& lineText) {
     starting_ = true;
     const StartupOutcome outcome = startup_.Load(lineText);
     starting_ = false;
+    // The only copy now: a history file an earlier run left behind holds another table's games.
+    if (outcome == StartupOutcome::Started) results_.HistoryFile().Remove();
     return outcome;
 }
 
@@ -236,22 +155,18 @@ void Client::StartSound() {
     MusicOn = SoundOn = SoundDeviceOn = true;
     InitSoundPaths();
     if (!SoundDeviceOn) return;
-    InitSound();
-    StopWave();
-    PlayWave(SoundFiles[1], 1);
-    SetWaveVolume(3000);
+    qintar::StartSound(
+        SoundFiles[1]);  // InitSound, StopWave, PlayWave(loop) and SetWaveVolume(3000), off the window thread
 }
 
 void Client::InitImageResIds() { form_.SetImageResIds(qintar::InitImageResIds(state_.ScreenScaleX)); }
 
-void Client::InitTableLayout() { form_.InitTableLayout(); }
-
-void Client::SetLocation(const std::string& text, int fontSize) {
-    QFont font = form_.Location->font();
-    font.setPointSize(fontSize);
-    form_.Location->setFont(font);
-    form_.Location->setText(QString::fromStdString(text));
+void Client::InitTableLayout() {
+    ResetTableState(state_);
+    form_.InitTableLayout();
 }
+
+void Client::SetLocation(const std::string& text, int fontSize) { view_.SetLocation(text, fontSize); }
 
 void Client::StartPeerLink(const std::string& serverHost, const std::string& /*account*/) {
     // The relay login uses the account start-up stored in Seats[0].
@@ -279,9 +194,9 @@ void Client::ConnectViaProxy(const LinkSettings& settings) {
     proxy_.ConnectViaProxy(ProxyTargetOf(settings));
 }
 
-void Client::SetWindowCaption(const std::string& caption) { form_.setWindowTitle(QString::fromStdString(caption)); }
+void Client::SetWindowCaption(const std::string& caption) { view_.SetCaption(caption); }
 
-void Client::ShowMinimised() { form_.showMinimized(); }
+void Client::ShowMinimised() { view_.MinimizeTable(); }
 
 void Client::InitPlayLayout() {
     form_.InitPlayLayout();
@@ -306,8 +221,8 @@ void Client::ResetStartButton() {
 }
 
 std::uint32_t Client::DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t /*lParam*/) {
-    if (msg == kWmSysCommand && wParam == kScRestore) form_.showNormal();
-    if (msg == kWmSysCommand && wParam == kScMinimize) form_.showMinimized();
+    if (msg == kWmSysCommand && wParam == kScRestore) view_.ShowNormal();
+    if (msg == kWmSysCommand && wParam == kScMinimize) view_.MinimizeTable();
     return 0;
 }
 

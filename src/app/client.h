@@ -35,12 +35,12 @@
 #include "table/refused_play_notice.h"
 #include "table/result_table_view.h"
 #include "table/secondary_windows.h"
-#include "table/stay_standins.h"
 #include "table/table_keys.h"
 #include "table/table_plugin_host.h"
 #include "table/table_sound.h"
 #include "table/table_video_panes.h"
 #include "table/table_view.h"
+#include "table/table_window_watch.h"
 #include "table/vos_set.h"
 #include "video/library/qt_video_library.h"
 #include "video/peer/peer_video.h"
@@ -61,38 +61,6 @@ public:
 
 private:
     GameSocket& socket_;
-};
-
-// The windows the table's keys and frame open: the exit dialog, the chat
-// history and the phrase window.
-class TableKeyWindows final : public KeyedWindows {
-public:
-    TableKeyWindows(ChatActions& chat, std::function<void()> toggleExit)
-        : chat_(chat), toggleExit_(std::move(toggleExit)) {}
-    void ToggleExitDialog(bool /*topmost*/) override { toggleExit_(); }
-    void ShowChatHistory(QPoint /*topLeft*/) override { chat_.OpenChatHistory(); }
-    void HideChatWindows() override { chat_.HideChatWindows(); }
-
-private:
-    ChatActions& chat_;
-    std::function<void()> toggleExit_;
-};
-
-// What the button bar opens beside the result windows: the chat, the sound
-// settings and the exit dialog.
-class BarNeighbourWindows final : public BarNeighbours {
-public:
-    BarNeighbourWindows(ChatActions& chat, std::function<void()> toggleSettings, std::function<void()> toggleExit)
-        : chat_(chat), toggleSettings_(std::move(toggleSettings)), toggleExit_(std::move(toggleExit)) {}
-    void SendChatLine() override { chat_.SendChatLine(); }
-    void ToggleChatHistory() override { chat_.ShowChatHistory(); }
-    void ToggleSoundSettings() override { toggleSettings_(); }
-    void ToggleExitDialog(bool /*warning*/) override { toggleExit_(); }
-
-private:
-    ChatActions& chat_;
-    std::function<void()> toggleSettings_;
-    std::function<void()> toggleExit_;
 };
 
 class Client final : public StartupHost, public LobbyHost, public ProxyHost {
@@ -165,18 +133,11 @@ public:
     ButtonBar& Bar() { return bar_; }
     HoverPictures& Hover() { return hover_; }
     AdvertBrowser& Advert() { return advert_; }
-    SecondaryWindowSet& SecondaryWindowsSet() { return secondaryWindows_; }
     TableKeys& Keys() { return keys_; }
     TableTimers& Timers() { return timers_; }
     ExitWindows& Exits() { return exits_; }
-
-    // The 退出 button and the Esc key: `frmExit`, warning during a game the player plays in.
-    void ShowExitWindow() { exits_.ShowExit(state_.GameInProgress && !state_.IsSpectator); }
-    // Esc, the frame's close button and 退出 again: the dialog shown, or hidden when it shows.
-    void ToggleExitWindow();
-    // The 设置 button: `VosSet` shown, or hidden when it shows.
-    void ToggleSoundSettings();
-    VosSet* SoundSettings() const { return vosSet_.get(); }
+    RefusedPlayNotice& Notice() { return notice_; }
+    SoundSettings& SoundSettingsWindow() { return soundSettings_; }
 
 private:
     // The game connection opened again for a reconnect, with start-up's settings.
@@ -219,23 +180,20 @@ private:
     ProcessControl process_;
     GameConnection connection_{Winsock1, proxy_};
     EventLoopWait wait_;
-    SecondaryWindowSet secondaryWindows_;
-    AdvertBrowser advert_{form_, state_};
-    NoResults noResults_;
-    ExitWindows exits_{form_, form_.ResIds()};
+    AdvertBrowser advert_{form_, state_, AdvertBrowser::ProgramModulePath()};
+    ExitWindows exits_{form_, form_.ResIds(), form_.pic1};
     TableTimers timers_;
     Relink relink_{*this};
     ServiceSoundSwitches soundSwitches_;
-    std::unique_ptr<VosSet> vosSet_;
+    SoundSettings soundSettings_{form_, *form_.pic1, form_.ResIds(), soundSwitches_, state_};
+    ResultTableView results_{form_, state_};
     bool unloaded_ = false;
 
-    // The link and the session use each other: the link is built first and
-    // reaches the session only once bytes arrive.
-    CommandLink link_{state_, Winsock1, session_};
-    Session session_{
-        state_, link_, loop_,
-        Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_, secondaryWindows_, advert_,
-              hand_, handResult_, view_, noResults_, exits_, chat_, timers_, relink_}};
+    // The session sends through the link, which is built first.
+    CommandLink link_{state_, Winsock1};
+    Session session_{state_, link_, loop_,
+                     Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_,
+                           secondaryWindows_, advert_, hand_, view_, results_, exits_, chat_, timers_, relink_}};
     HandInput handInput_{form_, session_};
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
 
@@ -245,28 +203,28 @@ private:
     TableChat chat_;
     TimerBong bong_{loop_};
 
-    // The end of a hand, the result windows, the button bar and the hover pictures.
-    ResultTableView results_{form_, state_};
+    // The end of a hand, the secondary windows, the button bar and the hover pictures.
     HandResult handResult_{state_, loop_, session_.GetPorts(), results_, results_};
-    BarNeighbourWindows neighbours_{chat_, [this] { ToggleSoundSettings(); }, [this] { ToggleExitWindow(); }};
+    TableSecondaryWindows secondaryWindows_{results_, chat_, soundSettings_, exits_, notice_};
+    TableBarNeighbours neighbours_{chat_, soundSettings_};
     ButtonBar bar_{session_, results_, neighbours_};
     HoverPictures hover_{form_, state_, [this] { results_.HidePlayerCard(); }};
 
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
     StartupSequence startup_{*this, state_, settings_};
-    std::unique_ptr<QObject> stateWatch_;  // the table window's state changes
-    TableKeyWindows keyWindows_{chat_, [this] { ToggleExitWindow(); }};
-    TableKeys keys_{form_, state_, session_, keyWindows_};
+    TableKeys keys_{form_, state_, session_, chat_};
     QSize screen_;
     bool starting_ = false;
 
-    // Around the video panes: the zoom windows, the card over a pane, the
-    // music-box plug-in and the pane buttons.
+    // Around the video panes: the zoom windows, the music-box plug-in and the
+    // pane buttons (the card over a pane is the portraits' card).
     ZoomWindows zooms_{form_, state_, peerVideo_.Video()};
-    std::unique_ptr<PlainPaneCard> paneCard_;
     TablePluginHost pluginHost_;
     std::unique_ptr<PaneBar> paneBar_;
+
+    // The table window's own state changes, last: they reach everything above.
+    std::unique_ptr<TableWindowWatch> windowWatch_;
 
 public:
     ZoomWindows& Zooms() { return zooms_; }

@@ -1,6 +1,8 @@
 // qintar: the table client. The lobby starts it with its 13-field line as
 // the program's arguments (joined by single spaces), or with the single
 // argument "-" and the line on standard input, which other users cannot read.
+// Arguments are blanked as soon as they are read, so the ticket leaves the
+// process's visible command line.
 // QINTAR_RUN_SECONDS=N ends the program after N seconds (demos, headless runs).
 // QINTAR_TIME_SCALE=F (tests and demos only) makes every period of the game F
 // times its real length, from 0.01 to 100: 0.1 runs the countdowns, keep-alives
@@ -35,10 +37,11 @@ double TimeScaleFromEnvironment() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The advertisement's web engine shares the window's drawing contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt takes its own options out of the list; every argument's text is blanked all the same.
+    const std::vector<char*> given(argv + 1, argv + argc);
     QApplication app(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
+    qintar::BlankArguments(given);
     const std::string line = qintar::ReadStartupText(args, std::cin);
 
     qintar::Client client;

@@ -33,6 +33,30 @@ struct PlayerInfo {
 // Picture indexes of a seat's face-up cards: entries 0..37, the count in entry 38.
 using ShownList = std::array<std::int16_t, kMaxCards + 1>;
 
+// The main loop's tick counters, one a task: each counts the ticks since its task last ran.
+enum TaskTick {
+    TickSend = 0,       // the send step
+    TickReceive = 1,    // the receive step
+    TickLogin = 2,      // the login write
+    TickBlink = 3,      // the chat button's blinking
+    TickLinkWatch = 5,  // the watch over the connection
+};
+inline constexpr int kTaskTicks = 6;
+
+// The nine buttons of the bar `AnNiu` under the table.
+enum BarButton {
+    BarSend = 0,      // 发送
+    BarChat = 1,      // 聊天
+    BarReady = 2,     // 开始 / 继续
+    BarSettings = 3,  // 设置
+    BarHide = 4,      // 隐藏
+    BarScore = 5,     // 战绩
+    BarHistory = 6,   // 历史
+    BarRules = 7,     // 规则
+    BarExit = 8,      // 退出
+};
+inline constexpr int kBarButtons = 9;
+
 struct GameState {
     // Per view seat.
     std::array<SeatState, kViewSeats> Seats{};
@@ -48,7 +72,7 @@ struct GameState {
     bool ReadyClock = false;
     bool LinkWatch = false;
     bool LinkOpen = true;
-    std::array<int, 6> TaskTicks{};
+    std::array<int, kTaskTicks> TaskTicks{};  // by TaskTick
     std::int16_t ClockTicks = 0;
     std::int32_t SilentTicks = 0;
     std::int16_t BlinkCount = 0;
@@ -119,9 +143,9 @@ struct GameState {
     std::int16_t Multiplier = 1;
 
     // Readiness and results.
-    std::array<bool, 9> AnNiuDone{};
-    std::array<bool, 9> AnNiuHover{};      // bar button i shows its hover picture
-    std::array<bool, 6> OperationHover{};  // play button i shows its hover picture
+    std::array<bool, kBarButtons> AnNiuDone{};  // by BarButton: clicks ignored
+    std::array<bool, 9> AnNiuHover{};           // bar button i shows its hover picture
+    std::array<bool, 6> OperationHover{};       // play button i shows its hover picture
     // GameWinners[v][g]: view seat v won game g (games 0..200).
     std::array<std::array<bool, 201>, kViewSeats> GameWinners{};
     bool StartPending = true;

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <limits>
 
 namespace qintar {
 
@@ -27,9 +28,10 @@ void PackChatText(Command& cmd, std::string_view text) {
     std::fill(cmd.begin() + static_cast<std::ptrdiff_t>(p), cmd.end(), 0);
 }
 
-CommandLink::CommandLink(GameState& state, GameSocket& socket, LinkClient& client)
-    : state_(state), socket_(socket), client_(client) {
+CommandLink::CommandLink(GameState& state, GameSocket& socket) : state_(state), socket_(socket) {
     socket_.OnDataArrival([this](std::span<const std::uint8_t> bytes) { DataArrival(bytes); });
+    // While the SOCKS5 negotiation runs its replies are small and taken whole.
+    socket_.SetReceiveRoom([this] { return state_.LinkOpen ? RecvRoom() : std::numeric_limits<std::size_t>::max(); });
     socket_.OnConnected([this] { StartConnection(); });
     // The server closed the connection: close our end; the link watch notices.
     socket_.OnClose([this] { socket_.Close(); });
@@ -56,14 +58,17 @@ void CommandLink::SendCommand(Command& cmd) {
         SendWrite = (SendWrite + 1) % kRingSize;
     }
     state_.SendPending = true;
-    state_.TaskTicks[0] = 0;
+    state_.TaskTicks[TickSend] = 0;
     cmd[kEchoTagOffset] = state_.EchoTag[0];
     cmd[kEchoTagOffset + 1] = state_.EchoTag[1];
 }
 
 void CommandLink::SendStep() {
-    // A reconnect under way: the commands wait for the new connection.
+    // A reconnect under way: the commands wait for the new connection. So they
+    // do when the socket went down in a logged-in stay before the link watch
+    // has noticed: that step runs after this one.
     if (state_.HoldSendQueue) return;
+    if (state_.LoggedIn && socket_.State() != GameSocket::kConnected) return;
     if (SendWaiting() < kCommandSize) {
         state_.SendPending = false;
         return;
@@ -77,23 +82,32 @@ void CommandLink::SendStep() {
 }
 
 void CommandLink::DataArrival(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || ended_) return;
+    if (bytes.empty()) return;
     if (!state_.LinkOpen) {
         if (proxyReceiver_) proxyReceiver_(bytes);
         return;
     }
-    for (const std::uint8_t b : bytes) {
-        RecvRing[RecvWrite] = b;
-        RecvWrite = (RecvWrite + 1) % kRingSize;
-        if (RecvWrite == RecvRead) {
-            // The ring holds 34816 unread bytes: back to the lobby, and end.
-            ended_ = true;
-            client_.RingOverflowed();
-            return;
-        }
-    }
+    const std::size_t stored = held_.empty() ? Store(bytes) : 0;
+    held_.insert(held_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(stored), bytes.end());
     state_.RecvActive = true;
-    state_.TaskTicks[1] = 0;
+    state_.TaskTicks[TickReceive] = 0;
+}
+
+std::size_t CommandLink::Store(std::span<const std::uint8_t> bytes) {
+    const std::size_t n = std::min(bytes.size(), kRingSize - 1 - RecvWaiting());
+    for (std::size_t i = 0; i < n; ++i) {
+        RecvRing[RecvWrite] = bytes[i];
+        RecvWrite = (RecvWrite + 1) % kRingSize;
+    }
+    return n;
+}
+
+void CommandLink::ReadOn() {
+    if (!held_.empty()) {
+        const std::size_t moved = Store(held_);
+        held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(moved));
+    }
+    if (held_.empty()) socket_.ReadMore();
 }
 
 bool CommandLink::CutStep(Command& packet) {
@@ -102,6 +116,7 @@ bool CommandLink::CutStep(Command& packet) {
     // them, so a command never wraps.
     std::copy_n(RecvRing.begin() + static_cast<std::ptrdiff_t>(RecvRead), kCommandSize, packet.begin());
     RecvRead = (RecvRead + kCommandSize) % kRingSize;
+    ReadOn();
     return true;
 }
 
@@ -114,11 +129,12 @@ void CommandLink::ResetQueues() {
     }
     RecvRead = 0;
     RecvWrite = partial;
+    ReadOn();
 }
 
 void CommandLink::StartConnection() {
     RecvRead = RecvWrite = 0;
-    ended_ = false;
+    held_.clear();
 }
 
 }  // namespace qintar

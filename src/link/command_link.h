@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/game_state.h"
-#include "link/link_client.h"
 #include "platform/game_socket.h"
 #include "protocol/command.h"
 
@@ -12,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace qintar {
 
@@ -21,7 +21,7 @@ public:
     static_assert(kRingSize % kCommandSize == 0);
 
     // Takes the socket's data, connected and close events.
-    CommandLink(GameState& state, GameSocket& socket, LinkClient& client);
+    CommandLink(GameState& state, GameSocket& socket);
     CommandLink(const CommandLink&) = delete;
     CommandLink& operator=(const CommandLink&) = delete;
 
@@ -34,15 +34,20 @@ public:
 
     // Send step: takes one command out of the queue and writes it when the
     // socket is connected; otherwise it is dropped. While `HoldSendQueue` is
-    // on (a lost link being reconnected) nothing leaves the queue.
+    // on (a lost link being reconnected), and while the socket is down in a
+    // logged-in stay, nothing leaves the queue.
     void SendStep();
 
     // The socket's data event. Bytes go to the receive ring while `LinkOpen`,
-    // else to the proxy receiver.
+    // else to the proxy receiver. The socket hands over no more than the ring
+    // has room for, so a flood waits in TCP; bytes that come in beyond the
+    // room all the same (the rest of a proxy reply) are held in order and
+    // move into the ring as it drains. Nothing is dropped.
     void DataArrival(std::span<const std::uint8_t> bytes);
 
     // Cut step: when a whole command waits, copies it to `packet` and returns
-    // true. The caller hands it to ProcessCommand.
+    // true. The caller hands it to ProcessCommand. The room it makes is filled
+    // from the bytes held back.
     bool CutStep(Command& packet);
 
     // Empties both rings (`ClearHandsAndQueues`, `ResetTable`). A command
@@ -61,6 +66,10 @@ public:
 
     std::size_t SendWaiting() const { return (SendWrite - SendRead + kRingSize) % kRingSize; }
     std::size_t RecvWaiting() const { return (RecvWrite - RecvRead + kRingSize) % kRingSize; }
+    // Bytes the ring can take now: a ring of 34816 would read as empty, so one byte stays free.
+    std::size_t RecvRoom() const { return held_.empty() ? kRingSize - 1 - RecvWaiting() : 0; }
+    // Bytes received beyond the ring's room, waiting to move in.
+    std::size_t RecvHeld() const { return held_.size(); }
     std::size_t RefusedCommands() const { return refused_; }
 
     std::array<std::uint8_t, kRingSize> SendRing{};
@@ -72,13 +81,16 @@ public:
 
 private:
     void PackChat(Command& cmd);
+    // Appends bytes to the ring as far as it has room; returns how many went in.
+    std::size_t Store(std::span<const std::uint8_t> bytes);
+    // Moves held bytes into the room made, then lets the socket read on.
+    void ReadOn();
 
     GameState& state_;
     GameSocket& socket_;
-    LinkClient& client_;
     std::function<void(std::span<const std::uint8_t>)> proxyReceiver_;
     std::size_t refused_ = 0;
-    bool ended_ = false;  // the ring overflowed and the process is ending
+    std::vector<std::uint8_t> held_;
 };
 
 // Packs text (UTF-8) into a chat command as the server expects: the first 100

@@ -20,8 +20,6 @@ public:
 
     // A notice to the lobby window (22 when a connect's login write begins, 771 once written).
     virtual void PostToHall(std::uint32_t msg) = 0;
-    // The receive ring overflowed: the lobby is restored and the process ends.
-    virtual void RingOverflowed() = 0;
 
     // The steps. Those that give a result give false when the process is ending.
     virtual bool SilenceTimedOut() = 0;  // 500 s without a command during a game

@@ -34,7 +34,7 @@ void MainLoop::Tick() {
     if (awaitingConnect_) {
         if (FinishLogin()) RunSteps(kAfterLogin);
     } else {
-        for (int i : {0, 1, 2, 3, 5}) ++state_.TaskTicks[i];
+        for (int i : {TickSend, TickReceive, TickLogin, TickBlink, TickLinkWatch}) ++state_.TaskTicks[i];
         ++state_.ClockTicks;
         RunSteps(1);
     }
@@ -46,33 +46,33 @@ bool MainLoop::RunSteps(int fromStep) {
     auto& ticks = state_.TaskTicks;
     if (fromStep <= 1) {
         SendStepOfTick();
-        if (ticks[0] >= kSendEvery) ticks[0] = 0;
+        if (ticks[TickSend] >= kSendEvery) ticks[TickSend] = 0;
         if (!ReceiveStep()) return false;
-        if (ticks[1] >= kRecvEvery) ticks[1] = 0;
+        if (ticks[TickReceive] >= kRecvEvery) ticks[TickReceive] = 0;
         if (!LoginStep()) return false;  // held until the socket connects
-        if (ticks[2] >= kLoginEvery) ticks[2] = 0;
+        if (ticks[TickLogin] >= kLoginEvery) ticks[TickLogin] = 0;
     }
-    if (ticks[3] >= kBlinkEvery && state_.BlinkOn) client_.BlinkStep();
-    if (ticks[3] >= kBlinkEvery) ticks[3] = 0;
+    if (ticks[TickBlink] >= kBlinkEvery && state_.BlinkOn) client_.BlinkStep();
+    if (ticks[TickBlink] >= kBlinkEvery) ticks[TickBlink] = 0;
     if (state_.ClockTicks >= kClockEvery && state_.DecisionClock && state_.LoggedIn) client_.DecisionStep();
     if (state_.ClockTicks >= kClockEvery) state_.ClockTicks = 0;
     if (state_.LoggedIn && state_.PlayClock && SecondPassed(PlayStepTime)) client_.PlayStep();
     if (state_.LoggedIn && state_.ReadyClock && SecondPassed(ReadyStepTime)) client_.ReadyStep();
     if (!LinkWatchStep()) return false;
-    if (ticks[5] >= kWatchEvery) ticks[5] = 0;
+    if (ticks[TickLinkWatch] >= kWatchEvery) ticks[TickLinkWatch] = 0;
     return true;
 }
 
 void MainLoop::SendStepOfTick() {
-    if (state_.TaskTicks[0] >= kSendEvery && state_.SendPending) {
+    if (state_.TaskTicks[TickSend] >= kSendEvery && state_.SendPending) {
         link_.SendStep();
-        state_.TaskTicks[0] = 0;
+        state_.TaskTicks[TickSend] = 0;
     }
 }
 
 bool MainLoop::ReceiveStep() {
     auto& ticks = state_.TaskTicks;
-    if (ticks[1] < kRecvEvery || !state_.RecvActive) return true;
+    if (ticks[TickReceive] < kRecvEvery || !state_.RecvActive) return true;
 
     if (state_.GameInProgress && ++state_.SilentTicks >= kSilenceLimit) {
         state_.SilentTicks = 0;
@@ -88,12 +88,12 @@ bool MainLoop::ReceiveStep() {
         if (ended_) return false;
         if (state_.GameInProgress) state_.SilentTicks = 0;
     }
-    ticks[1] = link_.RecvWaiting() >= kCommandSize ? 1 : 0;
+    ticks[TickReceive] = link_.RecvWaiting() >= kCommandSize ? 1 : 0;
     return true;
 }
 
 bool MainLoop::LoginStep() {
-    if (state_.TaskTicks[2] < kLoginEvery || !state_.LoginPending) return true;
+    if (state_.TaskTicks[TickLogin] < kLoginEvery || !state_.LoginPending) return true;
     client_.PostToHall(kHallMsgConnect);
     awaitingConnect_ = true;
     connectWaitStart_ = clock_.NowSeconds();
@@ -105,7 +105,7 @@ bool MainLoop::LoginStep() {
 bool MainLoop::FinishLogin() {
     if (!state_.LoginPending) {  // reset while waiting
         awaitingConnect_ = false;
-        state_.TaskTicks[2] = 0;
+        state_.TaskTicks[TickLogin] = 0;
         return true;
     }
     const int socketState = socket_.State();
@@ -115,9 +115,9 @@ bool MainLoop::FinishLogin() {
         awaitingConnect_ = false;
         socket_.Close();
         state_.LoginPending = false;
-        state_.TaskTicks[2] = 0;
+        state_.TaskTicks[TickLogin] = 0;
         state_.LinkWatch = true;
-        state_.TaskTicks[5] = 0;
+        state_.TaskTicks[TickLinkWatch] = 0;
         return true;
     }
     awaitingConnect_ = false;
@@ -125,9 +125,9 @@ bool MainLoop::FinishLogin() {
     client_.PostToHall(kHallMsgConnected);
     socket_.SendData(loginPacket_);
     state_.LinkWatch = true;
-    state_.TaskTicks[5] = 0;
+    state_.TaskTicks[TickLinkWatch] = 0;
     state_.LoginPending = false;
-    state_.TaskTicks[2] = 0;
+    state_.TaskTicks[TickLogin] = 0;
     return true;
 }
 
@@ -142,8 +142,9 @@ bool MainLoop::SecondPassed(double& stepTime) {
 
 bool MainLoop::LinkWatchStep() {
     auto& ticks = state_.TaskTicks;
-    if (ticks[5] < kWatchEvery || !state_.LinkWatch || socket_.State() == GameSocket::kConnected) return true;
-    ticks[5] = 0;
+    if (ticks[TickLinkWatch] < kWatchEvery || !state_.LinkWatch || socket_.State() == GameSocket::kConnected)
+        return true;
+    ticks[TickLinkWatch] = 0;
     if (!client_.LinkDown()) {
         Halt();
         return false;

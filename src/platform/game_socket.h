@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,6 +41,13 @@ public:
     // A connection was established. Handlers add up, run in the order added.
     void OnConnected(EventHandler handler) { connected_.push_back(std::move(handler)); }
 
+    // How many bytes the receiver takes now. DataArrival is never handed more:
+    // the socket leaves the rest unread, so TCP holds it back at the sender,
+    // until ReadMore() tells it that room has been made.
+    void SetReceiveRoom(std::function<std::size_t()> room) { room_ = std::move(room); }
+    // Room has been made: bytes held back are delivered as far as the room goes.
+    virtual void ReadMore() {}
+
     const std::string& RemoteHost() const { return remoteHost_; }
     std::uint16_t RemotePort() const { return remotePort_; }
 
@@ -56,6 +64,7 @@ protected:
     void FireConnected() {
         for (const auto& handler : connected_) handler();
     }
+    std::size_t ReceiveRoom() const { return room_ ? room_() : std::numeric_limits<std::size_t>::max(); }
     void SetRemote(const std::string& host, std::uint16_t port) {
         remoteHost_ = host;
         remotePort_ = port;
@@ -63,6 +72,7 @@ protected:
 
 private:
     DataHandler dataArrival_;
+    std::function<std::size_t()> room_;
     std::vector<EventHandler> close_;
     std::vector<EventHandler> connected_;
     std::string remoteHost_;

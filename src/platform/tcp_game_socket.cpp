@@ -2,10 +2,14 @@
 
 #include <QNetworkProxy>
 
+#include <algorithm>
+
 namespace qintar {
 
 TcpGameSocket::TcpGameSocket() {
     socket_.setProxy(QNetworkProxy::NoProxy);
+    // A full buffer stops Qt reading the system's socket until we read from it.
+    socket_.setReadBufferSize(kReadAheadBytes);
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { ReadAll(); });
     QObject::connect(&socket_, &QTcpSocket::connected, [this] {
         failed_ = false;
@@ -19,7 +23,7 @@ TcpGameSocket::TcpGameSocket() {
         if (!gotThrough_) FireClose();
     });
     QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
-        // Bytes that came with the close are still delivered first.
+        // Bytes that came with the close are still delivered first, as far as there is room.
         ReadAll();
         FireClose();
     });
@@ -60,7 +64,10 @@ void TcpGameSocket::Close() {
 
 void TcpGameSocket::ReadAll() {
     while (socket_.bytesAvailable() > 0) {
-        const QByteArray data = socket_.readAll();
+        const std::size_t room = ReceiveRoom();
+        if (room == 0) break;  // the rest waits for ReadMore()
+        const QByteArray data =
+            socket_.read(static_cast<qint64>(std::min<std::size_t>(room, static_cast<std::size_t>(kReadAheadBytes))));
         if (data.isEmpty()) break;
         FireDataArrival(
             {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});

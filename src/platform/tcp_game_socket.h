@@ -1,5 +1,7 @@
 // The game socket over QTcpSocket, never through a system proxy (SOCKS5 is
-// spoken by the client itself when the lobby asks for it).
+// spoken by the client itself when the lobby asks for it). It reads no more
+// than the receiver has room for, and Qt's own buffer is bounded, so a server
+// that sends faster than the table handles its commands is held back by TCP.
 #pragma once
 
 #include "platform/game_socket.h"
@@ -17,6 +19,10 @@ public:
     void Connect(const std::string& host, std::uint16_t port) override;
     void SendData(std::span<const std::uint8_t> bytes) override;
     void Close() override;
+    void ReadMore() override { ReadAll(); }
+
+    // Most bytes read from the system ahead of the receiver.
+    static constexpr qint64 kReadAheadBytes = 32 * 1024;
 
 private:
     void ReadAll();

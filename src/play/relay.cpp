@@ -99,31 +99,37 @@ SeatPlay RecordSeatPlay(GameState& gs, int view, int trickState, int count, int 
     gs.LastPlayCount = static_cast<std::int16_t>(kept);
     gs.LastPlayerView = static_cast<std::int16_t>(view);
 
-    const bool known = codesKnown && static_cast<int>(codes.size()) >= n && n <= kMaxCards;
+    const bool known = codesKnown && n <= kMaxCards;
+    // The cards that decode; those that do not still count as played.
+    const int m = known ? std::min(static_cast<int>(codes.size()), n) : 0;
     // The cards take the seat's pictures downward from the top of what it was dealt;
     // a play that does not fit what the seat holds is counted but not drawn.
     const int top = gs.CardsLeft[view] - gs.PlayedCount[view];
-    play.Drawn = known && n > 0 && n <= HeldCount(seat) && top >= n - 1 && top < kMaxCards;
+    play.Drawn = m > 0 && n <= HeldCount(seat) && top >= n - 1 && top < kMaxCards;
 
     const std::int16_t rowLeft = static_cast<std::int16_t>(
-        RoundHalfEven(((view == 1 || view == 2) ? 195 : 790) * sx - (17.6 * sx * sx * (n - 1) + 46 * sx) / 2));
+        RoundHalfEven(((view == 1 || view == 2) ? 195 : 790) * sx - (17.6 * sx * sx * (m - 1) + 46 * sx) / 2));
     const std::int16_t rowTop = static_cast<std::int16_t>(RoundHalfEven(((view == 1 || view == 4) ? 265 : 105) * sx));
     const double extra = ((view == 2 || view == 3) && sx < 1) ? 20 * sx : 0;
     if (known) {
-        for (int k = 0; k < n; ++k) {
+        std::int32_t strongest = 0;
+        for (int k = 0; k < m; ++k) {
             const CardCode code = codes[k];
             gs.LastPlayKeys[k] = code.PlayKey();
+            strongest = std::max(strongest, code.PlayKey());
             if (code.CardRank() == kBigJoker) gs.BigJokerPlayed = true;
             if (code.CardRank() == kSmallJoker && code.IsMarkedJoker()) play.GuardCard = true;
         }
+        // A card that did not decode is taken to be as strong as the strongest that did.
+        for (int k = m; k < n; ++k) gs.LastPlayKeys[k] = strongest;
     }
     if (play.Drawn) {
         seat.RowLeft = rowLeft;
         seat.RowTop = rowTop;
-        play.Count = n;
+        play.Count = m;
         play.Width = 80 * sx;
         play.Height = 108 * sy;
-        for (int k = 0; k < n; ++k) {
+        for (int k = 0; k < m; ++k) {
             const int s = top - k;
             play.Cards[k] = {static_cast<std::int16_t>(s), codes[k], rowLeft + 17.6 * sx * sx * k, rowTop + extra};
             shown[k] = static_cast<std::int16_t>(s);
@@ -142,7 +148,7 @@ SeatPlay RecordSeatPlay(GameState& gs, int view, int trickState, int count, int 
     }
     if (kind > 8) play.Speech = kSpeechPictures[view];
 
-    shown[kMaxCards] = static_cast<std::int16_t>(play.Drawn ? n : 0);
+    shown[kMaxCards] = static_cast<std::int16_t>(play.Drawn ? m : 0);
     const int before = seat.CardCount;
     seat.CardCount = static_cast<std::int16_t>(std::max(0, before - n));
     gs.PlayedCount[view] = static_cast<std::int16_t>(std::min(gs.PlayedCount[view] + n, kMaxCards));

@@ -55,9 +55,10 @@ struct SeatPlayCard {
 };
 struct SeatPlay {
     int View = 0;
-    // The cards fit the seat (valid codes, no more than it holds): draw them.
+    // The play fits the seat (no more cards than it holds) and some of its
+    // cards decode: draw those.
     bool Drawn = false;
-    int Count = 0;
+    int Count = 0;  // the cards drawn
     std::array<SeatPlayCard, kMaxCards> Cards{};
     double Width = 0, Height = 0;
     // Pictures of the seat's previous face-up cards, hidden first.
@@ -70,10 +71,13 @@ struct SeatPlay {
     int FinishBadge = 0;       // finish badge picture; 0 none
 };
 
-// The bookkeeping of another seat's play: the play to beat, the seat's face-up and
-// previous cards, its counts, the finish order and the big joker. `codes` is empty
-// when the command's cards could not be read: the counts still move, nothing is
-// drawn. For the own seat (view 0) only the play to beat is cleared on a new trick.
+// The bookkeeping of another seat's play of `count` cards: the play to beat, the
+// seat's face-up and previous cards, its counts, the finish order and the big
+// joker. `codes` holds the cards that decode, in order, and may be fewer than
+// `count`: those are drawn while the counts move by `count`. With `codesKnown`
+// false (the command's cards could not be read at all) the counts still move and
+// nothing is drawn. For the own seat (view 0) only the play to beat is cleared on
+// a new trick.
 SeatPlay RecordSeatPlay(GameState& gs, int view, int trickState, int count, int kind, std::span<const CardCode> codes,
                         bool codesKnown);
 

@@ -99,11 +99,18 @@ std::int32_t ReadCountLE(const Command& cmd, std::size_t at) { return static_cas
 
 std::uint8_t Mask(std::uint8_t b) { return b & kSeatMaskBits; }
 
-// `count` cards from `at` on, or nothing when they do not fit or one is invalid.
+// `count` cards from `at` on: the valid ones in order, the others counted as
+// undecodable; nothing when the count does not fit the slots or the body.
 std::optional<CardList> ReadCardList(const Command& cmd, std::size_t at, std::uint8_t count) {
+    if (count > kMaxCards || at + 4 * static_cast<std::size_t>(count) > kEchoTagOffset) return std::nullopt;
     CardList list;
-    if (!ReadCards(cmd, at, count, list.Codes)) return std::nullopt;
-    list.Count = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (const auto code = ReadCard(cmd, at + 4 * i)) {
+            list.Codes[list.Count++] = *code;
+        } else {
+            ++list.Undecodable;
+        }
+    }
     return list;
 }
 

@@ -7,10 +7,11 @@
 //   reads the whole byte, a Raw... copy sits beside it, with the reason.
 // - Texts are UTF-8, decoded from the command's GBK by the field's own stepping;
 //   they are plain text, never markup.
-// - A card list that does not fit (count above 38, outside the body, or an invalid
-//   card) is std::nullopt, while the counts, kinds and masks of the same command
-//   stay available: an out-of-range command skips its drawing but keeps its
-//   bookkeeping.
+// - A card list whose count does not fit (above 38, or past the body) is
+//   std::nullopt, while the counts, kinds and masks of the same command stay
+//   available: an out-of-range command skips its drawing but keeps its
+//   bookkeeping. Within a list that fits, a card that is no valid card is left
+//   out and counted as undecodable: the others are still drawn.
 // - Flags that the server sends as "1 = yes, anything else = no" are bool.
 #pragma once
 
@@ -40,8 +41,9 @@ struct MessageHeader {
 
 // Cards of one command, every one checked (IsValidCard), at most kMaxCards.
 struct CardList {
-    std::uint8_t Count = 0;
+    std::uint8_t Count = 0;  // the valid cards, in the order sent
     std::array<CardCode, kMaxCards> Codes{};
+    std::uint8_t Undecodable = 0;  // cards the count names that are no valid card
 
     std::span<const CardCode> View() const { return {Codes.data(), Count}; }
 };
@@ -50,8 +52,7 @@ struct CardList {
 struct DealMessage {
     MessageHeader Header;         // SeatMask: the addressee, not read
     std::uint8_t DealtCount = 0;  // [8] as sent; only 33 deals
-    // [16 + 4i], i < DealtCount; nullopt when DealtCount is above 38 or a card is
-    // invalid.
+    // [16 + 4i], i < DealtCount; nullopt when DealtCount is above 38.
     std::optional<CardList> Cards;
 };
 
@@ -112,8 +113,8 @@ struct PlayMessage {
     std::uint8_t TrickState = 0;   // [15]
     std::uint8_t CardsPlayed = 0;  // [17] as sent; 0 is a pass
     std::uint8_t Kind = 0;         // [18], the PlayKind as the server sends it (above 8: speech picture)
-    // [20 + 4k], k < CardsPlayed; nullopt when CardsPlayed is above 38 or a card is
-    // invalid. Whether the seat holds that many cards is the table's to check.
+    // [20 + 4k], k < CardsPlayed; nullopt when CardsPlayed is above 38. Whether the
+    // seat holds that many cards is the table's to check.
     std::optional<CardList> Cards;
 };
 
@@ -123,7 +124,7 @@ struct SeatResult {
     std::int32_t Stake = 0;      // [8..11], big-endian, signed; read from the fifth record only
     std::uint8_t CoinUnit = 0;   // [15]: 1 "金币", other "金条"
     std::uint8_t LeftCount = 0;  // [16] as sent: cards the seat still holds
-    // [20 + 4k], k < LeftCount; nullopt when LeftCount is above 38 or a card is invalid.
+    // [20 + 4k], k < LeftCount; nullopt when LeftCount is above 38.
     std::optional<CardList> LeftCards;
     double ScoreAmount = 0;    // [183..190], unsigned little-endian
     std::uint8_t WinLoss = 0;  // [191]: 1 won, 2 lost, other neither

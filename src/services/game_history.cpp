@@ -1,61 +1,179 @@
 #include "services/game_history.h"
 
-#include "platform/endpoints/runtime_folder.h"
 #include "services/ini_file.h"
+#include "services/own_folder.h"
+#include "services/profile.h"
 
-#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QtGlobal>
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <initializer_list>
 
 namespace qintar {
+
+// Warnings when a sheet cannot be stored; with QT_LOGGING_RULES="qintar.history.debug=true"
+// also how long each store took (the long-stay benchmark reads it).
+Q_LOGGING_CATEGORY(lcHistory, "qintar.history", QtWarningMsg)
+
+namespace {
+
+// The file mapped for reading, without following a link: an empty view for a
+// missing file, nothing for a link or anything but a plain file.
+class MappedFile {
+public:
+    explicit MappedFile(const QString& path) {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ < 0) {
+            ok_ = errno == ENOENT;
+            return;
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+        size_ = static_cast<std::size_t>(st.st_size);
+        if (size_ > 0) {
+            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+            if (at == MAP_FAILED) return;
+            data_ = static_cast<const char*>(at);
+        }
+        ok_ = true;
+    }
+    ~MappedFile() {
+        if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool Ok() const { return ok_; }
+    std::string_view Text() const { return data_ != nullptr ? std::string_view(data_, size_) : std::string_view(); }
+
+private:
+    int fd_ = -1;
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool ok_ = false;
+};
+
+// Writes the pieces, in order, to a fresh file beside the target and renames
+// it over the target in one step, so a reader finds the old file or the new
+// one whole.
+bool ReplaceWhole(const QString& path, std::initializer_list<std::string_view> pieces) {
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temp = QFile::encodeName(path + QStringLiteral(".tmp"));
+    ::unlink(temp.constData());
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool written = true;
+    for (const std::string_view piece : pieces) {
+        std::size_t done = 0;
+        while (written && done < piece.size()) {
+            const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            written = n > 0;
+            if (written) done += static_cast<std::size_t>(n);
+        }
+    }
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temp.constData(), target.constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    return true;
+}
+
+// A value as the INI class reads it: blanks at both ends dropped; empty when absent.
+QString ValueOf(const std::vector<profile::Entry>& entries, const QString& key) {
+    const std::string* value = profile::FindEntry(entries, key.toStdString());
+    if (value == nullptr) return {};
+    QString text = FromGbk(*value);
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b] == u' ') ++b;
+    while (e > b && text[e - 1] == u' ') --e;
+    text = text.mid(b, e - b);
+    text.remove(QChar(0));
+    return text;
+}
+
+// The sheet's lines in GBK, converted in one pass. A line break inside a line
+// would be written as a blank anyway.
+std::vector<std::string> GbkLines(const std::array<std::vector<std::string>, kHistoryLists>& lists) {
+    std::string joined;
+    for (const auto& lines : lists) {
+        for (const std::string& line : lines) {
+            for (const char c : line) joined += c == '\n' ? ' ' : c;
+            joined += '\n';
+        }
+    }
+    const std::string gbk = ToGbk(QString::fromStdString(joined));
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end = gbk.find('\n'); end != std::string::npos; end = gbk.find('\n', start)) {
+        out.push_back(gbk.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
 
 QString HistorySection(int game) { return QStringLiteral("juNum:%1").arg(game); }
 QString HistoryCountKey(int list) { return QStringLiteral("count( %1 )").arg(list); }
 QString HistoryLineKey(int list, int line) { return QStringLiteral("count( %1 )( %2 )").arg(list).arg(line); }
 
-QString GameHistoryFile::DefaultPath() {
-    QString base = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/qintar/info.qv");
-}
+QString GameHistoryFile::DefaultPath() { return DataFolderPath() + QStringLiteral("/info.qv"); }
 
 bool GameHistoryFile::Save(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists) const {
-    const QFileInfo info(path_);
-    const QString folder = info.absolutePath();
-    QDir().mkpath(QFileInfo(folder).absolutePath());
-    if (!EnsurePrivateFolder(QFile::encodeName(folder).toStdString())) return false;
-
-    // The earlier games go into the temporary file first, then this game's section.
-    const QString temp = path_ + QStringLiteral(".tmp");
-    QFile::remove(temp);
-    if (QFile::exists(path_) && !QFile::copy(path_, temp)) return false;
-    QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    classIniFile ini;
-    ini.INIFileName = temp;
-    const QString section = HistorySection(game);
-    // A sheet stored again under the same number leaves no longer, older lines behind.
-    ini.DelIniSec(section);
+    QElapsedTimer took;
+    took.start();
+    QString reason;
+    if (!EnsureOwnFolder(QFileInfo(path_).absolutePath(), 1, &reason)) {
+        qCWarning(lcHistory, "sheet not stored: %s", qUtf8Printable(reason));
+        return false;
+    }
+    const MappedFile old(path_);
+    if (!old.Ok()) {
+        qCWarning(lcHistory, "sheet not stored: %s is not a plain file", qUtf8Printable(path_));
+        return false;
+    }
+    const std::vector<std::string> gbk = GbkLines(lists);
+    std::vector<profile::Entry> entries;
+    std::size_t next = 0;
     for (int i = 0; i < kHistoryLists; ++i) {
         const auto& lines = lists[static_cast<std::size_t>(i)];
-        ini.WriteIniKey(section, HistoryCountKey(i), QString::number(lines.size()));
+        entries.push_back({HistoryCountKey(i).toStdString(), std::to_string(lines.size())});
         for (std::size_t j = 0; j < lines.size(); ++j)
-            ini.WriteIniKey(section, HistoryLineKey(i, static_cast<int>(j)), QString::fromStdString(lines[j]));
+            entries.push_back(
+                {HistoryLineKey(i, static_cast<int>(j)).toStdString(), next < gbk.size() ? gbk[next++] : ""});
     }
-    if (!QFile::exists(temp)) return false;
-    // rename(2) replaces the old file in one step.
-    return std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path_).constData()) == 0;
+    // A sheet stored again under the same number replaces the earlier one whole.
+    const std::string_view text = old.Text();
+    const auto place = profile::PlaceSection(text, HistorySection(game).toStdString(), entries);
+    if (!place || !ReplaceWhole(path_, {text.substr(0, place->From), place->Block, text.substr(place->To)}))
+        return false;
+    qCDebug(lcHistory, "game %d stored in %.3f ms, file %zu bytes", game, took.nsecsElapsed() / 1e6,
+            place->From + place->Block.size() + (text.size() - place->To));
+    return true;
 }
 
 std::vector<std::vector<std::string>> GameHistoryFile::Load(int game) const {
     std::vector<std::vector<std::string>> out;
-    if (game == 0 || !QFile::exists(path_)) return out;
-    classIniFile ini;
-    ini.INIFileName = path_;
-    const QString section = HistorySection(game);
+    if (game == 0 || !OwnFolderExists(QFileInfo(path_).absolutePath())) return out;
+    const MappedFile file(path_);
+    if (!file.Ok() || file.Text().empty()) return out;
+    const auto entries = profile::SectionEntries(file.Text(), HistorySection(game).toStdString());
+    if (!entries) return out;
     for (int i = 0; i < kHistoryLists; ++i) {
-        const QString countText = ini.GetIniKey(section, HistoryCountKey(i));
+        const QString countText = ValueOf(*entries, HistoryCountKey(i));
         if (countText.isEmpty()) break;
         // The integer part of the value; a value that is no number ends the load too.
         bool ok = false;
@@ -65,7 +183,7 @@ std::vector<std::vector<std::string>> GameHistoryFile::Load(int game) const {
         std::vector<std::string> lines;
         lines.reserve(static_cast<std::size_t>(count));
         for (int j = 0; j < count; ++j) {
-            QString line = ini.GetIniKey(section, HistoryLineKey(i, j)).left(kMaxHistoryLineChars);
+            QString line = ValueOf(*entries, HistoryLineKey(i, j)).left(kMaxHistoryLineChars);
             if (line.isEmpty()) line = QStringLiteral(" ");
             lines.push_back(line.toStdString());
         }
@@ -75,6 +193,7 @@ std::vector<std::vector<std::string>> GameHistoryFile::Load(int game) const {
 }
 
 void GameHistoryFile::Remove() const {
+    if (!OwnFolderExists(QFileInfo(path_).absolutePath())) return;  // nothing of ours, nothing through a link
     QFile::remove(path_);
     QFile::remove(path_ + QStringLiteral(".tmp"));
 }

@@ -13,6 +13,8 @@
 namespace qintar {
 
 inline constexpr int kHistoryLists = 10;
+// Put on the status lines the first time a sheet could not be stored.
+inline constexpr const char* kHistoryNotSavedText = "战绩保存失败，本桌战绩将无法查看。";
 // Most lines read back for one list: a sheet column holds about thirty.
 inline constexpr int kMaxHistoryLines = 64;
 // Longest line read back, in characters.
@@ -26,19 +28,22 @@ public:
     explicit GameHistoryFile(QString path = DefaultPath()) : path_(std::move(path)) {}
     const QString& Path() const { return path_; }
 
-    // Stores the lists under game n: the whole file is written to a temporary
-    // file beside it and renamed over it, so a crash never leaves half a
-    // sheet. The folder is made private (mode 0700) first. False on failure.
+    // Stores the lists under game n, replacing an earlier sheet of that game
+    // whole: the file is read once and written once, to a temporary file
+    // beside it that is renamed over it, so a crash never leaves half a sheet.
+    // Its folder must be the client's own (EnsureOwnFolder); a folder or a
+    // file that is a symbolic link is refused. False on failure.
     bool Save(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists) const;
 
     // The lists of game n as far as they read back: list i is present when its
     // count key reads as a number; the load stops at the first list that does
     // not. Counts are bounded by kMaxHistoryLines and lines by
     // kMaxHistoryLineChars; a line that reads empty is " ". Nothing for game 0
-    // or a missing file.
+    // or a missing file; nothing is read through a symbolic link.
     std::vector<std::vector<std::string>> Load(int game) const;
 
-    // Deletes the file when it exists.
+    // Deletes the file when it exists; nothing is removed through a linked
+    // folder, and a link in the file's place is removed, not followed.
     void Remove() const;
 
 private:

@@ -229,6 +229,111 @@ bool WriteString(const std::string& path, std::string_view section, std::string_
     return Store(path, f);
 }
 
+namespace {
+
+// The lines of a text, without their line ends, each with its start offset.
+template <typename F> void ForEachLine(std::string_view data, F&& f) {
+    std::size_t start = 0;
+    while (start < data.size()) {
+        std::size_t end = data.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? data.size() : end + 1;
+        if (end == std::string_view::npos) end = data.size();
+        std::string_view line = data.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!f(line, start)) return;
+        start = next;
+    }
+}
+
+bool IsSectionLine(std::string_view line) {
+    const std::string_view t = Trim(line);
+    return !t.empty() && t.front() == '[';
+}
+
+// The value as the 1024-byte buffer of the read functions hands it back.
+std::string ReadBack(std::string_view value) {
+    std::string_view v = CString(value);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    std::size_t len = 0;
+    while (len < v.size() && len + CharLen(v, len) <= kMaxValueBytes) len += CharLen(v, len);
+    return std::string(v.substr(0, len));
+}
+
+}  // namespace
+
+std::optional<std::vector<Entry>> SectionEntries(std::string_view data, std::string_view section) {
+    section = Trim(CString(section));
+    std::optional<std::vector<Entry>> entries;
+    ForEachLine(data, [&](std::string_view line, std::size_t) {
+        if (IsSectionLine(line)) {
+            if (entries) return false;  // the section's end
+            if (NamesEqual(Parse(line).name, section)) entries.emplace();
+            return true;
+        }
+        if (entries) {
+            const Parsed p = Parse(line);
+            if (p.kind == Kind::Entry) entries->push_back({std::string(p.name), ReadBack(p.value)});
+        }
+        return true;
+    });
+    return entries;
+}
+
+const std::string* FindEntry(const std::vector<Entry>& entries, std::string_view key) {
+    key = Trim(CString(key));
+    for (const Entry& e : entries)
+        if (NamesEqual(e.Key, key)) return &e.Value;
+    return nullptr;
+}
+
+std::optional<SectionPlace> PlaceSection(std::string_view data, std::string_view section,
+                                         const std::vector<Entry>& entries) {
+    section = Trim(CString(section));
+    if (!ValidSection(section)) return std::nullopt;
+    const auto firstLf = data.find('\n');
+    const std::string eol =
+        firstLf != std::string_view::npos && (firstLf == 0 || data[firstLf - 1] != '\r') ? "\n" : "\r\n";
+
+    SectionPlace place;
+    place.Block = "[" + std::string(section) + "]" + eol;
+    for (const Entry& e : entries) {
+        const std::string_view key = Trim(CString(e.Key));
+        if (!ValidKey(key)) return std::nullopt;
+        std::string flat(Trim(CString(e.Value)));
+        for (char& c : flat)
+            if (c == '\r' || c == '\n') c = ' ';
+        place.Block.append(key).append("=").append(flat).append(eol);
+    }
+
+    place.From = place.To = data.size();
+    bool found = false;
+    ForEachLine(data, [&](std::string_view line, std::size_t at) {
+        if (!IsSectionLine(line)) return true;
+        if (found) {
+            place.To = at;
+            return false;
+        }
+        if (NamesEqual(Parse(line).name, section)) {
+            found = true;
+            place.From = at;
+        }
+        return true;
+    });
+    if (!found && !data.empty() && data.back() != '\n') place.Block.insert(0, eol);
+    return place;
+}
+
+std::optional<std::string> WithSection(std::string_view data, std::string_view section,
+                                       const std::vector<Entry>& entries) {
+    const auto place = PlaceSection(data, section, entries);
+    if (!place) return std::nullopt;
+    std::string out;
+    out.reserve(data.size() + place->Block.size());
+    out.append(data.substr(0, place->From)).append(place->Block).append(data.substr(place->To));
+    return out;
+}
+
 bool DeleteKey(const std::string& path, std::string_view section, std::string_view key) {
     section = Trim(CString(section));
     key = Trim(CString(key));

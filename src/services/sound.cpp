@@ -7,7 +7,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 namespace qintar {
 
@@ -27,14 +31,102 @@ constexpr int kVoiceSlots = 5;
 constexpr int kFullVolume = 3000;
 constexpr int kVoiceAttenuation = -800;
 
-// The device and the buffers. Everything runs on the window thread.
+// The audio libraries are loaded when sound starts, not with the program: SDL and its mixer bring dozens of
+// libraries whose loading would hold up the start and the login.
+struct AudioLibrary {
+    bool loaded = false;
+    decltype(&SDL_SetHint) SetHint = nullptr;
+    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+};
+
+// Loads the mixer (and SDL with it) by its library name, from the system's library path only; false when it or one
+// of its functions is missing.
+bool LoadAudioLibrary(AudioLibrary& a) {
+    if (a.loaded) return true;
+    void* mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (mixer == nullptr) return false;
+    bool ok = true;
+    auto bind = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(mixer, name));  // SDL's too, a dependency
+        ok = ok && fn != nullptr;
+    };
+    bind(a.SetHint, "SDL_SetHint");
+    bind(a.InitSubSystem, "SDL_InitSubSystem");
+    bind(a.QuitSubSystem, "SDL_QuitSubSystem");
+    bind(a.OpenAudio, "Mix_OpenAudio");
+    bind(a.AllocateChannels, "Mix_AllocateChannels");
+    bind(a.CloseAudio, "Mix_CloseAudio");
+    bind(a.LoadWAV, "Mix_LoadWAV");
+    bind(a.LoadMUS, "Mix_LoadMUS");
+    bind(a.FreeChunk, "Mix_FreeChunk");
+    bind(a.FreeMusic, "Mix_FreeMusic");
+    bind(a.PlayChannel, "Mix_PlayChannel");
+    bind(a.PlayMusic, "Mix_PlayMusic");
+    bind(a.HaltChannel, "Mix_HaltChannel");
+    bind(a.HaltMusic, "Mix_HaltMusic");
+    bind(a.Volume, "Mix_Volume");
+    bind(a.VolumeMusic, "Mix_VolumeMusic");
+    bind(a.Playing, "Mix_Playing");
+    bind(a.PlayingMusic, "Mix_PlayingMusic");
+    a.loaded = ok;  // the library stays loaded either way: unloading it again is not safe
+    return ok;
+}
+
+// The device and the buffers. Everything runs on the window thread, but for the start (StartSound), which runs on a
+// thread of its own; every other call waits for it to end first.
 struct Mixer {
     bool open = false;
     Mix_Chunk* mainChunk = nullptr;  // a sound played once
     Mix_Music* mainMusic = nullptr;  // the looping background
     int mainVolume = MIX_MAX_VOLUME;
+    QString mainFile;  // the last file the main buffer was asked to play
     std::array<Mix_Chunk*, kVoiceSlots> voices{};
 };
+
+AudioLibrary& Audio() {
+    static AudioLibrary library;
+    return library;
+}
+
+// The start running in the background, and what it found.
+struct Start {
+    std::mutex lock;
+    std::thread thread;
+    bool deviceFailed = false;
+    ~Start() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+Start& Starting() {
+    static Start start;
+    return start;
+}
+
+// Waits for a start still running and takes over its outcome. On the window thread.
+void Settle() {
+    Start& start = Starting();
+    const std::lock_guard<std::mutex> guard(start.lock);
+    if (start.thread.joinable()) start.thread.join();
+    if (start.deviceFailed) SoundDeviceOn = false;
+    start.deviceFailed = false;
+}
 
 Mixer& State() {
     static Mixer mixer;
@@ -42,17 +134,40 @@ Mixer& State() {
 }
 
 void ReleaseMain(Mixer& m) {
+    const AudioLibrary& a = Audio();
     if (m.mainChunk != nullptr) {
-        Mix_HaltChannel(kMainChannel);
-        Mix_FreeChunk(m.mainChunk);
+        a.HaltChannel(kMainChannel);
+        a.FreeChunk(m.mainChunk);
         m.mainChunk = nullptr;
     }
     if (m.mainMusic != nullptr) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(m.mainMusic);
+        a.HaltMusic();
+        a.FreeMusic(m.mainMusic);
         m.mainMusic = nullptr;
     }
 }
+
+// Opens the device; false when there is none (or no audio library).
+bool OpenDevice() {
+    Mixer& m = State();
+    if (m.open) return true;
+    if (!LoadAudioLibrary(Audio())) return false;
+    const AudioLibrary& a = Audio();
+    // The program ends on SIGTERM and SIGINT as any other: SDL would catch them for an event queue no one reads.
+    a.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (a.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (a.OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
+        a.QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    a.AllocateChannels(kFirstVoiceChannel + kVoiceSlots);
+    m.open = true;
+    return true;
+}
+
+void PlayWaveNow(const QString& path, int looping);
+void StopWaveNow();
+void SetWaveVolumeNow(int v);
 
 QByteArray FileName(const QString& path) { return QFile::encodeName(QDir::cleanPath(path)); }
 
@@ -77,102 +192,134 @@ void InitSoundPaths(const QString& programFolder) {
 }
 
 void InitSound() {
-    Mixer& m = State();
-    if (m.open) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SoundDeviceOn = false;
-        return;
-    }
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SoundDeviceOn = false;
-        return;
-    }
-    Mix_AllocateChannels(kFirstVoiceChannel + kVoiceSlots);
-    m.open = true;
+    Settle();
+    if (!OpenDevice()) SoundDeviceOn = false;
+}
+
+void StartSound(const QString& loopPath) {
+    Settle();
+    Start& start = Starting();
+    const std::lock_guard<std::mutex> guard(start.lock);
+    start.thread = std::thread([loopPath, &start] {
+        if (!OpenDevice()) {
+            start.deviceFailed = true;  // taken over by the window thread (Settle)
+            return;
+        }
+        StopWaveNow();
+        PlayWaveNow(loopPath, 1);
+        SetWaveVolumeNow(3000);
+    });
 }
 
 void CloseSound() {
+    Settle();
     Mixer& m = State();
     if (!m.open) return;
+    const AudioLibrary& a = Audio();
     ReleaseMain(m);
     for (auto& v : m.voices) {
-        if (v != nullptr) Mix_FreeChunk(v);
+        if (v != nullptr) a.FreeChunk(v);
         v = nullptr;
     }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    a.CloseAudio();
+    a.QuitSubSystem(SDL_INIT_AUDIO);
     m.open = false;
 }
 
 void PlayWave(const QString& path, int looping) {
-    Mixer& m = State();
-    ReleaseMain(m);
-    if (!m.open) return;  // no device: nothing plays
-    const QByteArray file = FileName(path);
-    m.mainVolume = MIX_MAX_VOLUME;
-    if (looping != 0) {
-        m.mainMusic = Mix_LoadMUS(file.constData());
-        if (m.mainMusic == nullptr) return;
-        Mix_VolumeMusic(m.mainVolume);
-        if (Mix_PlayMusic(m.mainMusic, -1) != 0) ReleaseMain(m);
-    } else {
-        m.mainChunk = Mix_LoadWAV(file.constData());
-        if (m.mainChunk == nullptr) return;
-        Mix_Volume(kMainChannel, m.mainVolume);
-        if (Mix_PlayChannel(kMainChannel, m.mainChunk, 0) < 0) ReleaseMain(m);
-    }
+    Settle();
+    PlayWaveNow(path, looping);
 }
 
 void StopWave() {
-    Mixer& m = State();
-    // Stopped and rewound: the buffer stays, a later play starts from the top.
-    if (m.mainChunk != nullptr) Mix_HaltChannel(kMainChannel);
-    if (m.mainMusic != nullptr) Mix_HaltMusic();
+    Settle();
+    StopWaveNow();
 }
 
 void SetWaveVolume(int v) {
+    Settle();
+    SetWaveVolumeNow(v);
+}
+
+namespace {
+
+void PlayWaveNow(const QString& path, int looping) {
+    Mixer& m = State();
+    ReleaseMain(m);
+    m.mainFile = path;
+    if (!m.open) return;  // no device: nothing plays
+    const AudioLibrary& a = Audio();
+    const QByteArray file = FileName(path);
+    m.mainVolume = MIX_MAX_VOLUME;
+    if (looping != 0) {
+        m.mainMusic = a.LoadMUS(file.constData());
+        if (m.mainMusic == nullptr) return;
+        a.VolumeMusic(m.mainVolume);
+        if (a.PlayMusic(m.mainMusic, -1) != 0) ReleaseMain(m);
+    } else {
+        m.mainChunk = a.LoadWAV(file.constData());
+        if (m.mainChunk == nullptr) return;
+        a.Volume(kMainChannel, m.mainVolume);
+        if (a.PlayChannel(kMainChannel, m.mainChunk, 0) < 0) ReleaseMain(m);
+    }
+}
+
+void StopWaveNow() {
+    Mixer& m = State();
+    // Stopped and rewound: the buffer stays, a later play starts from the top.
+    if (m.mainChunk != nullptr) Audio().HaltChannel(kMainChannel);
+    if (m.mainMusic != nullptr) Audio().HaltMusic();
+}
+
+void SetWaveVolumeNow(int v) {
     Mixer& m = State();
     if (m.mainChunk == nullptr && m.mainMusic == nullptr) return;
     if (v < 0 || v > kFullVolume) return;
     m.mainVolume = MixerVolumeFromHundredthsDb(v - kFullVolume);
-    if (m.mainChunk != nullptr) Mix_Volume(kMainChannel, m.mainVolume);
-    if (m.mainMusic != nullptr) Mix_VolumeMusic(m.mainVolume);
+    if (m.mainChunk != nullptr) Audio().Volume(kMainChannel, m.mainVolume);
+    if (m.mainMusic != nullptr) Audio().VolumeMusic(m.mainVolume);
 }
+
+}  // namespace
 
 void PlayVoice(const QString& path, int slot) {
     if (slot < 0 || slot >= kVoiceSlots) return;
+    Settle();
     Mixer& m = State();
+    const AudioLibrary& a = Audio();
     const int channel = kFirstVoiceChannel + slot;
     auto& buffer = m.voices[static_cast<std::size_t>(slot)];
     if (buffer != nullptr) {
-        Mix_HaltChannel(channel);
-        Mix_FreeChunk(buffer);
+        a.HaltChannel(channel);
+        a.FreeChunk(buffer);
         buffer = nullptr;
     }
     if (!m.open) return;
-    buffer = Mix_LoadWAV(FileName(path).constData());
+    buffer = a.LoadWAV(FileName(path).constData());
     if (buffer == nullptr) return;
-    Mix_Volume(channel, MixerVolumeFromHundredthsDb(kVoiceAttenuation));
-    Mix_PlayChannel(channel, buffer, 0);
+    a.Volume(channel, MixerVolumeFromHundredthsDb(kVoiceAttenuation));
+    a.PlayChannel(channel, buffer, 0);
 }
 
 void StopMusic() {}
 
 SoundStatus CurrentSoundStatus() {
+    Settle();
     const Mixer& m = State();
+    const AudioLibrary& a = Audio();
     SoundStatus s;
     s.deviceOpen = m.open;
     s.mainLoaded = m.mainChunk != nullptr || m.mainMusic != nullptr;
     s.mainLooping = m.mainMusic != nullptr;
     s.mainVolume = m.mainVolume;
+    s.mainFile = m.mainFile;
     if (!m.open) return s;
-    s.mainPlaying = (m.mainChunk != nullptr && Mix_Playing(kMainChannel) != 0) ||
-                    (m.mainMusic != nullptr && Mix_PlayingMusic() != 0);
+    s.mainPlaying =
+        (m.mainChunk != nullptr && a.Playing(kMainChannel) != 0) || (m.mainMusic != nullptr && a.PlayingMusic() != 0);
     for (int i = 0; i < kVoiceSlots; ++i) {
         const auto idx = static_cast<std::size_t>(i);
-        s.voicePlaying[idx] = m.voices[idx] != nullptr && Mix_Playing(kFirstVoiceChannel + i) != 0;
-        s.voiceVolume[idx] = Mix_Volume(kFirstVoiceChannel + i, -1);
+        s.voicePlaying[idx] = m.voices[idx] != nullptr && a.Playing(kFirstVoiceChannel + i) != 0;
+        s.voiceVolume[idx] = a.Volume(kFirstVoiceChannel + i, -1);
     }
     return s;
 }

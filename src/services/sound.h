@@ -30,6 +30,12 @@ void InitSoundPaths(const QString& programFolder);
 // Opens the default output device; on failure `SoundDeviceOn` goes off.
 void InitSound();
 
+// The start of the table's sound: opens the device as InitSound does, then plays loopPath on the main buffer for
+// ever at full volume. Runs on a thread of its own, so that loading the audio libraries and opening the device
+// hold up nothing else; every other call here first waits for it to end (and `SoundDeviceOn` goes off then when the
+// device failed).
+void StartSound(const QString& loopPath);
+
 // Plays a wave file on the main buffer, once or (looping != 0) for ever. The
 // sound playing before is stopped first, even when the new one cannot load.
 void PlayWave(const QString& path, int looping);
@@ -61,6 +67,7 @@ struct SoundStatus {
     bool mainPlaying = false;  // it is sounding
     bool mainLooping = false;
     int mainVolume = 0;  // 0-128
+    QString mainFile;    // the last file asked for, whether or not it could play
     std::array<bool, 5> voicePlaying{};
     std::array<int, 5> voiceVolume{};
 };

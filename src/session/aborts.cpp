@@ -25,7 +25,8 @@ void Aborts::ClearSeat(int view, const std::string& statusText) {
     GameState& state = session_.State();
     const Ports& ports = session_.GetPorts();
     state.TableStarted = false;
-    --state.PlayersPresent;
+    // Only a seat somebody holds was counted.
+    if (!state.Seats[view].Account.empty() && state.PlayersPresent > 0) --state.PlayersPresent;
     ports.Seats.ClearSeat(view);
     if (!statusText.empty()) ports.Table.SetStatusLine(0, statusText);
     state.Seats[view].Account.clear();
@@ -34,8 +35,7 @@ void Aborts::ClearSeat(int view, const std::string& statusText) {
 
 void Aborts::SpectatorEnds() {
     if (!session_.State().IsSpectator) return;
-    session_.GetPorts().Process.MessageBox(kSpectatorEndText, "");
-    session_.EndProcess();
+    session_.EndProcessAfterNotice(kSpectatorEndText, false);
 }
 
 void Aborts::OnGameAborted(const GameAbortedMessage& m) {
@@ -58,8 +58,7 @@ void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
         // The local player is the one who left.
         ports.Connection.CancelConnect();
         ports.Seats.UnloadTable();
-        ports.Process.MessageBox(kOwnLeaveBox, "");
-        session_.EndProcess();
+        session_.EndProcessAfterNotice(kOwnLeaveBox, false);
         return;
     }
     const std::string nickname = state.Players[view].Nickname;

@@ -5,11 +5,6 @@
 
 namespace qintar {
 
-int BarPictureEntry(int button, int gameCount, bool startPending) {
-    if (button == BarReady) return gameCount < 1 && startPending ? kStartPictureEntry : kContinuePictureEntry;
-    return button < BarReady ? 2 * button : 2 * button + 2;
-}
-
 void ButtonBar::Click(int button) {
     GameState& state = session_.State();
     switch (button) {
@@ -17,11 +12,14 @@ void ButtonBar::Click(int button) {
     case BarChat: neighbours_.ToggleChatHistory(); break;
     case BarReady: Ready(); break;
     case BarSettings: neighbours_.ToggleSoundSettings(); break;
-    case BarHide: windows_.HideTable(); break;
+    case BarHide:
+        windows_.HideTable();
+        neighbours_.HideSideWindows();
+        break;
     case BarScore: windows_.ToggleScoreSheet(state.GameCount); break;
     case BarHistory: windows_.ToggleHero(); break;
     case BarRules: windows_.OpenRulesPage(); break;
-    case BarExit: neighbours_.ToggleExitDialog(state.GameInProgress && !state.IsSpectator); break;
+    case BarExit: session_.ToggleExitDialog(true); break;
     default: break;
     }
 }
@@ -35,7 +33,7 @@ void ButtonBar::Ready() {
         state.TableStarted = false;
         session_.ResetTable();
         session_.ClearHands();
-        ports.Table.NewGameReset();
+        session_.NewGameReset();
         if (ports.Lobby.HallExists()) {
             ports.Table.MinimizeTable();
             ports.Lobby.RestoreHall();
@@ -52,7 +50,7 @@ void ButtonBar::Ready() {
     ports.Table.HideCountdown();
     state.AnNiuDone[BarReady] = true;
     if (!state.TableStarted) {
-        ports.Table.NewGameReset();
+        session_.NewGameReset();
         session_.ClearHandsAndQueues();
         state.TableStarted = true;
     }

@@ -19,8 +19,6 @@ public:
     // The chat button 聊天 and the label beside the chat box: opens the chat
     // history over the table, or closes it when it is open.
     virtual void ShowChatHistory() = 0;
-    // Opens the chat history (Alt then C on the table); an open history stays open.
-    virtual void OpenChatHistory() = 0;
     // Hides the chat history and the phrase window (a press on the table, the
     // hide button, dragging the window, the hide-all keys).
     virtual void HideChatWindows() = 0;

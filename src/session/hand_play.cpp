@@ -15,6 +15,10 @@ namespace qintar {
 namespace {
 
 constexpr int kDealtCards = 33;
+// The player is told of cards that could not be read: "收到的牌中有2张无法识别！".
+constexpr const char* kDealUnreadText = "收到的牌中有";
+constexpr const char* kPlayUnreadText = "出的牌中有";
+constexpr const char* kCardsUnreadText = "张无法识别！";
 constexpr int kGuardShown = 423;
 
 // Pass bubbles by view seat of the passer.
@@ -42,18 +46,19 @@ void HandPlay::OnDeal(const DealMessage& m) {
     gs.EmperorSeat = -1;
     gs.GuardSeat = -1;
     gs.PlayTurn = false;
-    if (dealt) ports.Table.NewGameReset();
+    if (dealt) session_.NewGameReset();
     if (ports.Lobby.HallExists()) ports.Lobby.PostToHall(kHallMsgDealBegun);
     session_.StopKeepAlive();
-    ports.Hand.CloseExitConfirmation();
+    ports.Exits.CloseExitConfirmation();
     gs.ReadyClock = false;
     gs.PlayClock = false;
-    gs.AnNiuDone[2] = true;
+    gs.AnNiuDone[BarReady] = true;
     gs.GameInProgress = true;
     ++gs.HandSerial;
     ports.Hand.HideReadyMarks();
 
-    // The own hand: taken only when every card could be read.
+    // The own hand: the cards that decode; the player is told of the others,
+    // and the deal is shown and answered all the same.
     if (dealt && m.Cards) {
         session_.PlayCardSound("sys010.wav");
         SeatState& hand = gs.Seats[0];
@@ -64,6 +69,8 @@ void HandPlay::OnDeal(const DealMessage& m) {
             hand.Cards[i].ImageIndex = static_cast<std::int16_t>(i);
             ++hand.CardCount;
         }
+        if (m.Cards->Undecodable > 0)
+            ports.Seats.AddStatusText(kDealUnreadText + std::to_string(m.Cards->Undecodable) + kCardsUnreadText);
         gs.DealShown = 0;
         ports.Hand.StartDealAnimation(hand.CardCount);
     }
@@ -134,11 +141,16 @@ void HandPlay::OnPlay(const PlayMessage& m) {
         gs.AwaitingPlay = true;
     }
 
-    // 8: another seat's cards face up.
+    // 8: another seat's cards face up, those that decode.
     if (m.CardsPlayed != 0) {
         const bool known = m.Cards.has_value();
         const std::span<const CardCode> codes = known ? m.Cards->View() : std::span<const CardCode>{};
+        if (pv != 0) session_.PlayCardSound("sys070.wav");
         const SeatPlay play = RecordSeatPlay(gs, pv, trick, m.CardsPlayed, m.Kind, codes, known);
+        if (pv != 0 && known && m.Cards->Undecodable > 0) {
+            ports.Seats.AddStatusText(gs.Players[pv].Nickname + kPlayUnreadText + std::to_string(m.Cards->Undecodable) +
+                                      kCardsUnreadText);
+        }
         if (pv != 0) {
             if (!play.Hidden.empty()) ports.Hand.HideSeatCards(pv, play.Hidden);
             ports.Hand.DrawSeatPlay(play);
@@ -148,6 +160,8 @@ void HandPlay::OnPlay(const PlayMessage& m) {
                 PlayEventAnimation(ports, kGuardShown, 1);
                 if (!session_.HandStillOn(serial)) return;
             }
+            // The speech, the count and the badge come after the guard card's animation.
+            ports.Hand.FinishSeatPlay(play);
         }
     }
 
@@ -172,11 +186,11 @@ void HandPlay::OnHandOver(const HandOverMessage& m) {
     const Ports& ports = session_.GetPorts();
     ports.Table.HideCountdown();
     gs.PlayClock = false;
-    ports.Result.ClearResultLists();
+    ports.Results.ClearResultLists();
     ports.Hand.HideSigns();
     ports.Table.HideDecisionButtons(0, 9);
     ports.Hand.HideMultiplierBanner();
-    ports.Result.ShowResult(m);
+    session_.ShowResult(m);
 }
 
 }  // namespace qintar

@@ -22,15 +22,21 @@ void HandResult::TableLeft() {
 }
 
 void HandResult::ShowResult(const HandOverMessage& m) {
+    // Every record counts toward the five of a hand, so one bad record never
+    // keeps the hand open. A mask of 0 names seat 0; a record naming several
+    // seats, or a seat already in, is counted but stays off the sheet.
     const std::uint8_t mask = m.Result.SeatMask & kSeatMaskBits;
-    if (!IsSingleSeatMask(mask) || (counted_ & mask) != 0) return;
-    buffer_[count_++] = m.Result;
-    counted_ |= mask;
+    const std::uint8_t seat = mask == 0 ? MaskOfSeat(0) : mask;
+    const bool placed = IsSingleSeatMask(seat) && (counted_ & seat) == 0;
+    if (placed) counted_ |= seat;
+    buffer_[count_] = m.Result;
+    placed_[count_] = placed;
+    ++count_;
     if (count_ < kHandRecords) return;
     count_ = 0;
     counted_ = 0;
 
-    const ResultSheet sheet = CloseHand(state_, buffer_);
+    const ResultSheet sheet = CloseHand(state_, buffer_, placed_);
     view_.ShowSheet(sheet.Lists, sheet.Names);
     for (const auto& [view, count] : sheet.ResultCards) view_.LayoutResultCards(view, count);
     for (int v = 0; v < kViewSeats; ++v) {
@@ -60,7 +66,7 @@ void HandResult::Close(const ResultSheet& sheet) {
     view_.AddHeroGame(PadSpaces(std::to_string(state_.GameCount), kGameNumberWidth));
     if (!state_.NoPopups) view_.PopUpScore();
     ports_.Table.SetStatusLine(0, kContinueText);
-    state_.AnNiuDone[2] = false;
+    state_.AnNiuDone[BarReady] = false;
     state_.GameInProgress = false;
     state_.TableStarted = false;
     ports_.Table.SetStatusLine(1, kStartsSoonText);

@@ -6,8 +6,8 @@
 #include "core/game_state.h"
 #include "link/main_loop.h"
 #include "session/ports.h"
-#include "session/result_port.h"
 #include "session/result_ports.h"
+#include "session/result_sheet.h"
 
 #include <array>
 #include <cstdint>
@@ -21,21 +21,15 @@ inline constexpr int kReadySeconds = 15;
 inline constexpr int kWinAnimation = 421;
 inline constexpr int kLoseAnimation = 422;
 
-class HandResult final : public ResultPort {
+class HandResult final {
 public:
-    HandResult(GameState& state, MainLoop& loop, const Ports& ports, ResultView& view, GameHistory& history)
+    HandResult(GameState& state, MainLoop& loop, const Ports& ports, ResultWindows& view, GameHistory& history)
         : state_(state), loop_(loop), ports_(ports), view_(view), history_(history) {}
 
-    // One seat's record. Nothing shows until the fifth seat's record is in; a
-    // record for a seat already counted, or whose mask names no seat, is ignored.
-    void ShowResult(const HandOverMessage& m) override;
-    // The sheet is drawn whole from the five records: nothing to empty before.
-    void ClearResultLists() override {}
-    // Score and Hero out of sight.
-    void HideResultWindows() override {
-        if (windows_ != nullptr) windows_->HideResultWindows();
-    }
-    void SetWindows(BarWindows* windows) { windows_ = windows; }
+    // One seat's record. Nothing shows until the fifth record of the hand is
+    // in; a mask of 0 names seat 0, and a record naming several seats or a seat
+    // already in is counted but drawn nowhere.
+    void ShowResult(const HandOverMessage& m);
 
     // The records gathered so far are dropped: at each deal and when the table
     // is left, so two hands never mix in one sheet. A sheet being drawn stops
@@ -54,10 +48,10 @@ private:
     GameState& state_;
     MainLoop& loop_;
     Ports ports_;
-    ResultView& view_;
-    BarWindows* windows_ = nullptr;
+    ResultWindows& view_;
     GameHistory& history_;
     std::array<SeatResult, 5> buffer_{};
+    PlacedRecords placed_{};
     int count_ = 0;
     std::uint8_t counted_ = 0;  // masks of the seats already in
     std::uint32_t generation_ = 0;

@@ -35,8 +35,6 @@ public:
 
     // --- the deal ---
     virtual void HideReadyMarks() = 0;
-    // An open exit confirmation goes away.
-    virtual void CloseExitConfirmation() = 0;
     // The own pictures of the dealt cards take their pictures' size; the deal's timer starts.
     virtual void StartDealAnimation(int count) = 0;
     virtual void StopDealAnimation() = 0;
@@ -55,8 +53,11 @@ public:
     // Picture resId in the speech image of `view`, shown.
     virtual void ShowSpeech(int view, int resId) = 0;
     virtual void HideSeatCards(int view, std::span<const std::int16_t> pictures) = 0;
-    // Another seat's play face up, with its emblem, speech, count and finish badge.
+    // Another seat's play face up, with the guard's emblem when it goes up.
     virtual void DrawSeatPlay(const SeatPlay& play) = 0;
+    // Then, after the guard card's animation where there is one: the seat's
+    // speech, its cards-left label and its finish badge.
+    virtual void FinishSeatPlay(const SeatPlay& play) = 0;
     // 出牌 and 提示 shown, and 过 unless the player must lead.
     virtual void ShowPlayButtons(bool mustLead) = 0;
     // The play buttons show their normal pictures again.
@@ -66,8 +67,6 @@ public:
     virtual void PlaceTurnClock(int view) = 0;
     virtual void HideRefusedPlay() = 0;
     virtual bool RefusedPlayShown() const = 0;
-    // A press on the table hides the chat history and the reconnect windows.
-    virtual void HideChatWindows() = 0;
 };
 
 }  // namespace qintar

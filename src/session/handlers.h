@@ -30,7 +30,10 @@ public:
     void OnPlayerReady(const PlayerReadyMessage& m);
 
 private:
-    [[maybe_unused]] Session& session_;
+    void UpdateSeat(int view, const PlayerJoinedMessage& m);
+    void ShowSeatedPlayer(int view);
+
+    Session& session_;
 };
 
 // The four decision phases.

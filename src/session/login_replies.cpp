@@ -28,6 +28,8 @@ void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
 
     if (m.Result == kAccepted) {
         state.LoggedIn = true;
+        // A new logged-in link: commands held from a lost one go out on it.
+        state.HoldSendQueue = false;
         ports.Lobby.PostToHall(kHallMsgConnected);
         state.MaxTimeouts = m.MaxTimeouts;
         ports.Seats.ClearStatusLine(0);
@@ -44,7 +46,10 @@ void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
     ports.Lobby.PostToHall(kHallMsgConnect);
     ports.Table.SetStatusLine(0, m.Result == kStartFailed ? kStartFailedText : kLoginRefusedText);
     if (!ports.Lobby.RestoreHall()) return;  // no lobby: the process is already ending
-    if (m.Result != kStartFailed) ports.Process.MessageBox(kLoginRefusedBox, "");
+    if (m.Result != kStartFailed) {
+        session_.EndProcessAfterNotice(kLoginRefusedBox, false);
+        return;
+    }
     session_.EndProcess();
 }
 
@@ -54,6 +59,8 @@ void LoginReplies::OnReconnectReply(const ReconnectReplyMessage& m) {
     if (m.Accepted) {
         state.LoggedIn = true;
         state.Reconnected = true;
+        // The reply has come: the lobby's queries are answered from the table's state again.
+        state.ReconnectPending = false;
         ports.Seats.ClearStatusLine(0);
         ports.Seats.ClearStatusLine(1);
         ports.Table.SetStatusLine(0, kReconnectAcceptedText);
@@ -61,9 +68,7 @@ void LoginReplies::OnReconnectReply(const ReconnectReplyMessage& m) {
         state.HoldSendQueue = false;
         return;
     }
-    ports.Process.MessageBox(kReconnectRefusedBox, "");
-    if (!ports.Lobby.RestoreHall()) return;
-    session_.EndProcess();
+    session_.EndProcessAfterNotice(kReconnectRefusedBox, true);
 }
 
 }  // namespace qintar

@@ -2,17 +2,18 @@
 // leaving the table ask of the windows, sound, the lobby, the process, video
 // and time. Each is a pure interface named by what it does; the windows and
 // the program's wiring implement them, tests use recording fakes. Nothing here
-// names a widget.
+// names a widget: which control shows what is the implementing window's.
 #pragma once
 
 #include "protocol/command.h"
 #include "session/chat_port.h"
 #include "session/hand_view.h"
-#include "session/result_port.h"
+#include "session/result_ports.h"
 #include "session/stay_ports.h"
 #include "session/window_ports.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qintar {
@@ -20,23 +21,23 @@ namespace qintar {
 struct OwnPlay;
 class ChatPort;
 
-// The table window `MainForm`.
+// The table window: its countdown, its buttons, its status lines and its resets.
 class TableView {
 public:
     virtual ~TableView() = default;
     // The table's pictures and per-hand controls reset for a new hand.
     virtual void NewGameReset() = 0;
-    // `Number` beside `Time_Img` shows seconds, green above 5 and red from 5 down.
+    // The countdown beside its clock shows seconds, green above 5 and red from 5 down.
     virtual void ShowCountdown(int seconds, bool red) = 0;
-    // `Number` and `Time_Img` hidden.
+    // The countdown and its clock hidden.
     virtual void HideCountdown() = 0;
-    // Decision buttons `img_oper1`(first..last) hidden and disabled.
+    // Decision buttons first to last hidden and disabled.
     virtual void HideDecisionButtons(int first, int last) = 0;
-    // Play buttons `Operation`(first..last) hidden and disabled.
+    // Play buttons first to last (0 出牌, 1 提示, 2 过) hidden and disabled.
     virtual void HidePlayButtons(int first, int last) = 0;
-    // Bar button `AnNiu`(button) shows element `entry` of the bar's picture table.
+    // Bar button `button` shows element `entry` of the bar's picture table.
     virtual void ShowBarPicture(int button, int entry) = 0;
-    // Status line `Sysmsg`(line) cleared and given one item.
+    // Status line `line` (0 or 1) cleared and given one item.
     virtual void SetStatusLine(int line, const std::string& text) = 0;
     // The table window minimised.
     virtual void MinimizeTable() = 0;
@@ -60,7 +61,7 @@ public:
     virtual void DrawOwnPlay(const OwnPlay& play) = 0;
 };
 
-// The animation place `GIFplayer`.
+// The place on the table where event animations play.
 class AnimationPort {
 public:
     virtual ~AnimationPort() = default;
@@ -103,7 +104,13 @@ public:
     // Ends the process at once; callers return right after it.
     virtual void EndProcess() = 0;
     // A message box with an OK button; an empty title is the system's default.
+    // It waits for the player.
     virtual void MessageBox(const std::string& text, const std::string& title) = 0;
+    // A message box with an OK button that does not wait: the call returns at
+    // once and `closed`, when given, runs once the player has pressed OK (at
+    // once where no box can be shown). Command handlers use it, so the main
+    // loop never stops inside a handler for the player.
+    virtual void ShowNotice(const std::string& text, std::function<void()> closed) = 0;
 };
 
 // Peer video as the table's seats use it.
@@ -168,8 +175,13 @@ public:
     // main loop after too many timed-out turns), `HideAllFromChatBox` F1 in the chat box.
     virtual void HideAll() = 0;
     virtual void HideAllFromChatBox() = 0;
-    // The table window came back from the minimised state.
+    // The table window came back from the minimised state, or changed its
+    // size without being minimised.
     virtual void TableRestored() = 0;
+    // Esc on the table (a plain window) and the bar's 退出 or the frame's
+    // close button (topmost): the exit dialog shown, or hidden when it shows.
+    // Its warning line follows the game at every showing.
+    virtual void ToggleExitDialog(bool topmost) = 0;
 
     // The hand. A press on own card picture `picture` (right: play the raised cards).
     virtual void PressOwnCard(int picture, bool right) = 0;
@@ -196,9 +208,8 @@ struct Ports {
     SecondaryWindows& Windows;
     AdvertPort& Advert;
     HandView& Hand;
-    ResultPort& Result;
     SeatView& Seats;
-    ResultsPort& Results;
+    ResultWindows& Results;
     ExitWindowsPort& Exits;
     ChatPort& Chat;
     LinkTimerPort& Timers;

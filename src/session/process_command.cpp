@@ -6,12 +6,6 @@
 
 namespace qintar {
 
-int ViewSeatOfMask(const GameState& state, std::uint8_t maskByte) {
-    const int seat = SeatIndexOfMask(maskByte & kSeatMaskBits);
-    const int own = SeatIndexOfMask(state.Seats[0].SeatMask & kSeatMaskBits);
-    return ViewSeat(seat, own);
-}
-
 void CommandDispatcher::ProcessCommand(const Command& cmd) {
     if (busy_) {
         qWarning("command of type %d arrived inside another command's handler; dropped", cmd[kTypeOffset]);

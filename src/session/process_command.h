@@ -6,14 +6,9 @@
 #include "core/game_state.h"
 #include "protocol/command.h"
 #include "protocol/server_messages.h"
+#include "session/seat_view.h"
 
 namespace qintar {
-
-// The table position (0 the local player, then 1 to 4 around the table) of
-// the seat named by a mask byte from the wire: the byte is taken with 0x1F,
-// a mask of several seats names its highest, and before the own seat is
-// known the view seat is the absolute seat.
-int ViewSeatOfMask(const GameState& state, std::uint8_t maskByte);
 
 // One handler per server message; the session's themes implement them.
 class MessageHandlers {

@@ -7,6 +7,7 @@
 namespace qintar {
 
 class CommandLink;
+class TableView;
 
 // No seat holds a card: every slot's picture index -1, every count 0, no own
 // card raised; `JoinCount` 0 and `GameInProgress` false. Card codes are left as they are.
@@ -14,5 +15,18 @@ void ClearHands(GameState& state);
 
 // ClearHands, and both rings emptied (a partly received command is kept).
 void ClearHandsAndQueues(GameState& state, CommandLink& link);
+
+// The state of a new hand: each seat's row of face-up cards back at its origin and
+// no card counted, nothing shown, played or hinted, the multiplier 1, the decision
+// clock and the reconnect counts stopped. The seats' names, the play's seats and
+// the other clocks are left as they are.
+void ResetHandState(GameState& state);
+
+// ResetHandState, then the table's pictures of a hand taken away.
+void NewGameReset(GameState& state, TableView& table);
+
+// The state of a table just laid out: no bar button done except the ready
+// button, which waits until the table may start; no game's winner kept.
+void ResetTableState(GameState& state);
 
 }  // namespace qintar

@@ -1,19 +1,26 @@
-// What the end of a hand and the button bar ask of the result windows, the
+// What the session and the button bar ask of the result windows, the
 // game-history file and the table's neighbouring windows. Pure interfaces:
 // the table implements them, tests record them.
 #pragma once
 
-#include "session/result_sheet.h"
+#include "core/game_state.h"
+#include "session/result_lists.h"
 
 #include <array>
 #include <string>
 
 namespace qintar {
 
-// The result windows `Score` and `Hero` and the seat labels a result changes.
-class ResultView {
+// The result windows `Score` and `Hero`, and the seat labels a result
+// changes: what seating, the end of a hand, the aborts, a press on the table
+// and leaving ask of them.
+class ResultWindows {
 public:
-    virtual ~ResultView() = default;
+    virtual ~ResultWindows() = default;
+    // A seat taken: its column heads and portraits in `Score` and `Hero`.
+    virtual void ShowSeatInResults(int view, const std::string& nickname, int avatarIndex) = 0;
+    // Each hand-over record: `Score`'s ten lists emptied.
+    virtual void ClearResultLists() = 0;
     // `Score`: its ten lists replaced by the sheet, its names coloured.
     virtual void ShowSheet(const SheetLists& lists, const std::array<NameColour, kViewSeats>& names) = 0;
     // `Hero`: one more line in `Grade`(v) and the total in `sunScore`(v).
@@ -27,6 +34,12 @@ public:
     virtual void LayoutResultCards(int view, int count) = 0;
     // `Score` centred over the table, topmost and shown.
     virtual void PopUpScore() = 0;
+    // `Hero` shown, not modal (the table closed, a player left the game).
+    virtual void ShowHero() = 0;
+    // `Score` shown (players out of coins).
+    virtual void ShowScore() = 0;
+    // `Hero` and `Score` hidden.
+    virtual void HideResultWindows() = 0;
     // Leaving the table: both windows emptied (names yellow) and hidden.
     virtual void ClearResults() = 0;
 };
@@ -48,7 +61,8 @@ public:
     virtual void HideResultWindows() = 0;
     // The own ready mark `OK`(0) shown in front.
     virtual void ShowOwnReadyMark() = 0;
-    // 隐藏: the table minimised; `Hero`, `Score`, `Talk`, `VosSet` and `huifu` hidden.
+    // 隐藏: the table minimised, `Hero` and `Score` hidden (the bar's
+    // neighbours hide the rest).
     virtual void HideTable() = 0;
     // 战绩: `Score` centred; hidden when shown, else filled with the sheet of that game and shown.
     virtual void ToggleScoreSheet(int game) = 0;
@@ -58,7 +72,7 @@ public:
     virtual void OpenRulesPage() = 0;
 };
 
-// The windows of the chat, the sound settings and leaving, as the bar opens them.
+// The windows of the chat and the sound settings, as the bar opens them.
 class BarNeighbours {
 public:
     virtual ~BarNeighbours() = default;
@@ -68,8 +82,8 @@ public:
     virtual void ToggleChatHistory() = 0;
     // 设置: the sound settings shown or hidden.
     virtual void ToggleSoundSettings() = 0;
-    // 退出: the exit dialog shown or hidden; its warning line only when asked.
-    virtual void ToggleExitDialog(bool warning) = 0;
+    // 隐藏: `Talk`, `huifu` and `VosSet` hidden.
+    virtual void HideSideWindows() = 0;
 };
 
 }  // namespace qintar

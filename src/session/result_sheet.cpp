@@ -57,7 +57,8 @@ std::string AmountText(double amount) {
     return buffer;
 }
 
-ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecords>& records) {
+ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecords>& records,
+                      const PlacedRecords& placed) {
     ResultSheet sheet;
     const int ownSeat = SeatIndexOfMask(state.Seats[0].SeatMask & kSeatMaskBits);
     const int game = state.GameCount + 1;
@@ -72,7 +73,9 @@ ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecord
         sheet.Lists[v].push_back("");
     }
 
-    for (const SeatResult& r : records) {
+    for (int i = 0; i < kHandRecords; ++i) {
+        if (!placed[i]) continue;
+        const SeatResult& r = records[i];
         const int v = ViewOf(r.SeatMask, ownSeat);
         const int E = ViewOf(r.EmperorMask, ownSeat);
         const int G = ViewOf(r.GuardMask, ownSeat);

@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "protocol/server_messages.h"
+#include "session/result_lists.h"
 
 #include <array>
 #include <optional>
@@ -17,11 +18,7 @@
 namespace qintar {
 
 inline constexpr int kHandRecords = 5;
-// Lists 0 to 4: the columns of the view seats; 5 to 9: their final-score lines.
-inline constexpr int kSheetLists = 10;
-using SheetLists = std::array<std::vector<std::string>, kSheetLists>;
 
-enum class NameColour { Yellow, Red, Green };
 enum class HandSound { None, Win, Lose };
 
 // The forty level titles, "第一级" to "第四十级".
@@ -49,7 +46,11 @@ struct ResultSheet {
 
 // Works out the sheet of a hand from its five records in order of arrival, with
 // the stake read from the fifth, and books it into `state`. The game being
-// closed is state.GameCount + 1; GameCount itself is left alone.
-ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecords>& records);
+// closed is state.GameCount + 1; GameCount itself is left alone. A seat mask of
+// 0 names seat 0. A record whose `placed` entry is false (it named several
+// seats, or a seat already in) stays off the sheet and the books.
+using PlacedRecords = std::array<bool, kHandRecords>;
+ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecords>& records,
+                      const PlacedRecords& placed = {true, true, true, true, true});
 
 }  // namespace qintar

@@ -20,24 +20,41 @@ int WealthClass(double coins) { return coins >= kRichCoins ? 2 : coins >= kWellO
 void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     GameState& state = session_.State();
     const Ports& ports = session_.GetPorts();
-    // A join whose seat mask names no seat cannot be placed.
-    if (m.JoinerMask == 0) return;
+    // A join must name exactly one seat and a player: anything else cannot be placed.
+    if (!IsSingleSeatMask(m.JoinerMask) || m.Account.empty()) return;
 
     state.BackToHall = false;
     const std::string& account = m.Account;
-    ++state.JoinCount;
-    if (state.Seats[0].SeatMask == 0) state.Seats[0].SeatMask = m.Header.SeatMask;
+    // The own seat is learned from the first join whose [6] names exactly one seat.
+    if (state.Seats[0].SeatMask == 0 && IsSingleSeatMask(m.Header.SeatMask))
+        state.Seats[0].SeatMask = m.Header.SeatMask;
     const int view = ViewSeatOfMask(state, m.JoinerMask);
-    if (view == 0) state.AnNiuDone[2] = false;
 
-    for (int i = 1; i < kViewSeats; ++i) {
-        if (ports.Seats.SeatNamed(i) && state.Seats[i].Account == account) {
-            ports.Process.MessageBox(kSameSeatText, "");
-            return;
-        }
+    // The player already sits in this seat (the server seats everyone again,
+    // as after a reconnect): the seat is brought up to date in place.
+    const std::string& holder = SeatedAccount(state, ports.Seats, view);
+    if (holder == account && (view != 0 || ports.Seats.SeatNamed(0))) {
+        UpdateSeat(view, m);
+        return;
     }
 
-    ++state.PlayersPresent;
+    ++state.JoinCount;
+    // One account at one seat, one player in a seat: the same account elsewhere,
+    // or another player in this seat, is refused with the notice.
+    bool refused = !holder.empty() && holder != account;
+    for (int u = 0; u < kViewSeats; ++u)
+        if (u != view && SeatedAccount(state, ports.Seats, u) == account) refused = true;
+    if (refused) {
+        ports.Process.ShowNotice(kSameSeatText, {});
+        return;
+    }
+    if (view == 0) state.AnNiuDone[BarReady] = false;
+
+    // The players seated, this one among them.
+    std::int16_t present = 1;
+    for (int u = 0; u < kViewSeats; ++u)
+        if (u != view && !SeatedAccount(state, ports.Seats, u).empty() && ports.Seats.SeatNamed(u)) ++present;
+    state.PlayersPresent = present;
     if (state.PlayersPresent == kFullTable) {
         ports.Seats.RestoreTable();
         if (!ports.Lobby.MinimizeHall()) return;  // no lobby: the process is ending
@@ -55,13 +72,10 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     if (m.Ready) ports.Seats.ShowReadyMark(view);
     PrepareIfAllReady(session_);
 
-    const int avatar = AvatarIndex(player.AvatarCode);
-    ports.Seats.ShowPlayer(view, player, avatar);
-    ports.Results.ShowSeatInResults(view, player.Nickname, avatar);
-    if (view != 0) ports.Video.RequestSeatVideo(view, state.Seats[view].Account);
+    ShowSeatedPlayer(view);
 
     if (state.PlayersPresent == kFullTable && !state.TableStarted) {
-        ports.Table.NewGameReset();
+        session_.NewGameReset();
         session_.ClearHands();
         state.TableStarted = true;
         ports.Table.SetStatusLine(0, kTableFullText);
@@ -70,6 +84,41 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         state.JoinCount = kJoinsForVoices + 1;
         AssignVoices(state.Players, [this] { return session_.Random(); });
     }
+}
+
+// A seated player's portrait and labels, the seat in the result windows, and
+// the seat's video asked for.
+void Seating::ShowSeatedPlayer(int view) {
+    const GameState& state = session_.State();
+    const Ports& ports = session_.GetPorts();
+    const PlayerInfo& player = state.Players[view];
+    const int avatar = AvatarIndex(player.AvatarCode);
+    ports.Seats.ShowPlayer(view, player, avatar);
+    ports.Results.ShowSeatInResults(view, player.Nickname, avatar);
+    if (view != 0) ports.Video.RequestSeatVideo(view, state.Seats[view].Account);
+}
+
+// The record, portrait, labels and ready mark of a seated player brought up to
+// date. Nobody arrives: nothing is counted, the table is not reset, the voices
+// stay, and during a hand the ready marks and the hand are left alone.
+void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
+    GameState& state = session_.State();
+    const Ports& ports = session_.GetPorts();
+    if (view == 0 && !state.OwnCameraOn) ports.Video.StartOwnCamera();
+
+    PlayerInfo& player = state.Players[view];
+    PlayerInfo updated = m.Player;
+    updated.VoiceSet = player.VoiceSet;
+    updated.VoiceCode = player.VoiceCode;
+    updated.VoiceKind = player.VoiceKind;
+    player = updated;
+
+    ports.Seats.SetReadyMarkClass(view, WealthClass(player.Coins));
+    if (!state.GameInProgress) {
+        if (m.Ready) ports.Seats.ShowReadyMark(view);
+        PrepareIfAllReady(session_);
+    }
+    ShowSeatedPlayer(view);
 }
 
 void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
@@ -95,10 +144,7 @@ void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
         }
         ports.Video.CloseAccountSlots(account);
     }
-    if (state.IsSpectator) {
-        ports.Process.MessageBox(kSpectatorEndText, "");
-        session_.EndProcess();
-    }
+    if (state.IsSpectator) session_.EndProcessAfterNotice(kSpectatorEndText, false);
 }
 
 void Seating::OnPlayerReady(const PlayerReadyMessage& m) {

@@ -6,10 +6,12 @@
 #include "play/own_play.h"
 #include "play/selection.h"
 #include "protocol/client_commands.h"
+#include "session/bar_buttons.h"
 #include "session/hand_result.h"
 #include "session/handler_conventions.h"
 #include "session/handlers.h"
 #include "session/resets.h"
+#include "session/stay.h"
 
 #include <algorithm>
 #include <span>
@@ -23,13 +25,6 @@ constexpr const char* kSilenceText = "已经与服务器断开连接，请重新
 constexpr const char* kNoLobbyText = "没有找到璨枢山庄！";
 constexpr float kLeaveWaitSeconds = 0.4f;
 constexpr float kLeaveWaitAfterReconnectSeconds = 0.8f;
-
-// Entries of the bar's picture table.
-constexpr int kHistoryPicture = 2;     // 聊天, normal
-constexpr int kHistoryLitPicture = 3;  // 聊天, highlighted
-constexpr int kContinuePicture = 6;    // 继续
-constexpr int kStartButton = 2;
-constexpr int kHistoryButton = 1;
 
 // Every message to the handler of its theme.
 class SessionHandlers final : public MessageHandlers {
@@ -84,11 +79,6 @@ bool Session::Busy() const { return dispatcher_.Busy(); }
 
 void Session::PostToHall(std::uint32_t msg) { ports_.Lobby.PostToHall(msg); }
 
-void Session::RingOverflowed() {
-    ports_.Lobby.RestoreHall();
-    EndProcess();
-}
-
 bool Session::SilenceTimedOut() {
     if (!ports_.Lobby.HallExists()) {
         EndProcess();
@@ -110,7 +100,7 @@ bool Session::LinkDown() {
     } else if (state_.LoggedIn) {
         state_.LoggedIn = false;
         state_.LinkWatch = false;
-        state_.TaskTicks[5] = 0;
+        state_.TaskTicks[TickLinkWatch] = 0;
         StartKeepAlive();
     }
     return true;
@@ -129,7 +119,7 @@ void Session::BackToLobby() {
     state_.TableStarted = false;
     ResetTable();
     ClearHands();
-    ports_.Table.NewGameReset();
+    NewGameReset();
 }
 
 // --- the countdowns ------------------------------------------------------------------------------------------------
@@ -138,11 +128,11 @@ void Session::ShowCountdown() { ports_.Table.ShowCountdown(state_.Countdown, sta
 
 void Session::BlinkStep() {
     if (state_.BlinkCount <= 0) {
-        ports_.Table.ShowBarPicture(kHistoryButton, kHistoryPicture);
+        ports_.Table.ShowBarPicture(BarChat, kChatPictureEntry);
         state_.BlinkOn = false;
-        state_.TaskTicks[3] = 0;
+        state_.TaskTicks[TickBlink] = 0;
     } else {
-        ports_.Table.ShowBarPicture(kHistoryButton, state_.BlinkCount % 2 != 0 ? kHistoryPicture : kHistoryLitPicture);
+        ports_.Table.ShowBarPicture(BarChat, state_.BlinkCount % 2 != 0 ? kChatPictureEntry : kChatLitPictureEntry);
         --state_.BlinkCount;
     }
 }
@@ -210,9 +200,9 @@ void Session::ReadyStep() {
     }
     ports_.Table.HideCountdown();
     if (!state_.TableStarted) {
-        ports_.Table.ShowBarPicture(kStartButton, kContinuePicture);
-        state_.AnNiuDone[2] = true;
-        ports_.Table.NewGameReset();
+        ports_.Table.ShowBarPicture(BarReady, kContinuePictureEntry);
+        state_.AnNiuDone[BarReady] = true;
+        NewGameReset();
         ClearHandsAndQueues();
         state_.TableStarted = true;
     }
@@ -238,6 +228,11 @@ void Session::HideAllFrom(HideAllKey key) {
     ports_.Table.MinimizeTable();
     if (!ports_.Lobby.MinimizeHall()) return;  // no lobby window: the process is ending
     if (key == HideAllKey::ChatBox) ports_.Windows.HideSpeechBubbles();
+}
+
+void Session::ToggleExitDialog(bool topmost) {
+    // The warning line is decided at every showing, never once for good.
+    ports_.Exits.ToggleExitDialog(state_.GameInProgress && !state_.IsSpectator, topmost);
 }
 
 void Session::TableRestored() {
@@ -292,14 +287,14 @@ void Session::PressOwnCard(int picture, bool right) {
 }
 
 void Session::PressTable(int button) {
-    ports_.Hand.HideChatWindows();
+    ports_.Chat.HideChatWindows();
     if (button == 1) LowerRaisedCards();
     if (button == 2 && state_.PlayTurn && state_.AwaitingPlay) {
         if (!state_.LoggedIn) return;
         state_.TimeoutCount = 0;
         PlayRaisedCards();
     }
-    ports_.Result.HideResultWindows();
+    ports_.Results.HideResultWindows();
 }
 
 void Session::ClickDecision(int button) {
@@ -404,6 +399,8 @@ void Session::ClearHands() { qintar::ClearHands(state_); }
 
 void Session::ClearHandsAndQueues() { qintar::ClearHandsAndQueues(state_, link_); }
 
+void Session::NewGameReset() { qintar::NewGameReset(state_, ports_.Table); }
+
 void Session::LeaveTable() {
     const Command leave = BuildLeave(state_.Seats[0].SeatMask);
     ports_.Video.CloseAllSeatVideo();
@@ -411,7 +408,7 @@ void Session::LeaveTable() {
     state_.BackToHall = true;
     state_.SendPending = state_.RecvActive = state_.LoginPending = state_.BlinkOn = false;
     state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
-    state_.TaskTicks[5] = 0;
+    state_.TaskTicks[TickLinkWatch] = 0;
     loop_.Stop();
     ports_.Timers.SetKeepAliveTimer(false);
     if (ports_.Connection.Connected()) ports_.Connection.WriteNow(leave);
@@ -424,10 +421,10 @@ void Session::LeaveTable() {
 
 void Session::ResetTable() {
     state_.GameInProgress = false;
-    state_.AnNiuDone[2] = true;
+    state_.AnNiuDone[BarReady] = true;
     state_.SendPending = state_.RecvActive = state_.LoginPending = state_.BlinkOn = false;
     state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
-    state_.TaskTicks[5] = 0;
+    state_.TaskTicks[TickLinkWatch] = 0;
     loop_.Stop();
     ports_.Timers.SetKeepAliveTimer(false);
     ports_.Connection.CancelConnect();
@@ -442,22 +439,17 @@ void Session::ResetTable() {
     for (int v = 0; v < kViewSeats; ++v) {
         state_.Seats[v].Account.clear();
         state_.Seats[v].SeatMask = 0;
-        // The player record is emptied except what names the player's voice.
-        PlayerInfo& p = state_.Players[v];
-        PlayerInfo kept;
-        kept.Account = p.Account;
-        kept.NameTag = p.NameTag;
-        kept.VoiceSet = p.VoiceSet;
-        kept.VoiceCode = p.VoiceCode;
-        kept.VoiceKind = p.VoiceKind;
-        kept.SpareValue5 = p.SpareValue5;
-        p = kept;
+        ClearPlayerRecord(state_.Players[v]);
         state_.SeatTotals[v] = 0;
     }
     ports_.Results.ClearResults();
     ports_.Table.ClearTable();
     ports_.Exits.UnloadExitWindows();
     if (handResult_ != nullptr) handResult_->TableLeft();
+}
+
+void Session::ShowResult(const HandOverMessage& m) {
+    if (handResult_ != nullptr) handResult_->ShowResult(m);
 }
 
 void Session::ResetResults() {
@@ -467,6 +459,14 @@ void Session::ResetResults() {
 void Session::EndProcess() {
     loop_.Halt();
     ports_.Process.EndProcess();
+}
+
+void Session::EndProcessAfterNotice(const std::string& text, bool restoreHall) {
+    loop_.Halt();
+    ports_.Process.ShowNotice(text, [this, restoreHall] {
+        if (restoreHall && !ports_.Lobby.RestoreHall()) return;  // no lobby: the process is already ending
+        EndProcess();
+    });
 }
 
 }  // namespace qintar

@@ -18,7 +18,6 @@
 namespace qintar {
 
 class HandResult;
-class ResultPort;
 
 class Session final : public LinkClient, public TableActions {
 public:
@@ -37,7 +36,6 @@ public:
     void ProcessCommand(Command& cmd) override;
     bool Busy() const override;
     void PostToHall(std::uint32_t msg) override;
-    void RingOverflowed() override;
     bool SilenceTimedOut() override;
     bool LinkDown() override;
     void BlinkStep() override;
@@ -49,6 +47,7 @@ public:
     void HideAll() override;
     void HideAllFromChatBox() override;
     void TableRestored() override;
+    void ToggleExitDialog(bool topmost) override;
     void PressOwnCard(int picture, bool right) override;
     void PressTable(int button) override;
     void ClickDecision(int button) override;
@@ -76,6 +75,8 @@ public:
     // emptied as well (`ClearHandsAndQueues`).
     void ClearHands();
     void ClearHandsAndQueues();
+    // The state of a new hand, then the table's pictures of the last hand taken away.
+    void NewGameReset();
 
     // Leaving. `LeaveTable` closes the other seats' video and, while connected,
     // writes `CmdLeave` and waits a moment for it to leave; the lobby's orders
@@ -85,11 +86,16 @@ public:
 
     // Ends the process: no tick runs any more.
     void EndProcess();
+    // A notice for the player that does not wait, then the end of the process
+    // once it is closed, the lobby restored first when asked. The main loop
+    // stops at once, so no command or countdown runs while the notice shows.
+    void EndProcessAfterNotice(const std::string& text, bool restoreHall);
 
-    // The end of a hand. The hand-over handler hands every record to Results();
-    // the deal calls ResetResults() so two hands never mix in one sheet
-    // (ResetTable does too). Not owned; null until the program wires it.
+    // The end of a hand. The hand-over handler hands every record to
+    // ShowResult(); the deal calls ResetResults() so two hands never mix in
+    // one sheet (ResetTable does too). Not owned; null until the program wires it.
     void SetHandResult(HandResult* result) { handResult_ = result; }
+    void ShowResult(const HandOverMessage& m);
     void ResetResults();
 
     // After a game ended for lack of coins: the main loop's watch stops, the

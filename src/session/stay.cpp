@@ -22,12 +22,18 @@ std::string ClockText(const std::tm& time) {
     return std::to_string(time.tm_hour) + ":" + std::to_string(time.tm_min) + ":" + std::to_string(time.tm_sec);
 }
 
+const std::string& SeatedAccount(const GameState& state, const SeatView& seats, int view) {
+    static const std::string nobody;
+    if (view < 0 || view >= kViewSeats) return nobody;
+    return (view == 0 || seats.SeatNamed(view)) ? state.Seats[view].Account : nobody;
+}
+
 void PrepareIfAllReady(Session& session) {
     SeatView& seats = session.GetPorts().Seats;
     for (int v = 1; v < kViewSeats; ++v) {
         if (!seats.ReadyMarkShown(v)) return;
     }
-    session.GetPorts().Table.NewGameReset();
+    session.NewGameReset();
     session.ClearHands();
     session.State().TableStarted = true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/game_state.h"
+#include "session/stay_ports.h"
 
 #include <ctime>
 #include <functional>
@@ -21,6 +22,11 @@ void ClearPlayerRecord(PlayerInfo& player);
 // The time of day as the status lines show it: hour, minute and second in
 // decimal without leading zeros, joined by ':' (09:05:07 gives 9:5:7).
 std::string ClockText(const std::tm& time);
+
+// The account seated at a view seat as the table shows it: the own seat (0)
+// always holds the own account; another seat holds its account while its name
+// shows. Empty when nobody sits there.
+const std::string& SeatedAccount(const GameState& state, const SeatView& seats, int view);
 
 // When the ready marks of the four other seats all show: the table's pictures
 // and the hands are reset for the next hand and the table counts as started.

@@ -87,7 +87,7 @@ void Session::Reconnect() {
     if (proxyType == kProxyDirect) {
         ports_.Relink.ConnectDirect();
         state_.LoginPending = true;
-        state_.TaskTicks[2] = 0;
+        state_.TaskTicks[TickLogin] = 0;
     } else if (proxyType == kProxySocks5) {
         state_.LoginPending = false;
         ports_.Relink.ConnectViaProxy();
@@ -105,7 +105,7 @@ void Session::GiveUpReconnecting() {
     state_.TableStarted = false;
     ResetTable();
     ClearHands();
-    ports_.Table.NewGameReset();
+    NewGameReset();
     EndReconnectSeries();
     ports_.Exits.ShowOtherExit(kLinkLostNotice);
 }
@@ -117,13 +117,13 @@ void Session::ExitConfirmed() {
     state_.GameInProgress = false;
     if (ports_.Connection.Connected()) {
         state_.LinkWatch = false;
-        state_.TaskTicks[5] = 0;
+        state_.TaskTicks[TickLinkWatch] = 0;
         LeaveTable();
     }
     state_.TableStarted = false;
     ResetTable();
     ClearHands();
-    ports_.Table.NewGameReset();
+    NewGameReset();
     if (ports_.Lobby.HallExists()) {
         ports_.Table.MinimizeTable();
         ports_.Lobby.RestoreHall();
@@ -139,7 +139,7 @@ void Session::OtherExitChosen() {
     state_.TableStarted = false;
     ResetTable();
     ClearHands();
-    ports_.Table.NewGameReset();
+    NewGameReset();
     ports_.Exits.UnloadExitWindows();
     if (ports_.Lobby.HallExists()) {
         ports_.Table.MinimizeTable();
@@ -154,7 +154,7 @@ void Session::OtherExitChosen() {
 void Session::EndTableSession(const std::string& notice) {
     state_.ReadyClock = false;
     state_.LinkWatch = false;
-    state_.TaskTicks[5] = 0;
+    state_.TaskTicks[TickLinkWatch] = 0;
     state_.GameInProgress = false;
     state_.TableStarted = false;
     for (int v = 1; v < kViewSeats; ++v) {

@@ -1,8 +1,7 @@
 // The ports of the stay at the table: the seats as the seating handlers show
-// them, the result windows as far as seating and leaving touch them, the exit
-// notices, the keep-alive timer and the reconnect window's timers, and the
-// game connection opened again. Pure interfaces; the windows and the
-// program's wiring implement them.
+// them, the exit windows, the keep-alive timer and the reconnect window's
+// timers, and the game connection opened again. Pure interfaces; the windows
+// and the program's wiring implement them.
 #pragma once
 
 #include "core/game_state.h"
@@ -53,25 +52,16 @@ public:
     virtual void UnloadTable() = 0;
 };
 
-// The result sheet `Score`, the hands table `Hero` and the history file, as
-// far as the seats and leaving touch them.
-class ResultsPort {
-public:
-    virtual ~ResultsPort() = default;
-    // The seat's column heads and portraits in `Score` and `Hero`.
-    virtual void ShowSeatInResults(int view, const std::string& nickname, int avatarIndex) = 0;
-    // `Hero` shown, not modal.
-    virtual void ShowHero() = 0;
-    // `Score` shown.
-    virtual void ShowScore() = 0;
-    // Leaving the table: `Score` and `Hero` emptied and hidden, the history file deleted.
-    virtual void ClearResults() = 0;
-};
-
 // The two exit windows.
 class ExitWindowsPort {
 public:
     virtual ~ExitWindowsPort() = default;
+    // `frmExit` hidden when it is shown; otherwise placed over the table's
+    // middle, topmost when asked, its warning line shown only while `warning`,
+    // and shown.
+    virtual void ToggleExitDialog(bool warning, bool topmost) = 0;
+    // `frmExit` unloaded when it is shown (a deal closes an open confirmation).
+    virtual void CloseExitConfirmation() = 0;
     // `frmOtherExit` with the text (plain), topmost, centred over the table, shown.
     virtual void ShowOtherExit(const std::string& text) = 0;
     // `frmExit` and `frmOtherExit` closed.

@@ -2,14 +2,10 @@
 
 #include "table/main_form.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLayout>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
+#include <QPluginLoader>
 
 #include <unistd.h>
 
@@ -25,124 +21,59 @@ bool EngineCanStart() {
     return qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
 }
 
-bool WebScheme(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
 }  // namespace
 
-// Every request of the page: only the web's own schemes (and the page's inline data) go out.
-class AdvertRequestFilter final : public QWebEngineUrlRequestInterceptor {
-public:
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QString scheme = info.requestUrl().scheme().toLower();
-        const bool allowed =
-            WebScheme(info.requestUrl()) || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
-        if (!allowed) info.block(true);
-    }
-};
+AdvertBrowser::AdvertBrowser(MainForm& form, GameState& state, QString modulePath)
+    : form_(form), state_(state), modulePath_(std::move(modulePath)) {}
 
-// The page: navigations (redirects included) only to http and https, and no new windows.
-class AdvertPage final : public QWebEnginePage {
-public:
-    AdvertPage(QWebEngineProfile* profile, AdvertBrowser& browser) : QWebEnginePage(profile), browser_(browser) {}
+AdvertBrowser::~AdvertBrowser() = default;
 
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        if (AdvertBrowser::Loadable(url)) return true;
-        if (isMainFrame) browser_.NavigateError();
-        return false;
-    }
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-
-private:
-    AdvertBrowser& browser_;
-};
-
-AdvertBrowser::AdvertBrowser(MainForm& form, GameState& state) : form_(form), state_(state) {}
-
-AdvertBrowser::~AdvertBrowser() {
-    // The page goes before its profile.
-    delete view_;
-    delete page_;
-    delete profile_;
+QString AdvertBrowser::ProgramModulePath() {
+    // The folder of the running program itself, never one named by the environment or the command line.
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kAdvertModuleFile);
 }
 
-bool AdvertBrowser::Loadable(const QUrl& url) {
-    return url.isValid() && WebScheme(url) && !url.host().isEmpty() && url.userInfo().isEmpty();
-}
+QWidget* AdvertBrowser::View() const { return view_ ? view_->Widget() : nullptr; }
 
 void AdvertBrowser::ShowAdvert(const std::string& url) {
     if (url.empty()) return;
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
-    if (!Loadable(address) || !EngineCanStart()) {
+    if (!Loadable(address) || !EngineCanStart() || !MakeView()) {
         NavigateError();
         return;
     }
-    MakeView();
-    page_->load(address);
+    view_->Load(address);
     form_.WebBrowser1->show();
 }
 
-void AdvertBrowser::MakeView() {
-    if (view_ != nullptr) return;
-    // A profile of its own that keeps nothing on disk.
-    profile_ = new QWebEngineProfile();
-    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    filter_ = std::make_unique<AdvertRequestFilter>();
-    profile_->setUrlRequestInterceptor(filter_.get());
-    QObject::connect(profile_, &QWebEngineProfile::downloadRequested,
-                     [](QWebEngineDownloadRequest* download) { download->cancel(); });
-
-    QWebEngineSettings* s = profile_->settings();
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-    s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-    s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
-    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-
-    page_ = new AdvertPage(profile_, *this);
-    QObject::connect(page_, &QWebEnginePage::featurePermissionRequested, page_,
-                     [this](const QUrl& origin, QWebEnginePage::Feature feature) {
-                         page_->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
-                     });
-    QObject::connect(page_, &QWebEnginePage::loadingChanged, this, &AdvertBrowser::OnLoading);
-    QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, this,
-                     [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
-                         // The page's process is gone; the table goes on without it.
-                         form_.WebBrowser1->hide();
-                         emit RendererGone();
-                     });
-
-    view_ = new QWebEngineView();
-    view_->setPage(page_);
-    view_->setContextMenuPolicy(Qt::NoContextMenu);
-    view_->setFocusPolicy(Qt::NoFocus);
-    form_.WebBrowser1->layout()->addWidget(view_);
+bool AdvertBrowser::MakeView() {
+    if (view_ != nullptr) return true;
+    if (!moduleTried_) {
+        moduleTried_ = true;
+        // Only an absolute path is loaded as it stands; the loader never searches for the file.
+        if (QFileInfo(modulePath_).isAbsolute()) {
+            // The engine shares the windows' drawing contexts; set only now, so that a table without an
+            // advertisement makes no such context (with a display that loads the whole OpenGL driver).
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+            QPluginLoader loader(modulePath_);
+            module_ = qobject_cast<AdvertModule*>(loader.instance());
+            if (module_ == nullptr) qWarning("No advertisement page: %s", qPrintable(loader.errorString()));
+        }
+    }
+    if (module_ == nullptr) return false;
+    view_ = module_->MakeView(events_);
+    if (view_ == nullptr || view_->Widget() == nullptr) {
+        view_.reset();
+        return false;
+    }
+    form_.WebBrowser1->layout()->addWidget(view_->Widget());
+    return true;
 }
 
-void AdvertBrowser::OnLoading(const QWebEngineLoadingInfo& info) {
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400) {
-            NavigateError();
-        } else {
-            DocumentComplete();
-        }
-        break;
-    case QWebEngineLoadingInfo::LoadFailedStatus: NavigateError(); break;
-    default: break;
-    }
+void AdvertBrowser::OnRendererGone() {
+    // The page's process is gone; the table goes on without it.
+    form_.WebBrowser1->hide();
+    emit RendererGone();
 }
 
 void AdvertBrowser::DocumentComplete() {

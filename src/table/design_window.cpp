@@ -1,5 +1,6 @@
 #include "table/design_window.h"
 
+#include "platform/desktop/window_effects.h"
 #include "table/design_picture.h"
 
 #include <QMouseEvent>
@@ -12,7 +13,7 @@ DesignWindow::DesignWindow(const QString& designName, const QString& caption, QW
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), background_(DesignPixmap(designName)) {
     setWindowTitle(caption);
     if (!background_.isNull()) setFixedSize(background_.size());
-    setWindowOpacity(kSideWindowOpacity);
+    SetWindowAlpha(this, kSideWindowOpacity);
 }
 
 void DesignWindow::CentreOver(const QWidget* other) {

@@ -1,5 +1,6 @@
 #include "table/exit_windows.h"
 
+#include "platform/desktop/window_effects.h"
 #include "services/image_res_ids.h"
 #include "table/design_picture.h"
 
@@ -35,7 +36,7 @@ ImageControl* MakeButton(QWidget* parent, const QRect& place) {
 }
 }  // namespace
 
-ExitWindow::ExitWindow(const ImageResIdTables& ids, bool warn, QWidget* parent)
+ExitWindow::ExitWindow(const ImageResIdTables& ids, QWidget* parent)
     : DesignWindow(QStringLiteral("exit_bg"), QStringLiteral("退出"), parent) {
     Label2 = MakeText(this, QString::fromUtf8(kExitInGameWarning), {10, 42, 280, 24}, 10);
     Label1 = MakeText(this, QString::fromUtf8(kExitQuestion), {10, 70, 280, 28}, 12);
@@ -43,7 +44,7 @@ ExitWindow::ExitWindow(const ImageResIdTables& ids, bool warn, QWidget* parent)
     pbCancel = MakeButton(this, {165, 115, 65, 30});
     pbCloseMe->LoadPicture(ids.DialogButtonResIds[0]);
     pbCancel->LoadPicture(ids.DialogButtonResIds[2]);
-    Label2->setVisible(warn);
+    Label2->hide();
 }
 
 OtherExitWindow::OtherExitWindow(QWidget* parent)
@@ -57,28 +58,65 @@ OtherExitWindow::OtherExitWindow(QWidget* parent)
 
 ExitWindows::~ExitWindows() = default;
 
-void ExitWindows::ShowExit(bool warn) {
-    if (!exit_) {
-        exit_ = std::make_unique<ExitWindow>(ids_, warn);
-        QObject::connect(exit_->pbCancel, &ImageControl::Clicked, exit_.get(), [this] {
-            // Closed from the event loop: the click's own window must outlive it.
-            QTimer::singleShot(0, [this] { exit_.reset(); });
+void ExitWindows::LoadExit() {
+    if (exit_) return;
+    exit_ = std::make_unique<ExitWindow>(ids_, &table_);
+    QObject::connect(exit_->pbCancel, &ImageControl::Clicked, exit_.get(), [this] {
+        // Closed from the event loop: the click's own window must outlive it.
+        QTimer::singleShot(0, [this] { exit_.reset(); });
+    });
+    QObject::connect(exit_->pbCloseMe, &ImageControl::Clicked, exit_.get(), [this] {
+        QTimer::singleShot(0, [this] {
+            if (exitConfirmed_) exitConfirmed_();
+            exit_.reset();
         });
-        QObject::connect(exit_->pbCloseMe, &ImageControl::Clicked, exit_.get(), [this] {
-            QTimer::singleShot(0, [this] {
-                if (exitConfirmed_) exitConfirmed_();
-                exit_.reset();
-            });
-        });
+    });
+}
+
+void ExitWindows::PlaceExit() {
+    if (surface_ == nullptr) {
+        exit_->CentreOver(&table_);
+        return;
     }
-    exit_->CentreOver(&table_);
+    // The table's corner plus the surface's place in it, as the window's own
+    // units count them; the dialog's middle on the surface's middle.
+    const QRect table = table_.isMinimized() ? table_.normalGeometry() : table_.frameGeometry();
+    const QPoint inTable =
+        surface_->mapTo(&table_, QPoint(0, 0)) + (table_.geometry().topLeft() - table_.frameGeometry().topLeft());
+    const QSize area = surface_->size();
+    exit_->move(table.left() + inTable.x() + (area.width() - exit_->width()) / 2,
+                table.top() + inTable.y() + (area.height() - exit_->height()) / 2);
+}
+
+void ExitWindows::ToggleExitDialog(bool warning, bool topmost) {
+    if (exit_ && exit_->isVisible()) {
+        exit_->hide();
+        return;
+    }
+    LoadExit();
+    if (topmost) exit_->SetTopMost(true);
+    PlaceExit();
+    exit_->Label2->setVisible(warning);
     exit_->show();
-    exit_->raise();
+    RaiseWindow(exit_.get());
+}
+
+void ExitWindows::CloseExitConfirmation() {
+    if (exit_ && exit_->isVisible()) CloseExit();
+}
+
+void ExitWindows::HideExit() {
+    if (exit_) exit_->hide();
+}
+
+void ExitWindows::CloseExit() {
+    // A window whose own click is being handled goes once that click returns.
+    if (exit_) exit_.release()->deleteLater();
 }
 
 void ExitWindows::ShowOtherExit(const std::string& text) {
     if (!otherExit_) {
-        otherExit_ = std::make_unique<OtherExitWindow>();
+        otherExit_ = std::make_unique<OtherExitWindow>(&table_);
         for (ImageControl* button : {otherExit_->imgOK, otherExit_->imgCancel}) {
             QObject::connect(button, &ImageControl::Clicked, otherExit_.get(), [this] {
                 QTimer::singleShot(0, [this] {
@@ -95,8 +133,7 @@ void ExitWindows::ShowOtherExit(const std::string& text) {
 }
 
 void ExitWindows::UnloadExitWindows() {
-    // A window whose own click is being handled goes once that click returns.
-    if (exit_) exit_.release()->deleteLater();
+    CloseExit();
     if (otherExit_) otherExit_.release()->deleteLater();
 }
 

@@ -22,9 +22,9 @@ struct ImageResIdTables;
 
 class ExitWindow final : public DesignWindow {
 public:
-    // Load: the buttons get the confirm and cancel pictures; the warning shows
-    // only during a game the player plays in (not watching).
-    ExitWindow(const ImageResIdTables& ids, bool warn, QWidget* parent = nullptr);
+    // Load: the buttons get the confirm and cancel pictures; the warning line
+    // is hidden until a showing asks for it.
+    explicit ExitWindow(const ImageResIdTables& ids, QWidget* parent = nullptr);
 
     ImageControl* pbCloseMe = nullptr;
     ImageControl* pbCancel = nullptr;
@@ -43,8 +43,11 @@ public:
 
 class ExitWindows final : public ExitWindowsPort {
 public:
-    // The table window they centre over; the picture tables of the buttons.
-    ExitWindows(QWidget& table, const ImageResIdTables& ids) : table_(table), ids_(ids) {}
+    // The table window they centre over, the table surface `frmExit` is placed
+    // over (the whole window when there is none), and the picture tables of
+    // the buttons.
+    ExitWindows(QWidget& table, const ImageResIdTables& ids, const QWidget* surface = nullptr)
+        : table_(table), ids_(ids), surface_(surface) {}
     ~ExitWindows() override;
 
     // What the buttons do: the player confirmed leaving; a button of the notice.
@@ -53,20 +56,28 @@ public:
         otherExitChosen_ = std::move(otherExitChosen);
     }
 
-    // `frmExit` shown (the 退出 button and the Esc key), with the warning while warn.
-    void ShowExit(bool warn);
-
     // ExitWindowsPort.
+    void ToggleExitDialog(bool warning, bool topmost) override;
+    void CloseExitConfirmation() override;
     void ShowOtherExit(const std::string& text) override;
     void UnloadExitWindows() override;
+
+    // The hide-all keys: `frmExit` hidden, keeping it; or closed.
+    void HideExit();
+    void CloseExit();
 
     // The windows while loaded; null otherwise.
     ExitWindow* frmExit() const { return exit_.get(); }
     OtherExitWindow* frmOtherExit() const { return otherExit_.get(); }
 
 private:
+    void LoadExit();
+    // Over the middle of the table surface.
+    void PlaceExit();
+
     QWidget& table_;
     const ImageResIdTables& ids_;
+    const QWidget* surface_ = nullptr;
     std::unique_ptr<ExitWindow> exit_;
     std::unique_ptr<OtherExitWindow> otherExit_;
     std::function<void()> exitConfirmed_;

@@ -3,7 +3,6 @@
 #include "play/hand.h"
 #include "play/layout.h"
 
-#include <QApplication>
 #include <QPalette>
 
 #include <algorithm>
@@ -25,12 +24,6 @@ QRect Rounded(double left, double top, double width, double height) {
 }
 
 void MoveTo(QWidget* control, double left, double top) { control->move(RoundHalfEven(left), RoundHalfEven(top)); }
-
-// Windows of other parts, found by their names: hidden where a press on the table hides them.
-void HideWindowNamed(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible()) w->hide();
-}
 
 }  // namespace
 
@@ -125,8 +118,6 @@ void HandTableView::HideWaitingBanner() { form_.img_DDsm->hide(); }
 void HandTableView::HideReadyMarks() {
     for (ImageControl* mark : form_.OK) mark->hide();
 }
-
-void HandTableView::CloseExitConfirmation() { HideWindowNamed("frmExit"); }
 
 void HandTableView::StartDealAnimation(int count) {
     for (int slot = 0; slot < std::min(count, kMaxCards); ++slot)
@@ -233,6 +224,11 @@ void HandTableView::DrawSeatPlay(const SeatPlay& play) {
         }
         if (play.GuardEmblem) ShowSign(1, 402, v, play.EmblemPlace);
     }
+}
+
+void HandTableView::FinishSeatPlay(const SeatPlay& play) {
+    const int v = play.View;
+    if (v < 1 || v >= kViewSeats) return;
     if (play.Speech != 0) ShowSpeech(v, play.Speech);
     QLabel* left = form_.tishi[v];
     if (play.CardsLeftShown >= 0) {
@@ -288,11 +284,6 @@ void HandTableView::ShowTurnClock(int view, int seconds) {
     form_.Time_Img->show();
     form_.BringToFront(form_.Time_Img);
     form_.BringToFront(number);
-}
-
-void HandTableView::HideChatWindows() {
-    HideWindowNamed("huifu");
-    HideWindowNamed("Talk");
 }
 
 }  // namespace qintar

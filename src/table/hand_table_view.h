@@ -1,13 +1,11 @@
 // The hand on the table window: decision buttons and the clock, role signs and
 // banners, the deal card by card, the own hand's layout, the other seats' plays
-// and the play buttons. It also stands in for the result part until that part
-// draws the sheet.
+// and the play buttons.
 #pragma once
 
 #include "core/game_state.h"
 #include "play/relay.h"
 #include "session/hand_view.h"
-#include "session/result_port.h"
 #include "table/main_form.h"
 #include "table/refused_play_notice.h"
 
@@ -28,7 +26,6 @@ public:
     void ShowWaitingBanner(int resId) override;
     void HideWaitingBanner() override;
     void HideReadyMarks() override;
-    void CloseExitConfirmation() override;
     void StartDealAnimation(int count) override;
     void StopDealAnimation() override;
     void ShowDealtCard(int slot) override;
@@ -39,13 +36,13 @@ public:
     void ShowSpeech(int view, int resId) override;
     void HideSeatCards(int view, std::span<const std::int16_t> pictures) override;
     void DrawSeatPlay(const SeatPlay& play) override;
+    void FinishSeatPlay(const SeatPlay& play) override;
     void ShowPlayButtons(bool mustLead) override;
     void ResetPlayButtonPictures() override;
     void ShowTurnClock(int view, int seconds) override;
     void PlaceTurnClock(int view) override;
     void HideRefusedPlay() override { notice_.hide(); }
     bool RefusedPlayShown() const override { return notice_.isVisible(); }
-    void HideChatWindows() override;
 
     // A card's face into a picture: the marked jokers show their role's portrait.
     void DrawFace(ImageControl* picture, CardCode code, bool portraits = true);

@@ -16,7 +16,9 @@ namespace qintar {
 class HeroWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit HeroWindow(QWidget* table);
+    // table: the table window, which the table of hands stays in front of;
+    // scale: the table's screen scale, which its places and fonts follow.
+    explicit HeroWindow(QWidget* table, double scale = 1.0);
 
     // Called with the game number (the line's index + 1; 0 with no line selected).
     void OnOpenGame(std::function<void(int)> open) { openGame_ = std::move(open); }
@@ -49,6 +51,7 @@ private:
     void OpenSelected(const QListWidget* list);
 
     QWidget* table_;
+    double scale_;
     std::function<void(int)> openGame_;
     bool following_ = false;
 };

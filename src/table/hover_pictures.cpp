@@ -1,6 +1,6 @@
 #include "table/hover_pictures.h"
 
-#include "session/button_bar.h"
+#include "session/bar_buttons.h"
 
 namespace qintar {
 

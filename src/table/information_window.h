@@ -27,7 +27,11 @@ QPoint PlayerCardPlace(int view, const QRect& table, const QRect& surface, int c
 class InformationWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit InformationWindow(QWidget* table);
+    // table: the table window, which the card stays in front of; scale: the
+    // table's screen scale, which the card's places and fonts follow.
+    explicit InformationWindow(QWidget* table, double scale = 1.0);
+    // The card's width in pixels at a screen scale, loaded or not.
+    static int CardWidth(double scale = 1.0);
 
     // Fills the nine rows from the player record of view seat v.
     void Fill(const PlayerInfo& player, int view);
@@ -37,6 +41,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    double scale_;
 };
 
 }  // namespace qintar

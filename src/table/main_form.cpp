@@ -2,7 +2,9 @@
 
 #include <QEvent>
 
+#include "platform/desktop/design_fonts.h"
 #include "table/design_picture.h"
+#include "table/line_rows.h"
 
 #include <QFont>
 #include <QIcon>
@@ -39,6 +41,7 @@ const QColor kFrameColour(92, 40, 24);
 
 constexpr double kSeatLabelFontPt = 10.5;
 constexpr double kStatusFontPt = 9, kStatusSmallFontPt = 8;
+constexpr double kChatFontPt = 15.75;
 constexpr double kSideNameSmallFontPt = 9;
 
 void SetTextColour(QWidget* w, const QColor& colour) {
@@ -69,7 +72,8 @@ QLabel* MakeTextLabel(QWidget* parent, const QFont& font, const QColor& colour, 
     label->setFont(font);
     SetTextColour(label, colour);
     label->resize(size);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Text from the label's top, as the design's labels draw it.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
@@ -94,23 +98,15 @@ QListWidget* MakeStatusLine(QWidget* parent) {
     list->setFont(DesignFont("宋体", kStatusFontPt));
     SetTextColour(list, kStatusTextColour);
     list->resize(281, 13);
+    // The line fills the list's height, whatever the face's own line height.
+    list->setItemDelegate(new LineRows(list, 13));
     return list;
 }
 
 }  // namespace
 
-void InstallTableFonts() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei")});
-    QFont::insertSubstitutions(QStringLiteral("隶书"),
-                               {QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UMing CN")});
-}
-
 MainForm::MainForm(GameState& state, QWidget* parent) : QWidget(parent), state_(state) {
-    InstallTableFonts();
+    InstallDesignFonts();
     setWindowTitle(QStringLiteral("擎穹"));
     // No system border or title bar: the window paints its own frame.
     setWindowFlag(Qt::FramelessWindowHint);
@@ -179,7 +175,7 @@ void MainForm::BuildControls() {
     }
     name1 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20});
     name2 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20});
-    name2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    name2->setAlignment(Qt::AlignRight | Qt::AlignTop);
     const QFont countFont = DesignFont("隶书", 14.25, true);
     for (int v = 1; v <= 4; ++v) {
         tishi[v] = MakeTextLabel(table, countFont, kCountTextColour, {110, 20});
@@ -252,11 +248,14 @@ void MainForm::BuildControls() {
         vshow1[k]->hide();
     }
     vcap1 = new VideoDisplay(table);
+    // The own pane's button bar covers the foot of the camera's control: the
+    // picture stands above it.
+    vcap1->SetPictureAlignment(Qt::AlignTop);
     vcap1->hide();
     for (int i = 0; i < 2; ++i) Sysmsg[i] = MakeStatusLine(table);
     Chat = new QLineEdit(table);
     Chat->setMaxLength(100);
-    Chat->setFont(DesignFont("宋体", 15.75));
+    Chat->setFont(DesignFont("宋体", kChatFontPt));
     Chat->setFrame(false);
     Chat->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: rgb(128, 255, 255); border: 0; }"));
     Chat->resize(250, 33);
@@ -387,7 +386,10 @@ void MainForm::BringToFront(QWidget* control) {
                                                vshow1[1],   vshow1[2],   vshow1[3],   vshow1[4],   vcap1,
                                                Sysmsg[0],   Sysmsg[1],   Chat,        GIFplayer,   WebBrowser1};
     if (std::find(windowed.begin(), windowed.end(), control) != windowed.end()) return;
-    for (QObject* child : pic1->children()) {
+    // A copy: raising a child moves it to the end of the list, which is the
+    // stacking order the windowed controls keep among themselves.
+    const QObjectList children = pic1->children();
+    for (QObject* child : children) {
         auto* w = qobject_cast<QWidget*>(child);
         if (w != nullptr && std::find(windowed.begin(), windowed.end(), w) != windowed.end()) w->raise();
     }
@@ -463,14 +465,12 @@ void MainForm::InitTableLayout() {
         if (i > 0) sign[i]->hide();
     }
 
-    // Button bar: flags and the normal picture of each button.
+    // Button bar: no button under the pointer, the normal picture of each.
     for (int i = 0; i < 9; ++i) {
         AnNiu[i]->show();
-        state_.AnNiuDone[i] = false;
         state_.AnNiuHover[i] = false;
         LoadPictureOf(AnNiu[i], resIds_.AnNiuResIds[AnNiuPictureIndex(i)]);
     }
-    state_.AnNiuDone[2] = true;  // the ready button waits until the table may start
 
     // Seat labels: the side seats' stay hidden for good.
     for (int v = 1; v <= 4; ++v) {
@@ -497,7 +497,6 @@ void MainForm::InitTableLayout() {
         img_oper1[i]->setEnabled(false);
         img_oper1[i]->SetStretch(false);
     }
-    for (auto& games : state_.GameWinners) games.fill(false);
 
     // Peer video: frames, bars, panes and buttons, all hidden until video starts.
     for (int k = 1; k <= 4; ++k) {
@@ -554,6 +553,8 @@ void MainForm::InitPlayLayout() {
     QFont formFont = font();
     formFont.setPointSizeF(kTableFontPt);
     setFont(formFont);
+    // The chat box's text fits the box, whose height follows the scale.
+    if (small) SetPointSize(Chat, kChatFontPt * X);
     Chat->show();
     Bird->show();
     imgAd2->SetStretch(true);
@@ -561,6 +562,8 @@ void MainForm::InitPlayLayout() {
     img_Beishu->SetStretch(true);
 
     Apply(PlayLayoutPlan(in));
+    for (QListWidget* line : Sysmsg)
+        if (auto* rows = dynamic_cast<LineRows*>(line->itemDelegate())) rows->SetRowHeight(line->height());
     BringToFront(Bird);
     BringToFront(imgAd2);
 }
@@ -600,12 +603,6 @@ void MainForm::NewGameReset() {
     for (int v = 1; v <= 4; ++v) Speak[v]->hide();
     if (talk_ != nullptr) talk_->hide();
 
-    for (int v = 0; v < kViewSeats; ++v) {
-        state_.Seats[v].RowLeft = reset.Rows[v].Left;
-        state_.Seats[v].RowTop = reset.Rows[v].Top;
-    }
-    state_.CardBaseTop = reset.CardBaseTop;
-
     for (int v = 1; v <= 4; ++v) tishi[v]->hide();
     for (int k = 0; k < kCardImages; ++k) {
         cardImage0[k]->hide();
@@ -626,27 +623,8 @@ void MainForm::NewGameReset() {
     Time_Img->hide();
     Number->hide();
 
-    for (auto& shown : state_.ShownCards) shown.fill(0);
-    for (auto& shown : state_.PrevShownCards) shown.fill(0);
-    state_.DecisionClock = false;
-    state_.ClockTicks = 0;
-    state_.NoSecretGuard = true;
-    state_.HintRestart = true;
-    state_.HintFound = 0;
-    for (int v = 1; v <= 4; ++v) state_.PlayedCount[v] = 0;
-    state_.Multiplier = 1;
-    state_.LastPlayerView = 0;
-    state_.RetryCount = 0;
-    state_.ReconnectCountdown = 0;
-    state_.PlayCount = 0;
-    state_.BigJokerPlayed = false;
-    state_.AutoPass = false;
-    for (SeatState& seat : state_.Seats) seat.CardCount = 0;
-
     TimerJiePai->stop();
-    state_.DealShown = 0;
     img_DDsm->hide();
-    state_.OutCount = 0;
     for (ImageControl* badge : img_MingChi) {
         badge->ClearPicture();
         badge->hide();

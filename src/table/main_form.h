@@ -149,7 +149,4 @@ private:
     std::array<const CardImageRow*, 5> cardRows_{};
 };
 
-// Makes the design's font names (宋体, 隶书) resolve to the installed CJK fonts.
-void InstallTableFonts();
-
 }  // namespace qintar

@@ -1,10 +1,10 @@
 #include "table/pane_bar.h"
 
+#include "platform/desktop/window_effects.h"
 #include "table/design_picture.h"
 #include "video/album/photo_album.h"
 
 #include <QEvent>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -24,12 +24,6 @@ const char* const kSeatTips[4] = {"屏蔽", "放大", "照相", "加为好友"};
 
 constexpr int kTipHeight = 14;  // pixels, at every scale
 
-// Plain decimal, no grouping; a whole value has no fraction part.
-QString Number(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'f', 2);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -40,20 +34,15 @@ ZoomWindows::ZoomWindows(MainForm& form, const GameState& state, const PeerVideo
     Timer_Zoom.setSingleShot(true);
     Timer_Zoom.setInterval(kZoomRepaintMs);
     connect(&Timer_Zoom, &QTimer::timeout, this, &ZoomWindows::TimerZoomTick);
-    form_.installEventFilter(this);
-}
-
-bool ZoomWindows::eventFilter(QObject* watched, QEvent* event) {
-    // The table minimised: every shown zoom window is closed.
-    if (watched == &form_ && event->type() == QEvent::WindowStateChange && form_.isMinimized())
-        for (int k = 0; k <= 4; ++k)
-            if (Shown(k)) Close(k);
-    return false;
 }
 
 ZoomWindows::~ZoomWindows() {
-    form_.removeEventFilter(this);
     for (auto& w : windows_) delete w.data();
+}
+
+void ZoomWindows::CloseShown() {
+    for (int k = 0; k <= 4; ++k)
+        if (Shown(k)) Close(k);
 }
 
 ZoomWindow* ZoomWindows::Window(int k) const { return Valid(k) ? windows_[k].data() : nullptr; }
@@ -75,14 +64,14 @@ void ZoomWindows::ZoomButton(int k) {
         return;
     }
     if (windows_[k].isNull()) {
-        windows_[k] =
-            new ZoomWindow(k, state_.ScreenScaleX, state_.ScreenScaleY, [this] { return form_.frameGeometry(); });
+        windows_[k] = new ZoomWindow(
+            k, state_.ScreenScaleX, state_.ScreenScaleY, [this] { return form_.frameGeometry(); }, &form_);
         connect(windows_[k].data(), &ZoomWindow::Resized, this, [this](int seat) { StartRepaint(seat); });
         connect(windows_[k].data(), &ZoomWindow::Closing, this, [this](int seat) { windows_[seat] = nullptr; });
     }
     ZoomWindow* w = windows_[k].data();
     w->show();
-    w->raise();
+    RaiseWindow(w);
     const QPointF at = ZoomOpenPlace(k, QRectF(form_.frameGeometry()), w->width(), w->height());
     w->move(Round(at.x()), Round(at.y()));
     StartRepaint(k);
@@ -137,49 +126,6 @@ QPointF PaneCardPlace(int view, const QRectF& surface, double tableHeight, doubl
         break;
     }
     return {left, top + 50.0 * scaleY / 15.0};
-}
-
-PlainPaneCard::PlainPaneCard(QWidget* table)
-    : QWidget(table, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setFixedSize(220, 331);  // 3300 × 4965 twips
-    const QPixmap bg = DesignPixmap(QStringLiteral("information_bg"));
-    if (!bg.isNull()) {
-        auto* back = new QLabel(this);
-        back->setPixmap(bg.scaled(size()));
-        back->setGeometry(rect());
-    } else {
-        setStyleSheet(QStringLiteral("background: rgb(250, 236, 200);"));
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(22, 26, 14, 26);
-    layout->setSpacing(0);
-    QFont f(QStringLiteral("AR PL UKai CN"));
-    f.setPixelSize(15);
-    f.setBold(true);
-    for (QLabel*& row : rows_) {
-        row = new QLabel(this);
-        row->setTextFormat(Qt::PlainText);
-        row->setStyleSheet(QStringLiteral("color: rgb(240, 208, 140); background: transparent;"));
-        row->setFont(f);
-        layout->addWidget(row, 1);
-    }
-}
-
-void PlainPaneCard::ShowCard(int view, const PlayerInfo& p, QPoint at) {
-    const bool coins = view == 1 || view == 4;
-    const QString coinsOrCredit = coins ? Number(p.Coins) + QStringLiteral("金币") : Number(p.Credit);
-    const QString rows[9][2] = {{QStringLiteral("玩家昵称"), QString::fromStdString(p.Nickname)},
-                                {QStringLiteral("性    别"), p.Sex != 0 ? QStringLiteral("男") : QStringLiteral("女")},
-                                {QStringLiteral("所 在 地"), QString::fromStdString(p.Region)},
-                                {QStringLiteral("积    分"), Number(p.Points)},
-                                {coins ? QStringLiteral("金    币") : QStringLiteral("信 用 度"), coinsOrCredit},
-                                {QStringLiteral("登录次数"), QString::number(p.Logins)},
-                                {QStringLiteral("掉线次数"), QString::number(p.Drops)},
-                                {QStringLiteral("胜场次数"), QString::number(p.Wins)},
-                                {QStringLiteral("败场次数"), QString::number(p.Losses)}};
-    for (int i = 0; i < 9; ++i) rows_[i]->setText(rows[i][0] + QStringLiteral("   ") + rows[i][1]);
-    move(at);
-    show();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -320,8 +266,13 @@ QString PaneBar::PhotoFolder() const { return hooks_.PhotoFolder.isEmpty() ? Pho
 
 QString PaneBar::SavePhoto(const VideoFrame& frame) {
     const QDateTime now = hooks_.Now ? hooks_.Now() : QDateTime::currentDateTime();
+    if (frame.isEmpty()) return {};  // no picture yet: nothing to take
     const std::optional<QString> path = qintar::SavePhoto(PhotoFolder(), frame, now);
-    if (!path) return {};
+    if (!path) {
+        if (!photoFailureTold_) form_.AddStatusText(QString::fromUtf8(kPhotoFailedText));
+        photoFailureTold_ = true;
+        return {};
+    }
     form_.AddStatusText(QString::fromUtf8(kPhotoSavedText));
     return *path;
 }

@@ -2,7 +2,7 @@
 // repaint timer Timer_Zoom, the twenty pane buttons ImCmd(0..19) on the bars
 // PicLocal(0..4) with their hover pictures and tips, blocking a seat's pane
 // and opening it again with ImgShow, photos and the album, the music-box
-// button, and the player card over a seat's pane.
+// button, and the player card over a seat's pane (the portraits' card).
 #pragma once
 
 #include "table/main_form.h"
@@ -38,15 +38,14 @@ public:
     void ZoomButton(int k);
     void Hide(int k);
     void Close(int k);
+    // Every shown window closed, in seat order (the table was minimised).
+    void CloseShown();
     void Paint(int k, const VideoFrame& frame);
 
     int ZoomSeat = 0;
     QTimer Timer_Zoom;
     // The repaint: the stored frame of ZoomSeat into its window, if open.
     void TimerZoomTick();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static bool Valid(int k) { return k >= 0 && k <= 4; }
@@ -74,19 +73,6 @@ public:
 QPointF PaneCardPlace(int view, const QRectF& surface, double tableHeight, double cardWidth, double scaleX,
                       double scaleY);
 
-// A plain stand-in of the player card: a small borderless window listing the
-// seat's record, until the table's own card window is wired in.
-class PlainPaneCard final : public QWidget, public PaneCard {
-public:
-    explicit PlainPaneCard(QWidget* table);
-    bool CardShown() const override { return isVisible(); }
-    int CardWidth() const override { return width(); }
-    void ShowCard(int view, const PlayerInfo& player, QPoint at) override;
-
-private:
-    std::array<QLabel*, 9> rows_{};
-};
-
 // What the bar's buttons reach outside the table.
 struct PaneBarHooks {
     std::function<void(const QString& folder)> OpenFolder;  // the album: the file browser on the folder
@@ -108,7 +94,9 @@ public:
     void ImgShowClick(int k);
     void PaneMouseMove(int k);
 
-    // The photo of a stored frame; the path written, empty when nothing was written.
+    // The photo of a stored frame; the path written, empty when nothing was
+    // written. An empty frame takes no photo; the first photo that cannot be
+    // written is told on the status lines.
     QString SavePhoto(const VideoFrame& frame);
     void OpenPhotoFolder();
 
@@ -130,6 +118,7 @@ private:
     ZoomWindows& zooms_;
     PaneCard& card_;
     PaneBarHooks hooks_;
+    bool photoFailureTold_ = false;
 };
 
 }  // namespace qintar

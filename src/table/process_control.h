@@ -6,24 +6,38 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
 namespace qintar {
 
 // Shows a message box with an OK button; an empty title is the default one.
 // Every text also goes to stderr as one line; on the offscreen platform no
-// dialog is shown (nobody could press OK). The text is plain text.
-void ShowMessageBox(const std::string& text, const std::string& title);
+// dialog is shown (nobody could press OK). The text is plain text. The box
+// stays in front of the owner window while that window is on the screen.
+void ShowMessageBox(const std::string& text, const std::string& title, QWidget* owner = nullptr);
+
+// The same box without waiting: it shows and the call returns; `closed` runs
+// when OK is pressed. On the offscreen platform the text goes to stderr and
+// `closed` runs at once.
+void ShowNoticeBox(const std::string& text, std::function<void()> closed, QWidget* owner = nullptr);
 
 class ProcessControl final : public ProcessPort {
 public:
     // The default end flushes the output and exits at once.
     ProcessControl();
     void EndProcess() override;
-    void MessageBox(const std::string& text, const std::string& title) override { ShowMessageBox(text, title); }
+    void MessageBox(const std::string& text, const std::string& title) override { ShowMessageBox(text, title, owner_); }
+    void ShowNotice(const std::string& text, std::function<void()> closed) override {
+        ShowNoticeBox(text, std::move(closed), owner_);
+    }
+    // The table window, which the message boxes stay in front of.
+    void SetOwnerWindow(QWidget* owner) { owner_ = owner; }
     // How the process ends; tests replace it.
     void SetProcessEnd(std::function<void()> end) { end_ = std::move(end); }
 
 private:
     std::function<void()> end_;
+    QWidget* owner_ = nullptr;
 };
 
 }  // namespace qintar

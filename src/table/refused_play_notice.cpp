@@ -1,5 +1,6 @@
 #include "table/refused_play_notice.h"
 
+#include "platform/desktop/window_effects.h"
 #include "table/design_picture.h"
 
 #include <QEvent>
@@ -18,7 +19,7 @@ constexpr int kShowMs = 3000;
 }  // namespace
 
 RefusedPlayNotice::RefusedPlayNotice(QWidget& table)
-    : QWidget(&table, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), table_(table) {
+    : QWidget(&table, SideWindowFlags() | Qt::WindowStaysOnTopHint), table_(table) {
     setObjectName(QStringLiteral("ChuPai"));
     setWindowTitle(QStringLiteral("出牌非法"));
     setFixedSize(kWidth, kHeight);
@@ -48,8 +49,14 @@ void RefusedPlayNotice::ShowNotice() {
     }
     show();
     TimerCount->start();
-    raise();
+    RaiseWindow(this);
     Label1->raise();
+}
+
+void RefusedPlayNotice::CloseNotice() {
+    hide();
+    TimerCount->stop();
+    placed_ = false;
 }
 
 bool RefusedPlayNotice::eventFilter(QObject* watched, QEvent* event) {

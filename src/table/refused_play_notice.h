@@ -16,6 +16,8 @@ public:
 
     // Shown (centred over the table the first time), in front, its timer started.
     void ShowNotice();
+    // Closed: hidden, its timer stopped, and centred afresh at its next showing.
+    void CloseNotice();
     // Tests and demos shorten the time it stays; 1.0 is the real time.
     void SetTimeScale(double scale);
 

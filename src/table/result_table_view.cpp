@@ -1,5 +1,6 @@
 #include "table/result_table_view.h"
 
+#include "platform/desktop/window_effects.h"
 #include "play/hand.h"
 #include "play/layout.h"
 #include "protocol/server_messages.h"
@@ -17,11 +18,6 @@ QColor ColourOf(NameColour c) {
     case NameColour::Yellow: break;
     }
     return kNameYellow;
-}
-
-void Toggle(QWidget* w) {
-    if (w == nullptr) return;
-    w->setVisible(!w->isVisible());
 }
 
 }  // namespace
@@ -43,13 +39,13 @@ ResultTableView::ResultTableView(MainForm& form, GameState& state)
 ResultTableView::~ResultTableView() = default;
 
 ScoreWindow& ResultTableView::Score() {
-    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_);
+    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_, state_.ScreenScaleX);
     return *score_;
 }
 
 HeroWindow& ResultTableView::Hero() {
     if (!hero_) {
-        hero_ = std::make_unique<HeroWindow>(&form_);
+        hero_ = std::make_unique<HeroWindow>(&form_, state_.ScreenScaleX);
         hero_->OnOpenGame([this](int game) {
             ScoreWindow& score = Score();
             if (score.isVisible()) score.hide();
@@ -61,11 +57,20 @@ HeroWindow& ResultTableView::Hero() {
 }
 
 InformationWindow& ResultTableView::Information() {
-    if (!information_) information_ = std::make_unique<InformationWindow>(&form_);
+    if (!information_) information_ = std::make_unique<InformationWindow>(&form_, state_.ScreenScaleX);
     return *information_;
 }
 
-// --- ResultView ------------------------------------------------------------------------------------------------------
+// --- ResultWindows ---------------------------------------------------------------------------------------------------
+
+void ResultTableView::ShowSeatInResults(int view, const std::string& nickname, int avatarIndex) {
+    ShowSeat(view, nickname, avatarIndex);
+}
+
+void ResultTableView::ClearResultLists() {
+    if (!score_) return;
+    for (QListWidget* list : score_->State) list->clear();
+}
 
 void ResultTableView::ShowSheet(const SheetLists& lists, const std::array<NameColour, kViewSeats>& names) {
     ScoreWindow& score = Score();
@@ -128,6 +133,20 @@ void ResultTableView::PopUpScore() {
     score.CentreOnTable();
     score.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     score.show();
+    RaiseWindow(&score);
+}
+
+void ResultTableView::ShowHero() {
+    HeroWindow& hero = Hero();
+    ShowSeatPlayers();
+    hero.show();
+    hero.raise();
+}
+
+void ResultTableView::ShowScore() {
+    ScoreWindow& score = Score();
+    ShowSeatPlayers();
+    score.show();
     score.raise();
 }
 
@@ -145,9 +164,14 @@ void ResultTableView::ClearResults() {
 void ResultTableView::ShowSeatPlayer(int view) {
     if (view < 0 || view >= kViewSeats) return;
     const PlayerInfo& player = state_.Players[view];
-    if (player.Nickname.empty()) return;
-    const QString name = QString::fromStdString(player.Nickname);
-    const int avatar = form_.ResIds().AvatarResIds[AvatarIndex(player.AvatarCode)];
+    ShowSeat(view, player.Nickname, AvatarIndex(player.AvatarCode));
+}
+
+void ResultTableView::ShowSeat(int view, const std::string& nickname, int avatarIndex) {
+    const auto& avatars = form_.ResIds().AvatarResIds;
+    if (view < 0 || view >= kViewSeats || nickname.empty()) return;
+    const QString name = QString::fromStdString(nickname);
+    const int avatar = avatarIndex >= 0 && avatarIndex < int(avatars.size()) ? avatars[avatarIndex] : 0;
     ScoreWindow& score = Score();
     score.ID[view]->setText(name);
     score.ID[view]->adjustSize();
@@ -164,7 +188,11 @@ void ResultTableView::ShowSeatPlayers() {
 
 // --- GameHistory -----------------------------------------------------------------------------------------------------
 
-void ResultTableView::SaveGameSheet(int game, const SheetLists& lists) { history_.Save(game, lists); }
+void ResultTableView::SaveGameSheet(int game, const SheetLists& lists) {
+    if (history_.Save(game, lists) || historyFailureTold_) return;
+    historyFailureTold_ = true;
+    form_.AddStatusText(QString::fromUtf8(kHistoryNotSavedText));
+}
 
 void ResultTableView::DeleteHistory() { history_.Remove(); }
 
@@ -193,8 +221,7 @@ void ResultTableView::ShowOwnReadyMark() {
 
 void ResultTableView::HideTable() {
     form_.showMinimized();
-    for (QWidget* w : {static_cast<QWidget*>(hero_.get()), static_cast<QWidget*>(score_.get()), talk_, vosSet_, huifu_})
-        if (w != nullptr) w->hide();
+    HideResultWindows();
 }
 
 void ResultTableView::ToggleScoreSheet(int game) {
@@ -207,7 +234,7 @@ void ResultTableView::ToggleScoreSheet(int game) {
     ShowSeatPlayers();
     LoadGameSheet(game);
     score.show();
-    score.raise();
+    RaiseWindow(&score);
 }
 
 void ResultTableView::ToggleHero() {
@@ -219,7 +246,7 @@ void ResultTableView::ToggleHero() {
     }
     ShowSeatPlayers();
     hero.show();
-    hero.raise();
+    RaiseWindow(&hero);
 }
 
 void ResultTableView::OpenRulesPage() {
@@ -227,12 +254,6 @@ void ResultTableView::OpenRulesPage() {
     const QUrl url = RulesPageUrl(host.isEmpty() ? QString::fromLatin1(kDefaultWebHost) : QString::fromUtf8(host));
     if (url.isEmpty()) return;
     if (openUrl_) openUrl_(url);
-}
-
-void ResultTableView::SetNeighbourWindows(QWidget* talk, QWidget* vosSet, QWidget* huifu) {
-    talk_ = talk;
-    vosSet_ = vosSet;
-    huifu_ = huifu;
 }
 
 // --- the player card -------------------------------------------------------------------------------------------------
@@ -255,15 +276,19 @@ void ResultTableView::HidePlayerCard() {
     if (information_ && information_->isVisible()) information_->hide();
 }
 
-// --- the neighbours' stand-ins
-// -----------------------------------------------------------------------------------------
+void ResultTableView::ClosePlayerCard() { information_.reset(); }
 
-void BarNeighbourStandIns::SendChatLine() { form_.Chat->clear(); }
+bool ResultTableView::CardShown() const { return information_ && information_->isVisible(); }
 
-void BarNeighbourStandIns::ToggleChatHistory() { Toggle(talk_); }
+int ResultTableView::CardWidth() const {
+    return information_ ? information_->width() : InformationWindow::CardWidth(state_.ScreenScaleX);
+}
 
-void BarNeighbourStandIns::ToggleSoundSettings() { Toggle(vosSet_); }
-
-void BarNeighbourStandIns::ToggleExitDialog(bool /*warning*/) { Toggle(exit_); }
+void ResultTableView::ShowCard(int view, const PlayerInfo& player, QPoint at) {
+    InformationWindow& card = Information();
+    card.move(at);
+    card.Fill(player, view);
+    card.show();
+}
 
 }  // namespace qintar

@@ -1,7 +1,7 @@
 // The result windows as the session sees them: the sheet window `Score`, the
-// history table `Hero`, the player card `Information` beside a portrait, the
-// game-history file, and the windows the button bar opens. Each window is
-// created on its first use.
+// history table `Hero`, the player card `Information` beside a portrait or a
+// video pane, the game-history file, and the windows the button bar opens.
+// Each window is created on its first use.
 #pragma once
 
 #include "core/game_state.h"
@@ -11,6 +11,7 @@
 #include "table/hero_window.h"
 #include "table/information_window.h"
 #include "table/main_form.h"
+#include "table/pane_bar.h"
 #include "table/score_window.h"
 
 #include <QUrl>
@@ -26,12 +27,14 @@ inline constexpr const char* kRulesPath = "/gameinfo/qintar/index.php";
 // The rules page's address; empty when the host is not an http or https address.
 QUrl RulesPageUrl(const QString& host);
 
-class ResultTableView final : public ResultView, public GameHistory, public BarWindows {
+class ResultTableView final : public ResultWindows, public GameHistory, public BarWindows, public PaneCard {
 public:
     ResultTableView(MainForm& form, GameState& state);
     ~ResultTableView() override;
 
-    // ResultView.
+    // ResultWindows.
+    void ShowSeatInResults(int view, const std::string& nickname, int avatarIndex) override;
+    void ClearResultLists() override;
     void ShowSheet(const SheetLists& lists, const std::array<NameColour, kViewSeats>& names) override;
     void AddHeroScore(int view, const std::string& grade, const std::string& total) override;
     void AddHeroGame(const std::string& numberLine) override;
@@ -39,13 +42,15 @@ public:
     void ShowSeatCash(int view, const std::string& text) override;
     void LayoutResultCards(int view, int count) override;
     void PopUpScore() override;
+    void ShowHero() override;
+    void ShowScore() override;
     void ClearResults() override;
 
-    // GameHistory.
+    // GameHistory. The first sheet that cannot be stored is told on the status lines.
     void SaveGameSheet(int game, const SheetLists& lists) override;
     void DeleteHistory() override;
 
-    // BarWindows.
+    // BarWindows (and ResultWindows).
     void HideResultWindows() override;
     void ShowOwnReadyMark() override;
     void HideTable() override;
@@ -62,6 +67,13 @@ public:
     void ShowPlayerCard(int view);
     // The card hidden when it is shown.
     void HidePlayerCard();
+    // The card closed: made afresh at its next showing.
+    void ClosePlayerCard();
+
+    // PaneCard: the same card over a seat's video pane.
+    bool CardShown() const override;
+    int CardWidth() const override;
+    void ShowCard(int view, const PlayerInfo& player, QPoint at) override;
 
     // The seat's name and portrait in `Score` and `Hero`, from its player
     // record; a seat nobody holds keeps what it shows. Each of the two windows
@@ -69,8 +81,6 @@ public:
     void ShowSeatPlayer(int view);
     void ShowSeatPlayers();
 
-    // Windows of other parts that 隐藏 hides; null ones are skipped. Not owned.
-    void SetNeighbourWindows(QWidget* talk, QWidget* vosSet, QWidget* huifu);
     // How web pages are opened; tests replace it.
     void SetUrlOpener(std::function<bool(const QUrl&)> open) { openUrl_ = std::move(open); }
     void SetHistoryFile(const GameHistoryFile& file) { history_ = file; }
@@ -85,40 +95,16 @@ public:
     bool HasInformation() const { return information_ != nullptr; }
 
 private:
+    void ShowSeat(int view, const std::string& nickname, int avatarIndex);
+
     MainForm& form_;
     GameState& state_;
     GameHistoryFile history_;
+    bool historyFailureTold_ = false;
     std::unique_ptr<ScoreWindow> score_;
     std::unique_ptr<HeroWindow> hero_;
     std::unique_ptr<InformationWindow> information_;
-    QWidget* talk_ = nullptr;
-    QWidget* vosSet_ = nullptr;
-    QWidget* huifu_ = nullptr;
     std::function<bool(const QUrl&)> openUrl_;
-};
-
-// The chat, sound-settings and exit windows as the bar reaches them, until
-// their own parts stand in: the chat box is emptied, and the other buttons
-// show or hide the window they are given, if any.
-class BarNeighbourStandIns final : public BarNeighbours {
-public:
-    explicit BarNeighbourStandIns(MainForm& form) : form_(form) {}
-    void SetWindows(QWidget* talk, QWidget* vosSet, QWidget* exitDialog) {
-        talk_ = talk;
-        vosSet_ = vosSet;
-        exit_ = exitDialog;
-    }
-
-    void SendChatLine() override;
-    void ToggleChatHistory() override;
-    void ToggleSoundSettings() override;
-    void ToggleExitDialog(bool warning) override;
-
-private:
-    MainForm& form_;
-    QWidget* talk_ = nullptr;
-    QWidget* vosSet_ = nullptr;
-    QWidget* exit_ = nullptr;
 };
 
 }  // namespace qintar

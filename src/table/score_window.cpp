@@ -1,10 +1,10 @@
 #include "table/score_window.h"
 
-#include "table/design_picture.h"
+#include "platform/desktop/window_effects.h"
+#include "table/window_chrome.h"
 #include "table/window_style.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QWindow>
 
 namespace qintar {
@@ -18,17 +18,19 @@ constexpr std::array<int, 5> kTouLeft = {120, 2160, 4200, 6240, 8280};
 constexpr std::array<int, 5> kIdLeft = {960, 3000, 5040, 7200, 9120};
 }  // namespace
 
-ScoreWindow::ScoreWindow(QWidget* table) : QWidget(table, Qt::Tool | Qt::FramelessWindowHint), table_(table) {
+ScoreWindow::ScoreWindow(QWidget* table, double scale)
+    : QWidget(table, SideWindowFlags()), table_(table), scale_(scale) {
     setObjectName(QStringLiteral("Score"));
     setWindowTitle(QStringLiteral("战绩板"));
-    setFixedSize(Twips(10185), Twips(7185));
-    setWindowOpacity(kWindowOpacity);
+    setFixedSize(Twips(10185, scale_), Twips(7185, scale_));
+    SetWindowAlpha(this, kWindowOpacity);
 
     const QColor back = Bgr(0x0080C0FF);
-    const QFont listFont = WindowFont("宋体", 9, true);
+    const QFont listFont = WindowFont("宋体", 9 * scale_, true);
     for (int v = 0; v < 5; ++v) {
-        State[v] = MakeWindowList(this, TwipsRect(kColumnLeft[v], 1245, kColumnWidth[v], 4890), back, listFont);
-        State[v + 5] = MakeWindowList(this, TwipsRect(kSummaryLeft[v], 6360, kSummaryWidth[v], 750), back, listFont);
+        State[v] = MakeWindowList(this, TwipsRect(kColumnLeft[v], 1245, kColumnWidth[v], 4890, scale_), back, listFont);
+        State[v + 5] =
+            MakeWindowList(this, TwipsRect(kSummaryLeft[v], 6360, kSummaryWidth[v], 750, scale_), back, listFont);
         State[v]->setObjectName(QStringLiteral("State_%1").arg(v));
         State[v + 5]->setObjectName(QStringLiteral("State_%1").arg(v + 5));
         State[v + 5]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -36,22 +38,13 @@ ScoreWindow::ScoreWindow(QWidget* table) : QWidget(table, Qt::Tool | Qt::Framele
     for (int v = 0; v < 5; ++v) {
         Tou[v] = new ImageControl(this);
         Tou[v]->SetStretch(true);
-        Tou[v]->setGeometry(TwipsRect(kTouLeft[v], 480, 675, 615));
-        ID[v] = MakeWindowLabel(this, TwipsRect(kIdLeft[v], 600, 0, 0).topLeft(), WindowFont("宋体", 10.5, true),
-                                Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v));
+        Tou[v]->setGeometry(TwipsRect(kTouLeft[v], 480, 675, 615, scale_));
+        ID[v] =
+            MakeWindowLabel(this, TwipsRect(kIdLeft[v], 600, 0, 0, scale_).topLeft(),
+                            WindowFont("宋体", 10.5 * scale_, true), Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v));
         ID[v]->setObjectName(QStringLiteral("ID_%1").arg(v));
     }
-    for (int i = 0; i < 2; ++i) {
-        Image1[i] = new ImageControl(this);
-        Image1[i]->SetStretch(true);
-        Image1[i]->setGeometry(TwipsRect(i == 0 ? 9600 : 9840, 120, 255, 255));
-        Image1[i]->setCursor(Qt::PointingHandCursor);
-        connect(Image1[i], &ImageControl::Clicked, this, &QWidget::hide);
-    }
-    // The second close image is the first one's hover look; both close.
-    Image1[0]->SetPicture(DesignPixmap(QStringLiteral("close_button")));
-    Image1[1]->hide();
-    Image1[0]->move(Image1[1]->pos());
+    Image1 = MakeClosePictures(this, 9600, scale_);
     CentreOnTable();
 }
 
@@ -89,12 +82,7 @@ void ScoreWindow::Clear() {
 void ScoreWindow::CentreOnTable() { CentreOver(this, table_); }
 
 void ScoreWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QPixmap background = DesignPixmap(QStringLiteral("score_bg"));
-    if (!background.isNull())
-        painter.drawPixmap(rect(), background);
-    else
-        painter.fillRect(rect(), QColor(64, 24, 16));
+    PaintDesignBackground(this, scale_ < 1.0 ? QStringLiteral("score_bg_small") : QStringLiteral("score_bg"));
 }
 
 void ScoreWindow::mousePressEvent(QMouseEvent* event) {

@@ -1,29 +1,61 @@
 #include "table/secondary_windows.h"
 
+#include "table/chat/table_chat.h"
+#include "table/exit_windows.h"
+#include "table/pane_bar.h"
+#include "table/reconnect_window.h"
+#include "table/refused_play_notice.h"
+#include "table/result_table_view.h"
+#include "table/vos_set.h"
+
 namespace qintar {
 
-void SecondaryWindowSet::Join(std::string name, std::function<void()> hide, std::function<void()> close) {
-    windows_.push_back({std::move(name), std::move(hide), std::move(close)});
-}
-
-void SecondaryWindowSet::HideAllSecondary(HideAllKey key) {
-    // Each window on its own: one that cannot be hidden does not stop the others.
-    for (const Window& w : windows_) {
-        if (key == HideAllKey::TablePicture && w.Close)
-            w.Close();
-        else if (w.Hide)
-            w.Hide();
+void TableSecondaryWindows::HideAllSecondary(HideAllKey key) {
+    const bool close = key == HideAllKey::TablePicture;
+    if (close) {
+        results_.ClosePlayerCard();
+    } else {
+        results_.HidePlayerCard();
+    }
+    chat_.HideChatWindows();  // the history and the phrase window
+    if (close) {
+        settings_.Close();
+        exits_.CloseExit();
+    } else {
+        settings_.Hide();
+        exits_.HideExit();
+    }
+    results_.HideResultWindows();  // the ranking and the sheet
+    if (close) {
+        notice_.CloseNotice();
+    } else {
+        notice_.hide();
     }
 }
 
-void SecondaryWindowSet::HideSpeechBubbles() {
-    if (hideBubbles_) hideBubbles_();
+void TableSecondaryWindows::HideSpeechBubbles() { chat_.HideSpeechBubbles(); }
+
+void TableSecondaryWindows::UnloadAll(ZoomWindows& zooms, TableTimers& timers) {
+    notice_.CloseNotice();
+    for (int k = 0; k <= 4; ++k) zooms.Close(k);
+    exits_.UnloadExitWindows();
+    timers.UnloadReconnectWindow();
+    chat_.CloseSpeechBubbles();
+    results_.HideResultWindows();
+    chat_.HideChatWindows();
+    results_.ClosePlayerCard();
+    settings_.Close();
 }
 
-std::vector<std::string> SecondaryWindowSet::Names() const {
-    std::vector<std::string> names;
-    for (const Window& w : windows_) names.push_back(w.Name);
-    return names;
+void TableBarNeighbours::SendChatLine() { chat_.SendChatLine(); }
+
+void TableBarNeighbours::ToggleChatHistory() { chat_.ShowChatHistory(); }
+
+void TableBarNeighbours::ToggleSoundSettings() { settings_.Toggle(); }
+
+void TableBarNeighbours::HideSideWindows() {
+    chat_.HideChatWindows();
+    settings_.Hide();
 }
 
 }  // namespace qintar

@@ -32,7 +32,7 @@ TableKeys::TableKeys(QWidget& window, GameState& state, TableActions& actions, K
 
 void TableKeys::Pic1KeyDown(int keyCode) {
     if (keyCode == kKeyEscape) {
-        windows_.ToggleExitDialog(false);
+        actions_.ToggleExitDialog(false);
         return;  // Esc neither completes nor breaks Alt and C
     }
     if (keyCode == kKeyF1) actions_.HideAll();

@@ -22,13 +22,11 @@ inline constexpr int kKeyBackspace = 8, kKeyEscape = 27, kKeyAlt = 18, kKeyC = 6
 // Esc 27, F1 to F12 112 to 123, Alt 18, Shift 16, Ctrl 17; 0 for a key that has none.
 int GameKeyCode(const QKeyEvent& event);
 
-// The windows the keys open.
+// The chat windows the keys and the frame's drag reach (the exit dialog is
+// the session's: its warning line follows the game).
 class KeyedWindows {
 public:
     virtual ~KeyedWindows() = default;
-    // The exit dialog shown (placed over the table's middle) or, when shown, hidden.
-    // The key shows it as a plain window; the frame's close button shows it topmost.
-    virtual void ToggleExitDialog(bool topmost) = 0;
     // The chat history shown topmost with its top-left corner at that screen point.
     virtual void ShowChatHistory(QPoint topLeft) = 0;
     // The chat history and the phrase window hidden (the window is about to be dragged).

@@ -1,14 +1,17 @@
 #include "table/table_view.h"
 
+#include "platform/desktop/window_effects.h"
 #include "play/hand.h"
 #include "play/layout.h"
 #include "play/own_play.h"
 #include "services/picture_resources.h"
 #include "table/chat/table_chat.h"
+#include "table/pane_bar.h"
 #include "table/refused_play_notice.h"
 
 #include "table/design_picture.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QListWidget>
@@ -76,6 +79,15 @@ void TableWindowView::SetStatusLine(int line, const std::string& text) {
     list->addItem(QString::fromStdString(text));
 }
 
+void TableWindowView::SetLocation(const std::string& text, int fontSize) {
+    QFont font = form_.Location->font();
+    font.setPointSize(fontSize);
+    form_.Location->setFont(font);
+    form_.Location->setText(QString::fromStdString(text));
+}
+
+void TableWindowView::SetCaption(const std::string& caption) { form_.setWindowTitle(QString::fromStdString(caption)); }
+
 void TableWindowView::ShowRefusedPlay() {
     if (notice_ != nullptr)
         notice_->ShowNotice();
@@ -85,7 +97,7 @@ void TableWindowView::ShowRefusedPlay() {
 
 void TableWindowView::ClearTable() {
     for (QListWidget* line : form_.Sysmsg) line->clear();
-    if (chat_ != nullptr) chat_->ClearChatHistory();
+    if (chat_ != nullptr) chat_->TableLeft();
     for (int v = 0; v < kViewSeats; ++v) {
         form_.Tou[v]->ClearPicture();
         form_.Nid[v]->clear();
@@ -245,9 +257,22 @@ void TableWindowView::ClearStatusLine(int line) {
     if (line == 0 || line == 1) form_.Sysmsg[line]->clear();
 }
 
+void TableWindowView::CloseFloatingWindows() {
+    if (zooms_ != nullptr) zooms_->CloseShown();
+    CloseSpeechBubbles();
+}
+
+void TableWindowView::CloseSpeechBubbles() {
+    if (chat_ != nullptr) chat_->CloseSpeechBubbles();
+}
+
+void TableWindowView::ParkSpeechBubbles() {
+    if (chat_ != nullptr) chat_->Bubbles().MakeTransparent();
+}
+
 void TableWindowView::RestoreTable() {
     form_.showNormal();
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;  // nothing to bring forward there
+    if (!WindowEffectsShown()) return;  // nothing to bring forward there
     form_.raise();
     form_.activateWindow();
 }

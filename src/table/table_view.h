@@ -12,13 +12,13 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace qintar {
 
 class VideoLibrary;
 class TableChat;
 class RefusedPlayNotice;
+class ZoomWindows;
 
 // Shown in the status line when the rules refuse the raised cards.
 inline constexpr const char* kRefusedPlayText = "不能这样出牌！";
@@ -31,7 +31,8 @@ class TableWindowView final : public TableView, public CardView, public Animatio
 public:
     TableWindowView(MainForm& form, GameState& state) : form_(form), state_(state) {}
 
-    // TableView.
+    // TableView: the countdown `Number` beside `Time_Img`, the decision buttons `img_oper1`, the play buttons
+    // `Operation`, the bar `AnNiu` and the status lines `Sysmsg`.
     void NewGameReset() override { form_.NewGameReset(); }
     void ShowCountdown(int seconds, bool red) override;
     void HideCountdown() override;
@@ -40,6 +41,11 @@ public:
     void ShowBarPicture(int button, int entry) override;
     void SetStatusLine(int line, const std::string& text) override;
     void MinimizeTable() override { form_.showMinimized(); }
+    // The window in its normal state (the lobby's restore order).
+    void ShowNormal() { form_.showNormal(); }
+    // Start-up: the location text under the table and the window's caption.
+    void SetLocation(const std::string& text, int fontSize);
+    void SetCaption(const std::string& caption);
     void ShowRefusedPlay() override;
     void ClearTable() override;
 
@@ -51,8 +57,11 @@ public:
     void SetPlayerVisible(bool visible) override { form_.GIFplayer->setVisible(visible); }
     bool PlayResAnimation(int resId, int loops) override;
 
-    // The table's chat, whose history leaving the table empties; not owned.
+    // The table's chat, whose history leaving the table empties and whose
+    // speech bubbles float over the table; not owned.
     void SetChat(TableChat* chat) { chat_ = chat; }
+    // The video zoom windows, which float over the table; not owned.
+    void SetZoomWindows(ZoomWindows* zooms) { zooms_ = zooms; }
 
     // The refused-play notice `ChuPai`; without one the status line tells it.
     void SetRefusedPlayNotice(RefusedPlayNotice* notice) { notice_ = notice; }
@@ -70,25 +79,17 @@ public:
     void AddStatusText(const std::string& text) override { form_.AddStatusText(QString::fromStdString(text)); }
     void RestoreTable() override;
     bool TableMinimized() const override { return form_.isMinimized(); }
-    // Each runs the hooks the windows that float over the table have set.
-    void CloseFloatingWindows() override { RunHooks(floatingHooks_); }
-    void CloseSpeechBubbles() override { RunHooks(bubbleHooks_); }
-    void ParkSpeechBubbles() override { RunHooks(bubbleParkHooks_); }
+    void CloseFloatingWindows() override;
+    void CloseSpeechBubbles() override;
+    void ParkSpeechBubbles() override;
     void UnloadTable() override {
         if (unload_) unload_();
     }
 
-    // The zoom windows and the speech bubbles register how they are closed.
-    void AddFloatingWindowHook(std::function<void()> close) { floatingHooks_.push_back(std::move(close)); }
-    void AddSpeechBubbleHook(std::function<void()> close) { bubbleHooks_.push_back(std::move(close)); }
-    void AddSpeechBubbleParkHook(std::function<void()> park) { bubbleParkHooks_.push_back(std::move(park)); }
     // The program's orderly close of the window and its neighbours.
     void SetUnload(std::function<void()> unload) { unload_ = std::move(unload); }
 
 private:
-    static void RunHooks(const std::vector<std::function<void()>>& hooks) {
-        for (const auto& hook : hooks) hook();
-    }
     static bool IsView(int view) { return view >= 0 && view < kViewSeats; }
     void ShowFace(ImageControl* picture, CardCode code);
 
@@ -96,9 +97,7 @@ private:
     GameState& state_;
     TableChat* chat_ = nullptr;
     RefusedPlayNotice* notice_ = nullptr;
-    std::vector<std::function<void()>> floatingHooks_;
-    std::vector<std::function<void()>> bubbleHooks_;
-    std::vector<std::function<void()>> bubbleParkHooks_;
+    ZoomWindows* zooms_ = nullptr;
     std::function<void()> unload_;
 };
 

@@ -108,4 +108,29 @@ void VosSet::Close(bool cancel) {
     OptionChanged.fill(false);
 }
 
+SoundSettings::~SoundSettings() = default;
+
+void SoundSettings::Toggle() {
+    if (window_ && window_->isVisible()) {
+        window_->hide();
+        return;
+    }
+    // Load: the table colour row shows blue when the local player's voice set is "00".
+    if (!window_) window_ = std::make_unique<VosSet>(ids_, switches_, state_.Players[0].VoiceSet == "00");
+    const QRect table = table_.isMinimized() ? table_.normalGeometry() : table_.frameGeometry();
+    const QPoint inTable =
+        surface_.mapTo(&table_, QPoint(0, 0)) + (table_.geometry().topLeft() - table_.frameGeometry().topLeft());
+    const int left = table.left() + inTable.x() + surface_.width() - window_->width();
+    const double top = table.top() + inTable.y() + surface_.height() - window_->height() - 100.0 * state_.ScreenScaleX;
+    window_->move(left, static_cast<int>(std::lround(top)));
+    window_->show();
+    window_->raise();
+}
+
+void SoundSettings::Hide() {
+    if (window_) window_->hide();
+}
+
+void SoundSettings::Close() { window_.reset(); }
+
 }  // namespace qintar

@@ -4,6 +4,7 @@
 // last closed. Nothing is stored.
 #pragma once
 
+#include "core/game_state.h"
 #include "table/design_window.h"
 #include "table/image_control.h"
 
@@ -58,6 +59,35 @@ private:
     const ImageResIdTables& ids_;
     SoundSwitches& switches_;
     std::array<int, kRows> rowPicture_{};
+};
+
+// The 设置 button's window: `VosSet`, loaded on its first showing, shown or
+// hidden by the button, hidden or closed by the hide-all keys.
+class SoundSettings {
+public:
+    // The table window and its surface, which the window is placed against.
+    SoundSettings(QWidget& table, const QWidget& surface, const ImageResIdTables& ids, SoundSwitches& switches,
+                  const GameState& state)
+        : table_(table), surface_(surface), ids_(ids), switches_(switches), state_(state) {}
+    ~SoundSettings();
+
+    // Hidden when shown; otherwise its right edge on the surface's right
+    // edge, its bottom 1500 × ScreenScaleX twips above the surface's bottom, shown.
+    void Toggle();
+    void Hide();
+    // Closed: the window and its state go; the next showing loads it afresh.
+    void Close();
+
+    // The window while loaded; null otherwise.
+    VosSet* Window() const { return window_.get(); }
+
+private:
+    QWidget& table_;
+    const QWidget& surface_;
+    const ImageResIdTables& ids_;
+    SoundSwitches& switches_;
+    const GameState& state_;
+    std::unique_ptr<VosSet> window_;
 };
 
 }  // namespace qintar

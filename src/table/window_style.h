@@ -1,7 +1,11 @@
 // Small helpers shared by the secondary windows of the table: places given in
 // twips (15 to the pixel), the design's BGR colours, fonts by the design's
 // family names, and plain-text labels and list boxes in the design's look.
+// A window drawn at the small screen scale multiplies its twips and points
+// by that scale, so it keeps its size against the table.
 #pragma once
+
+#include "table/line_rows.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,6 +14,8 @@
 #include <QPalette>
 #include <QRect>
 #include <QWidget>
+
+#include <cmath>
 
 namespace qintar {
 
@@ -20,6 +26,12 @@ inline constexpr double kWindowOpacity = 200.0 / 255.0;
 inline int Twips(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 inline QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+// The same at a scale: pixels of twips times the scale.
+inline int Twips(double twips, double scale) { return static_cast<int>(std::lround(twips * scale / kTwipsPerPixel)); }
+inline QRect TwipsRect(double left, double top, double width, double height, double scale) {
+    const int l = Twips(left, scale), t = Twips(top, scale);
+    return QRect(l, t, Twips(left + width, scale) - l, Twips(top + height, scale) - t);
 }
 
 // A colour written as the toolkit's &H00BBGGRR value.
@@ -65,9 +77,10 @@ inline QListWidget* MakeWindowList(QWidget* parent, const QRect& r, const QColor
     list->setUniformItemSizes(true);
     list->setStyleSheet(QStringLiteral("QListWidget { background: %1; color: black; border: 1px solid rgb(120, 60, "
                                        "20); }"
-                                       "QListWidget::item { padding: 1px 0; margin: 0; }"
+                                       "QListWidget::item { padding: 0; margin: 0; }"
                                        "QListWidget::item:selected { background: rgb(0, 0, 128); color: white; }")
                             .arg(back.name()));
+    FitWholeRows(list);
     return list;
 }
 

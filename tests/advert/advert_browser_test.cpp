@@ -1,6 +1,8 @@
-// The advertisement browser against a local HTTP server: a page that loads, a
-// page that fails, a redirect to another scheme, a page that opens a pop-up,
-// refused addresses, a renderer that dies, and no engine without an address.
+// The advertisement browser against a local HTTP server, with the web engine's
+// module loaded as the program loads it: a page that loads, a page that fails,
+// a redirect to another scheme, a page that opens a pop-up, refused addresses,
+// a renderer that dies, no engine without an address, and no page without a
+// module.
 #include "table/advert_browser.h"
 #include "table/main_form.h"
 #include "test_http_server.h"
@@ -8,8 +10,6 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ protected:
 
     GameState state;
     MainForm form{state};
-    AdvertBrowser browser{form, state};
+    AdvertBrowser browser{form, state, QStringLiteral(QINTAR_ADVERT_MODULE)};
     TestHttpServer server;
 };
 
@@ -91,7 +91,7 @@ TEST_F(Advert, UnreachableServersAndOutsideNamesFail) {
          {"http://127.0.0.1:" + std::to_string(port) + "/ad", std::string("http://ads.example.com/banner")}) {
         GameState s;
         MainForm f(s);
-        AdvertBrowser b(f, s);
+        AdvertBrowser b(f, s, QStringLiteral(QINTAR_ADVERT_MODULE));
         QSignalSpy failed(&b, &AdvertBrowser::Failed);
         b.ShowAdvert(url);
         EXPECT_TRUE(failed.wait(15000)) << url;
@@ -133,16 +133,16 @@ TEST_F(Advert, APageOpensNoPopUp) {
     QSignalSpy nothing(&browser, &AdvertBrowser::Failed);
     nothing.wait(1500);  // time for the page's script to try
     EXPECT_FALSE(server.asked.contains(QStringLiteral("/opened")));
-    EXPECT_EQ(browser.View()->url().path(), QStringLiteral("/popup"));
+    EXPECT_EQ(browser.View()->property("url").toUrl().path(), QStringLiteral("/popup"));
     int webViews = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QWebEngineView*>(w) != nullptr) ++webViews;
+        if (w->inherits("QWebEngineView")) ++webViews;
     EXPECT_EQ(webViews, 0);  // ours lies inside the table
 }
 
 TEST_F(Advert, ADeadRendererHidesTheBrowserAndTheTableGoesOn) {
     ASSERT_TRUE(Navigate(server.Url("/ad").toStdString()));
-    const qint64 pid = browser.View()->page()->renderProcessPid();
+    const qint64 pid = browser.RendererPid();
     ASSERT_GT(pid, 0);
     QSignalSpy gone(&browser, &AdvertBrowser::RendererGone);
     ::kill(pid_t(pid), SIGKILL);
@@ -152,6 +152,25 @@ TEST_F(Advert, ADeadRendererHidesTheBrowserAndTheTableGoesOn) {
     // A later address loads again in a fresh renderer.
     state.AdvertFailed = false;
     EXPECT_TRUE(Navigate(server.Url("/ad").toStdString()));
+}
+
+TEST_F(Advert, WithoutAUsableModuleNoPageShowsAndTheTableGoesOn) {
+    const QString notAModule = QCoreApplication::applicationFilePath();
+    for (const QString& path :
+         {QStringLiteral("/nonexistent/qintar_advert.so"), QStringLiteral("qintar_advert.so"), notAModule, QString()}) {
+        GameState s;
+        MainForm f(s);
+        AdvertBrowser b(f, s, path);
+        QSignalSpy failed(&b, &AdvertBrowser::Failed);
+        b.ShowAdvert(server.Url("/ad").toStdString());
+        EXPECT_EQ(failed.size(), 1) << path.toStdString();
+        EXPECT_TRUE(s.AdvertFailed) << path.toStdString();
+        EXPECT_EQ(b.View(), nullptr) << path.toStdString();
+        EXPECT_FALSE(f.WebBrowser1->isVisibleTo(&f)) << path.toStdString();
+        b.ShowAdvert(server.Url("/ad").toStdString());  // a later address: still no page, no crash
+        EXPECT_EQ(failed.size(), 2) << path.toStdString();
+    }
+    EXPECT_TRUE(server.asked.isEmpty());
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ int main(int argc, char** argv) {
     QTemporaryDir dataDir;
     setenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit().constData(), 1);
     setenv("XDG_DATA_HOME", dataDir.path().toLocal8Bit().constData(), 1);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -232,17 +232,25 @@ TEST(Hostile, EveryTruncation) {
     EXPECT_EQ(last, 3u);
 }
 
+// One frame large enough that most of its codes are decoded far from the end of the frame.
+std::vector<std::uint8_t> LargeFrame() {
+    GifBuilder b;
+    b.Header(8).Image(SimpleImage(120, 80, 8, 11));
+    return b.Trailer().bytes;
+}
+
 TEST(Hostile, RandomCorruption) {
-    const auto whole = SampleAnimation();
-    std::mt19937 rng(7);
-    for (int n = 0; n < 5000; ++n) {
-        auto bytes = whole;
-        const int flips = 1 + int(rng() % 4);
-        for (int i = 0; i < flips; ++i) bytes[rng() % bytes.size()] = std::uint8_t(rng());
-        DecodedGif gif;
-        LoadGifData(bytes, gif);
-        if (gif.FrameCount() > 0) {
-            ASSERT_LE(std::uint64_t(gif.strip.Width()) * gif.strip.Height(), kMaxStripBytes);
+    for (const auto& whole : {SampleAnimation(), LargeFrame()}) {
+        std::mt19937 rng(7);
+        for (int n = 0; n < 5000; ++n) {
+            auto bytes = whole;
+            const int flips = 1 + int(rng() % 4);
+            for (int i = 0; i < flips; ++i) bytes[rng() % bytes.size()] = std::uint8_t(rng());
+            DecodedGif gif;
+            LoadGifData(bytes, gif);
+            if (gif.FrameCount() > 0) {
+                ASSERT_LE(std::uint64_t(gif.strip.Width()) * gif.strip.Height(), kMaxStripBytes);
+            }
         }
     }
 }
@@ -253,6 +261,7 @@ TEST(Hostile, RegressionFixtures) {
         {"huge_frame_100_bytes.gif", 0},
         {"code_past_table.gif", 1},
         {"outside_screen_zero_frame_no_trailer.gif", 2},
+        {"repeat_run_large_frame.gif", 1},
     };
     const std::filesystem::path dir = QINTAR_FIXTURES_DIR;
     std::size_t seen = 0;

@@ -81,15 +81,21 @@ TEST(Lzw, ExactCodeSequences) {
         const Decoded d = DecodeCodes(c.codes, c.minCodeSize, c.outSize);
         EXPECT_EQ(d.pixels, c.pixels) << c.name;
         EXPECT_EQ(d.result.end, c.end) << c.name;
+        // Far from the end of a large output strings are copied without clamping: the same codes end the same way.
+        if (c.end != LzwEnd::OutputFull) {
+            const Decoded large = DecodeCodes(c.codes, c.minCodeSize, c.outSize + 20000);
+            EXPECT_EQ(large.pixels, c.pixels) << c.name << " (large output)";
+            EXPECT_EQ(large.result.end, c.end) << c.name << " (large output)";
+        }
     }
 }
 
 TEST(Lzw, NeverWritesPastTheSlack) {
     // A long string code at the very end of a small output.
     testing::LzwOptions o;
-    const std::vector<std::uint8_t> pixels(500, 7);
+    const std::vector<std::uint8_t> pixels(20000, 7);
     auto codes = testing::LzwEncode(pixels, 3, o);
-    for (std::size_t outSize : {1u, 2u, 3u, 17u, 99u, 499u}) {
+    for (std::size_t outSize : {1u, 2u, 3u, 17u, 99u, 499u, 4111u, 4112u, 4113u, 4200u, 9001u}) {
         std::vector<std::uint8_t> c = codes;
         const std::size_t n = c.size();
         c.resize(n + LzwDecoder::kInputPadding, 0);

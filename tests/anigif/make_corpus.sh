@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # make_corpus.sh OUTDIR
 # Makes the GIF test corpus with ImageMagick (an encoder independent of ours): interlaced images of odd heights,
-# every colour-table size, tiny and odd sizes, local colour tables, transparency, each disposal, loop blocks, and a
-# large animation for the benchmark. Deterministic: fixed seeds.
+# every colour-table size, tiny and odd sizes, local colour tables, transparency, each disposal, loop blocks, and two
+# large animations for the benchmarks. Deterministic: fixed seeds.
 set -euo pipefail
 out=${1:?usage: make_corpus.sh OUTDIR}
 mkdir -p "$out"
@@ -51,3 +51,11 @@ for i in $(seq 0 47); do
     frames+=( \( "$tmp/big.png" -roll +$((i * 10))+$((i * 7)) \) )
 done
 convert -delay 4 -loop 0 "${frames[@]}" -colors 256 "large_animation.gif"
+
+# The long animation for the whole-process benchmark: 60 frames of 640 x 480, one 256-colour table.
+convert "$tmp/plasma.png" -resize 640x480! +dither -colors 256 "$tmp/big640.png"
+frames=()
+for i in $(seq 0 59); do
+    frames+=( \( "$tmp/big640.png" -roll +$((i * 11))+$((i * 5)) \) )
+done
+convert -delay 4 -loop 0 "${frames[@]}" +dither -colors 256 "big_anim.gif"

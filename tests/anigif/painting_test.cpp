@@ -79,6 +79,7 @@ std::vector<Source> BuiltSources() {
 std::vector<Source> AllSources(bool withLarge) {
     std::vector<Source> all = BuiltSources();
     for (const auto& path : testing::CorpusFiles()) {
+        if (path.filename() == "big_anim.gif") continue;  // the decode benchmark's file; large_animation stands for it
         if (!withLarge && path.filename() == "large_animation.gif") continue;
         all.push_back({path.filename().string(), testing::ReadBytes(path)});
     }

@@ -191,12 +191,6 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     const WindowMessage minimise{kWmSysCommand, kScMinimize, 0};
     GameState& gs = client.State();
     client.Form().show();
-    // A secondary window that F1 on the table closes, and one it hides.
-    std::vector<std::string> windows;
-    client.SecondaryWindowsSet().Join(
-        "Information", [&] { windows.push_back("Information hidden"); },
-        [&] { windows.push_back("Information closed"); });
-    client.SecondaryWindowsSet().Join("Talk", [&] { windows.push_back("Talk hidden"); });
 
     auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
@@ -207,7 +201,6 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     EXPECT_FALSE(gs.BossKeyMode);
     press(Qt::Key_F1, Qt::ShiftModifier);  // the shift state does not matter
     EXPECT_TRUE(gs.BossKeyMode);
-    EXPECT_EQ(windows, (std::vector<std::string>{"Information closed", "Talk hidden"}));
     EXPECT_TRUE(gs.NoPopups);
     EXPECT_TRUE(gs.HideAllUsed);
     EXPECT_EQ(gs.TurnSeconds, 0);
@@ -226,21 +219,6 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     EXPECT_EQ(gs.TimeoutCount, 0);
     lobby.ReadPending();
     EXPECT_EQ(toLobby, (std::vector<WindowMessage>{minimise, minimise}));
-    EXPECT_EQ(ends, 0);
-}
-
-TEST_F(ClientServices, F1InTheChatBoxOnlyHidesTheSecondaryWindows) {
-    std::vector<std::string> windows;
-    client.SecondaryWindowsSet().Join(
-        "Information", [&] { windows.push_back("Information hidden"); },
-        [&] { windows.push_back("Information closed"); });
-    client.SecondaryWindowsSet().JoinSpeechBubbles([&] { windows.push_back("bubbles hidden"); });
-    WindowEndpoint lobby;
-    ASSERT_TRUE(lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [](const WindowMessage&) {}));
-    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(client.Form().Chat, &f1);
-    EXPECT_EQ(windows, (std::vector<std::string>{"Information hidden", "bubbles hidden"}));
-    EXPECT_TRUE(client.State().NoPopups);
     EXPECT_EQ(ends, 0);
 }
 
@@ -286,6 +264,8 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
     }
     gs.GameInProgress = true;
     gs.GameCount = 3;
+    client.Chat().ImgWordMouseMove(1);  // the phrase buttons show their hover pictures
+    client.Chat().ImgWordMouseMove(2);
     client.View().SetStatusLine(0, "正在连接服务器...");
     Command ready{};
     ready[3] = CmdReady;
@@ -312,12 +292,14 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
         EXPECT_TRUE(client.Form().Nid[v]->text().isEmpty()) << v;
     }
     EXPECT_TRUE(client.Form().AnNiu[2]->HasPicture());
+    EXPECT_FALSE(client.Chat().Word1Hover);
+    EXPECT_FALSE(client.Chat().Word2Hover);
 }
 
 TEST_F(ClientServices, ClosingTheTableFromOutsideUnloadsTheWindowsAndEnds) {
-    client.ShowExitWindow();
+    client.Bar().Click(BarExit);
     client.Exits().ShowOtherExit("x");
-    client.ToggleSoundSettings();
+    client.Bar().Click(BarSettings);
     client.Timers().LoadReconnectWindow();
     client.Timers().SetKeepAliveTimer(true);
     ASSERT_NE(client.Exits().frmExit(), nullptr);
@@ -326,24 +308,9 @@ TEST_F(ClientServices, ClosingTheTableFromOutsideUnloadsTheWindowsAndEnds) {
     EXPECT_EQ(client.Exits().frmExit(), nullptr);
     EXPECT_EQ(client.Exits().frmOtherExit(), nullptr);
     EXPECT_EQ(client.Timers().frmReconnect(), nullptr);
-    EXPECT_EQ(client.SoundSettings(), nullptr);
+    EXPECT_EQ(client.SoundSettingsWindow().Window(), nullptr);
     EXPECT_FALSE(client.Timers().KeepAliveOn());
     EXPECT_EQ(client.Socket().State(), GameSocket::kClosed);  // nothing was sent: it never connected
-}
-
-TEST_F(ClientServices, TheExitWindowWarnsOnlyDuringAGameThePlayerPlaysIn) {
-    struct Case {
-        bool game, spectator, warn;
-    };
-    for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
-        client.State().GameInProgress = c.game;
-        client.State().IsSpectator = c.spectator;
-        client.Exits().UnloadExitWindows();
-        client.ShowExitWindow();
-        ExitWindow* exit = client.Exits().frmExit();
-        ASSERT_NE(exit, nullptr);
-        EXPECT_EQ(exit->Label2->isVisibleTo(exit), c.warn);
-    }
 }
 
 TEST_F(ClientServices, ThePaneButtonsReachTheZoomWindowsThePeerVideoPaints) {

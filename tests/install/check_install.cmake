@@ -1,6 +1,7 @@
 # cmake -DBUILD_DIR=<build> -DPREFIX=<scratch prefix> -P check_install.cmake
 # Installs the build into PREFIX and fails unless the installed games/ holds the same files as the build's, the
-# client is executable and finds its libraries, every sound folder has sounds and the plug-in folder is there.
+# client is executable and finds its libraries (none of the web engine's), the advertisement module lies beside it,
+# every sound folder has sounds and the plug-in folder is there.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
     RESULT_VARIABLE result OUTPUT_QUIET)
@@ -34,7 +35,7 @@ else()
         string(APPEND problems "games/qintar/qintar is not executable\n")
     endif()
     # The dynamic loader itself says which libraries it cannot find (a walk of every library's own needs in CMake
-    # takes many seconds with the web engine's).
+    # takes many seconds).
     execute_process(COMMAND ldd ${client} RESULT_VARIABLE lddResult OUTPUT_VARIABLE libraries ERROR_VARIABLE lddError)
     if(NOT lddResult EQUAL 0)
         string(APPEND problems "ldd cannot read the installed client: ${lddError}\n")
@@ -43,9 +44,14 @@ else()
         if(unresolved)
             string(APPEND problems "the installed client cannot find: ${unresolved}\n")
         endif()
+        # The web engine, Quick and QML come only with the advertisement module, loaded on the first address.
+        string(REGEX MATCHALL "[^\n]*(WebEngine|Quick|Qml)[^\n]*" resolved "${libraries}")
+        if(resolved)
+            string(APPEND problems "the client itself loads: ${resolved}\n")
+        endif()
     endif()
 endif()
-foreach(f games/qintar/chat.ini)
+foreach(f games/qintar/chat.ini games/qintar/qintar_advert.so)
     if(NOT EXISTS ${PREFIX}/${f})
         string(APPEND problems "missing ${f}\n")
     endif()

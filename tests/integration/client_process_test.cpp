@@ -9,6 +9,7 @@
 #include "support/process_helpers.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -51,6 +52,7 @@ public:
         env_.insert("QINTAR_TIME_SCALE", QString::number(timeScale));
     }
     const QProcessEnvironment& Get() const { return env_; }
+    QString DataPath() const { return data_.path(); }
 
 private:
     QTemporaryDir runtime_;
@@ -399,6 +401,44 @@ TEST(ClientProcess, StartUpFailureTexts) {
         EXPECT_THAT(client.Err(), HasSubstr(c.text));
         EXPECT_THAT(client.Err(), Not(HasSubstr("maxhall")));  // the lobby was there to restore
     }
+}
+
+// Given its line as arguments, the client blanks them once read: other users
+// looking at its command line see the program and nothing of the ticket or
+// the proxy password.
+TEST(ClientProcess, TheLineLeavesTheCommandLineOnceRead) {
+    Environment env;
+    Lobby lobby(env, "");  // the lobby window; its own client fails at once
+    ASSERT_TRUE(lobby.WaitFor("client-exit"));
+    auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
+    Proc client(env, kClient, {QString::fromStdString(LineFor(server->Port(), "0$$0$u1$s3cretPw$"))});
+    ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << client.Err();
+    EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
+
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(client.Process().processId()));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    const QByteArray text = cmdline.readAll();
+    QList<QByteArray> words = text.split('\0');
+    words.removeAll(QByteArray());
+    EXPECT_EQ(words, QList<QByteArray>{kClient.toLocal8Bit()}) << text.toStdString();
+    EXPECT_FALSE(text.contains("T0KEN"));
+    EXPECT_FALSE(text.contains("s3cretPw"));
+}
+
+// The history file holds the games of the current table only: one that a run
+// which ended abnormally left behind is gone once the client has started.
+TEST(ClientProcess, AHistoryFileLeftBehindIsRemovedAtStart) {
+    Environment env;
+    const QString folder = env.DataPath() + QStringLiteral("/qintar");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile stale(folder + QStringLiteral("/info.qv"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("[juNum:1]\r\ncount( 0 )=1\r\ncount( 0 )( 0 )=old\r\n");
+    stale.close();
+    auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
+    Lobby lobby(env, LineFor(server->Port()));
+    ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << lobby.Err();
+    EXPECT_FALSE(QFile::exists(stale.fileName()));
 }
 
 // A free port on 127.0.0.1, chosen by the system.

@@ -79,13 +79,13 @@ TEST(ChatPacking, EmptyTextQueuesNothingAndLeavesTheBufferAlone) {
 TEST(SendQueue, QueuedCopyKeepsBuilderBytesAndCallerGetsTheEchoTag) {
     LinkFixture f;
     f.state.EchoTag = {5, 9};
-    f.state.TaskTicks[0] = 3;
+    f.state.TaskTicks[TickSend] = 3;
     Command cmd = MakeCommand(CmdReady);
     cmd[15] = 1;
     const Command built = cmd;
     f.link.SendCommand(cmd);
     EXPECT_TRUE(f.state.SendPending);
-    EXPECT_EQ(f.state.TaskTicks[0], 0);
+    EXPECT_EQ(f.state.TaskTicks[TickSend], 0);
     EXPECT_EQ(cmd[260], 5);
     EXPECT_EQ(cmd[261], 9);
     f.link.SendStep();
@@ -152,16 +152,66 @@ TEST(Rings, CommandIsCutOnlyWhenWhole) {
     EXPECT_EQ(cut, c);
 }
 
-TEST(Rings, ByteThatFillsTheReceiveRingRestoresTheLobbyAndEnds) {
+// Commands told apart by a 16-bit number at [100].
+std::vector<std::uint8_t> Numbered(int from, int count) {
+    std::vector<std::uint8_t> bytes;
+    for (int i = from; i < from + count; ++i) {
+        Command c = MakeCommand(CmdChatLine);
+        c[100] = static_cast<std::uint8_t>(i & 0xFF);
+        c[101] = static_cast<std::uint8_t>(i >> 8);
+        bytes.insert(bytes.end(), c.begin(), c.end());
+    }
+    return bytes;
+}
+int NumberOf(const Command& c) { return c[100] | c[101] << 8; }
+
+// A flood fills the ring and waits in the socket: the ring never overflows,
+// and every command comes out whole and in order as the ring drains. Bytes
+// handed over beyond the room (the rest of a proxy reply) are held, ahead of
+// what the socket still holds back, and a reset of the queues keeps both.
+TEST(Rings, AFloodWaitsOutsideTheRingAndComesOutInOrder) {
     LinkFixture f;
-    std::vector<std::uint8_t> bytes(CommandLink::kRingSize - 1, 0x01);
-    f.socket.Deliver(bytes);
-    EXPECT_TRUE(f.services.calls.empty());
-    const std::uint8_t one = 0x02;
-    f.socket.Deliver(std::span(&one, 1));
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"RestoreHall", "EndProcess"}));
-    f.socket.Deliver(std::span(&one, 1));  // nothing more happens while ending
-    EXPECT_EQ(f.services.calls.size(), 2u);
+    f.socket.Deliver(Numbered(0, 130));  // 130 commands whatever the room
+    EXPECT_EQ(f.link.RecvRoom(), 0u);
+    EXPECT_EQ(f.link.RecvWaiting(), CommandLink::kRingSize - 1);
+    EXPECT_EQ(f.link.RecvHeld(), 130 * kCommandSize - (CommandLink::kRingSize - 1));
+    std::vector<std::uint8_t> more = Numbered(130, 400);
+    more.insert(more.end(), 100, 0x01);  // and the start of one more
+    f.socket.Offer(more);
+    EXPECT_EQ(f.socket.backlog.size(), more.size());  // no room: the socket keeps it all
+
+    std::vector<int> cut;
+    Command c{};
+    while (cut.size() < 200 && f.link.CutStep(c)) cut.push_back(NumberOf(c));
+    EXPECT_EQ(f.link.RecvHeld(), 0u);
+    EXPECT_LT(f.socket.backlog.size(), more.size());
+    const std::size_t waiting = f.link.RecvWaiting() / kCommandSize;
+    f.link.ResetQueues();  // the ring's whole commands go; what waits beyond it stays
+    while (f.link.CutStep(c)) cut.push_back(NumberOf(c));
+    EXPECT_TRUE(f.socket.backlog.empty());
+    EXPECT_EQ(f.link.RecvWaiting(), 100u);
+
+    std::vector<int> expected(530 - waiting);
+    std::iota(expected.begin(), expected.begin() + 200, 0);
+    std::iota(expected.begin() + 200, expected.end(), 200 + static_cast<int>(waiting));
+    EXPECT_EQ(cut, expected);
+    EXPECT_TRUE(f.services.calls.empty());  // nothing ends, nothing is restored
+}
+
+// The main loop drains a flood at one command a tick and the table stays.
+TEST(Rings, TheMainLoopHandlesAFloodOneCommandATick) {
+    LinkFixture f;
+    f.socket.Offer(Numbered(0, 1000));
+    int ticks = 0;
+    while (f.processor.commands.size() < 1000 && ticks < 5000) {
+        f.loop.Tick();
+        ++ticks;
+    }
+    ASSERT_EQ(f.processor.commands.size(), 1000u);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(NumberOf(f.processor.commands[static_cast<std::size_t>(i)]), i);
+    EXPECT_LE(ticks, 1002);  // the first cut waits for the second tick
+    EXPECT_FALSE(f.Called("EndProcess"));
+    EXPECT_TRUE(f.socket.backlog.empty());
 }
 
 TEST(Rings, ResetKeepsAPartlyReceivedCommandSoTheStreamStaysAligned) {

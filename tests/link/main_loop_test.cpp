@@ -147,7 +147,7 @@ protected:
         f.loop.LoginPacket()[kTypeOffset] = CmdLogin;
         f.loop.LoginPacket()[16] = 'a';
         f.state.LoginPending = true;
-        f.state.TaskTicks[2] = 0;
+        f.state.TaskTicks[TickLogin] = 0;
     }
     std::vector<std::uint8_t> LoginBytes() { return {f.loop.LoginPacket().begin(), f.loop.LoginPacket().end()}; }
     LinkFixture f;
@@ -227,7 +227,7 @@ TEST_F(MainLoopLogin, ConnectOrderDuringTheHeldWriteStartsTheLoginAfresh) {
     // The lobby orders a connect again: the socket starts over and the loop is switched on.
     f.loop.Start();
     f.state.LoginPending = true;
-    f.state.TaskTicks[2] = 0;
+    f.state.TaskTicks[TickLogin] = 0;
     f.Ticks(4);
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{"PostToHall 22", "PostToHall 22"}));
     f.clock.now += MainLoop::kConnectTimeLimit - 1;  // long past the first limit, not the second
@@ -487,7 +487,7 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
         EXPECT_EQ(f.services.calls, c.calls) << c.name;
         EXPECT_EQ(f.state.LinkWatch, c.linkWatchAfter) << c.name;
         if (c.hall) {
-            EXPECT_EQ(f.state.TaskTicks[5], 0) << c.name;
+            EXPECT_EQ(f.state.TaskTicks[TickLinkWatch], 0) << c.name;
         }
         if (c.game && c.loggedIn) {
             EXPECT_FALSE(f.state.LoggedIn);
@@ -513,7 +513,7 @@ TEST(MainLoopTimer, ReArmsAfterEachTickUntilStopped) {
     EXPECT_EQ(f.arms, 4);
     // A reset inside a tick stops the loop: that tick does not re-arm.
     f.state.LinkWatch = true;
-    f.state.TaskTicks[5] = 0;
+    f.state.TaskTicks[TickLinkWatch] = 0;
     f.socket.state = GameSocket::kClosed;
     f.Ticks(2);
     EXPECT_TRUE(f.Called("ClearTable"));

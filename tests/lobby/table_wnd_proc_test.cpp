@@ -136,28 +136,28 @@ TEST_F(LobbyLinkTest, AnswersToTheLobby) {
         s.GameInProgress = c.game;
         s.ReconnectPending = c.reconnectPending;
         s.LinkWatch = true;
-        s.TaskTicks[5] = 7;
+        s.TaskTicks[TickLinkWatch] = 7;
         LobbyLink l(w, h, s, settings);
         EXPECT_EQ(l.TableWndProc(c.msg, 0, 0), c.msg == 15 ? 77u : 0u) << c.name;
         EXPECT_EQ(h.calls, c.calls) << c.name;
         EXPECT_EQ(w.sent, c.sent) << c.name;
         const bool left = !c.calls.empty() && c.calls[0] == "Leave";
         EXPECT_EQ(s.LinkWatch, !left) << c.name;
-        EXPECT_EQ(s.TaskTicks[5], left ? 0 : 7) << c.name;
+        EXPECT_EQ(s.TaskTicks[TickLinkWatch], left ? 0 : 7) << c.name;
         EXPECT_EQ(s.GameInProgress, c.game) << c.name;
     }
 }
 
 TEST_F(LobbyLinkTest, ConnectOrderDirect) {
     state.LinkOpen = false;
-    state.TaskTicks[2] = 3;
-    state.AnNiuDone[2] = true;
+    state.TaskTicks[TickLogin] = 3;
+    state.AnNiuDone[BarReady] = true;
     EXPECT_EQ(link.TableWndProc(22, 0, 0), 0u);
     EXPECT_THAT(host.calls, ElementsAre("Connect 10.0.0.7:5000", "Loop on", "StartButton"));
     EXPECT_TRUE(state.LinkOpen);
     EXPECT_TRUE(state.LoginPending);
-    EXPECT_EQ(state.TaskTicks[2], 0);
-    EXPECT_FALSE(state.AnNiuDone[2]);
+    EXPECT_EQ(state.TaskTicks[TickLogin], 0);
+    EXPECT_FALSE(state.AnNiuDone[BarReady]);
     EXPECT_THAT(windows.sent, IsEmpty());
 }
 
@@ -171,10 +171,10 @@ TEST_F(LobbyLinkTest, ConnectOrderThroughTheProxy) {
 
 TEST_F(LobbyLinkTest, ConnectOrderWithAnotherProxyTypeConnectsNothing) {
     settings.ProxyType = 3;
-    state.AnNiuDone[2] = true;
+    state.AnNiuDone[BarReady] = true;
     link.TableWndProc(22, 0, 0);
     EXPECT_THAT(host.calls, ElementsAre("StartButton"));
-    EXPECT_FALSE(state.AnNiuDone[2]);
+    EXPECT_FALSE(state.AnNiuDone[BarReady]);
     EXPECT_FALSE(state.LoginPending);
 }
 

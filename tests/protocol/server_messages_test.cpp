@@ -116,15 +116,21 @@ const std::vector<Row<DealMessage>> kDealRows = {
          EXPECT_EQ(m.DealtCount, 255);
          EXPECT_FALSE(m.Cards);
      }},
-    {"LastCardOfRankFive",
+    {"LastCardOfRankFiveIsLeftOut",
      {{8, {33}}, {16, CardRunWith(33, 32, CardCode::Make(5, 1, 40))}},
      [](const DealMessage& m) {
          EXPECT_EQ(m.DealtCount, 33);
-         EXPECT_FALSE(m.Cards);
+         ExpectRun(m.Cards, 32);
+         EXPECT_EQ(m.Cards->Undecodable, 1);
      }},
-    {"CardIdAbove127",
+    {"CardIdAbove127IsLeftOut",
      {{8, {33}}, {16, CardRunWith(33, 0, CardCode::Make(9, 2, 128))}},
-     [](const DealMessage& m) { EXPECT_FALSE(m.Cards); }},
+     [](const DealMessage& m) {
+         ASSERT_TRUE(m.Cards);
+         EXPECT_EQ(m.Cards->Count, 32);
+         EXPECT_EQ(m.Cards->Undecodable, 1);
+         EXPECT_EQ(m.Cards->Codes[0], NthCard(1));
+     }},
     {"CardsAfterTheCountAreNotRead",
      {{8, {2}}, {16, CardRun(2)}, {24, Repeat(4, 0xFF)}},
      [](const DealMessage& m) { ExpectRun(m.Cards, 2); }},
@@ -295,9 +301,15 @@ const std::vector<Row<PlayMessage>> kPlayRows = {
          EXPECT_FALSE(m.Cards);
          EXPECT_EQ(m.CardsPlayed, 255);
      }},
-    {"InvalidCardAmongThree",
+    {"InvalidCardAmongThreeIsLeftOut",
      {{17, {3}}, {20, CardRunWith(3, 1, CardCode::Make(10, 3, 5))}},
-     [](const PlayMessage& m) { EXPECT_FALSE(m.Cards); }},
+     [](const PlayMessage& m) {
+         ASSERT_TRUE(m.Cards);
+         EXPECT_EQ(m.Cards->Count, 2);
+         EXPECT_EQ(m.Cards->Undecodable, 1);
+         EXPECT_EQ(m.Cards->Codes[0], NthCard(0));
+         EXPECT_EQ(m.Cards->Codes[1], NthCard(2));
+     }},
     {"MarkedJokers",
      {{17, {2, PlayBigJoker}}, {20, Concat(Le(CardCode::Make(16, 0, 90, 1)), Le(CardCode::Make(17, 0, 91, 1)))}},
      [](const PlayMessage& m) {
@@ -368,9 +380,12 @@ const std::vector<Row<HandOverMessage>> kHandOverRows = {
          EXPECT_EQ(m.Result.Place, 3);
          EXPECT_EQ(m.Result.Outcome, 2);
      }},
-    {"InvalidLeftCard",
+    {"InvalidLeftCardIsLeftOut",
      {{16, {1}}, {20, Le(CardCode::Make(16, 1, 3))}},
-     [](const HandOverMessage& m) { EXPECT_FALSE(m.Result.LeftCards); }},
+     [](const HandOverMessage& m) {
+         ExpectRun(m.Result.LeftCards, 0);
+         EXPECT_EQ(m.Result.LeftCards->Undecodable, 1);
+     }},
     {"AmountsAtTheTop",
      {{183, Repeat(8, 0xFF)}, {193, Repeat(8, 0xFF)}},
      [](const HandOverMessage& m) {

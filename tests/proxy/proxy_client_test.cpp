@@ -95,7 +95,7 @@ protected:
 
 TEST_F(ProxyClientTest, SuccessHandsTheSocketToTheGameLinkAndWritesTheLoginOnce) {
     state.LinkWatch = false;
-    state.TaskTicks[5] = 9;
+    state.TaskTicks[TickLinkWatch] = 9;
     client.ConnectViaProxy(target);
     EXPECT_FALSE(state.LinkOpen);
     EXPECT_THAT(socket.calls, ElementsAre("Connect 127.0.0.1:1080"));
@@ -105,7 +105,7 @@ TEST_F(ProxyClientTest, SuccessHandsTheSocketToTheGameLinkAndWritesTheLoginOnce)
     EXPECT_EQ(socket.TakeWritten(), kGreeting);
     EXPECT_TRUE(state.ReconnectPending);
     EXPECT_TRUE(state.LinkWatch);
-    EXPECT_EQ(state.TaskTicks[5], 0);
+    EXPECT_EQ(state.TaskTicks[TickLinkWatch], 0);
 
     Feed({0x05, 0x02});
     EXPECT_EQ(socket.TakeWritten(), (ByteVector{0x01, 0x03, 'a', 'b', 'c', 0x05, '1', '2', '3', '4', '5'}));

@@ -10,6 +10,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 namespace qintar {
 namespace {
@@ -45,6 +47,13 @@ TEST_P(IniReadTest, ReadsLikeTheProfileFunctions) {
     const ReadCase& c = GetParam();
     WriteRaw(c.file);
     EXPECT_EQ(Ini().GetIniKey(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.expected);
+    // The whole section read at once from the text gives what a read of the one key gives.
+    const std::string section = ToGbk(QString::fromUtf8(c.section));
+    const std::string key = ToGbk(QString::fromUtf8(c.key));
+    const auto entries = profile::SectionEntries(c.file, section);
+    const std::string* value = entries ? profile::FindEntry(*entries, key) : nullptr;
+    EXPECT_EQ(value != nullptr ? std::optional<std::string>(*value) : std::nullopt,
+              profile::ReadString(path.toStdString(), section, key));
 }
 
 // "\xCD\xE6" is 玩 and "\xBC\xD2" is 家 in GBK; "\x81\x5D" is a double-byte
@@ -183,6 +192,39 @@ TEST_F(IniFileTest, HistorySheetRoundTrip) {
     EXPECT_EQ(ini.GetIniKey("juNum:1", lineKey(4, 0)), "独保140");
     EXPECT_EQ(ini.GetIniKey("juNum:2", lineKey(9, 2)), "独保292");
     EXPECT_EQ(ini.GetIniKey("juNum:3", countKey(0)), "");
+}
+
+// A whole section written at once: it replaces the first section of that
+// name (any case), keeps every other byte and the file's line ends, or goes at
+// the end; a name that would not read back is refused.
+TEST(WholeSection, ReplacesOrAppendsInTheFilesOwnLineEnds) {
+    const std::vector<profile::Entry> kv = {{"k", " v "}, {"n", "a\r\nb"}};
+    const struct {
+        const char* name;
+        std::string file;
+        std::string section;
+        std::vector<profile::Entry> entries;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"a new file", "", "s", kv, "[s]\r\nk=v\r\nn=a  b\r\n"},
+        {"appended after a last line without its end", "[a]\nx=1", "s", kv, "[a]\nx=1\n[s]\nk=v\nn=a  b\n"},
+        {"replaced in the middle, other case",
+         "; top\r\n[a]\r\nx=1\r\n [S] \r\nold=1\r\nold2=2\r\n\r\n[b]\r\ny=2",
+         "s",
+         {{"k", "1"}},
+         "; top\r\n[a]\r\nx=1\r\n[s]\r\nk=1\r\n[b]\r\ny=2"},
+        {"only the first of two copies", "[s]\nk=1\n[s]\nk=2\n", "s", {}, "[s]\n[s]\nk=2\n"},
+        {"the last section", "[a]\r\n[s]\r\nk=1", "s", {{"k", "2"}}, "[a]\r\n[s]\r\nk=2\r\n"},
+        {"a key holding =", "", "s", {{"k=x", "1"}}, std::nullopt},
+        {"a section holding ]", "", "s]x", kv, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(profile::WithSection(c.file, c.section, c.entries), c.expected) << c.name;
+        if (!c.expected) continue;
+        const auto back = profile::SectionEntries(*c.expected, c.section);
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_EQ(back->size(), c.entries.size()) << c.name;
+    }
 }
 
 // The phrase file as it ships: GBK, two lists with a count each.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -174,6 +175,30 @@ TEST_F(SoundTest, InstalledSoundsAllPlay) {
     PlayWave(SoundFiles[1], 1);
     EXPECT_TRUE(CurrentSoundStatus().mainLooping);
     StopWave();
+}
+
+// The table's start: the device opened and the loop started off the window thread; the next call sees the outcome.
+TEST(SoundStartTest, StartsTheLoopOrFindsNoDevice) {
+    QTemporaryDir dir;
+    const QString wave = dir.filePath("loop.wav");
+    WriteWave(wave, 2000);
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        SDL_setenv("SDL_AUDIODRIVER", driver, 1);
+        SoundDeviceOn = true;
+        StartSound(wave);
+        const SoundStatus s = CurrentSoundStatus();
+        const bool device = std::string(driver) == "dummy";
+        EXPECT_EQ(SoundDeviceOn, device);
+        EXPECT_EQ(s.deviceOpen, device);
+        EXPECT_EQ(s.mainLooping, device);
+        EXPECT_EQ(s.mainPlaying, device);
+        EXPECT_EQ(s.mainVolume, 128);
+        PlayVoice(wave, 1);  // and plays on as before
+        EXPECT_EQ(CurrentSoundStatus().voicePlaying[1], device);
+        CloseSound();
+    }
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST(SoundNoDeviceTest, RunsSilently) {

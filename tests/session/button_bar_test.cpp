@@ -37,22 +37,24 @@ struct BarFixture : LinkFixture {
 };
 
 TEST(ButtonBar, EachButtonReachesItsWindow) {
+    // The exit dialog is the session's: its warning line follows the game at every click.
     struct Case {
         int button;
         bool inGame, spectator;
-        std::string call;
+        std::vector<std::string> windows;
+        std::vector<std::string> session;
     };
     const std::vector<Case> cases = {
-        {BarSend, false, false, "SendChatLine"},
-        {BarChat, false, false, "ToggleChatHistory"},
-        {BarSettings, false, false, "ToggleSoundSettings"},
-        {BarHide, false, false, "HideTable"},
-        {BarScore, false, false, "ToggleScoreSheet 3"},
-        {BarHistory, false, false, "ToggleHero"},
-        {BarRules, false, false, "OpenRulesPage"},
-        {BarExit, false, false, "ToggleExitDialog"},
-        {BarExit, true, false, "ToggleExitDialog warning"},
-        {BarExit, true, true, "ToggleExitDialog"},
+        {BarSend, false, false, {"SendChatLine"}, {}},
+        {BarChat, false, false, {"ToggleChatHistory"}, {}},
+        {BarSettings, false, false, {"ToggleSoundSettings"}, {}},
+        {BarHide, false, false, {"HideTable", "HideSideWindows"}, {}},
+        {BarScore, false, false, {"ToggleScoreSheet 3"}, {}},
+        {BarHistory, false, false, {"ToggleHero"}, {}},
+        {BarRules, false, false, {"OpenRulesPage"}, {}},
+        {BarExit, false, false, {}, {"ToggleExitDialog topmost"}},
+        {BarExit, true, false, {}, {"ToggleExitDialog warning topmost"}},
+        {BarExit, true, true, {}, {"ToggleExitDialog topmost"}},
     };
     for (const Case& c : cases) {
         BarFixture f;
@@ -60,13 +62,14 @@ TEST(ButtonBar, EachButtonReachesItsWindow) {
         f.state.GameInProgress = c.inGame;
         f.state.IsSpectator = c.spectator;
         f.bar.Click(c.button);
-        EXPECT_EQ(f.windows.calls, std::vector<std::string>{c.call}) << c.button;
+        EXPECT_EQ(f.windows.calls, c.windows) << c.button;
+        EXPECT_EQ(f.services.calls, c.session) << c.button;
     }
 }
 
 TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     BarFixture f;
-    f.state.AnNiuDone[2] = false;
+    f.state.AnNiuDone[BarReady] = false;
     f.state.TableStarted = false;
     f.state.ReadyClock = true;
     Command stale = BuildKeepAlive(0x04);
@@ -76,7 +79,7 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     EXPECT_TRUE(f.Called("ShowBarPicture 2 6"));
     EXPECT_TRUE(f.Called("NewGameReset"));
     EXPECT_FALSE(f.state.ReadyClock || f.state.StartPending);
-    EXPECT_TRUE(f.state.AnNiuDone[2] && f.state.TableStarted);
+    EXPECT_TRUE(f.state.AnNiuDone[BarReady] && f.state.TableStarted);
     const auto sent = f.Queued();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], BuildReady(0x04));
@@ -92,20 +95,20 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
 
 TEST(ButtonBar, ReadyDuringAGameSendsNothing) {
     BarFixture f;
-    f.state.AnNiuDone[2] = false;
+    f.state.AnNiuDone[BarReady] = false;
     f.state.TableStarted = true;
     f.state.GameInProgress = true;
     f.bar.Click(BarReady);
     EXPECT_FALSE(f.Called("NewGameReset"));
     EXPECT_TRUE(f.Queued().empty());
-    EXPECT_TRUE(f.state.AnNiuDone[2]);
+    EXPECT_TRUE(f.state.AnNiuDone[BarReady]);
 }
 
 TEST(ButtonBar, AfterLeavingReadyGoesBackToTheLobbyOrEnds) {
     for (bool hall : {true, false}) {
         BarFixture f;
         f.state.BackToHall = true;
-        f.state.AnNiuDone[2] = false;
+        f.state.AnNiuDone[BarReady] = false;
         f.services.hallExists = hall;
         f.bar.Click(BarReady);
         EXPECT_TRUE(f.Called("ClearTable")) << hall;

@@ -31,10 +31,9 @@ struct ResultFixture : LinkFixture {
 
     ResultFixture() {
         session.SetHandResult(&hand);
-        services.forwardResults = &hand;
         state.GameInProgress = true;
         state.TableStarted = true;
-        state.AnNiuDone[2] = true;
+        state.AnNiuDone[BarReady] = true;
     }
     void Deliver(const HandOverFields& f) {
         Command c = MakeHandOver(f);
@@ -218,7 +217,7 @@ TEST(HandResult, ClosingCountsStoresAndStartsTheReadyCountdown) {
     EXPECT_TRUE(f.Called("ShowCountdown 15 green"));
     EXPECT_TRUE(f.state.ReadyClock);
     EXPECT_EQ(f.state.Countdown, 15);
-    EXPECT_FALSE(f.state.AnNiuDone[2] || f.state.GameInProgress || f.state.TableStarted);
+    EXPECT_FALSE(f.state.AnNiuDone[BarReady] || f.state.GameInProgress || f.state.TableStarted);
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "PopUpScore"), f.results.calls.end());
 
     ResultFixture quiet;
@@ -251,17 +250,53 @@ TEST(HandResult, RecordsOfOneHandNeverMixWithTheNext) {
     ResultFixture f;
     auto records = PlainHand();
     f.Deliver(records[0]);
-    f.Deliver(records[0]);  // the same seat again: ignored
-    HandOverFields noSeat = records[1];
-    noSeat.seatMask = 0;
-    f.Deliver(noSeat);  // names no seat: ignored
-    EXPECT_EQ(f.hand.RecordsGathered(), 1);
+    f.Deliver(records[0]);  // the same seat again: counted, drawn nowhere
+    EXPECT_EQ(f.hand.RecordsGathered(), 2);
     f.session.ResetResults();  // a deal before the set was complete
     EXPECT_EQ(f.hand.RecordsGathered(), 0);
     for (int i = 0; i < 4; ++i) f.Deliver(records[i]);
     EXPECT_TRUE(f.results.calls.empty());
     f.Deliver(records[4]);
     EXPECT_EQ(f.state.GameCount, 1);
+}
+
+// Five records close the hand whatever they name: a mask of 0 (or of high bits
+// only) is seat 0; a record naming a seat already in, or several seats, is
+// counted but drawn nowhere.
+TEST(HandResult, TheFifthRecordClosesTheHandWhateverTheRecordsName) {
+    ResultFixture normal;
+    normal.DeliverAll(PlainHand());
+    struct Case {
+        const char* name;
+        std::uint8_t mask;  // of the fourth record, which is seat 0's (view 3)
+        bool drawn;
+    };
+    const std::vector<Case> cases = {
+        {"mask 0", 0x00, true},
+        {"high bits only", 0xE0, true},
+        {"a seat already in", MaskOfView(0), false},
+        {"two seats", 0x03, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultFixture f;
+        auto records = PlainHand();
+        records[3].seatMask = c.mask;
+        f.DeliverAll(records);
+        EXPECT_EQ(f.hand.RecordsGathered(), 0);
+        ASSERT_EQ(f.state.GameCount, 1);
+        EXPECT_EQ(f.results.calls.back(), "SaveGameSheet 1");
+        EXPECT_TRUE(f.state.ReadyClock);
+        EXPECT_FALSE(f.state.GameInProgress);
+        for (int list = 0; list < kSheetLists; ++list) {
+            if (!c.drawn && (list == 3 || list == 8)) continue;
+            EXPECT_EQ(f.results.sheet[list], normal.results.sheet[list]) << list;
+        }
+        if (!c.drawn) {
+            EXPECT_EQ(f.results.sheet[3], (Lines{"房间条数：100金币", "", ""}));
+            EXPECT_TRUE(f.results.sheet[8].empty());
+        }
+    }
 }
 
 TEST(HandResult, LeavingDuringTheWaitNeitherCountsNorStoresTheHand) {
@@ -345,7 +380,7 @@ TEST(HandResult, AnyBytesFromTheServerDrawWithinBounds) {
             ++sheets;
             for (int v = 0; v < kViewSeats; ++v) {
                 EXPECT_GE(f.results.sheet[v].size(), 3u);
-                EXPECT_EQ(f.results.sheet[v + kViewSeats].size(), 1u);
+                EXPECT_LE(f.results.sheet[v + kViewSeats].size(), 1u);  // none for a seat no record placed
                 EXPECT_LE(f.state.Seats[v].CardCount, kMaxCards);
                 EXPECT_GE(f.state.Players[v].Coins, 0);
             }

@@ -3,12 +3,15 @@
 // the own play by presses and buttons, and the hand-over; the bytes the client
 // queues are read off the socket.
 #include "play/hand.h"
+#include "session/hand_result.h"
 #include "support/hand_commands.h"
 #include "support/link_fakes.h"
+#include "support/result_fakes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 
 namespace qintar {
 namespace {
@@ -78,7 +81,7 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
               (std::vector<std::string>{"NewGameReset", "PostToHall 1127", "KeepAliveOff", "CloseExitConfirmation",
                                         "HideReadyMarks", "PlayWave ../common/pk/sys010.wav", "SetWaveVolume 3000",
                                         "StartDealAnimation 33", "ShowMultiplierBanner 1"}));
-    EXPECT_TRUE(f.state.GameInProgress && f.state.AnNiuDone[2]);
+    EXPECT_TRUE(f.state.GameInProgress && f.state.AnNiuDone[BarReady]);
     EXPECT_FALSE(f.state.KeepAliveOn || f.state.ReadyClock || f.state.PlayClock || f.state.OwnRaised[3]);
     EXPECT_EQ(f.state.EmperorSeat, -1);
     EXPECT_EQ(f.state.Seats[0].CardCount, 33);
@@ -103,20 +106,64 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
     for (int i = 0; i < 33; ++i) EXPECT_EQ(hand.Cards[i].ImageIndex, i);
 }
 
-TEST(HandDeal, ACountOtherThan33OrABadCardTakesNoCardButTheHandStillStarts) {
-    for (const bool badCard : {false, true}) {
+TEST(HandDeal, ACountOtherThan33TakesNoCardButTheHandStillStarts) {
+    HandFixture f;
+    f.state.Seats[0].CardCount = 7;
+    f.Send(Deal(DealtHand(), 32));
+    EXPECT_FALSE(f.Has("NewGameReset"));
+    EXPECT_FALSE(f.Has("StartDealAnimation 33"));
+    EXPECT_TRUE(f.state.GameInProgress);
+    EXPECT_EQ(f.state.Seats[0].CardCount, 7);
+    EXPECT_EQ(f.state.Seats[3].CardCount, 33);
+    EXPECT_TRUE(f.Has("ShowMultiplierBanner 1"));
+}
+
+// Cards that do not decode are left out and the player is told; the deal is
+// still shown and answered, and the hand goes on with the cards that did.
+TEST(HandDeal, CardsThatDoNotDecodeAreLeftOutAndTheHandGoesOn) {
+    struct Case {
+        const char* name;
+        std::vector<int> bad;  // places in the deal of cards that do not decode
+    };
+    const std::vector<Case> cases = {
+        {"one", {5}},
+        {"three", {0, 16, 32}},
+        {"all",
+         [] {
+             std::vector<int> all;
+             for (int i = 0; i < 33; ++i) all.push_back(i);
+             return all;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         HandFixture f;
-        f.state.Seats[0].CardCount = 7;
-        auto cards = DealtHand();
-        Command deal = Deal(cards, badCard ? 33 : 32);
-        if (badCard) deal[16 + 4 * 5 + 1] = 40;  // rank 40
+        const auto cards = DealtHand();
+        Command deal = Deal(cards);
+        for (int i : c.bad) deal[16 + 4 * i + 1] = 40;  // rank 40
         f.Send(deal);
-        EXPECT_EQ(f.Has("NewGameReset"), badCard);
-        EXPECT_FALSE(f.Has("StartDealAnimation 33"));
-        EXPECT_TRUE(f.state.GameInProgress);
-        EXPECT_EQ(f.state.Seats[0].CardCount, 7);
-        EXPECT_EQ(f.state.Seats[3].CardCount, 33);
-        EXPECT_TRUE(f.Has("ShowMultiplierBanner 1"));
+        const int kept = 33 - int(c.bad.size());
+        EXPECT_EQ(f.state.Seats[0].CardCount, kept);
+        EXPECT_TRUE(f.Has("StartDealAnimation " + std::to_string(kept)));
+        EXPECT_TRUE(f.Has("AddStatusText 收到的牌中有" + std::to_string(c.bad.size()) + "张无法识别！"));
+        for (int i = 0, slot = 0; i < 33; ++i) {
+            if (std::find(c.bad.begin(), c.bad.end(), i) != c.bad.end()) continue;
+            EXPECT_EQ(f.state.Seats[0].Cards[slot++].Code, cards[i]) << i;
+        }
+
+        // The showing ends with CmdDealShown.
+        for (int k = 0; k <= kept; ++k) f.session.DealAnimationStep();
+        EXPECT_TRUE(f.Has("StopDealAnimation"));
+        EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdDealShown, {})}));
+
+        // A turn left alone leads from the cards there are.
+        f.Send(Play(kV2, kOwn, 1));
+        for (int s = 0; s <= 15; ++s) f.session.PlayStep();
+        const auto sent = f.Sent();
+        ASSERT_EQ(sent.size(), kept > 0 ? 1u : 0u);
+        if (kept > 0) {
+            EXPECT_EQ(sent[0][kTypeOffset], CmdMyPlay);
+        }
     }
 }
 
@@ -324,6 +371,48 @@ TEST(HandPlayRelay, TurnsBubblesAndOtherSeatsPlays) {
     EXPECT_FALSE(f.state.PlayTurn);
 }
 
+// Another seat's play with cards that do not decode: the others are drawn, the
+// seat's counts move by the whole play, and the player is told.
+TEST(HandPlayRelay, APlayDrawsTheCardsThatDecodeAndCountsThemAll) {
+    struct Case {
+        const char* name;
+        std::vector<bool> decodes;
+        int drawn;
+    };
+    const std::vector<Case> cases = {
+        {"first of three", {false, true, true}, 2},
+        {"last of three", {true, true, false}, 2},
+        {"both of two", {false, false}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandFixture f;
+        f.DealAll();
+        f.state.Players[2].Nickname = "老包";
+        Command play = Play(kV2, kV3, 2, std::vector<CardCode>(c.decodes.size(), CardCode::Make(9, 8, 90)));
+        for (std::size_t k = 0; k < c.decodes.size(); ++k) {
+            testing::PutCard(play, 20 + 4 * k, CardCode::Make(9, 1 << k, 90 + int(k)));
+            if (!c.decodes[k]) play[20 + 4 * k + 1] = 3;  // rank 3
+        }
+        f.Send(play);
+        const int n = int(c.decodes.size());
+        ASSERT_EQ(f.services.seatPlays.size(), 1u);
+        const SeatPlay& p = f.services.seatPlays[0];
+        EXPECT_EQ(p.Drawn, c.drawn > 0);
+        EXPECT_EQ(p.Count, c.drawn);
+        for (int k = 0; k < c.drawn; ++k) EXPECT_EQ(p.Cards[k].Picture, 33 - k);
+        EXPECT_EQ(f.state.Seats[2].CardCount, 33 - n);
+        EXPECT_EQ(f.state.ShownCards[2][kMaxCards], c.drawn);
+        EXPECT_EQ(f.state.LastPlayCount, n);
+        EXPECT_TRUE(f.Has("AddStatusText 老包出的牌中有" + std::to_string(n - c.drawn) + "张无法识别！"));
+
+        // The seat's next play takes the pictures below the whole of this one.
+        f.Send(Play(kV2, kV3, 2, {CardCode::Make(10, 8, 95)}));
+        ASSERT_EQ(f.services.seatPlays.size(), 2u);
+        EXPECT_EQ(f.services.seatPlays[1].Cards[0].Picture, 33 - n);
+    }
+}
+
 TEST(HandPlayRelay, TheGuardsCardFromAnotherSeatShowsTheEmblemWhileTheGuardIsSecret) {
     HandFixture f;
     f.services.soundOn = true;
@@ -423,18 +512,24 @@ TEST(HandOwnPlay, TurnsLeftAloneArePlayedFromTheHintOrPassed) {
 
 TEST(HandOver, EachRecordClearsTheTableAndGoesToTheResult) {
     HandFixture f;
+    testing::RecordingResults sheet;
+    HandResult result{f.state, f.loop, f.session.GetPorts(), sheet, sheet};
+    f.session.SetHandResult(&result);
     f.DealAll();
     f.Send(Play(kV2, kOwn, 1));
     for (int mask : {1, 2, 4, 8, 16}) {
         f.Calls();
         f.Send(Cmd(CmdHandOver, {{6, mask}, {216, 1}}));
-        EXPECT_EQ(f.Calls(),
+        const auto calls = f.Calls();
+        ASSERT_GE(calls.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 5),
                   (std::vector<std::string>{"HideCountdown", "ClearResultLists", "HideSigns", "HideDecisionButtons 0-9",
-                                            "HideMultiplierBanner", "ShowResult"}));
+                                            "HideMultiplierBanner"}));
         EXPECT_FALSE(f.state.PlayClock);
+        // The records gather until the fifth draws the sheet.
+        EXPECT_EQ(result.RecordsGathered(), mask == 16 ? 0 : std::countr_zero(unsigned(mask)) + 1);
     }
-    ASSERT_EQ(f.services.results.size(), 5u);
-    EXPECT_EQ(f.services.results[4].Result.SeatMask, 16);
+    EXPECT_EQ(sheet.calls.front(), "ShowSheet");
 }
 
 }  // namespace

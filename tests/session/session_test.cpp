@@ -1,5 +1,6 @@
 // Leaving and resetting the table, on recording ports: what reaches the
 // connection, the lobby and the window, and in which order.
+#include "session/resets.h"
 #include "support/link_fakes.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,102 @@ TEST(SessionTableWindow, RestoringParksTheBubblesOnlyAfterAGameMinimisingClosesT
     LinkFixture f;
     f.session.TableMinimised();
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{"CloseFloatingWindows"}));
+}
+
+TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
+    struct Case {
+        double scale;
+        std::array<RowOrigin, kViewSeats> rows;
+        int cardBaseTop;
+    };
+    const std::vector<Case> cases = {
+        {1.0, {{{570, 440}, {300, 270}, {300, 30}, {900, 30}, {900, 270}}}, 565},
+        {0.78125, {{{445, 344}, {234, 211}, {234, 23}, {703, 23}, {703, 211}}}, 441},
+    };
+    for (const Case& c : cases) {
+        LinkFixture f;
+        GameState& state = f.state;
+        state.ScreenScaleX = state.ScreenScaleY = c.scale;
+        for (int v = 0; v < kViewSeats; ++v) {
+            state.Seats[v].RowLeft = 1;
+            state.Seats[v].RowTop = 2;
+            state.Seats[v].CardCount = 17;
+            state.Seats[v].Account = "acct";
+            state.ShownCards[v].fill(7);
+            state.PrevShownCards[v].fill(9);
+        }
+        state.CardBaseTop = 500;
+        state.PlayedCount = {0, 3, 4, 5, 6};
+        state.OutCount = 2;
+        state.DealShown = 33;
+        state.LastPlayerView = 3;
+        state.HintRestart = false;
+        state.HintFound = 4;
+        state.NoSecretGuard = false;
+        state.Multiplier = 8;
+        state.BigJokerPlayed = state.AutoPass = state.DecisionClock = true;
+        state.PlayCount = 12;
+        state.ClockTicks = 7;
+        state.ReconnectCountdown = 5;
+        state.RetryCount = 3;
+        state.EmperorSeat = 2;
+        state.GuardSeat = 4;
+        state.DeclaredSeat = 2;
+        state.LastPlay = 3;
+        state.Countdown = 9;
+        state.MyTurn = state.PlayClock = true;
+
+        f.session.NewGameReset();
+        SCOPED_TRACE(c.scale);
+        EXPECT_EQ(f.services.calls, std::vector<std::string>{"NewGameReset"});
+        for (int v = 0; v < kViewSeats; ++v) {
+            EXPECT_EQ(state.Seats[v].RowLeft, c.rows[v].Left) << v;
+            EXPECT_EQ(state.Seats[v].RowTop, c.rows[v].Top) << v;
+            EXPECT_EQ(state.Seats[v].CardCount, 0) << v;
+            EXPECT_EQ(state.Seats[v].Account, "acct") << v;
+            for (int k = 0; k <= kMaxCards; ++k) {
+                EXPECT_EQ(state.ShownCards[v][k], 0);
+                EXPECT_EQ(state.PrevShownCards[v][k], 0);
+            }
+        }
+        EXPECT_EQ(state.CardBaseTop, c.cardBaseTop);
+        for (int v = 1; v < kViewSeats; ++v) EXPECT_EQ(state.PlayedCount[v], 0) << v;
+        EXPECT_EQ(state.OutCount, 0);
+        EXPECT_EQ(state.DealShown, 0);
+        EXPECT_EQ(state.LastPlayerView, 0);
+        EXPECT_TRUE(state.HintRestart);
+        EXPECT_EQ(state.HintFound, 0);
+        EXPECT_TRUE(state.NoSecretGuard);
+        EXPECT_EQ(state.Multiplier, 1);
+        EXPECT_FALSE(state.BigJokerPlayed);
+        EXPECT_FALSE(state.AutoPass);
+        EXPECT_EQ(state.PlayCount, 0);
+        EXPECT_FALSE(state.DecisionClock);
+        EXPECT_EQ(state.ClockTicks, 0);
+        EXPECT_EQ(state.ReconnectCountdown, 0);
+        EXPECT_EQ(state.RetryCount, 0);
+
+        // Untouched by the reset.
+        EXPECT_EQ(state.EmperorSeat, 2);
+        EXPECT_EQ(state.GuardSeat, 4);
+        EXPECT_EQ(state.DeclaredSeat, 2);
+        EXPECT_EQ(state.LastPlay, 3);
+        EXPECT_EQ(state.Countdown, 9);
+        EXPECT_TRUE(state.MyTurn);
+        EXPECT_TRUE(state.PlayClock);
+    }
+}
+
+TEST(SessionNewTable, OnlyTheReadyButtonWaitsAndNoGamesWinnerIsKept) {
+    GameState state;
+    state.AnNiuDone.fill(true);
+    state.AnNiuDone[BarReady] = false;
+    state.GameWinners[4][200] = true;
+    state.GameWinners[0][0] = true;
+    ResetTableState(state);
+    for (int i = 0; i < int(state.AnNiuDone.size()); ++i) EXPECT_EQ(state.AnNiuDone[i], i == 2) << i;
+    for (const auto& games : state.GameWinners)
+        for (bool won : games) EXPECT_FALSE(won);
 }
 
 }  // namespace

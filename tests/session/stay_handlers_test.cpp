@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace qintar {
 namespace {
@@ -84,6 +85,7 @@ struct StayFixture : LinkFixture {
 TEST(LoginReply, AcceptedSetsUpTheStayAndTellsTheLobby) {
     StayFixture f;
     f.state.ReconnectPending = true;
+    f.state.HoldSendQueue = true;  // held since a lost link: the new link takes the commands
     Wire reply(CmdLoginReply);
     reply.At(9, 3).At(11, 10).At(15, 1).Text(16, "http://ad.example/p");
     f.Process(reply);
@@ -91,7 +93,7 @@ TEST(LoginReply, AcceptedSetsUpTheStayAndTellsTheLobby) {
                                        "SetStatusLine 0 连接服务器成功！", "SetStatusLine 1 欢迎进入qintar.example",
                                        "ShowAdvert http://ad.example/p"));
     EXPECT_TRUE(f.state.LoggedIn);
-    EXPECT_FALSE(f.state.ReconnectPending);
+    EXPECT_FALSE(f.state.ReconnectPending || f.state.HoldSendQueue);
     EXPECT_EQ(f.state.MaxTimeouts, 3);
     EXPECT_EQ(f.state.TurnSeconds, 15);
     EXPECT_EQ(f.state.AdvertUrl, "http://ad.example/p");
@@ -126,10 +128,10 @@ TEST(LoginReply, RefusedEndsTheProcessAfterTellingTheLobby) {
           "EndProcess"}},
         {0,
          {"KeepAliveOn", "PostToHall 22", "SetStatusLine 0 验证错误，请重新在大厅就座后进入游戏！", "RestoreHall",
-          "MessageBox 验证错误", "EndProcess"}},
+          "Notice 验证错误", "EndProcess"}},
         {3,
          {"KeepAliveOn", "PostToHall 22", "SetStatusLine 0 验证错误，请重新在大厅就座后进入游戏！", "RestoreHall",
-          "MessageBox 验证错误", "EndProcess"}},
+          "Notice 验证错误", "EndProcess"}},
     };
     for (const Case& c : cases) {
         StayFixture f;
@@ -144,17 +146,27 @@ TEST(ReconnectReply, AcceptedLogsInAgainAndReleasesTheQueueRefusedEnds) {
     StayFixture f;
     f.state.TurnSeconds = 12;
     f.state.HoldSendQueue = true;
+    f.state.ReconnectPending = true;
     f.state.EchoTag = {5, 9};
     f.Process(Wire(CmdReconnectReply).At(15, 1).At(260, 1).At(261, 2));
     EXPECT_THAT(f.Calls(),
                 ElementsAre("ClearStatusLine 0", "ClearStatusLine 1", "SetStatusLine 0 正在重连服务器，请等待...！"));
     EXPECT_TRUE(f.state.LoggedIn && f.state.Reconnected);
-    EXPECT_FALSE(f.state.HoldSendQueue);
+    // The reply has come: the lobby's state query is answered from the table again.
+    EXPECT_FALSE(f.state.HoldSendQueue || f.state.ReconnectPending);
     EXPECT_EQ(f.state.TurnSeconds, 12);
     EXPECT_EQ(f.state.EchoTag, (std::array<std::uint8_t, 2>{5, 9}));
 
+    // Refused: the notice does not wait inside the handler; the loop stops, and
+    // the lobby comes back and the process ends once the notice is closed.
+    f.loop.Start();
+    f.services.keepNoticesOpen = true;
     f.Process(Wire(CmdReconnectReply).At(15, 2));
-    EXPECT_THAT(f.Calls(), ElementsAre("MessageBox 重连服务器失败，退出后请重新入座！", "RestoreHall", "EndProcess"));
+    EXPECT_THAT(f.Calls(), ElementsAre("Notice 重连服务器失败，退出后请重新入座！"));
+    EXPECT_FALSE(f.loop.Running());
+    ASSERT_EQ(f.services.openNotices.size(), 1u);
+    f.services.openNotices[0]();
+    EXPECT_THAT(f.Calls(), ElementsAre("RestoreHall", "EndProcess"));
 }
 
 // --- seating --------------------------------------------------------------------------------------------------------
@@ -164,7 +176,7 @@ TEST(PlayerJoined, FirstJoinLearnsTheOwnSeatAndLaterJoinsSitAroundIt) {
     f.Process(Join(4, 4, "alice", "Alice", 500, "w10"));
     EXPECT_EQ(f.state.Seats[0].SeatMask, 4);
     EXPECT_EQ(f.state.Seats[0].Account, "alice");
-    EXPECT_FALSE(f.state.AnNiuDone[2]);
+    EXPECT_FALSE(f.state.AnNiuDone[BarReady]);
     EXPECT_THAT(f.Calls(), ElementsAre("StartOwnCamera", "SetReadyMarkClass 0 0", "ShowPlayer 0 Alice 19",
                                        "ShowSeatInResults 0 Alice 19"));
     // [6] is not read again; seat 4 (mask 16) is view seat 2 from seat 2.
@@ -226,10 +238,107 @@ TEST(PlayerJoined, TheSameAccountTwiceIsRefusedWithAMessage) {
     f.Process(Join(4, 8, "bob", "Bob"));
     f.Calls();
     f.Process(Join(4, 16, "bob", "Bob"));
-    EXPECT_THAT(f.Calls(), ElementsAre("MessageBox 出现相同的seatid"));
+    EXPECT_THAT(f.Calls(), ElementsAre("Notice 出现相同的seatid"));
     EXPECT_EQ(f.state.JoinCount, 3);
     EXPECT_EQ(f.state.PlayersPresent, 2);
     EXPECT_EQ(f.state.Seats[2].Account, "");
+}
+
+// However the server seats the players, no account stands at two seats, a seat
+// holds one player, at most five are present, and no box stops the handling.
+TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
+    using Accounts = std::array<std::string, kViewSeats>;
+    struct Case {
+        const char* name;
+        std::function<void(StayFixture&)> joins;
+        Accounts seated;  // by view seat
+        int present;
+        int notices;
+        std::function<void(StayFixture&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"the own account at another seat",
+         [](StayFixture& f) {
+             f.Process(Join(4, 16, "alice", "A2"));  // before the own join
+             f.Process(Join(4, 4, "alice", "Alice"));
+             f.Process(Join(4, 8, "alice", "A3"));  // after it
+             f.Process(Join(4, 8, "bob", "Bob"));
+         },
+         {"alice", "bob", "", "", ""},
+         2,
+         2,
+         {}},
+        {"an occupied seat",
+         [](StayFixture& f) {
+             f.Process(Join(4, 4, "alice", "Alice"));
+             f.Process(Join(4, 8, "bob", "Bob"));
+             f.Process(Join(4, 8, "zed", "Zed"));
+             f.Process(Join(4, 4, "zed", "Zed"));
+         },
+         {"alice", "bob", "", "", ""},
+         2,
+         2,
+         [](StayFixture& f) { EXPECT_EQ(f.state.Players[1].Nickname, "Bob"); }},
+        {"masks of several seats",
+         [](StayFixture& f) {
+             f.Process(Join(0xFF, 0x18, "bob", "Bob"));   // places nobody, learns nothing
+             f.Process(Join(0xFF, 4, "alice", "Alice"));  // no own seat from [6]: alice is not placed twice
+             f.Process(Join(4, 4, "alice", "Alice"));
+             f.Process(Join(0xFF, 8, "bob", "Bob"));
+         },
+         {"alice", "bob", "", "", ""},
+         2,
+         1,
+         [](StayFixture& f) {
+             EXPECT_EQ(f.state.Seats[0].SeatMask, 4);  // every command the client sends carries it
+             EXPECT_EQ(f.state.Seats[1].SeatMask, 8);
+         }},
+        {"everyone seated again during a hand",
+         [](StayFixture& f) {
+             f.SeatFive();
+             f.state.GameInProgress = true;
+             f.state.Seats[0].CardCount = 20;
+             f.state.JoinCount = 0;
+             f.Calls();
+             f.Process(Join(4, 4, "alice", "Alice", 999).At(208, 1));
+             f.Process(Join(4, 8, "bob", "Bob", 999).At(208, 1));
+             f.Process(Join(4, 16, "carol", "Carol", 999).At(208, 1));
+             f.Process(Join(4, 1, "dave", "Dave", 999).At(208, 1));
+             f.Process(Join(4, 2, "eve", "Eve", 999).At(208, 1));
+         },
+         {"alice", "bob", "carol", "dave", "eve"},
+         5,
+         0,
+         [](StayFixture& f) {
+             // Updated in place: the coins are new, the hand, the marks and the counts as they were.
+             EXPECT_EQ(f.state.Players[2].Coins, 999);
+             EXPECT_EQ(f.state.Seats[0].CardCount, 20);
+             EXPECT_EQ(f.state.JoinCount, 0);
+             EXPECT_TRUE(f.state.TableStarted);
+             for (const std::string& call : f.services.calls) {
+                 EXPECT_NE(call, "NewGameReset");
+                 EXPECT_NE(call, "RestoreTable");
+                 EXPECT_EQ(call.rfind("ShowReadyMark", 0), std::string::npos) << call;
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StayFixture f;
+        f.state.Seats[0].Account = "alice";  // start-up's account
+        c.joins(f);
+        Accounts seated;
+        for (int v = 0; v < kViewSeats; ++v) seated[v] = SeatedAccount(f.state, f.services, v);
+        EXPECT_EQ(seated, c.seated);
+        for (int u = 0; u < kViewSeats; ++u)
+            for (int v = u + 1; v < kViewSeats; ++v)
+                EXPECT_TRUE(seated[u].empty() || seated[u] != seated[v]) << u << " " << v;
+        EXPECT_EQ(f.state.PlayersPresent, c.present);
+        const auto& calls = f.services.calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Notice 出现相同的seatid"), c.notices);
+        for (const std::string& call : calls) EXPECT_EQ(call.rfind("MessageBox", 0), std::string::npos) << call;
+        if (c.check) c.check(f);
+    }
 }
 
 TEST(PlayerJoined, AJoinWhenTheFourOtherMarksShowPreparesTheNextHand) {
@@ -295,7 +404,7 @@ TEST(PlayerLeft, SixteenCharacterAccountAndSpectatorEnd) {
     f.Process(Wire(CmdPlayerLeft).Text(16, "abcdefghijklmnopq"));  // [32] is not part of it
     EXPECT_EQ(f.state.Seats[2].Account, "");
     const auto calls = f.Calls();
-    EXPECT_EQ(calls[calls.size() - 2], "MessageBox 有用户退出，旁观结束！");
+    EXPECT_EQ(calls[calls.size() - 2], "Notice 有用户退出，旁观结束！");
     EXPECT_EQ(calls.back(), "EndProcess");
 }
 
@@ -384,7 +493,7 @@ TEST(GameAborted, TheLocalPlayerLeftEndsTheProcess) {
     f.state.GameInProgress = true;
     f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1E));
     EXPECT_THAT(f.Calls(),
-                ElementsAre("ClearSideName 0", "CancelConnect", "UnloadTable", "MessageBox 16号指令", "EndProcess"));
+                ElementsAre("ClearSideName 0", "CancelConnect", "UnloadTable", "Notice 16号指令", "EndProcess"));
     EXPECT_FALSE(f.state.GameInProgress);
 }
 
@@ -510,7 +619,6 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     ReconnectFixture f;
     Command play = BuildPass(4);
     f.link.SendCommand(play);
-    f.state.SendPending = false;  // still queued when the link goes
     f.LoseTheLink();
     EXPECT_THAT(f.Calls(),
                 ElementsAre("KeepAliveOn", "LoadReconnectWindow", "ReconnectTimers 10", "ReconnectTimers 01"));
@@ -546,6 +654,40 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     f.Ticks(2);
     ASSERT_EQ(f.socket.sent.size(), 2u);
     EXPECT_EQ(f.socket.sent[1][kTypeOffset], CmdMyPlay);
+}
+
+// Whichever step of a tick meets the closed socket first, a command queued
+// around the loss stays queued and goes out once, after the reconnect.
+TEST(Reconnect, ACommandQueuedAroundTheLossGoesOutAfterTheReconnect) {
+    enum class Queued { BeforeTheClose, BeforeTheWatch, AfterTheWatch };
+    for (const Queued when : {Queued::BeforeTheClose, Queued::BeforeTheWatch, Queued::AfterTheWatch}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        ReconnectFixture f;
+        Command pass = BuildPass(4);
+        if (when == Queued::BeforeTheClose) f.link.SendCommand(pass);
+        f.socket.state = GameSocket::kClosed;
+        f.services.connected = false;
+        if (when == Queued::BeforeTheWatch) f.link.SendCommand(pass);
+        f.Ticks(1);  // the send step runs; the watch's turn comes at the next tick
+        EXPECT_FALSE(f.state.HoldSendQueue);
+        f.Ticks(1);
+        ASSERT_TRUE(f.state.HoldSendQueue);
+        if (when == Queued::AfterTheWatch) f.link.SendCommand(pass);
+        f.Ticks(2);
+        EXPECT_EQ(f.link.SendWaiting(), kCommandSize);
+
+        f.session.ReconnectWindowLoaded();
+        f.session.ReconnectTimerTick();
+        f.session.ReconnectCountTick();  // the first attempt
+        f.socket.state = GameSocket::kConnected;
+        f.services.connected = true;
+        f.Ticks(8);
+        f.session.ReconnectCountTick();
+        f.Process(Wire(CmdReconnectReply).At(15, 1));
+        f.Ticks(2);
+        EXPECT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect, CmdMyPlay}));
+        EXPECT_EQ(f.link.SendWaiting(), 0u);
+    }
 }
 
 TEST(Reconnect, GivesUpAfterTwentyOneAttempts) {

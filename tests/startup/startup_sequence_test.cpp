@@ -88,7 +88,7 @@ protected:
 
 TEST_F(StartupTest, DirectLineRunsEveryStepInOrder) {
     state.LinkOpen = false;
-    state.TaskTicks[2] = 3;
+    state.TaskTicks[TickLogin] = 3;
     state.Seats[0].SeatMask = 4;
     state.Reconnected = true;
     ASSERT_EQ(Load(LineFields().Text()), StartupOutcome::Started);
@@ -98,7 +98,7 @@ TEST_F(StartupTest, DirectLineRunsEveryStepInOrder) {
                             "Loop on", "RestoreHall 璨枢山庄", "ShowMinimised", "InitPlayLayout", "Install 擎穹"));
     EXPECT_TRUE(state.LoginPending);
     EXPECT_TRUE(state.LinkOpen);
-    EXPECT_EQ(state.TaskTicks[2], 0);
+    EXPECT_EQ(state.TaskTicks[TickLogin], 0);
     EXPECT_EQ(state.TurnSeconds, 15);
     EXPECT_EQ(state.Seats[0].Account, "alice");
     EXPECT_EQ(state.Seats[0].SeatMask, 0);

@@ -13,6 +13,7 @@
 #include "session/ports.h"
 #include "session/session.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -39,8 +40,23 @@ public:
         state = kClosed;
     }
 
+    // Hands bytes to the receiver whatever its room (as the rest of a proxy reply comes).
     void Deliver(std::span<const std::uint8_t> bytes) { FireDataArrival(bytes); }
     void Deliver(const Command& cmd) { FireDataArrival(cmd); }
+    // Bytes the server sent: as a real socket, no more than the receiver has
+    // room for is handed over; the rest waits in `backlog` for ReadMore().
+    std::vector<std::uint8_t> backlog;
+    void Offer(std::span<const std::uint8_t> bytes) {
+        backlog.insert(backlog.end(), bytes.begin(), bytes.end());
+        ReadMore();
+    }
+    void ReadMore() override {
+        const std::size_t n = std::min(backlog.size(), ReceiveRoom());
+        if (n == 0) return;
+        const std::vector<std::uint8_t> part(backlog.begin(), backlog.begin() + static_cast<std::ptrdiff_t>(n));
+        backlog.erase(backlog.begin(), backlog.begin() + static_cast<std::ptrdiff_t>(n));
+        FireDataArrival(part);
+    }
     void BecomeConnected() {
         state = kConnected;
         FireConnected();
@@ -70,9 +86,8 @@ class RecordingPorts final : public TableView,
                              public SecondaryWindows,
                              public AdvertPort,
                              public HandView,
-                             public ResultPort,
                              public SeatView,
-                             public ResultsPort,
+                             public ResultWindows,
                              public ExitWindowsPort,
                              public ChatPort,
                              public LinkTimerPort,
@@ -159,6 +174,18 @@ public:
     void MessageBox(const std::string& text, const std::string& title) override {
         Log("MessageBox " + text + (title.empty() ? "" : " / " + title));
     }
+    // A notice is closed at once unless the test keeps it open.
+    bool keepNoticesOpen = false;
+    std::vector<std::function<void()>> openNotices;
+    void ShowNotice(const std::string& text, std::function<void()> closed) override {
+        Log("Notice " + text);
+        if (!closed) return;
+        if (keepNoticesOpen) {
+            openNotices.push_back(std::move(closed));
+        } else {
+            closed();
+        }
+    }
 
     // VideoPort.
     void CloseAllSeatVideo() override { Log("CloseAllSeatVideo"); }
@@ -207,7 +234,6 @@ public:
     void ShowWaitingBanner(int resId) override { Log("ShowWaitingBanner " + std::to_string(resId)); }
     void HideWaitingBanner() override { Log("HideWaitingBanner"); }
     void HideReadyMarks() override { Log("HideReadyMarks"); }
-    void CloseExitConfirmation() override { Log("CloseExitConfirmation"); }
     void StartDealAnimation(int count) override { Log("StartDealAnimation " + std::to_string(count)); }
     void StopDealAnimation() override { Log("StopDealAnimation"); }
     void ShowDealtCard(int slot) override { Log("ShowDealtCard " + std::to_string(slot)); }
@@ -224,6 +250,7 @@ public:
         Log(line);
     }
     void DrawSeatPlay(const SeatPlay& play) override;
+    void FinishSeatPlay(const SeatPlay& play) override { Log("FinishSeatPlay " + std::to_string(play.View)); }
     void ShowPlayButtons(bool mustLead) override { Log(mustLead ? "ShowPlayButtons lead" : "ShowPlayButtons"); }
     void ResetPlayButtonPictures() override { Log("ResetPlayButtonPictures"); }
     void ShowTurnClock(int view, int seconds) override {
@@ -235,21 +262,6 @@ public:
         Log("HideRefusedPlay");
     }
     bool RefusedPlayShown() const override { return refusedShown; }
-    void HideChatWindows() override { Log("HideChatWindows"); }
-
-    // ResultPort.
-    std::vector<HandOverMessage> results;
-    ResultPort* forwardResults = nullptr;  // the real result part, where a test has one
-    void ClearResultLists() override { Log("ClearResultLists"); }
-    void ShowResult(const HandOverMessage& m) override {
-        if (forwardResults != nullptr) {
-            forwardResults->ShowResult(m);
-            return;
-        }
-        results.push_back(m);
-        Log("ShowResult");
-    }
-    void HideResultWindows() override { Log("HideResultWindows"); }
 
     // VideoPort, the seats' part.
     bool StartOwnCamera() override {
@@ -297,20 +309,42 @@ public:
     void ParkSpeechBubbles() override { Log("ParkSpeechBubbles"); }
     void UnloadTable() override { Log("UnloadTable"); }
 
-    // ResultsPort.
+    // ResultWindows.
     void ShowSeatInResults(int view, const std::string& nickname, int avatarIndex) override {
         Log("ShowSeatInResults " + std::to_string(view) + " " + nickname + " " + std::to_string(avatarIndex));
     }
+    void ClearResultLists() override { Log("ClearResultLists"); }
+    void ShowSheet(const SheetLists&, const std::array<NameColour, kViewSeats>&) override { Log("ShowSheet"); }
+    void AddHeroScore(int view, const std::string& grade, const std::string&) override {
+        Log("AddHeroScore " + std::to_string(view) + " " + grade);
+    }
+    void AddHeroGame(const std::string& line) override { Log("AddHeroGame [" + line + "]"); }
+    void ShowSeatLevel(int view, const std::string& title) override {
+        Log("ShowSeatLevel " + std::to_string(view) + " " + title);
+    }
+    void ShowSeatCash(int view, const std::string& text) override {
+        Log("ShowSeatCash " + std::to_string(view) + " " + text);
+    }
+    void LayoutResultCards(int view, int count) override {
+        Log("LayoutResultCards " + std::to_string(view) + " " + std::to_string(count));
+    }
+    void PopUpScore() override { Log("PopUpScore"); }
     void ShowHero() override { Log("ShowHero"); }
     void ShowScore() override { Log("ShowScore"); }
+    void HideResultWindows() override { Log("HideResultWindows"); }
     void ClearResults() override { Log("ClearResults"); }
 
     // ExitWindowsPort.
+    void ToggleExitDialog(bool warning, bool topmost) override {
+        Log(std::string("ToggleExitDialog") + (warning ? " warning" : "") + (topmost ? " topmost" : ""));
+    }
+    void CloseExitConfirmation() override { Log("CloseExitConfirmation"); }
     void ShowOtherExit(const std::string& text) override { Log("ShowOtherExit " + text); }
     void UnloadExitWindows() override { Log("UnloadExitWindows"); }
 
     // ChatPort.
     void ShowChat(const ChatLineMessage& line) override { Log("ShowChat " + line.Text); }
+    void HideChatWindows() override { Log("HideChatWindows"); }
 
     // LinkTimerPort.
     void SetKeepAliveTimer(bool on) override { Log(on ? "KeepAliveOn" : "KeepAliveOff"); }
@@ -327,7 +361,7 @@ public:
     void ConnectViaProxy() override { Log("ConnectViaProxy"); }
 
     Ports AsPorts() {
-        return Ports{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this,
+        return Ports{*this, *this, *this, *this, *this, *this, *this, *this, *this,
                      *this, *this, *this, *this, *this, *this, *this, *this, *this};
     }
 };
@@ -371,7 +405,6 @@ public:
     void ProcessCommand(Command& cmd) override { processor_.ProcessCommand(cmd); }
     bool Busy() const override { return processor_.Busy(); }
     void PostToHall(std::uint32_t msg) override { session_.PostToHall(msg); }
-    void RingOverflowed() override { session_.RingOverflowed(); }
     bool SilenceTimedOut() override { return session_.SilenceTimedOut(); }
     bool LinkDown() override { return session_.LinkDown(); }
     void BlinkStep() override { session_.BlinkStep(); }
@@ -393,7 +426,7 @@ struct LinkFixture {
     RecordingProcessor processor;
     Session session{state, link, loop, services.AsPorts()};
     ForwardingClient client{session, processor};
-    CommandLink link{state, socket, client};
+    CommandLink link{state, socket};
     MainLoop loop{state, link, socket, clock, client};
     int arms = 0;
 

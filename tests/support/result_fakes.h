@@ -56,7 +56,7 @@ inline Command MakeHandOver(const HandOverFields& f) {
     return c;
 }
 
-class RecordingResults final : public ResultView, public GameHistory, public BarWindows, public BarNeighbours {
+class RecordingResults final : public ResultWindows, public GameHistory, public BarWindows, public BarNeighbours {
 public:
     std::vector<std::string> calls;
     SheetLists sheet;
@@ -88,6 +88,12 @@ public:
         Log("LayoutResultCards " + std::to_string(v) + " " + std::to_string(count));
     }
     void PopUpScore() override { Log("PopUpScore"); }
+    void ShowSeatInResults(int v, const std::string& nickname, int) override {
+        Log("ShowSeatInResults " + std::to_string(v) + " " + nickname);
+    }
+    void ClearResultLists() override { Log("ClearResultLists"); }
+    void ShowHero() override { Log("ShowHero"); }
+    void ShowScore() override { Log("ShowScore"); }
     void ClearResults() override { Log("ClearResults"); }
 
     void SaveGameSheet(int game, const SheetLists& lists) override {
@@ -106,7 +112,7 @@ public:
     void SendChatLine() override { Log("SendChatLine"); }
     void ToggleChatHistory() override { Log("ToggleChatHistory"); }
     void ToggleSoundSettings() override { Log("ToggleSoundSettings"); }
-    void ToggleExitDialog(bool warning) override { Log(std::string("ToggleExitDialog") + (warning ? " warning" : "")); }
+    void HideSideWindows() override { Log("HideSideWindows"); }
 };
 
 }  // namespace qintar::testing

@@ -3,6 +3,7 @@
 // box sending through the real send queue, the phrase window, the history
 // window and the speech bubbles with their shape and fade.
 #include "link/command_link.h"
+#include "platform/desktop/window_effects.h"
 #include "services/ini_file.h"
 #include "session/chat_sender.h"
 #include "session/chat_text.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <string>
@@ -47,9 +49,8 @@ void WriteGbkFile(const QString& path, const QString& text) {
 }
 
 Ports WithChat(const Ports& p, ChatPort* chat) {
-    return Ports{p.Table,      p.Cards, p.Animation, p.Sound,  p.Lobby, p.Process, p.Video,
-                 p.Connection, p.Wait,  p.Windows,   p.Advert, p.Hand,  p.Result,  p.Seats,
-                 p.Results,    p.Exits, *chat,       p.Timers, p.Relink};
+    return Ports{p.Table,   p.Cards,  p.Animation, p.Sound, p.Lobby,   p.Process, p.Video, p.Connection, p.Wait,
+                 p.Windows, p.Advert, p.Hand,      p.Seats, p.Results, p.Exits,   *chat,   p.Timers,     p.Relink};
 }
 
 struct ChatFixture {
@@ -61,7 +62,7 @@ struct ChatFixture {
     RecordingVoice voice;
     MainForm form{state};
     Session session{state, link, loop, WithChat(services.AsPorts(), &chat)};
-    CommandLink link{state, socket, session};
+    CommandLink link{state, socket};
     MainLoop loop{state, link, socket, clock, session};
     QueuedChatSender sender{state, link};
     TableChat chat{form, state, sender, voice, QStringLiteral("/snd/"), PhraseFile()};
@@ -276,10 +277,10 @@ TEST(ShowChat, ALineOfAnotherRestartsTheBlinkFromEight) {
     ChatFixture f;
     f.Receive(16, 0, 0, 0, "乙说道： 一");
     f.state.BlinkCount = 3;
-    f.state.TaskTicks[3] = 5;
+    f.state.TaskTicks[TickBlink] = 5;
     f.Receive(1, 0, 0, 0, "丁说道： 二");
     EXPECT_EQ(f.state.BlinkCount, 8);
-    EXPECT_EQ(f.state.TaskTicks[3], 0);
+    EXPECT_EQ(f.state.TaskTicks[TickBlink], 0);
     EXPECT_TRUE(f.state.BlinkOn);
 }
 
@@ -534,7 +535,7 @@ TEST(ChatHistory, TheLabelOpensItAndAPressOnTheTableHidesBothSideWindows) {
     press(f.form.Lbchat);
     EXPECT_TRUE(f.chat.TalkWindow().isVisible());
     f.chat.ImgWordClick(1);
-    f.chat.OpenChatHistory();
+    f.chat.ShowChatHistory(QPoint(10, 10));
     EXPECT_TRUE(f.chat.PhraseWindow().isVisible());
     press(f.form.pic1);
     EXPECT_FALSE(f.chat.TalkWindow().isVisible());
@@ -560,14 +561,37 @@ TEST(ChatHistory, AltThenCInTheListClosesItButAltShiftCDoesNot) {
     EXPECT_EQ(f.state.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
 }
 
-TEST(ChatHistory, LeavingTheTableEmptiesItAndANewHandHidesIt) {
+TEST(ChatHistory, LeavingTheTableEmptiesItAndForgetsThePhraseButtonsHoverAndANewHandHidesIt) {
     ChatFixture f;
     f.Receive(16, 0, 0, 0, "乙说道： 一");
     f.chat.ShowChatHistory();
     f.form.NewGameReset();
     EXPECT_FALSE(f.chat.TalkWindow().isVisible());
-    f.chat.ClearChatHistory();
+    f.chat.ImgWordMouseMove(1);
+    f.chat.ImgWordMouseMove(2);
+    f.chat.TableLeft();
     EXPECT_TRUE(f.History().empty());
+    EXPECT_FALSE(f.chat.Word1Hover);
+    EXPECT_FALSE(f.chat.Word2Hover);
+}
+
+// A long stay: the history keeps its newest display lines, the oldest going
+// first, and still shows the last one.
+TEST(ChatHistory, KeepsItsNewestLinesAndShowsTheLast) {
+    ChatFixture f;
+    std::string wide;
+    for (int i = 0; i < 30; ++i) wide += "字";  // two rows at 44 columns
+    for (int i = 0; i < kHistoryKeptLines + 40; ++i)
+        f.Receive(0, 0, 0, 0, i == kHistoryKeptLines + 20 ? wide : "line " + std::to_string(i));
+    const auto history = f.History();
+    ASSERT_EQ(history.size(), std::size_t(kHistoryKeptLines));
+    EXPECT_EQ(history.front(), "line 41");
+    EXPECT_EQ(history.back(), "line " + std::to_string(kHistoryKeptLines + 39));
+    EXPECT_EQ(history[history.size() - 21] + DropChars(history[history.size() - 20], 1), wide);
+    QListWidget* list = f.chat.TalkWindow().Text1;
+    f.chat.ShowChatHistory();
+    QApplication::processEvents();
+    EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -598,7 +622,7 @@ TEST(SpeakBox, TheWindowRegionFollowsItsPicturesOpaquePixels) {
         ASSERT_NE(box, nullptr);
         const QImage picture = SpeakBoxPicture(seat).toImage();
         EXPECT_EQ(box->size(), picture.size()) << seat;
-        EXPECT_EQ(box->mask(), box->Region());
+        EXPECT_EQ(WindowShape(box), box->Region());
         EXPECT_EQ(box->Tag, QString::number(seat) + QStringLiteral("speak"));
         EXPECT_EQ(box->windowTitle(), QStringLiteral("speakbox"));
         EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -637,14 +661,16 @@ TEST(SpeakBox, FadesInHoldsAndFadesOutOnItsSchedule) {
     EXPECT_EQ(box.Alpha(), 2);
     EXPECT_FALSE(box.tmrFadeIn->isActive());
     EXPECT_TRUE(box.labPhrase->text().isEmpty());
-    EXPECT_EQ(box.x(), -2 * box.width());
-    EXPECT_TRUE(box.isVisible());
+    // It ends hidden where it stood, not parked off the screen.
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.pos(), QPoint(100 + 70 - 33, 50 + 70));
 
     // The next phrase brings it back to its place and fades it in again.
     f.Receive(16, 1, 3, 0, "乙说道： 再见了");
     EXPECT_EQ(f.chat.Bubbles().Find(2), &box);
     EXPECT_EQ(f.chat.Bubbles().ShapedCount(), 1);
     EXPECT_EQ(box.pos(), QPoint(100 + 70 - 33, 50 + 70));
+    EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(box.labPhrase->text(), QStringLiteral("再见了"));
 }
 
@@ -665,13 +691,12 @@ TEST(SpeakBox, ANewPhraseRestartsTheFadeAndSeatsFadeIndependently) {
     EXPECT_EQ(f.chat.Bubbles().ShapedCount(), 2);
 }
 
-TEST(SpeakBox, MinimisingTheTableClosesEveryBubbleAndTheNextPhraseMakesAFreshOne) {
+TEST(SpeakBox, ClosingTheBubblesClosesEveryOneAndTheNextPhraseMakesAFreshOne) {
     ChatFixture f;
     f.Receive(16, 1, 1, 0, "乙说道： 大家好");
     f.Receive(8, 1, 1, 0, "丙说道： 大家好");
-    f.form.showMinimized();
+    f.chat.CloseSpeechBubbles();
     for (int v = 0; v < kViewSeats; ++v) EXPECT_EQ(f.chat.Bubbles().Find(v), nullptr);
-    f.form.showNormal();
     f.Receive(16, 1, 1, 0, "乙说道： 大家好");
     EXPECT_NE(f.chat.Bubbles().Find(2), nullptr);
     EXPECT_EQ(f.chat.Bubbles().ShapedCount(), 3);

@@ -2,6 +2,7 @@
 // of a hand.
 #include "table/main_form.h"
 #include "services/picture_resources.h"
+#include "support/started_table.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-QT_BEGIN_NAMESPACE
-// Names the screen in test names.
-void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << "x" << size.height(); }
-QT_END_NAMESPACE
 
 namespace qintar {
 namespace {
@@ -64,23 +60,7 @@ TEST(ImageControlTest, ADisabledPictureKeepsItsLooks) {
     EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::red));
 }
 
-class StartedTable : public testing::TestWithParam<QSize> {
-protected:
-    void SetUp() override {
-        form = std::make_unique<MainForm>(state);
-        form->SizeToScreen(GetParam());
-        form->InitTableLayout();
-        form->InitPlayLayout();
-    }
-    double Scale() const { return state.ScreenScaleX; }
-    bool Small() const { return Scale() < 1.0; }
-
-    GameState state;
-    std::unique_ptr<MainForm> form;
-};
-
-INSTANTIATE_TEST_SUITE_P(BothScales, StartedTable, testing::Values(QSize(1024, 768), QSize(800, 600)),
-                         [](const auto& info) { return std::to_string(info.param.width()); });
+INSTANTIATE_TEST_SUITE_P(BothScales, StartedTable, BothScreens(), ScreenName);
 
 TEST_P(StartedTable, EveryPlannedControlExistsAndSitsWhereTheModelSays) {
     const WindowGeometry g = form->Geometry();
@@ -165,20 +145,9 @@ TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
     EXPECT_EQ(form->Chat->maxLength(), 100);
 }
 
-TEST_P(StartedTable, FlagsAfterTheFirstPass) {
-    for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(state.AnNiuDone[i], i == 2) << i;  // the ready button ignores clicks for now
-        EXPECT_FALSE(state.AnNiuHover[i]) << i;
-    }
+TEST_P(StartedTable, NoButtonUnderThePointerAfterTheFirstPass) {
+    for (bool hover : state.AnNiuHover) EXPECT_FALSE(hover);
     for (bool hover : state.OperationHover) EXPECT_FALSE(hover);
-}
-
-TEST_P(StartedTable, TheFirstPassClearsEveryWinner) {
-    state.GameWinners[4][200] = true;
-    state.GameWinners[0][0] = true;
-    form->InitTableLayout();
-    for (const auto& games : state.GameWinners)
-        for (bool won : games) EXPECT_FALSE(won);
 }
 
 TEST_P(StartedTable, FontsOfTheSmallScreenAndCopiedLabels) {
@@ -300,39 +269,6 @@ protected:
         form->OK[2]->show();
         form->Nid[0]->setText("someone");
         form->TimerJiePai->start(200);
-
-        // State of the hand.
-        for (int v = 0; v < 5; ++v) {
-            state.Seats[v].RowLeft = 1;
-            state.Seats[v].RowTop = 2;
-            state.Seats[v].CardCount = 17;
-            state.Seats[v].Account = "acct";
-            state.ShownCards[v].fill(7);
-            state.PrevShownCards[v].fill(9);
-        }
-        state.CardBaseTop = 500;
-        state.PlayedCount = {0, 3, 4, 5, 6};
-        state.OutCount = 2;
-        state.DealShown = 33;
-        state.LastPlayerView = 3;
-        state.HintRestart = false;
-        state.HintFound = 4;
-        state.NoSecretGuard = false;
-        state.Multiplier = 8;
-        state.BigJokerPlayed = true;
-        state.AutoPass = true;
-        state.PlayCount = 12;
-        state.DecisionClock = true;
-        state.ClockTicks = 7;
-        state.ReconnectCountdown = 5;
-        state.RetryCount = 3;
-        state.EmperorSeat = 2;
-        state.GuardSeat = 4;
-        state.DeclaredSeat = 2;
-        state.LastPlay = 3;
-        state.Countdown = 9;
-        state.MyTurn = true;
-        state.PlayClock = true;
     }
 
     void ExpectClearTable() {
@@ -379,46 +315,6 @@ protected:
         EXPECT_FALSE(form->AnNiu[2]->isHidden());
     }
 
-    void ExpectClearState() {
-        const RowOrigin rows[2][5] = {{{570, 440}, {300, 270}, {300, 30}, {900, 30}, {900, 270}},
-                                      {{445, 344}, {234, 211}, {234, 23}, {703, 23}, {703, 211}}};
-        for (int v = 0; v < 5; ++v) {
-            EXPECT_EQ(state.Seats[v].RowLeft, rows[Small()][v].Left) << v;
-            EXPECT_EQ(state.Seats[v].RowTop, rows[Small()][v].Top) << v;
-            EXPECT_EQ(state.Seats[v].CardCount, 0) << v;
-            EXPECT_EQ(state.Seats[v].Account, "acct") << v;
-            for (int k = 0; k <= kMaxCards; ++k) {
-                EXPECT_EQ(state.ShownCards[v][k], 0);
-                EXPECT_EQ(state.PrevShownCards[v][k], 0);
-            }
-        }
-        EXPECT_EQ(state.CardBaseTop, Small() ? 441 : 565);
-        for (int v = 1; v <= 4; ++v) EXPECT_EQ(state.PlayedCount[v], 0) << v;
-        EXPECT_EQ(state.OutCount, 0);
-        EXPECT_EQ(state.DealShown, 0);
-        EXPECT_EQ(state.LastPlayerView, 0);
-        EXPECT_TRUE(state.HintRestart);
-        EXPECT_EQ(state.HintFound, 0);
-        EXPECT_TRUE(state.NoSecretGuard);
-        EXPECT_EQ(state.Multiplier, 1);
-        EXPECT_FALSE(state.BigJokerPlayed);
-        EXPECT_FALSE(state.AutoPass);
-        EXPECT_EQ(state.PlayCount, 0);
-        EXPECT_FALSE(state.DecisionClock);
-        EXPECT_EQ(state.ClockTicks, 0);
-        EXPECT_EQ(state.ReconnectCountdown, 0);
-        EXPECT_EQ(state.RetryCount, 0);
-
-        // Untouched by the reset.
-        EXPECT_EQ(state.EmperorSeat, 2);
-        EXPECT_EQ(state.GuardSeat, 4);
-        EXPECT_EQ(state.DeclaredSeat, 2);
-        EXPECT_EQ(state.LastPlay, 3);
-        EXPECT_EQ(state.Countdown, 9);
-        EXPECT_TRUE(state.MyTurn);
-        EXPECT_TRUE(state.PlayClock);
-    }
-
     std::unique_ptr<QWidget> talk;
 };
 
@@ -426,23 +322,27 @@ INSTANTIATE_TEST_SUITE_P(BothScales, MidHand, testing::Values(QSize(1024, 768), 
                          [](const auto& info) { return std::to_string(info.param.width()); });
 
 TEST_P(MidHand, ResetClearsTheTableForTheNextDeal) {
+    // Only pictures: the state of the hand is the session's to reset.
+    state.Multiplier = 8;
+    state.CardBaseTop = 500;
+    state.Seats[2].CardCount = 17;
     form->NewGameReset();
     ExpectClearTable();
-    ExpectClearState();
+    EXPECT_EQ(state.Multiplier, 8);
+    EXPECT_EQ(state.CardBaseTop, 500);
+    EXPECT_EQ(state.Seats[2].CardCount, 17);
 }
 
 TEST_P(MidHand, TwoResetsLeaveWhatOneLeaves) {
     form->NewGameReset();
     form->NewGameReset();
     ExpectClearTable();
-    ExpectClearState();
 }
 
 TEST_P(MidHand, ResetWithoutAChatHistoryWindow) {
     form->SetTalkWindow(nullptr);
     form->NewGameReset();
     EXPECT_FALSE(talk->isHidden());
-    ExpectClearState();
 }
 
 TEST_P(MidHand, TheFirstDecisionButtonTakesItsPicturesSize) {

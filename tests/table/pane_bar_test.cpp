@@ -6,6 +6,7 @@
 #include "platform/endpoints/runtime_folder.h"
 #include "platform/endpoints/window_endpoint.h"
 #include "services/picture_resources.h"
+#include "support/started_table.h"
 #include "table/design_picture.h"
 #include "table/table_plugin_host.h"
 #include "table/table_video_panes.h"
@@ -26,10 +27,6 @@
 #include <QThread>
 
 #include <memory>
-
-QT_BEGIN_NAMESPACE
-void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << "x" << size.height(); }
-QT_END_NAMESPACE
 
 namespace qintar {
 namespace {
@@ -67,13 +64,10 @@ public:
     }
 };
 
-class PaneBarTest : public ::testing::TestWithParam<QSize> {
+class PaneBarTest : public StartedTable {
 protected:
     void SetUp() override {
-        form = std::make_unique<MainForm>(state);
-        form->SizeToScreen(GetParam());
-        form->InitTableLayout();
-        form->InitPlayLayout();
+        StartedTable::SetUp();
         form->move(40, 30);
         form->show();
         panes = std::make_unique<TableVideoPanes>(*form, state);
@@ -93,10 +87,8 @@ protected:
     double SX() const { return state.ScreenScaleX; }
     double SY() const { return state.ScreenScaleY; }
 
-    GameState state;
     std::vector<std::string> log;
     RecordingLibrary library{log};
-    std::unique_ptr<MainForm> form;
     std::unique_ptr<TableVideoPanes> panes;
     std::unique_ptr<PeerVideo> video;
     std::unique_ptr<ZoomWindows> zooms;
@@ -107,7 +99,7 @@ protected:
     std::unique_ptr<PaneBar> bar;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothScales, PaneBarTest, ::testing::Values(QSize(1024, 768), QSize(800, 600)));
+INSTANTIATE_TEST_SUITE_P(BothScales, PaneBarTest, BothScreens(), ScreenName);
 
 TEST_P(PaneBarTest, EachClickDoesWhatItsButtonSays) {
     bar->ImCmdClick(0);  // album: the folder is made and opened
@@ -286,7 +278,7 @@ TEST_P(PaneBarTest, TheRepaintPaintsTheStoredFrameOnlyIntoAnOpenWindow) {
     EXPECT_EQ(zooms->Window(1), nullptr);
     // Minimising the table closes every shown zoom window.
     bar->ImCmdClick(1);
-    form->showMinimized();
+    zooms->CloseShown();
     QApplication::processEvents();
     EXPECT_EQ(zooms->Window(0), nullptr);
 }
@@ -388,13 +380,18 @@ TEST_P(PaneBarTest, TheConfirmationFollowsOnlyAWrittenPhoto) {
     bar->ImCmdClick(6);
     EXPECT_EQ(lines(), before + 1);
     EXPECT_EQ(form->Sysmsg[0]->item(form->Sysmsg[0]->count() - 1)->text(), QString::fromUtf8(kPhotoSavedText));
-    // The folder cannot be made (a file stands in its place): no confirmation.
+    // The folder cannot be made (a file stands in its place): no confirmation,
+    // and the failure is told once, not at every click.
     ASSERT_TRUE(QDir(photos.path() + "/photo").removeRecursively());
     QFile blocker(photos.path() + "/photo");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     bar->ImCmdClick(2);
-    EXPECT_EQ(lines(), before + 1);
+    EXPECT_EQ(lines(), before + 2);
+    EXPECT_EQ(form->Sysmsg[1]->item(0)->text(), QString::fromUtf8(kPhotoFailedText));
+    bar->ImCmdClick(6);
+    EXPECT_EQ(lines(), before + 2);
+    EXPECT_EQ(form->Sysmsg[1]->item(0)->text(), QString::fromUtf8(kPhotoFailedText));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -40,10 +43,9 @@ struct TableFixture : LinkFixture {
     QTemporaryDir dir;
     MainForm form{state};
     ResultTableView view{form, state};
-    BarNeighbourStandIns neighbours{form};
+    testing::RecordingResults neighbours;  // the chat and the sound settings
     ButtonBar bar{session, view, neighbours};
     HoverPictures hover{form, state, [this] { view.HidePlayerCard(); }};
-    QWidget talk, vosSet, exitDialog;
     std::vector<QUrl> opened;
 
     TableFixture() {
@@ -55,8 +57,6 @@ struct TableFixture : LinkFixture {
             opened.push_back(url);
             return true;
         });
-        neighbours.SetWindows(&talk, &vosSet, &exitDialog);
-        view.SetNeighbourWindows(&talk, &vosSet, nullptr);
         for (int i = 0; i < 9; ++i)
             QObject::connect(form.AnNiu[i], &ImageControl::Clicked, [this, i] { bar.Click(i); });
         for (int v = 0; v < 5; ++v)
@@ -81,17 +81,14 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     sheet[0] = {"房间条数：100金币", "胜利"};
     f.view.SaveGameSheet(1, sheet);
     f.state.GameCount = 1;
-    f.state.AnNiuDone[2] = false;
+    f.state.AnNiuDone[BarReady] = false;
     f.state.TableStarted = true;
 
-    f.form.Chat->setText(QStringLiteral("你好"));
     Press(f.form.AnNiu[BarSend]);
-    EXPECT_TRUE(f.form.Chat->text().isEmpty());
-
     Press(f.form.AnNiu[BarChat]);
-    EXPECT_TRUE(f.talk.isVisible());
     Press(f.form.AnNiu[BarSettings]);
-    EXPECT_TRUE(f.vosSet.isVisible());
+    EXPECT_EQ(f.neighbours.calls,
+              (std::vector<std::string>{"SendChatLine", "ToggleChatHistory", "ToggleSoundSettings"}));
 
     Press(f.form.AnNiu[BarScore]);
     ASSERT_TRUE(f.view.HasScore());
@@ -109,17 +106,37 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     EXPECT_EQ(f.opened[0].toString(), QStringLiteral("https://www.qintar.example/gameinfo/qintar/index.php"));
 
     Press(f.form.AnNiu[BarExit]);
-    EXPECT_TRUE(f.exitDialog.isVisible());
+    EXPECT_TRUE(f.Called("ToggleExitDialog topmost"));
 
     Press(f.form.AnNiu[BarReady]);
     EXPECT_FALSE(f.view.Hero().isVisible());
     EXPECT_TRUE(f.form.OK[0]->isVisible());
-    EXPECT_TRUE(f.state.AnNiuDone[2]);
+    EXPECT_TRUE(f.state.AnNiuDone[BarReady]);
     EXPECT_EQ(f.link.SendWaiting(), kCommandSize);  // CmdReady queued
 
+    Press(f.form.AnNiu[BarScore]);
     Press(f.form.AnNiu[BarHide]);
     EXPECT_TRUE(f.form.isMinimized());
-    EXPECT_FALSE(f.talk.isVisible() || f.vosSet.isVisible());
+    EXPECT_FALSE(f.view.Score().isVisible());
+    EXPECT_EQ(f.neighbours.calls.back(), "HideSideWindows");
+}
+
+// A history folder that is refused (here a symbolic link) stores nothing
+// through the link and is told on the status lines once, not at every hand.
+TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnce) {
+    TableFixture f;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), f.dir.path() + QStringLiteral("/qintar")));
+    for (QListWidget* line : f.form.Sysmsg) line->clear();
+    SheetLists sheet;
+    sheet[0] = {"胜利"};
+    for (int game = 1; game <= 3; ++game) f.view.SaveGameSheet(game, sheet);
+    int told = 0;
+    for (QListWidget* line : f.form.Sysmsg)
+        for (int i = 0; i < line->count(); ++i)
+            told += line->item(i)->text() == QString::fromUtf8(kHistoryNotSavedText);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 
 TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {

@@ -8,7 +8,6 @@
 #include "table/exit_windows.h"
 #include "table/main_form.h"
 #include "table/reconnect_window.h"
-#include "table/stay_standins.h"
 #include "table/table_view.h"
 #include "table/vos_set.h"
 #include "video/library/video_library.h"
@@ -33,14 +32,13 @@ struct SeatedTable {
     MainForm form{state};
     TableWindowView view{form, state};
     ExitWindows exits{form, form.ResIds()};
-    StatusAreaChat chat{form};
     RecordingPorts rec;
     FakeGameSocket socket;
     ManualClock clock;
-    CommandLink link{state, socket, session};
+    CommandLink link{state, socket};
     Session session{
         state, link, loop,
-        Ports{view, view, view, rec, rec, rec, rec, rec, rec, rec, rec, rec, rec, view, rec, exits, chat, rec, rec}};
+        Ports{view, view, view, rec, rec, rec, rec, rec, rec, rec, rec, rec, view, rec, exits, rec, rec, rec}};
     MainLoop loop{state, link, socket, clock, session};
 
     SeatedTable() {
@@ -104,20 +102,43 @@ TEST(SeatsOnTheTable, FiveJoinsShowNamesPicturesCoinsAndBringTheTableUp) {
     EXPECT_TRUE(t.form.Sysmsg[0]->item(0)->text().startsWith(QStringLiteral("<b>老包</b>退出了游戏 ")));
 }
 
-TEST(ExitWindowsTest, TheWarningShowsOnlyDuringAGameAndTheNoticeTextIsPlain) {
+TEST(ExitWindowsTest, EachShowingDecidesTheWarningAndTheNoticeTextIsPlain) {
     QWidget table;
     table.setGeometry(100, 100, 1024, 768);
+    QWidget surface(&table);
+    surface.setGeometry(8, 20, 1000, 700);
     ImageResIdTables ids = InitImageResIds(1.0);
-    ExitWindows exits(table, ids);
-    exits.ShowExit(true);
-    ASSERT_NE(exits.frmExit(), nullptr);
-    EXPECT_TRUE(exits.frmExit()->Label2->isVisibleTo(exits.frmExit()));
-    EXPECT_EQ(exits.frmExit()->Label1->text(), QStringLiteral("您真的要退出吗？"));
-    EXPECT_TRUE(exits.frmExit()->pbCloseMe->HasPicture());
-    EXPECT_EQ(exits.frmExit()->size(), QSize(300, 160));
+    ExitWindows exits(table, ids, &surface);
+    exits.ToggleExitDialog(true, false);
+    ExitWindow* dialog = exits.frmExit();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->Label2->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dialog->Label1->text(), QStringLiteral("您真的要退出吗？"));
+    EXPECT_TRUE(dialog->pbCloseMe->HasPicture());
+    EXPECT_EQ(dialog->size(), QSize(300, 160));
+    // Over the middle of the table surface.
+    EXPECT_EQ(dialog->pos(), QPoint(100 + 8 + (1000 - 300) / 2, 100 + 20 + (700 - 160) / 2));
+
+    // Shown again, the same window decides its warning afresh.
+    exits.ToggleExitDialog(false, true);
+    EXPECT_FALSE(dialog->isVisible());
+    exits.ToggleExitDialog(false, true);
+    EXPECT_EQ(exits.frmExit(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->Label2->isVisibleTo(dialog));
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // A deal closes an open confirmation; a hidden one has nothing to close.
+    exits.CloseExitConfirmation();
+    EXPECT_EQ(exits.frmExit(), nullptr);
+    exits.ToggleExitDialog(false, false);
+    exits.ToggleExitDialog(false, false);
+    exits.CloseExitConfirmation();
+    EXPECT_NE(exits.frmExit(), nullptr);
     exits.UnloadExitWindows();
-    exits.ShowExit(false);
-    EXPECT_FALSE(exits.frmExit()->Label2->isVisibleTo(exits.frmExit()));
+    EXPECT_EQ(exits.frmExit(), nullptr);
 
     int chosen = 0;
     exits.SetActions([] {}, [&] { ++chosen; });
@@ -188,6 +209,39 @@ TEST(SoundSettings, ChangesActAtOnceAndCancelUndoesThem) {
     second.ToggleRow(2);
     EXPECT_TRUE(off.on[2]);
     EXPECT_EQ(second.RowPicture(2), 4);
+}
+
+TEST(SoundSettings, ItsWindowStandsAgainstTheSurfacesRightEdgeAboveItsBottom) {
+    struct Case {
+        double scale;
+        int gap;  // 1500 twips times the scale, in pixels
+    };
+    for (const Case c : {Case{1.0, 100}, Case{0.78125, 78}}) {
+        QWidget table;
+        table.setGeometry(100, 50, 1024, 768);
+        QWidget surface(&table);
+        surface.setGeometry(8, 20, 1000, 700);
+        GameState state;
+        state.ScreenScaleX = state.ScreenScaleY = c.scale;
+        const ImageResIdTables ids = InitImageResIds(c.scale);
+        FakeSwitches sw;
+        SoundSettings settings(table, surface, ids, sw, state);
+        settings.Toggle();
+        VosSet* vos = settings.Window();
+        ASSERT_NE(vos, nullptr);
+        EXPECT_TRUE(vos->isVisible());
+        EXPECT_EQ(vos->geometry().right() + 1, 100 + 8 + 1000) << c.scale;
+        EXPECT_EQ(vos->geometry().bottom() + 1, 50 + 20 + 700 - c.gap) << c.scale;
+        settings.Toggle();
+        EXPECT_FALSE(vos->isVisible());
+        // Hidden, it keeps its state; closed, the next showing loads it afresh.
+        settings.Toggle();
+        settings.Hide();
+        EXPECT_EQ(settings.Window(), vos);
+        EXPECT_FALSE(vos->isVisible());
+        settings.Close();
+        EXPECT_EQ(settings.Window(), nullptr);
+    }
 }
 
 TEST(LinkTimers, KeepAliveEveryPeriodAndTheReconnectWindowHostsTheSeriesTimers) {

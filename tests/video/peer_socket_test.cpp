@@ -1,15 +1,20 @@
 // Our peer socket against the relay: a requested slot is bound at once, a
 // link goes 10 then 15 when the peer asks for our picture, a peer linking to
-// us takes the first free slot (or is turned away when none is free), and a
-// refused login is not tried again.
+// us takes the first free slot (or is turned away when none is free, or when
+// it is not admitted), and a refused login is not tried again.
 #include "video/library/peer_socket.h"
 #include "video_relay/video_relay.h"
 
 #include "support/process_helpers.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -78,6 +83,32 @@ TEST_F(PeerSocketTest, APeerFindingNoFreeSlotIsTurnedAway) {
     EXPECT_EQ(alice->SlotUser(1), "bob");
 }
 
+// A peer linking to us must be admitted (seated at the table); with no slot
+// free, one held by an account no longer admitted is freed for an admitted one.
+TEST_F(PeerSocketTest, OnlyAdmittedPeersLinkAndOneWhoLeftMakesRoom) {
+    auto alice = LoggedIn("alice");
+    alice->SetSlotCount(1);
+    std::set<std::string> seated = {"bob"};
+    alice->SetPeerAdmission([&seated](const std::string& account) { return seated.count(account) > 0; });
+    auto bob = LoggedIn("bob");
+    auto carol = LoggedIn("carol");
+    auto mallory = LoggedIn("mallory");
+
+    // A stranger is turned away and takes no slot.
+    mallory->RequestVideo(1, "alice");
+    ASSERT_TRUE(WaitUntil([&] { return mallory->SlotState(1) == kSlotFree; }));
+    EXPECT_EQ(alice->SlotUser(1), "");
+
+    bob->RequestVideo(1, "alice");
+    ASSERT_TRUE(WaitUntil([&] { return alice->SlotUser(1) == "bob" && bob->SlotState(1) == kSlotWatched; }));
+
+    // bob leaves the table with his slot still held; carol sits down and links: his slot is hers.
+    seated = {"carol"};
+    carol->RequestVideo(1, "alice");
+    ASSERT_TRUE(WaitUntil([&] { return alice->SlotUser(1) == "carol" && carol->SlotState(1) == kSlotWatched; }));
+    ASSERT_TRUE(WaitUntil([&] { return bob->SlotState(1) == kSlotFree; }));
+}
+
 TEST_F(PeerSocketTest, ARefusedLoginIsNotTriedAgain) {
     relay.SetTickets({{"alice", "right"}});
     PeerSocket s;
@@ -94,6 +125,77 @@ TEST_F(PeerSocketTest, ARefusedLoginIsNotTriedAgain) {
     EXPECT_EQ(r.statuses, std::vector<std::int16_t>{0});
     EXPECT_FALSE(s.LoggedIn());
     EXPECT_EQ(relay.Connections(), 0);
+}
+
+// A relay of the test's own that takes every login and then, while `garble`
+// holds, breaks the link with a message of length 0; otherwise it links a
+// peer and sends one of its frames.
+class FlakyRelay {
+public:
+    FlakyRelay() {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* peer = server.nextPendingConnection()) {
+                QObject::connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
+                auto reader = std::make_shared<RelayReader>();
+                QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer, reader] {
+                    reader->Append(peer->readAll());
+                    while (auto m = reader->Next()) {
+                        if (m->Type != RelayType::Login) continue;
+                        if (onLogin) onLogin();
+                        peer->write(StatusMessage(kPeerStatusLoggedIn));
+                        if (garble) {
+                            peer->write(QByteArray(4, '\0'));
+                        } else {
+                            peer->write(AccountMessage(RelayType::Linked, "bob"));
+                            RelayMessage frame;
+                            frame.Type = RelayType::Data;
+                            frame.Account = "bob";
+                            frame.Kind = DataKind::Frame;
+                            frame.Bytes = "picture";
+                            peer->write(EncodeRelayMessage(frame));
+                        }
+                    }
+                });
+            }
+        });
+    }
+    QTcpServer server;
+    bool garble = true;
+    std::function<void()> onLogin;
+};
+
+// A relay that takes the login and then garbles the link is logged in to
+// ever more slowly, up to the limit; only frames that flow start the delay
+// again from its first value.
+TEST(PeerSocketBackOff, GrowsOnALinkThatFailsAfterTheLoginAndRestartsOnceFramesFlow) {
+    FlakyRelay relay;
+    PeerSocket s;
+    PeerSocket::Timing timing;
+    timing.ReconnectFirstMs = 5;
+    timing.ReconnectMaxMs = 40;
+    s.SetTiming(timing);
+    s.SetRelayHost("127.0.0.1");
+    s.SetRelayPort(relay.server.serverPort());
+    std::vector<int> delays;  // the delay that came before each login
+    relay.onLogin = [&] { delays.push_back(s.ReconnectDelayMs()); };
+    int frames = 0;
+    s.OnData = [&](std::int16_t, DataKind kind, const QByteArray&) { frames += kind == DataKind::Frame; };
+    s.PeerLogin("alice");
+    ASSERT_TRUE(WaitUntil([&] { return delays.size() >= 6; }));
+    EXPECT_EQ(std::vector<int>(delays.begin(), delays.begin() + 6), (std::vector<int>{0, 5, 10, 20, 40, 40}));
+
+    relay.garble = false;
+    ASSERT_TRUE(WaitUntil([&] { return frames >= 1; }));
+    EXPECT_EQ(s.ReconnectDelayMs(), 0);
+    EXPECT_TRUE(s.LoggedIn());
+    // The next drop waits the first delay again (made long here, so it is still pending when looked at).
+    timing.ReconnectFirstMs = 5000;
+    s.SetTiming(timing);
+    relay.server.close();
+    for (QTcpSocket* peer : relay.server.findChildren<QTcpSocket*>()) peer->abort();
+    ASSERT_TRUE(WaitUntil([&] { return !s.LoggedIn(); }));
+    EXPECT_EQ(s.ReconnectDelayMs(), 5000);
 }
 
 }  // namespace

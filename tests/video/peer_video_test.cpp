@@ -102,14 +102,20 @@ struct SlotCase {
     std::vector<std::pair<std::string, std::int16_t>> bound;  // slots 1..4: user, state
     bool catchUp;
     std::vector<std::string> expected;
+    bool alone = false;  // w, x and y are not at the table
 };
 
 class SlotChoiceTest : public PeerVideoTest, public testing::WithParamInterface<SlotCase> {};
 
-// The joiner "ann" sits at view seat 2.
+// The joiner "ann" sits at view seat 2 beside w, x and y; "gone" has left the table.
 TEST_P(SlotChoiceTest, SlotByAccountThenFreeSlotThenSeat) {
     const SlotCase& c = GetParam();
     for (int s = 1; s <= 4; ++s) library.Bind(s, c.bound[s - 1].first, c.bound[s - 1].second);
+    if (!c.alone) {
+        Seat(1, "w");
+        Seat(3, "x");
+        Seat(4, "y");
+    }
     Seat(2, "ann");
     if (c.catchUp) {
         video.PeerServerStatus(kPeerStatusLoggedIn);
@@ -127,27 +133,50 @@ INSTANTIATE_TEST_SUITE_P(
         SlotCase{"BoundBelowTenIsAskedAgain", {{"", 0}, {"", 0}, {"ann", 1}, {"", 0}}, false, {"RequestVideo 3 ann"}},
         SlotCase{
             "JoinTakesTheFirstBoundSlot", {{"ann", 5}, {"", 0}, {"ann", 1}, {"", 0}}, false, {"RequestVideo 1 ann"}},
-        SlotCase{
-            "CatchUpTakesTheLastBoundSlot", {{"ann", 5}, {"", 0}, {"ann", 1}, {"", 0}}, true, {"RequestVideo 3 ann"}},
+        SlotCase{"CatchUpTakesTheLastBoundSlot",
+                 {{"ann", 5}, {"", 0}, {"ann", 1}, {"", 0}},
+                 true,
+                 {"RequestVideo 3 ann"},
+                 true},
         SlotCase{"HighestFreeSlot", {{"", 0}, {"", 0}, {"x", 2}, {"y", 12}}, false, {"RequestVideo 2 ann"}},
         SlotCase{"NoneFreeJoinFallsBackToTheSeat",
-                 {{"w", 10}, {"x", 1}, {"y", 15}, {"z", 11}},
+                 {{"w", 10}, {"x", 1}, {"y", 15}, {"w", 11}},
                  false,
                  {"RequestVideo 2 ann"}},
         SlotCase{"NoneFreeCatchUpFallsBackToSlotOne",
-                 {{"w", 3}, {"x", 12}, {"y", 15}, {"z", 11}},
+                 {{"w", 3}, {"x", 12}, {"y", 15}, {"w", 11}},
                  true,
                  {"RequestVideo 1 ann"}},
-        SlotCase{"FallbackSlotConnectedGetsNoRequest", {{"w", 10}, {"x", 10}, {"y", 15}, {"z", 11}}, false, {}}),
+        SlotCase{"FallbackSlotConnectedGetsNoRequest", {{"w", 10}, {"x", 10}, {"y", 15}, {"w", 11}}, false, {}},
+        SlotCase{"ASlotOfAPlayerWhoLeftIsFreed",
+                 {{"w", 10}, {"x", 1}, {"y", 15}, {"gone", 11}},
+                 false,
+                 {"CloseSlot 4", "RequestVideo 4 ann"}},
+        SlotCase{"CatchUpFreesASlotOfAPlayerWhoLeft",
+                 {{"gone", 12}, {"w", 10}, {"x", 15}, {"y", 11}},
+                 true,
+                 {"CloseSlot 1", "RequestVideo 1 ann"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PeerVideoTest, SlotsBeyondTheSlotCountAreNeverAsked) {
     library.slotCount = 1;
     library.Bind(1, "x", 10);
+    Seat(1, "x");
     Seat(3, "cat");
     state.PeerServerLoggedIn = true;
     video.RequestSeatVideo(3);  // fallback slot 3 is above the count
     EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(PeerVideoTest, OnlyAPlayerSeatedAtTheTableMayLinkToUs) {
+    ASSERT_TRUE(library.admission);
+    Seat(3, "cat");
+    EXPECT_TRUE(library.admission("cat"));
+    EXPECT_FALSE(library.admission("me"));
+    EXPECT_FALSE(library.admission("stranger"));
+    EXPECT_FALSE(library.admission(""));
+    state.Seats[3].Account.clear();  // cat has left
+    EXPECT_FALSE(library.admission("cat"));
 }
 
 TEST_F(PeerVideoTest, ALeaveClosesEverySlotOfTheAccount) {

@@ -10,6 +10,7 @@
 #include "video/library/relay_wire.h"
 #include "video/peer/peer_video.h"
 
+#include "support/started_table.h"
 #include "video_fakes.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,6 @@
 
 #include <memory>
 #include <ostream>
-
-QT_BEGIN_NAMESPACE
-// Names the screen in test names.
-void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << "x" << size.height(); }
-QT_END_NAMESPACE
 
 namespace qintar {
 namespace {
@@ -134,29 +130,21 @@ TEST(CameraTest, ThePatternCameraSendsFramesNamingTheAccount) {
 
 // ---------------------------------------------------------------------------------------------------------------
 
-class TablePanesTest : public ::testing::TestWithParam<QSize> {
+class TablePanesTest : public StartedTable {
 protected:
     void SetUp() override {
-        form = std::make_unique<MainForm>(state);
-        form->SizeToScreen(GetParam());
-        form->InitTableLayout();
-        form->InitPlayLayout();
+        StartedTable::SetUp();
         panes = std::make_unique<TableVideoPanes>(*form, state);
         video = std::make_unique<PeerVideo>(state, library, *panes);
         form->Sysmsg[0]->clear();
     }
-    double Scale() const { return state.ScreenScaleX; }
-
     std::vector<std::string> log;
-    GameState state;
     RecordingLibrary library{log};
-    std::unique_ptr<MainForm> form;
     std::unique_ptr<TableVideoPanes> panes;
     std::unique_ptr<PeerVideo> video;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothScales, TablePanesTest, testing::Values(QSize(1024, 768), QSize(800, 600)),
-                         [](const auto& info) { return std::to_string(info.param.width()); });
+INSTANTIATE_TEST_SUITE_P(BothScales, TablePanesTest, BothScreens(), ScreenName);
 
 TEST_P(TablePanesTest, WithoutACameraTheStatusLineSaysSo) {
     library.startResult = 1;
@@ -180,6 +168,16 @@ TEST_P(TablePanesTest, ARunningCameraShowsOverTheOwnPortraitUnderItsBar) {
     EXPECT_DOUBLE_EQ(cam.height(), tou.height() - 7 * Scale());
     const QObjectList& order = form->pic1->children();
     EXPECT_GT(order.indexOf(form->PicLocal[0]), order.indexOf(form->vcap1));  // the bar lies in front
+    // Pictures brought forward later pass under the windowed controls, which keep their order.
+    for (QWidget* picture : std::initializer_list<QWidget*>{form->Location, form->Tou[0], form->cardImage0[3]})
+        form->BringToFront(picture);
+    EXPECT_GT(order.indexOf(form->PicLocal[0]), order.indexOf(form->vcap1));
+    EXPECT_GT(order.indexOf(form->vcap1), order.indexOf(form->Tou[0]));
+    // The camera's picture stands clear of the bar over the control's foot.
+    form->vcap1->ShowImage(TestPatternImage("me", 1));
+    const QRect picture = form->vcap1->PictureRect().translated(form->vcap1->pos());
+    EXPECT_EQ(picture.width(), form->vcap1->width());
+    EXPECT_LE(picture.bottom(), form->PicLocal[0]->geometry().top());
 
     video->StopOwnCamera();
     EXPECT_TRUE(video->StartOwnCamera(false));  // the own seating: the picture in front

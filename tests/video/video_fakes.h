@@ -6,6 +6,7 @@
 #include "video/peer/video_panes.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
         Log("RequestVideo " + std::to_string(slot) + " " + account);
         if (bindOnRequest) table[slot] = {account, 1};
     }
+    std::function<bool(const std::string&)> admission;
+    void SetPeerAdmission(std::function<bool(const std::string&)> admit) override { admission = std::move(admit); }
     void CloseSlot(std::int16_t slot) override {
         Log("CloseSlot " + std::to_string(slot));
         if (slot >= 1 && slot < int(table.size())) table[slot] = {};

@@ -85,12 +85,13 @@ TEST(VideoIntegration, PatternsReachTheSeatsPanesOnlyAtTheTableAndComeBackAfterA
     EXPECT_FALSE(alice.form.PicLocal[2]->isHidden());
     for (int k : {1, 3, 4}) EXPECT_EQ(alice.Shown(k), 0) << k;
 
-    // carol's request was linked, yet alice sends her nothing.
-    int carolSlot = 0;
-    for (int s = 1; s <= 4; ++s)
-        if (carol.library.SlotUser(s) == "alice") carolSlot = s;
-    ASSERT_NE(carolSlot, 0);
-    EXPECT_GE(carol.library.SlotState(carolSlot), kSlotConnected);
+    // carol is not at alice's table: her link is turned away and takes no slot of alice's.
+    ASSERT_TRUE(WaitUntil([&] {
+        for (int s = 1; s <= 4; ++s)
+            if (carol.library.SlotUser(s) == "alice") return false;
+        return true;
+    }));
+    for (int s = 1; s <= 4; ++s) EXPECT_NE(alice.library.SlotUser(s), "carol") << s;
     EXPECT_EQ(carol.Shown(1), 0);
     EXPECT_TRUE(carol.form.vshow1[1]->isHidden());
 

@@ -2,7 +2,7 @@
 from PIL import Image, ImageDraw
 
 from draw import (CREAM, GOLD, GOLD_DARK, GOLD_LIGHT, INK, LACQUER, RED, RED_DARK, SS, WHITE, canvas,
-                  draw_text_center, font, reduce, rounded_mask, suit_shape, vgradient)
+                  draw_text_center, font, reduce, rounded_mask, suit_shape, text_size, vgradient)
 
 RANK_TEXT = {3: "3", 4: "4", 5: "5", 6: "6", 7: "7", 8: "8", 9: "9", 10: "10", 11: "J", 12: "Q", 13: "K",
              14: "A", 15: "2"}
@@ -27,28 +27,58 @@ def card_base(w, h):
     return img, d
 
 
-def corner_index(d, w, h, rank, suit, small):
-    col = suit_colour(suit)
-    txt = RANK_TEXT[rank]
-    k = SS
-    idx_px = (21 if not small else 19) * k
+# The corner index must read in the strip of a card that the next card of a
+# fanned row leaves open: 20 of 90 px of the large card in the own hand (about
+# 19 where a row is drawn at 80 x 108), 12.7 of 70 px of the small card in the
+# own hand and about 11.5 where its rows are drawn at 62.5 x 84.4. The rank and
+# the suit stand in the strip's width, the rank squeezed to it where it is wider.
+INDEX_BOX = {False: (2.5, 2.5, 15.5, 20.0), True: (1.6, 2.0, 9.4, 15.0)}  # left, top, width, height
+
+
+def index_glyph(txt, width, height, col):
+    """The rank drawn at the given size (supersampled): a bold condensed face,
+    squeezed sideways where its natural width is more than the width."""
+    f = font("cond", 200)
+    w, h, box = text_size(txt, f)
     if txt == "10":
-        f = font("cond", idx_px * 0.92)
+        # the two digits close together, as printed card indexes have them
+        w1, _, b1 = text_size("1", f)
+        w0, _, b0 = text_size("0", f)
+        gap = 8
+        w = w1 + gap + w0
+        img = Image.new("L", (w, h), 0)
+        gd = ImageDraw.Draw(img)
+        gd.text((-b1[0], -box[1]), "1", font=f, fill=255)
+        gd.text((w1 + gap - b0[0], -box[1]), "0", font=f, fill=255)
     else:
-        f = font("sans", idx_px)
-    cx = (12 if not small else 10.5) * k
-    draw_text_center(d, cx, (13 if not small else 11.5) * k, txt, f, col)
-    suit_shape(d, suit, cx, (31 if not small else 27.5) * k, (12 if not small else 11) * k, col)
+        img = Image.new("L", (w, h), 0)
+        ImageDraw.Draw(img).text((-box[0], -box[1]), txt, font=f, fill=255)
+    target_w = min(width, w * height / h)
+    img = img.resize((max(1, int(round(target_w))), max(1, int(round(height)))), Image.LANCZOS)
+    glyph = Image.new("RGBA", img.size, col + (0,))
+    glyph.putalpha(img)
+    return glyph
+
+
+def corner_index(img, d, w, h, rank, suit, small):
+    col = suit_colour(suit)
+    left, top, width, height = INDEX_BOX[small]
+    k = SS
+    glyph = index_glyph(RANK_TEXT[rank], width * k, height * 0.62 * k, col)
+    gx = int(round((left + width / 2) * k - glyph.size[0] / 2))
+    img.alpha_composite(glyph, (gx, int(round(top * k))))
+    suit_h = min(width * 0.95, height * 0.34)
+    suit_shape(d, suit, (left + width / 2) * k, (top + height * 0.62 + 1.2 + suit_h / 2) * k, suit_h * k, col)
 
 
 def pip_card(w, h, rank, suit, small):
     img, d = card_base(w, h)
-    corner_index(d, w, h, rank, suit, small)
+    corner_index(img, d, w, h, rank, suit, small)
     W, H = w * SS, h * SS
     col = suit_colour(suit)
     # the lower right index, upside down
     low, ld = canvas(w, h)
-    corner_index(ld, w, h, rank, suit, small)
+    corner_index(low, ld, w, h, rank, suit, small)
     low = low.rotate(180)
     img.alpha_composite(low)
     if rank in FACE_WORD:
@@ -77,7 +107,7 @@ def pip_card(w, h, rank, suit, small):
             import math
             for i in range(n):
                 a = -math.pi / 2 + 2 * math.pi * i / n
-                suit_shape(d, suit, cx + math.cos(a) * W * 0.27, cy + math.sin(a) * H * 0.27, H * 0.085, col)
+                suit_shape(d, suit, cx + math.cos(a) * W * 0.22, cy + math.sin(a) * H * 0.27, H * 0.085, col)
     return reduce(img, w, h)
 
 
@@ -85,10 +115,11 @@ def joker_card(w, h, big, small):
     img, d = card_base(w, h)
     W, H = w * SS, h * SS
     col = SUIT_RED if big else SUIT_BLACK
-    f = font("sans", (12 if not small else 11) * SS)
+    # the word down the strip that the next card leaves open
+    f = font("cond", (12 if not small else 10) * SS)
     y = 8 * SS
     for ch in "JOKER":
-        draw_text_center(d, (9 if not small else 8) * SS, y + 5 * SS, ch, f, col)
+        draw_text_center(d, (9.5 if not small else 6.5) * SS, y + 5 * SS, ch, f, col)
         y += (12 if not small else 10.5) * SS
     # a crowned star
     import math
@@ -142,6 +173,10 @@ def portrait_card(w, h, emperor):
     # name plate
     d.rounded_rectangle([W * 0.1, H * 0.79, W * 0.9, H * 0.95], radius=2 * SS, fill=LACQUER, outline=GOLD)
     draw_text_center(d, cx, H * 0.87, "皇帝" if emperor else "侍卫", font("kai", H * 0.12), GOLD_LIGHT)
+    # the role down the strip that the next card of the hand leaves open
+    f = font("kai", 14 * SS)
+    for k, ch in enumerate("皇帝" if emperor else "侍卫"):
+        draw_text_center(d, 11 * SS, (17 + 17 * k) * SS, ch, f, GOLD_LIGHT, stroke=SS, stroke_fill=INK)
     return reduce(img, w, h)
 
 

@@ -27,10 +27,11 @@ def table_background(w, h):
     s = w / 1024
     img = felt(w, h)
     d = ImageDraw.Draw(img, "RGBA")
-    # the play area: a gold-lined oval
+    # the play area: a faint gold-lined oval, which the translucent side windows
+    # over the table let through without crossing their text
     box = [150 * s, 150 * s, 874 * s, 560 * s]
-    d.ellipse(box, outline=GOLD + (150,), width=max(1, int(3 * s)))
-    d.ellipse([box[0] + 8 * s, box[1] + 8 * s, box[2] - 8 * s, box[3] - 8 * s], outline=GOLD_DARK + (120,),
+    d.ellipse(box, outline=GOLD + (70,), width=max(1, int(2 * s)))
+    d.ellipse([box[0] + 8 * s, box[1] + 8 * s, box[2] - 8 * s, box[3] - 8 * s], outline=GOLD_DARK + (55,),
               width=1)
     # a faint emblem in the centre
     mark = Image.new("RGBA", (w, h), (0, 0, 0, 0))
@@ -63,10 +64,12 @@ def bottom_bar(w, h):
     img.paste(vgradient(W, H, LACQUER_LIGHT, (30, 10, 8)), (0, 0))
     d.line([(0, SS * 2), (W, SS * 2)], fill=GOLD, width=SS * 2)
     d.line([(0, SS * 7), (W, SS * 7)], fill=GOLD_DARK, width=SS)
-    # the own portrait recess (10, 668-651) and the button area
+    # the own portrait recess (10, 668-651) and the box of the own name, coins and
+    # level (from 181, 700), which ends before the status lines and the chat box
+    # at 312 and reaches below the level's line at either scale
     d.rounded_rectangle([SS * 6, SS * 13, SS * 100, SS * 113], radius=SS * 4, fill=(24, 8, 6), outline=GOLD,
                         width=SS)
-    d.rounded_rectangle([SS * 176, SS * 45, SS * 440, SS * 113], radius=SS * 4, fill=(40, 16, 12, 255),
+    d.rounded_rectangle([SS * 174, SS * 45, SS * 307, SS * 115], radius=SS * 4, fill=(40, 16, 12, 255),
                         outline=GOLD_DARK, width=SS)
     return reduce(img, w, h)
 
@@ -139,7 +142,8 @@ def window_icon(px):
     return reduce(img, px, px)
 
 
-def dialog_bg(w, h, title=None):
+def dialog_bg(w, h, title=None, band=30):
+    """A dialog's background; a title stands in a band from the inner frame down to y = band."""
     img, d = canvas(w, h)
     W, H = w * SS, h * SS
     img.paste(vgradient(W, H, (70, 30, 24), (34, 12, 10)), (0, 0))
@@ -148,10 +152,49 @@ def dialog_bg(w, h, title=None):
     for cx, cy in [(SS * 6, SS * 6), (W - SS * 6, SS * 6), (SS * 6, H - SS * 6), (W - SS * 6, H - SS * 6)]:
         d.rectangle([cx - SS * 3, cy - SS * 3, cx + SS * 3, cy + SS * 3], fill=GOLD)
     if title:
-        d.rectangle([SS * 6, SS * 6, W - SS * 6, SS * 30], fill=(110, 36, 26))
-        d.line([(SS * 6, SS * 30), (W - SS * 6, SS * 30)], fill=GOLD, width=SS)
-        draw_text_center(d, W / 2, SS * 18, title, font("kai", SS * 17), GOLD_LIGHT)
+        d.rectangle([SS * 6, SS * 6, W - SS * 6, SS * band], fill=(110, 36, 26))
+        d.line([(SS * 6, SS * band), (W - SS * 6, SS * band)], fill=GOLD, width=SS)
+        draw_text_center(d, W / 2, SS * (6 + band) / 2, title, font("kai", SS * (band - 6) * 0.71), GOLD_LIGHT)
     return reduce(img, w, h)
+
+
+def twips(v, s):
+    return v * s / 15
+
+
+def score_bg(s):
+    """The result sheet at scale s: the title above the portraits (from 480
+    twips), and behind each seat's column and final-score box one panel of the
+    lists' colour, so that the box, a few pixels off its column where the
+    sheet's places put it, reads as part of the column."""
+    w, h = round(twips(10185, s)), round(twips(7185, s))
+    img = dialog_bg(w, h, "战绩板", band=min(30, int(twips(480, s)) - 2))
+    d = ImageDraw.Draw(img)
+    columns = [(105, 1920), (2115, 1920), (4140, 1920), (6120, 1950), (8160, 1905)]
+    boxes = [(120, 1920), (2115, 1920), (4200, 1875), (6120, 1950), (8190, 1905)]
+    for (cl, cw), (bl, bw) in zip(columns, boxes):
+        left = twips(min(cl, bl), s) - 2
+        right = twips(max(cl + cw, bl + bw), s) + 1
+        d.rectangle([left, twips(1245, s) - 2, right, twips(6360 + 750, s) + 1], fill=(255, 192, 128),
+                    outline=GOLD_DARK)
+        middle = twips((1245 + 4890 + 6360) / 2, s)
+        d.line([(left + 3, middle), (right - 3, middle)], fill=(200, 140, 80))
+    return img
+
+
+def hero_bg(s):
+    """The table of hands at scale s: the portraits start 360 twips down, so the
+    title stands on a plaque at the top left, above the heading of the game
+    numbers and clear of the portraits (from 1800 twips across)."""
+    w, h = round(twips(10740, s)), round(twips(6795, s))
+    img = dialog_bg(w, h)
+    d = ImageDraw.Draw(img)
+    x0, y0, x1, y1 = 6, 6, twips(1740, s), twips(450, s)
+    d.rectangle([x0, y0, x1, y1], fill=(110, 36, 26))
+    d.line([(x0, y1), (x1, y1)], fill=GOLD)
+    d.line([(x1, y0), (x1, y1)], fill=GOLD)
+    draw_text_center(d, (x0 + x1) / 2, (y0 + y1) / 2 + 0.5, "英雄榜", font("kai", (y1 - y0) * 0.72), GOLD_LIGHT)
+    return img
 
 
 def label_picture(w, h, text):
@@ -349,9 +392,12 @@ def make_design():
         "other_exit_ok": button(70, 30, "确定", "red"),
         "other_exit_cancel": button(70, 30, "取消", "lacquer"),
         "chupai_bg": chupai_bg(),
-        "score_bg": dialog_bg(679, 479, "战绩板"),
-        "hero_bg": dialog_bg(716, 453, "英雄榜"),
+        "score_bg": score_bg(1.0),
+        "score_bg_small": score_bg(0.78125),
+        "hero_bg": hero_bg(1.0),
+        "hero_bg_small": hero_bg(0.78125),
         "information_bg": dialog_bg(220, 331),
+        "information_bg_small": dialog_bg(round(twips(3300, 0.78125)), round(twips(4965, 0.78125))),
         "close_button": close_mark(False),
         "close_button_hover": close_mark(True),
         "huifu_bg": list_window_bg(319, 180, "短语"),

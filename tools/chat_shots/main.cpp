@@ -77,13 +77,9 @@ using shots::Save;
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: chat_shots OUTDIR [--screen] [CHAT_INI]\n");
-        return 2;
-    }
-    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    const shots::ShotApplication run(argc, argv, "chat_shots OUTDIR [--screen] [CHAT_INI]");
+    if (run.OutDir.isEmpty()) return 2;
+    const QString& outDir = run.OutDir;
     bool screenShot = false;
     QString phrases = QCoreApplication::applicationDirPath() + QStringLiteral("/../games/qintar/chat.ini");
     for (int i = 2; i < argc; ++i) {
@@ -92,16 +88,12 @@ int main(int argc, char** argv) {
         else
             phrases = QString::fromLocal8Bit(argv[i]);
     }
-    QDir().mkpath(outDir);
 
     bool ok = true;
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
         GameState state;
         MainForm form(state);
-        form.SizeToScreen(screen);
-        form.InitTableLayout();
-        form.InitPlayLayout();
-        form.NewGameReset();
+        shots::StartTable(form, state, screen);
         form.move(0, 0);
         Seat(form, state);
         NoSender sender;
@@ -134,7 +126,7 @@ int main(int argc, char** argv) {
         if (screenShot) {
             form.show();
             for (QWidget* bubble : bubbles)
-                if (bubble != nullptr) bubble->raise();
+                if (bubble != nullptr) RaiseWindow(bubble);
             QElapsedTimer settle;
             settle.start();
             while (settle.elapsed() < 700) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

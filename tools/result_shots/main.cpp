@@ -65,24 +65,16 @@ QImage Screen(MainForm& form, std::initializer_list<QWidget*> windows) { return 
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: result_shots OUTDIR\n");
-        return 2;
-    }
-    const QString outDir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(outDir);
+    const shots::ShotApplication run(argc, argv, "result_shots OUTDIR");
+    if (run.OutDir.isEmpty()) return 2;
+    const QString& outDir = run.OutDir;
     QTemporaryDir data;
 
     bool ok = true;
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
         GameState state;
         MainForm form(state);
-        form.SizeToScreen(screen);
-        form.InitTableLayout();
-        form.InitPlayLayout();
-        form.NewGameReset();
+        shots::StartTable(form, state, screen);
         form.move(0, 0);
         form.show();
         ResultTableView view(form, state);

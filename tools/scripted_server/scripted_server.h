@@ -1,30 +1,13 @@
 // A game server for tests and the demo: listens on 127.0.0.1, takes one
-// client at a time, and plays a scenario of 272-byte commands written as
-// text. Writes can be cut at any byte to test the client's framing.
-//
-// Scenario format: one step a line; '#' starts a comment.
-//
-//   accept                      wait for the next client to connect
-//   send TYPE FIELD...          write a command of that type (every other byte 0)
-//       FIELD is OFF=V          one byte at offset OFF (decimal or 0x hex)
-//                OFF:u16=V      little-endian 16 bits (also u32, and be32 big-endian)
-//                OFF:text="..." text, GBK on the wire (UTF-8 here)
-//                OFF:hex=A1B2.. raw bytes
-//                partial=N      write only the first N bytes of the command
-//   chunk N [pause=MS]          from now on write in pieces of N bytes (0: whole),
-//                               flushing each and pausing MS between pieces
-//   split P...                  cut the next write at these byte offsets
-//   hold / flush                gather the sends in between into one write
-//   wait MS                     pause
-//   expect TYPE [timeout=MS]    read client commands until one of TYPE (default 10 s)
-//   close                       close the client connection
-//   await-close [timeout=MS]    wait until the client closes (default 10 s)
+// client at a time, and plays a scenario of 272-byte commands (scenario.h
+// gives the format). Writes can be cut at any byte to test the client's
+// framing.
 //
 // A scenario fails on a step it cannot parse, an expect or await-close that
 // times out, or a client that leaves while it is expected to speak.
 #pragma once
 
-#include "protocol/command.h"
+#include "scripted_server/scenario.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -40,20 +23,6 @@
 #include <vector>
 
 namespace qintar::tools {
-
-struct ScriptStep {
-    enum class Kind { Accept, Send, Chunk, Split, Hold, Flush, Wait, Expect, Close, AwaitClose };
-    Kind kind = Kind::Wait;
-    Command command{};
-    std::size_t length = kCommandSize;  // Send: bytes written
-    int number = 0;                     // Chunk size, Expect type
-    int ms = 0;                         // Wait, timeouts, chunk pause
-    std::vector<std::size_t> points;    // Split
-    int line = 0;
-};
-
-// Parses a scenario; on failure returns nullopt and says why in error.
-std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std::string& error);
 
 class ScriptedServer {
 public:

@@ -4,17 +4,18 @@
 #include "../shot_support.h"
 #include "link/command_link.h"
 #include "link/main_loop.h"
-#include "platform/clock.h"
-#include "platform/game_socket.h"
+#include "platform/desktop/design_fonts.h"
 #include "protocol/gbk.h"
 #include "services/image_res_ids.h"
+#include "session/resets.h"
 #include "session/session.h"
+#include "support/quiet_ports.h"
 #include "table/exit_windows.h"
 #include "table/hand_table_view.h"
 #include "table/main_form.h"
 #include "table/reconnect_window.h"
 #include "table/refused_play_notice.h"
-#include "table/stay_standins.h"
+#include "table/result_table_view.h"
 #include "table/table_view.h"
 #include "table/vos_set.h"
 #include "video/library/video_library.h"
@@ -29,62 +30,9 @@ namespace {
 
 using namespace qintar;
 
-class IdleSocket final : public GameSocket {
-public:
-    int State() const override { return kConnected; }
-    void Connect(const std::string&, std::uint16_t) override {}
-    void SendData(std::span<const std::uint8_t>) override {}
-    void Close() override {}
-};
-
-class StillClock final : public Clock {
-public:
-    double NowSeconds() const override { return 0; }
-};
-
-class Quiet final : public SoundPort,
-                    public LobbyPort,
-                    public ProcessPort,
-                    public ConnectionPort,
-                    public WaitPort,
-                    public RelinkPort,
-                    public VideoPort,
-                    public SecondaryWindows,
-                    public AdvertPort,
-                    public ResultPort {
-public:
-    void CloseAllSeatVideo() override {}
-    bool StartOwnCamera() override { return false; }
-    void RequestSeatVideo(int, const std::string&) override {}
-    void ClearSeatVideo(int) override {}
-    void CloseAccountSlots(const std::string&) override {}
-    void HideAllSecondary(HideAllKey) override {}
-    void HideSpeechBubbles() override {}
-    void ShowAdvert(const std::string&) override {}
-    void ClearResultLists() override {}
-    void ShowResult(const HandOverMessage&) override {}
-    void HideResultWindows() override {}
-    bool SoundDeviceOn() const override { return false; }
-    bool SoundOn() const override { return false; }
-    void PlayWave(const std::string&, bool) override {}
-    void SetWaveVolume(int) override {}
-    bool HallExists() override { return true; }
-    bool RestoreHall() override { return true; }
-    bool MinimizeHall() override { return true; }
-    void PostToHall(std::uint32_t) override {}
-    void HoldOrders(bool) override {}
-    void EndProcess() override {}
-    void MessageBox(const std::string&, const std::string&) override {}
-    bool Connected() const override { return false; }
-    void WriteNow(const Command&) override {}
-    void CancelConnect() override {}
-    void WaitSeconds(float) override {}
-    void SleepSeconds(float) override {}
-    int ProxyType() const override { return 0; }
-    void CloseSocket() override {}
-    void ConnectDirect() override {}
-    void ConnectViaProxy() override {}
-};
+using testing::FixedClock;
+using testing::QuietPorts;
+using testing::QuietSocket;
 
 class Switches final : public SoundSwitches {
 public:
@@ -119,22 +67,22 @@ struct Table {
     TableWindowView view{form, state};
     RefusedPlayNotice notice{form};
     HandTableView hand{form, state, notice};
-    ExitWindows exits{form, form.ResIds()};
-    StatusAreaChat chat{form};
-    NoResults results;
+    ExitWindows exits{form, form.ResIds(), form.pic1};
+    ResultTableView results{form, state};
     TableTimers timers;
-    Quiet quiet;
-    IdleSocket socket;
-    StillClock clock;
-    CommandLink link{state, socket, session};
+    QuietPorts quiet;
+    QuietSocket socket;
+    FixedClock clock;
+    CommandLink link{state, socket};
     Session session{state, link, loop,
-                    Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, quiet, view,
-                          results, exits, chat, timers, quiet}};
+                    Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, view, results,
+                          exits, quiet, timers, quiet}};
     MainLoop loop{state, link, socket, clock, session};
 
     Table() {
         form.SizeToScreen(QSize(1024, 768));
         form.SetImageResIds(InitImageResIds(state.ScreenScaleX));
+        ResetTableState(state);
         form.InitTableLayout();
         form.InitPlayLayout();
     }
@@ -145,15 +93,10 @@ bool Save(QWidget& w, const QString& path) { return shots::Save(w.grab().toImage
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: stay_shots OUTDIR\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    InstallTableFonts();
+    const shots::ShotApplication run(argc, argv, "stay_shots OUTDIR");
+    if (run.OutDir.isEmpty()) return 2;
+    const QString& out = run.OutDir;
+    InstallDesignFonts();
 
     Table t;
     Session& session = t.session;
@@ -174,7 +117,7 @@ int main(int argc, char** argv) {
     send(Join(2, "frank", "阿福", 33000, "m4", "第二级", false));
     ok &= Save(form, out + "/stay_reseated.png");
 
-    exits.ShowExit(true);
+    exits.ToggleExitDialog(true, true);
     ok &= Save(*exits.frmExit(), out + "/frmExit.png");
     exits.ShowOtherExit("玩家老包退出了游戏！游戏结束！");
     ok &= Save(*exits.frmOtherExit(), out + "/frmOtherExit.png");

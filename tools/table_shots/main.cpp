@@ -11,8 +11,10 @@
 // Every picture comes from the built-in artwork; a control whose picture is
 // missing gets a labelled stand-in, so a gap shows at once.
 
+#include "../shot_support.h"
 #include "table/main_form.h"
 #include "table/pane_bar.h"
+#include "table/result_table_view.h"
 #include "table/table_video_panes.h"
 #include "video/camera/frame_codec.h"
 #include "video/camera/test_pattern.h"
@@ -27,6 +29,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -85,7 +88,8 @@ void ShowCard(MainForm& form, ImageControl* c, int rank, int suit) {
     if (!c->LoadPicture(form.ResIds().CardFaceResIds[key])) c->SetPicture(CardStandIn(c->size(), rank, suit));
 }
 
-// A sorted 33-card hand (rank descending, suit descending), then the first n of it.
+// n distinct cards of one pack, every second one from the seed on (then the
+// ones between), in hand order: rank descending, then suit descending.
 struct Card {
     int rank, suit;
 };
@@ -96,8 +100,12 @@ std::vector<Card> Hand(int n, int seed) {
             if (r >= 16 && s > 0) continue;
             all.push_back({r, s});
         }
+    std::vector<std::size_t> picked;
+    for (std::size_t start : {std::size_t(seed), std::size_t(seed) + 1})
+        for (std::size_t i = start; i < all.size() && picked.size() < std::size_t(n); i += 2) picked.push_back(i);
+    std::sort(picked.begin(), picked.end());
     std::vector<Card> hand;
-    for (std::size_t i = seed; hand.size() < std::size_t(n); i += 2) hand.push_back(all[i % all.size()]);
+    for (std::size_t i : picked) hand.push_back(all[i]);
     return hand;
 }
 
@@ -161,7 +169,7 @@ void FillHand(MainForm& form, GameState& state) {
             c->show();
         }
     }
-    const int left[] = {0, 30, 7, 5, 0};  // seat 4 is out
+    const int left[] = {0, 8, 7, 5, 0};  // the count shows below 9 cards; seat 4 is out
     for (int v = 1; v <= 4; ++v) {
         if (left[v] == 0) continue;
         form.tishi[v]->setText(QStringLiteral("还剩%1张").arg(left[v]));
@@ -184,17 +192,17 @@ void FillHand(MainForm& form, GameState& state) {
     StandInIfBlank(form.sign[1], QStringLiteral("侍"), QColor(200, 160, 30));
     form.sign[1]->show();
 
-    // It is the own turn: the clock at the own seat and the play buttons.
-    const QStringList ops = {QStringLiteral("出牌"), QStringLiteral("提示"),   QStringLiteral("过"),
-                             QStringLiteral("排序"), QStringLiteral("上一轮"), QStringLiteral("恢复")};
-    for (int i = 0; i < 6; ++i) {
-        form.Operation[i]->LoadPicture(form.ResIds().OperationResIds[std::array{0, 3, 6, 9, 11, 13}[i]]);
+    // It is the own turn: the clock at the own seat and the three play buttons
+    // (the other three are never shown).
+    const QStringList ops = {QStringLiteral("出牌"), QStringLiteral("提示"), QStringLiteral("过")};
+    for (int i = 0; i < 3; ++i) {
+        form.Operation[i]->LoadPicture(form.ResIds().OperationResIds[std::array{0, 3, 6}[i]]);
         StandInIfBlank(form.Operation[i], ops[i], QColor(40, 110, 170));
         form.Operation[i]->setEnabled(true);
         form.Operation[i]->show();
         form.BringToFront(form.Operation[i]);
     }
-    form.Time_Img->move(int(640 * X), int(470 * Y));
+    form.Time_Img->move(int(800 * X), int(500 * Y));  // the own turn's place
     form.Number->move(form.Time_Img->x() + int(48 * X) + (X < 1 ? 2 : 0), form.Time_Img->y() + int(5 * Y));
     StandInIfBlank(form.Time_Img, QString(), QColor(230, 200, 80));
     form.Number->setText(QStringLiteral("12"));
@@ -269,8 +277,8 @@ bool ShootZoom(MainForm& form, GameState& state, const QString& path, bool large
     PeerVideo video(state, library, panes);
     ZoomWindows zooms(form, state, video.Video());
     panes.SetZoomWindows(&zooms);
-    PlainPaneCard card(&form);
-    PaneBar bar(form, state, video, zooms, card, PaneBarHooks{});
+    ResultTableView results(form, state);
+    PaneBar bar(form, state, video, zooms, results, PaneBarHooks{});
     video.SetRelayOverride("127.0.0.1", 0);
     video.StartPeerLink(std::string());
     video.StartOwnCamera(true);
@@ -296,7 +304,7 @@ bool ShootZoom(MainForm& form, GameState& state, const QString& path, bool large
         const QPoint origin = form.mapToGlobal(QPoint(0, 0));
         for (int k : {2, 0})
             if (ZoomWindow* w = zooms.Window(k)) p.drawPixmap(w->pos() - origin, w->grab());
-        p.drawPixmap(card.pos() - origin, card.grab());
+        if (results.HasInformation()) p.drawPixmap(results.Information().pos() - origin, results.Information().grab());
     }
     const bool ok = shot.save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
@@ -347,14 +355,9 @@ bool ShootAnimation(MainForm& form, int resId, int loops, const QString& prefix)
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: table_shots OUTDIR\n");
-        return 2;
-    }
-    const QString outDir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(outDir);
+    const shots::ShotApplication run(argc, argv, "table_shots OUTDIR");
+    if (run.OutDir.isEmpty()) return 2;
+    const QString& outDir = run.OutDir;
     const int animation = argc > 2 ? std::atoi(argv[2]) : 420;
     const int loops = argc > 3 ? std::atoi(argv[3]) : 1;
 
@@ -362,10 +365,7 @@ int main(int argc, char** argv) {
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600), QSize(1280, 1024)}) {
         GameState state;
         MainForm form(state);
-        form.SizeToScreen(screen);
-        form.InitTableLayout();
-        form.InitPlayLayout();
-        form.NewGameReset();
+        shots::StartTable(form, state, screen);
         StandInsForEmptyTable(form);
         const QString tag = QString::number(screen.width());
         ok &= Shoot(form, QStringLiteral("%1/table_%2_empty.png").arg(outDir, tag));

@@ -95,7 +95,7 @@ void ProxyClient::OnConnected() {
     const ByteVector greeting = negotiation_->Start();
     socket_.Write(greeting.data(), greeting.size());
     state_.LinkWatch = true;
-    state_.TaskTicks[5] = 0;
+    state_.TaskTicks[TickLinkWatch] = 0;
 }
 
 void ProxyClient::OnData(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,7 @@
 #include "link/startup/command_line.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace qintar {
 
@@ -131,6 +132,11 @@ std::string ReadStartupText(const std::vector<std::string>& args, std::istream& 
         joined += args[i];
     }
     return joined;
+}
+
+void BlankArguments(std::span<char* const> args) {
+    for (char* arg : args)
+        if (arg != nullptr) std::memset(arg, 0, std::strlen(arg));
 }
 
 int LocationFontSize(const std::string& location, bool smallScale) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <istream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,11 @@ StartupLineResult ParseStartupLine(std::string_view text);
 // The start-up line of this process: one line from `in` when the only argument
 // is "-", else the arguments (without the program name) joined by single spaces.
 std::string ReadStartupText(const std::vector<std::string>& args, std::istream& in);
+
+// Overwrites the arguments' text with zero bytes in place. The kernel shows a
+// process's command line (/proc/PID/cmdline, ps) from that memory, so once the
+// line has been read its ticket and password no longer show to other users.
+void BlankArguments(std::span<char* const> args);
 
 // The size of the location label's font: design size 12, 10 on the small scale,
 // and 2 points smaller again for a location of more than 10 characters.

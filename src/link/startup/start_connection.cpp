@@ -7,7 +7,7 @@ void StartConnection(const LinkSettings& settings, GameState& state, ConnectionH
         host.ConnectDirect(settings.ServerHost, settings.ServerPort);
         host.SetMainLoopRunning(true);
         state.LoginPending = true;
-        state.TaskTicks[2] = 0;
+        state.TaskTicks[TickLogin] = 0;
     } else if (settings.ProxyType == kProxySocks5) {
         state.LoginPending = false;
         host.ConnectViaProxy(settings);

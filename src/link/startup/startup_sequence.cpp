@@ -26,7 +26,7 @@ void SetStartValues(GameState& s) {
     s.BlinkCount = 0;
     s.PlayersPresent = 0;
     s.GameCount = 0;
-    s.TaskTicks[5] = 0;
+    s.TaskTicks[TickLinkWatch] = 0;
     s.StartPending = true;
 }
 

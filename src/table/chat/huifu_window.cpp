@@ -1,8 +1,10 @@
 #include "table/chat/huifu_window.h"
 
+#include "platform/desktop/window_effects.h"
 #include "services/ini_file.h"
 #include "table/chat/talk_window.h"
 #include "table/design_picture.h"
+#include "table/line_rows.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -51,6 +53,7 @@ QListWidget* MakeList(QWidget* parent) {
     QFont font(QStringLiteral("华文新魏"));
     font.setPointSizeF(14.25);
     list->setFont(font);
+    FitWholeRows(list);
     return list;
 }
 }  // namespace
@@ -83,11 +86,11 @@ std::vector<QString> ReadPhrases(const QString& iniPath, const QString& section)
     return phrases;
 }
 
-huifu::huifu(const QString& iniPath) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+huifu::huifu(const QString& iniPath, QWidget* table) : QWidget(table, SideWindowFlags()) {
     setWindowTitle(QStringLiteral("huifu"));
     background_ = DesignPixmap(QStringLiteral("huifu_bg"));
     setFixedSize(319, 180);
-    setWindowOpacity(200 / 255.0);
+    SetWindowAlpha(this, 200 / 255.0);
     List1 = MakeList(this);
     List2 = MakeList(this);
     List2->setToolTip(QStringLiteral("双击后发送你想说的话"));

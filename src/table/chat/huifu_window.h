@@ -28,8 +28,9 @@ std::vector<QString> ReadPhrases(const QString& iniPath, const QString& section)
 class huifu final : public QWidget {
     Q_OBJECT
 public:
-    // Loads both lists from the phrase file at iniPath.
-    explicit huifu(const QString& iniPath);
+    // Loads both lists from the phrase file at iniPath; the window stays in
+    // front of the table window.
+    explicit huifu(const QString& iniPath, QWidget* table = nullptr);
 
     QListWidget* List1 = nullptr;
     QListWidget* List2 = nullptr;

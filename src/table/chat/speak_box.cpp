@@ -1,5 +1,6 @@
 #include "table/chat/speak_box.h"
 
+#include "platform/desktop/window_effects.h"
 #include "table/design_picture.h"
 
 #include <QFont>
@@ -71,9 +72,9 @@ void PhraseLabel::paintEvent(QPaintEvent*) {
     layout.draw(&painter, QPointF(0, 0));
 }
 
-frmSpeakBox::frmSpeakBox() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+frmSpeakBox::frmSpeakBox(QWidget* table) : QWidget(table, SideWindowFlags() | Qt::WindowDoesNotAcceptFocus) {
     setWindowTitle(QString::fromLatin1(kSpeakBoxCaption));
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    ShowWithoutActivating(this);
     setFocusPolicy(Qt::NoFocus);
     labPhrase = new PhraseLabel(this);
     labPhrase->setTextFormat(Qt::PlainText);
@@ -104,7 +105,7 @@ void frmSpeakBox::TakePicture(int seat, std::int32_t& keyColour) {
         p.drawPixmap(0, 0, picture_);
     }
     region_ = SpeakBoxRegion(drawn, keyColour);
-    setMask(region_);
+    SetWindowShape(this, region_);
 }
 
 void frmSpeakBox::paintEvent(QPaintEvent*) {
@@ -116,7 +117,7 @@ void frmSpeakBox::paintEvent(QPaintEvent*) {
 void frmSpeakBox::SetWindowAlpha(int alpha) {
     if (alpha < 0 || alpha > 255) return;
     alpha_ = alpha;
-    setWindowOpacity(alpha / 255.0);
+    qintar::SetWindowAlpha(this, alpha / 255.0);
 }
 
 void frmSpeakBox::SetTopMost(bool on) {
@@ -148,6 +149,8 @@ void frmSpeakBox::showMe(const SpeakBoxFrame& f, int seat, const QString& phrase
     labPhrase->setText(phrase);
     tmrFadeIn->start();
     Level = 0;
+    // A bubble that ended, or was never shown, comes back at its place.
+    if (!isVisible()) show();
 }
 
 void frmSpeakBox::FadeTick() {
@@ -157,16 +160,18 @@ void frmSpeakBox::FadeTick() {
     MaxAlpha = static_cast<std::int16_t>(MaxAlpha - FadeOutStep);
     SetWindowAlpha(MaxAlpha);
     if (MaxAlpha > 1) return;
+    // The bubble ends out of sight: hidden where it stood, not parked off the
+    // screen, where a window manager would pull it back into view.
     tmrFadeIn->stop();
     labPhrase->clear();
-    move(-2 * width(), y());
+    hide();
 }
 
 // --- Mod_SpeakBox -------------------------------------------------------------------------------------------------
 
 void SpeakBoxes::CreateSpeakBox(const SpeakBoxFrame& f, int seat) {
     if (seat < 0 || seat > 4 || boxes_[seat]) return;
-    auto box = std::make_unique<frmSpeakBox>();
+    auto box = std::make_unique<frmSpeakBox>(table_);
     std::int32_t key = 0;
     box->Tag = QString::number(seat) + QStringLiteral("speak");
     box->TakePicture(seat, key);
@@ -202,8 +207,8 @@ void SpeakBoxes::CreateSpeakBox(const SpeakBoxFrame& f, int seat) {
     }
     box->move(Px(left / kTwips), Px(top / kTwips));
     box->labPhrase->move(Px(labelLeft / kTwips), Px(labelTop / kTwips));
+    // Shown by showMe at its seat: the first place lies off the screen.
     box->SetTopMost(true);
-    box->show();
     box->tmrFadeIn->start();
     boxes_[seat] = std::move(box);
 }
@@ -225,10 +230,12 @@ void SpeakBoxes::HideAll() {
 void SpeakBoxes::MakeTransparent() {
     for (auto& box : boxes_) {
         if (!box) continue;
+        // Fully transparent is out of sight: hidden, so that no window system
+        // without translucency shows it; the next phrase fades it in from nothing.
         box->tmrFadeIn->stop();
         box->SetWindowAlpha(0);
-        box->show();
         box->SetTopMost(true);
+        box->hide();
     }
 }
 

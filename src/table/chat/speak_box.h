@@ -53,7 +53,8 @@ protected:
 class frmSpeakBox final : public QWidget {
     Q_OBJECT
 public:
-    frmSpeakBox();
+    // table: the table window, which the bubble stays in front of.
+    explicit frmSpeakBox(QWidget* table = nullptr);
 
     QLabel* labPhrase = nullptr;
     QTimer* tmrFadeIn = nullptr;
@@ -66,8 +67,8 @@ public:
     std::int16_t FadeOutStep = 0;
     std::int16_t HoldTime = 0;
 
-    // Places the bubble beside its seat, shows the phrase (as plain text) and
-    // starts the fade.
+    // Places the bubble beside its seat, shows it with the phrase (as plain
+    // text) and starts the fade.
     void showMe(const SpeakBoxFrame& frame, int seat, const QString& phrase, int perc, int fadeIn, int fadeOut,
                 int showTime);
     // One tick of `tmrFadeIn`.
@@ -95,12 +96,13 @@ private:
 // `Mod_SpeakBox`: the bubbles by view seat.
 class SpeakBoxes {
 public:
-    SpeakBoxes() = default;
+    // table: the table window, which the bubbles stay in front of.
+    explicit SpeakBoxes(QWidget* table = nullptr) : table_(table) {}
     SpeakBoxes(const SpeakBoxes&) = delete;
     SpeakBoxes& operator=(const SpeakBoxes&) = delete;
 
     // Creates the bubble of a view seat 0 to 4 unless it exists: shaped,
-    // tagged, topmost, shown at its first place with its timer idling.
+    // tagged, topmost, at its first place with its timer idling; showMe shows it.
     void CreateSpeakBox(const SpeakBoxFrame& frame, int seat);
     // The bubble of a view seat; null when it has none.
     frmSpeakBox* Find(int seat) const;
@@ -108,14 +110,15 @@ public:
     void CloseAll();
     // Hides every bubble (the hide-all key in the chat box).
     void HideAll();
-    // The table window came back: every bubble fully transparent, timer off,
-    // shown and topmost, so that the next phrase fades it in from nothing.
+    // The table window came back: every bubble fully transparent (out of
+    // sight), timer off, topmost, so that the next phrase fades it in from nothing.
     void MakeTransparent();
 
     // How many bubble windows were created and shaped so far.
     int ShapedCount() const { return shaped_; }
 
 private:
+    QWidget* table_ = nullptr;
     std::array<std::unique_ptr<frmSpeakBox>, 5> boxes_;
     int shaped_ = 0;
 };

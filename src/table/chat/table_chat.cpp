@@ -1,16 +1,16 @@
 #include "table/chat/table_chat.h"
 
+#include "platform/desktop/window_effects.h"
 #include "protocol/client_commands.h"
 #include "services/sound.h"
 #include "session/chat_text.h"
-#include "session/process_command.h"
+#include "session/seat_view.h"
 
 #include <QEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -47,8 +47,6 @@ TableChat::TableChat(MainForm& form, GameState& state, ChatSender& sender, ChatV
       voice_(voice),
       soundDir_(std::move(soundDir)),
       phraseFile_(std::move(phraseFile)) {
-    QFont::insertSubstitutions(QStringLiteral("华文新魏"),
-                               {QStringLiteral("AR PL UKai CN"), QStringLiteral("WenQuanYi Micro Hei")});
     TimerChat = new QTimer(this);
     TimerChat->setInterval(kChatWaitMs);
     TimerChat->setSingleShot(true);
@@ -73,19 +71,15 @@ TableChat::TableChat(MainForm& form, GameState& state, ChatSender& sender, ChatV
     form_.Lbchat->setCursor(ChatHandCursor());
     form_.Lbchat->installEventFilter(this);
     form_.pic1->installEventFilter(this);
-    form_.installEventFilter(this);
 }
 
-TableChat::~TableChat() {
-    form_.SetTalkWindow(nullptr);
-    form_.removeEventFilter(this);
-}
+TableChat::~TableChat() { form_.SetTalkWindow(nullptr); }
 
 // --- the windows ---------------------------------------------------------------------------------------------------
 
 Talk& TableChat::TalkWindow() {
     if (!talk_) {
-        talk_ = std::make_unique<Talk>(state_.HotKeyFlags);
+        talk_ = std::make_unique<Talk>(state_.HotKeyFlags, &form_);
         const QRect table = form_.frameGeometry();
         talk_->move(Px(0.30 * table.width()), Px(0.66 * table.height()));
         form_.SetTalkWindow(talk_.get());
@@ -95,7 +89,7 @@ Talk& TableChat::TalkWindow() {
 
 huifu& TableChat::PhraseWindow() {
     if (!huifu_) {
-        huifu_ = std::make_unique<huifu>(phraseFile_);
+        huifu_ = std::make_unique<huifu>(phraseFile_, &form_);
         connect(huifu_.get(), &huifu::PhraseChosen, this, &TableChat::PhraseDoubleClick);
     }
     return *huifu_;
@@ -153,7 +147,7 @@ void TableChat::ShowChat(const ChatLineMessage& m) {
     if (v >= 1) {
         state_.BlinkCount = 8;
         state_.BlinkOn = true;
-        state_.TaskTicks[3] = 0;
+        state_.TaskTicks[TickBlink] = 0;
     }
 }
 
@@ -242,13 +236,17 @@ void TableChat::ShowChatHistory() {
     talk.ShowAt(SideWindowPlace(false));
 }
 
-void TableChat::OpenChatHistory() {
-    if (!TalkWindow().isVisible()) ShowChatHistory();
-}
+void TableChat::ShowChatHistory(QPoint topLeft) { TalkWindow().ShowAt(topLeft); }
 
 void TableChat::HideChatWindows() {
     if (huifu_) huifu_->hide();
     if (talk_) talk_->hide();
+}
+
+void TableChat::TableLeft() {
+    ClearChatHistory();
+    Word1Hover = false;
+    Word2Hover = false;
 }
 
 void TableChat::ClearChatHistory() {
@@ -290,7 +288,7 @@ void TableChat::ImgWordClick(int kind) {
         window.move(SideWindowPlace(true));
         window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         window.show();
-        window.raise();
+        RaiseWindow(&window);
     } else if (!own->isHidden()) {
         window.hide();
         return;
@@ -319,14 +317,6 @@ void TableChat::ImgLocationMouseMove() {
 
 // --- events --------------------------------------------------------------------------------------------------------
 
-void TableChat::TableStateChanged(bool minimised, bool wasMinimised) {
-    if (minimised) {
-        CloseSpeechBubbles();
-    } else if (wasMinimised && state_.GameCount > 0) {
-        bubbles_.MakeTransparent();
-    }
-}
-
 bool TableChat::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_.Chat) {
         if (event->type() == QEvent::KeyPress) {
@@ -344,9 +334,6 @@ bool TableChat::eventFilter(QObject* watched, QEvent* event) {
         return true;
     } else if (watched == form_.pic1 && event->type() == QEvent::MouseButtonPress) {
         HideChatWindows();
-    } else if (watched == &form_ && event->type() == QEvent::WindowStateChange) {
-        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-        TableStateChanged(form_.isMinimized(), bool(change->oldState() & Qt::WindowMinimized));
     }
     return QObject::eventFilter(watched, event);
 }

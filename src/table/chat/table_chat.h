@@ -12,6 +12,7 @@
 #include "table/chat/speak_box.h"
 #include "table/chat/talk_window.h"
 #include "table/main_form.h"
+#include "table/table_keys.h"
 
 #include <QObject>
 #include <QString>
@@ -39,7 +40,7 @@ public:
     void PlayOwnClip(const QString& path) override;
 };
 
-class TableChat final : public QObject, public ChatPort, public ChatActions {
+class TableChat final : public QObject, public ChatPort, public ChatActions, public KeyedWindows {
     Q_OBJECT
 public:
     // soundDir: the folder of the voice clips, ending in '/'; phraseFile: chat.ini.
@@ -50,14 +51,18 @@ public:
     // ChatPort: one received chat line.
     void ShowChat(const ChatLineMessage& m) override;
 
-    // ChatActions.
+    // ChatActions (and ChatPort and KeyedWindows: HideChatWindows).
     void SendChatLine() override;
     void ShowChatHistory() override;
-    void OpenChatHistory() override;
     void HideChatWindows() override;
     void CloseSpeechBubbles() override;
     void HideSpeechBubbles() override { bubbles_.HideAll(); }
-    // Leaving the table empties the history.
+
+    // KeyedWindows: Alt then C on the table.
+    void ShowChatHistory(QPoint topLeft) override;
+
+    // Leaving the table empties the history and forgets the phrase buttons' hover.
+    void TableLeft();
     void ClearChatHistory();
 
     // The chat box's handlers.
@@ -98,7 +103,6 @@ protected:
 
 private:
     void AddStatus(const std::string& line);
-    void TableStateChanged(bool minimised, bool wasMinimised);
     QPoint SideWindowPlace(bool phraseWindow) const;
 
     MainForm& form_;
@@ -109,7 +113,7 @@ private:
     QString phraseFile_;
     std::unique_ptr<Talk> talk_;
     std::unique_ptr<huifu> huifu_;
-    SpeakBoxes bubbles_;
+    SpeakBoxes bubbles_{&form_};
 };
 
 }  // namespace qintar

@@ -1,7 +1,9 @@
 #include "table/chat/talk_window.h"
 
+#include "platform/desktop/window_effects.h"
 #include "session/chat_text.h"
 #include "table/design_picture.h"
+#include "table/line_rows.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -30,8 +32,8 @@ QCursor ChatHandCursor() {
     return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 10, 2);
 }
 
-Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), hotKeys_(hotKeyFlags) {
+Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags, QWidget* table)
+    : QWidget(table, SideWindowFlags()), hotKeys_(hotKeyFlags) {
     setWindowTitle(QStringLiteral("聊天"));
     background_ = DesignPixmap(QStringLiteral("talk_bg"));
     setFixedSize(318, 180);
@@ -40,9 +42,12 @@ Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags)
     Text1->setStyleSheet(QString::fromLatin1(kListStyle));
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setWordWrap(false);
+    // Every line is one row of the same height: adding one never lays out the others again.
+    Text1->setUniformItemSizes(true);
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(10);
     Text1->setFont(font);
+    FitWholeRows(Text1, 4);  // a chat line with air above and below
     Text1->installEventFilter(this);
     Label1 = new QLabel(this);
     Label1->setGeometry(8, 0, 305, 17);
@@ -50,7 +55,7 @@ Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags)
     Label1->setCursor(ChatHandCursor());
     Label1->installEventFilter(this);
     // The layered window's alpha.
-    setWindowOpacity(200 / 255.0);
+    SetWindowAlpha(this, 200 / 255.0);
 }
 
 void Talk::paintEvent(QPaintEvent*) {
@@ -84,12 +89,19 @@ bool Talk::eventFilter(QObject* watched, QEvent* event) {
 
 void Talk::AddLine(const std::string& utf8) {
     for (const std::string& line : WrapChatLine(utf8, kHistoryColumns)) Text1->addItem(QString::fromStdString(line));
+    DropOldest();
     ScrollToEnd();
 }
 
 void Talk::AddDisplayLine(const QString& line) {
     Text1->addItem(line);
+    DropOldest();
     ScrollToEnd();
+}
+
+void Talk::DropOldest() {
+    const int extra = Text1->count() - kHistoryKeptLines;
+    if (extra > 0) Text1->model()->removeRows(0, extra);
 }
 
 void Talk::ScrollToEnd() { Text1->scrollToBottom(); }
@@ -98,7 +110,7 @@ void Talk::ShowAt(QPoint place) {
     move(place);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
-    raise();
+    RaiseWindow(this);
 }
 
 }  // namespace qintar

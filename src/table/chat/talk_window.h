@@ -19,6 +19,9 @@ namespace qintar {
 inline constexpr int kHistoryColumns = 44;
 // The history is emptied at the next key press in the chat box once it holds more lines.
 inline constexpr int kHistoryMaxLines = 100;
+// Most display lines the history keeps: beyond them the oldest go, so a line
+// costs the same however long the table has been chatting.
+inline constexpr int kHistoryKeptLines = 300;
 
 // The custom mouse cursor of the chat windows' title strips and the phrase buttons.
 QCursor ChatHandCursor();
@@ -26,13 +29,15 @@ QCursor ChatHandCursor();
 class Talk final : public QWidget {
     Q_OBJECT
 public:
-    // hotKeyFlags: the Alt and C flags shared with the table's keys.
-    explicit Talk(std::array<std::int16_t, 2>& hotKeyFlags);
+    // hotKeyFlags: the Alt and C flags shared with the table's keys; the
+    // window stays in front of the table window.
+    explicit Talk(std::array<std::int16_t, 2>& hotKeyFlags, QWidget* table = nullptr);
 
     QListWidget* Text1 = nullptr;
     QLabel* Label1 = nullptr;
 
-    // Adds a line wrapped at 44 columns (plain text) and scrolls to the end.
+    // Adds a line wrapped at 44 columns (plain text) and scrolls to the end;
+    // the oldest lines go beyond kHistoryKeptLines.
     void AddLine(const std::string& utf8);
     // Adds one display line as it stands and scrolls to the end.
     void AddDisplayLine(const QString& line);
@@ -45,6 +50,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void DropOldest();
+
     std::array<std::int16_t, 2>& hotKeys_;
     QPixmap background_;
 };

@@ -1,5 +1,6 @@
 #include "video/album/photo_album.h"
 
+#include "services/own_folder.h"
 #include "video/camera/frame_codec.h"
 
 #include <QDir>
@@ -9,28 +10,16 @@
 namespace qintar {
 
 namespace {
-
 constexpr int kMaxNameTries = 1000;
-
-bool MakePrivateFolder(const QString& path) {
-    QDir dir(path);
-    if (!dir.exists() && !QDir().mkpath(path)) return false;
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 }  // namespace
 
-QString PhotoFolderPath() {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data)) data = QDir::homePath() + QStringLiteral("/.local/share");
-    return data + QStringLiteral("/qintar/photo");
-}
+QString PhotoFolderPath() { return DataFolderPath() + QStringLiteral("/photo"); }
 
 bool EnsurePhotoFolder(const QString& folder) {
-    const QString parent = QFileInfo(folder).absolutePath();
-    if (!QFileInfo::exists(parent) && !MakePrivateFolder(parent)) return false;
-    if (QFileInfo(folder).isDir()) return true;
-    return MakePrivateFolder(folder);
+    QString reason;
+    if (EnsureOwnFolder(folder, 2, &reason)) return true;
+    qWarning("photo folder refused: %s", qUtf8Printable(reason));
+    return false;
 }
 
 QString PhotoBaseName(const QDateTime& when) {

@@ -112,6 +112,19 @@ int PeerSocket::SlotOf(const std::string& account) const {
     return 0;
 }
 
+int PeerSocket::SlotForIncoming() {
+    for (int k = 1; k <= slotCount_; ++k)
+        if (slots_[k].User.empty()) return k;
+    if (!admit_) return 0;
+    for (int k = 1; k <= slotCount_; ++k) {
+        if (admit_(slots_[k].User)) continue;
+        CloseSlot(static_cast<std::int16_t>(k));
+        if (OnSlotState) OnSlotState(static_cast<std::int16_t>(k), kSlotFree);
+        return k;
+    }
+    return 0;
+}
+
 void PeerSocket::SetState(int slot, std::int16_t state) {
     slots_[slot].State = state;
     if (OnSlotState) OnSlotState(static_cast<std::int16_t>(slot), state);
@@ -131,7 +144,6 @@ void PeerSocket::Handle(const RelayMessage& m) {
             return;
         }
         loggedIn_ = true;
-        reconnectDelayMs_ = 0;
         ping_.start(timing_.PingMs);
         // The slots held before a drop are asked for again.
         for (int slot = 1; slot <= slotCount_; ++slot)
@@ -143,9 +155,12 @@ void PeerSocket::Handle(const RelayMessage& m) {
     }
     case RelayType::Linked: {
         int slot = SlotOf(m.Account);
-        if (slot == 0) {  // the peer linked to us: the first free slot
-            for (int k = 1; k <= slotCount_ && slot == 0; ++k)
-                if (slots_[k].User.empty()) slot = k;
+        if (slot == 0) {  // the peer linked to us: only one we admit, on a slot we can give
+            if (admit_ && !admit_(m.Account)) {
+                Write(AccountMessage(RelayType::Unlink, m.Account));
+                return;
+            }
+            slot = SlotForIncoming();
             if (slot == 0) {
                 Write(AccountMessage(RelayType::Unlink, m.Account));
                 return;
@@ -176,6 +191,7 @@ void PeerSocket::Handle(const RelayMessage& m) {
     case RelayType::Data: {
         const int slot = SlotOf(m.Account);
         if (slot == 0 || slots_[slot].State < kSlotConnected) return;
+        if (m.Kind == DataKind::Frame) reconnectDelayMs_ = 0;  // the link works: a later drop starts afresh
         if (m.Kind == DataKind::Watch) {
             if (slots_[slot].State != kSlotWatched) SetState(slot, kSlotWatched);
         } else if (OnData) {

@@ -5,8 +5,11 @@
 //
 // When the connection drops every bound slot goes back to 1; the socket
 // connects again by itself with a growing delay, logs in again and asks the
-// relay again for every slot it held, so video resumes by itself. A refused
-// login is not tried again. All events come from the window thread's loop.
+// relay again for every slot it held, so video resumes by itself. The delay
+// starts again from its first value only once a peer's frames have come in,
+// so a relay that takes the login and then drops or garbles the link is not
+// sent a login (and its ticket) ever more often. A refused login is not tried
+// again. All events come from the window thread's loop.
 #pragma once
 
 #include "video/library/relay_wire.h"
@@ -32,7 +35,7 @@ public:
 
     struct Timing {
         int ReconnectFirstMs = 500;
-        int ReconnectMaxMs = 8000;
+        int ReconnectMaxMs = 60000;
         int PingMs = 10000;
         int SilentMs = 30000;  // nothing heard for this long: the link is dead
     };
@@ -54,6 +57,10 @@ public:
     std::string SlotUser(std::int16_t slot) const;
     std::int16_t SlotState(std::int16_t slot) const;
     void RequestVideo(std::int16_t slot, const std::string& account);
+    // A peer linking to us is taken only when `admit` says yes to its account
+    // (anyone while none is set); it gets the first free slot, or else a slot
+    // held by an account `admit` says no to, which is closed first.
+    void SetPeerAdmission(std::function<bool(const std::string&)> admit) { admit_ = std::move(admit); }
     void CloseSlot(std::int16_t slot);
     void CloseAllSlots();
     // Data for the slot's peer; sent only while the slot is linked.
@@ -61,6 +68,8 @@ public:
     // Drops the connection and stops connecting again.
     void Disconnect();
     bool LoggedIn() const { return loggedIn_; }
+    // The delay before the next connect after a drop; 0 until a first drop, and again after frames came in.
+    int ReconnectDelayMs() const { return reconnectDelayMs_; }
 
     std::function<void(std::int16_t status)> OnStatus;
     std::function<void(std::int16_t slot, std::int16_t state)> OnSlotState;
@@ -79,6 +88,9 @@ private:
     void Dropped();
     void ScheduleReconnect();
     int SlotOf(const std::string& account) const;
+    // A slot for a peer that linked to us: a free one, else one freed from an
+    // account no longer admitted; 0 when there is none.
+    int SlotForIncoming();
     bool ValidSlot(int slot) const { return slot >= 1 && slot <= slotCount_; }
     void SetState(int slot, std::int16_t state);
     void Free(int slot);
@@ -95,6 +107,7 @@ private:
     std::string ticket_;
     std::int16_t slotCount_ = 4;
     std::array<Slot, kMaxSlots + 1> slots_{};
+    std::function<bool(const std::string&)> admit_;
     int reconnectDelayMs_ = 0;
     bool wanted_ = false;  // a login was asked for and not refused
     bool loggedIn_ = false;

@@ -38,6 +38,9 @@ public:
     std::string SlotUser(std::int16_t slot) const override { return socket_.SlotUser(slot); }
     std::int16_t SlotState(std::int16_t slot) const override { return socket_.SlotState(slot); }
     void RequestVideo(std::int16_t slot, const std::string& account) override { socket_.RequestVideo(slot, account); }
+    void SetPeerAdmission(std::function<bool(const std::string&)> admit) override {
+        socket_.SetPeerAdmission(std::move(admit));
+    }
     void CloseSlot(std::int16_t slot) override { socket_.CloseSlot(slot); }
     void CloseAllSlots() override { socket_.CloseAllSlots(); }
     void SendHeader(std::int16_t slot, const QByteArray& header) override;

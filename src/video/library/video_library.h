@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qintar {
@@ -60,6 +61,10 @@ public:
     // Asks for the account's video on the slot. The slot is bound to the
     // account (SlotUser) and taken (SlotState 1 or more) when this returns.
     virtual void RequestVideo(std::int16_t slot, const std::string& account) = 0;
+    // Who may link to us: a peer's own link is accepted only from an account
+    // `admit` says yes to (anyone while none is set), and when no slot is free
+    // a slot held by an account it says no to is freed for it.
+    virtual void SetPeerAdmission(std::function<bool(const std::string& account)> admit) = 0;
     virtual void CloseSlot(std::int16_t slot) = 0;
     virtual void CloseAllSlots() = 0;
     virtual void SendHeader(std::int16_t slot, const QByteArray& header) = 0;
@@ -95,6 +100,7 @@ public:
     std::string SlotUser(std::int16_t) const override { return {}; }
     std::int16_t SlotState(std::int16_t) const override { return kSlotFree; }
     void RequestVideo(std::int16_t, const std::string&) override {}
+    void SetPeerAdmission(std::function<bool(const std::string&)> admit) override { admit_ = std::move(admit); }
     void CloseSlot(std::int16_t) override {}
     void CloseAllSlots() override {}
     void SendHeader(std::int16_t, const QByteArray&) override {}
@@ -117,6 +123,7 @@ public:
 
 protected:
     VideoLibraryEvents* events_ = nullptr;
+    std::function<bool(const std::string&)> admit_;
 
 private:
     std::string relayHost_;

@@ -24,9 +24,14 @@ PeerVideo::PeerVideo(GameState& state, VideoLibrary& library, VideoPanes& panes)
         repaintTimers_[k] = std::move(timer);
     }
     library_.SetEvents(this);
+    // Only a player seated at the table may link to us.
+    library_.SetPeerAdmission([this](const std::string& account) { return SeatOfAccount(account) != 0; });
 }
 
-PeerVideo::~PeerVideo() { library_.SetEvents(nullptr); }
+PeerVideo::~PeerVideo() {
+    library_.SetPeerAdmission({});
+    library_.SetEvents(nullptr);
+}
 
 int PeerVideo::ReadSlotCount() const {
     // The send counters exist for slots 1..4; a library reporting more slots
@@ -84,17 +89,25 @@ void PeerVideo::RequestVideoFor(int v, bool catchUp) {
     auto user = [&](int slot) { return library_.SlotUser(static_cast<std::int16_t>(slot)); };
     auto slotState = [&](int slot) { return library_.SlotState(static_cast<std::int16_t>(slot)); };
 
+    // A slot held by an account that has left the table counts as free.
+    auto free = [&](int slot) { return slotState(slot) < kSlotTaken || SeatOfAccount(user(slot)) == 0; };
+
     int slot = catchUp ? 1 : v;
     const int n = ReadSlotCount();
     for (int k = 1; k <= n; ++k) {
         if (user(k) == account) {
             slot = k;
             if (!catchUp) break;
-        } else if (user(slot) != account && slotState(k) < kSlotTaken) {
+        } else if (user(slot) != account && free(k)) {
             slot = k;
         }
     }
-    if (slot <= n && slotState(slot) < kSlotConnected) library_.RequestVideo(static_cast<std::int16_t>(slot), account);
+    if (slot > n) return;
+    if (user(slot) != account && slotState(slot) >= kSlotTaken && SeatOfAccount(user(slot)) == 0) {
+        library_.CloseSlot(static_cast<std::int16_t>(slot));
+        video_.SlotSendCount[slot] = 0;
+    }
+    if (slotState(slot) < kSlotConnected) library_.RequestVideo(static_cast<std::int16_t>(slot), account);
 }
 
 void PeerVideo::ClearSeatVideo(int k) {

@@ -7,7 +7,9 @@
 // library and paints through the table's panes.
 //
 // Our own frames go only to players seated at the table: a slot whose account
-// sits at none of the view seats 1..4 gets neither frames nor the greeting.
+// sits at none of the view seats 1..4 gets neither frames nor the greeting,
+// only a seated player may link to us, and a slot still held by an account
+// that has left counts as free when a seated player needs one.
 #pragma once
 
 #include "core/game_state.h"

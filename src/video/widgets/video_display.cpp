@@ -26,19 +26,26 @@ void VideoDisplay::ShowImage(const QImage& picture) {
     update();
 }
 
+QRect VideoDisplay::PictureRect() const {
+    if (picture_.isNull()) return {};
+    const QSize size = picture_.size().scaled(this->size(), Qt::KeepAspectRatio);
+    const int left = (width() - size.width()) / 2;
+    const int top = (alignment_ & Qt::AlignTop) ? 0 : (height() - size.height()) / 2;
+    return QRect(QPoint(left, top), size);
+}
+
 void VideoDisplay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (picture_.isNull()) {
-        painter.fillRect(rect(), QColor(16, 20, 24));
-        return;
-    }
+    painter.fillRect(rect(), QColor(16, 20, 24));
+    if (picture_.isNull()) return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), picture_);
+    painter.drawImage(PictureRect(), picture_);
 }
 
 void VideoDisplay::mouseMoveEvent(QMouseEvent* event) {
     emit MouseMoved();
-    QWidget::mouseMoveEvent(event);
+    // The move is the pane's alone: the table under it would hide the card it shows.
+    event->accept();
 }
 
 }  // namespace qintar

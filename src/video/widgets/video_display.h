@@ -1,7 +1,7 @@
 // The frame display (vshow1 on the table and in the zoom windows, and the own
-// camera's picture vcap1): paints the last picture it was given, scaled to
-// the control. An empty or undecodable frame leaves the last picture; with
-// none yet the control is dark.
+// camera's picture vcap1): paints the last picture it was given, scaled into
+// the control with its proportions kept, on a dark ground. An empty or
+// undecodable frame leaves the last picture; with none yet the control is dark.
 #pragma once
 
 #include <QByteArray>
@@ -20,6 +20,11 @@ public:
     // Paints a picture that needs no decoding (the own camera's).
     void ShowImage(const QImage& picture);
     const QImage& Picture() const { return picture_; }
+    // Where the picture stands in the control: centred (the default), or at
+    // the top where something covers the control's foot.
+    void SetPictureAlignment(Qt::Alignment alignment) { alignment_ = alignment; }
+    // The part of the control the picture covers.
+    QRect PictureRect() const;
     int FramesShown() const { return shown_; }
 
     bool ShowFlagA = false;
@@ -35,6 +40,7 @@ protected:
 private:
     QImage picture_;
     int shown_ = 0;
+    Qt::Alignment alignment_ = Qt::AlignCenter;
 };
 
 }  // namespace qintar

@@ -1,5 +1,6 @@
 #include "video/widgets/zoom_window.h"
 
+#include "platform/desktop/window_effects.h"
 #include "services/picture_resources.h"
 
 #include <QMouseEvent>
@@ -66,8 +67,8 @@ void ZoomButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit Clicked();
 }
 
-ZoomWindow::ZoomWindow(int seat, double scaleX, double scaleY, std::function<QRect()> table)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint),
+ZoomWindow::ZoomWindow(int seat, double scaleX, double scaleY, std::function<QRect()> table, QWidget* parent)
+    : QWidget(parent, SideWindowFlags() | Qt::WindowStaysOnTopHint),
       seat_(seat),
       scaleX_(scaleX),
       scaleY_(scaleY),

@@ -54,7 +54,8 @@ public:
     // The window of view seat `seat` (0 own camera, 1..4), laid out at the
     // normal size with the creation layout of its buttons. `table` gives the
     // table window's outer rectangle whenever a resize places the window.
-    ZoomWindow(int seat, double scaleX, double scaleY, std::function<QRect()> table);
+    // table: the table window's frame on the screen; parent: the window it stays in front of.
+    ZoomWindow(int seat, double scaleX, double scaleY, std::function<QRect()> table, QWidget* parent = nullptr);
 
     int Seat() const { return seat_; }
     // The size recognised from the window's width in whole pixels.

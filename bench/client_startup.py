@@ -1,0 +1,351 @@
+#!/usr/bin/env python3
+"""The real client's start-up, memory and idle CPU, beside the scripted server, the video relay and the lobby stand-in.
+
+    bench/client_startup.py [--build BUILD] [--starts N] [--idle SECONDS]
+
+Reports, without and with an advertisement address in the login reply:
+  - the time from starting the client to its login command arriving at the server (median of N fresh starts,
+    default 7; the files are in the system's cache, as for any start after the first);
+  - at an idle seated table (five players, nothing happening): the client's resident memory (RSS), and with an
+    address also the sum over the client and every process it started (the web engine's), as RSS summed (a library
+    shared by the processes counts once in each) and as PSS (shared pages divided among their users);
+  - the client's CPU time over SECONDS (default 20) of that idle table, as a share of one core;
+  - with an address, that the page shows: a script on the page asks for a second address once the page has loaded.
+
+Headless unless DISPLAY is set. Budgets: login under 0.3 s; idle without an address under 60 MB and 0.5 % of a core;
+with an address under 200 MB for all processes together. The run prints the machine's load average: on a busy
+machine every figure but the memory grows.
+"""
+import argparse
+import http.server
+import os
+import pathlib
+import queue
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+PLAYERS = """\
+send 20 6=1 226=1 16:text="阿丽" 48:text="w3" 64=0 72:text="北京" 96:u32=52000 112:text="第三级" 152:u32=120 160:u32=64 164:u32=50 168:text="alice" 184:text="擎天"
+send 20 226=2 16:text="老包" 48:text="m2" 64=1 72:text="上海" 96:u32=18000 112:text="第一级" 152:u32=33 160:u32=12 164:u32=19 168:text="bob"
+send 20 226=4 16:text="Carol" 48:text="w7" 64=0 72:text="广州" 96:u32=75000 112:text="第五级" 152:u32=410 160:u32=201 164:u32=188 168:text="carol"
+send 20 226=8 16:text="大卫" 48:text="m5" 64=1 72:text="成都" 96:u32=9000 112:text="第二级" 152:u32=57 160:u32=20 164:u32=31 168:text="david"
+send 20 226=16 16:text="小易" 48:text="m9" 64=1 72:text="西安" 96:u32=61000 112:text="第四级" 152:u32=240 160:u32=130 164:u32=99 168:text="eve"
+"""
+
+PAGE = (b"<html><body style='margin:0;background:#8a1c14;color:#f4d58d;font:bold 14px sans-serif'>"
+        b"<div style='padding:20px 4px;text-align:center'>QINTAR</div>"
+        b"<script>window.addEventListener('load', function () { fetch('/shown'); });</script></body></html>")
+
+
+class PageServer:
+    """The advertisement page on 127.0.0.1; remembers every path asked for."""
+
+    def __init__(self):
+        asked = self.asked = queue.Queue()
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                asked.put((time.perf_counter(), self.path))
+                body = PAGE if self.path == "/ad" else b""
+                self.send_response(200 if self.path in ("/ad", "/shown") else 404)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.port = self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def wait_for(self, path, timeout):
+        end = time.perf_counter() + timeout
+        while time.perf_counter() < end:
+            try:
+                _, p = self.asked.get(timeout=max(0.01, end - time.perf_counter()))
+                if p == path:
+                    return True
+            except queue.Empty:
+                pass
+        return False
+
+
+class Lines:
+    """A process's standard output, line by line with the time each arrived."""
+
+    def __init__(self, proc):
+        self.queue = queue.Queue()
+        threading.Thread(target=self._read, args=(proc.stdout,), daemon=True).start()
+
+    def _read(self, stream):
+        for raw in iter(stream.readline, b""):
+            self.queue.put((time.perf_counter(), raw.decode("utf-8", "replace").rstrip("\n")))
+        self.queue.put((time.perf_counter(), None))
+
+    def wait_for(self, text, timeout):
+        end = time.perf_counter() + timeout
+        while True:
+            left = end - time.perf_counter()
+            if left <= 0:
+                return None
+            try:
+                at, line = self.queue.get(timeout=left)
+            except queue.Empty:
+                return None
+            if line is None:
+                return None
+            if text in line:
+                return at
+
+
+def family(pid):
+    """pid and every process descended from it."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    stat = f.read()
+                parents[int(entry)] = int(stat[stat.rindex(")") + 2:].split()[1])
+            except (OSError, ValueError):
+                pass
+    members = [pid]
+    grew = True
+    while grew:
+        grew = False
+        for child, parent in parents.items():
+            if parent in members and child not in members:
+                members.append(child)
+                grew = True
+    return members
+
+
+def rss_mb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+    except OSError:
+        pass
+    return 0.0
+
+
+def pss_mb(pid):
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                if line.startswith("Pss:"):
+                    return int(line.split()[1]) / 1024
+    except OSError:
+        pass
+    return 0.0
+
+
+def cpu_seconds(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            stat = f.read()
+        fields = stat[stat.rindex(")") + 2:].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, ValueError):
+        return 0.0
+
+
+def shared_libraries(pid):
+    names = set()
+    try:
+        with open(f"/proc/{pid}/maps") as f:
+            for line in f:
+                path = line.split()[-1] if len(line.split()) >= 6 else ""
+                if ".so" in path:
+                    names.add(os.path.basename(path))
+    except OSError:
+        pass
+    return names
+
+
+class Table:
+    """The scripted server, the lobby stand-in and one client started against them."""
+
+    def __init__(self, build, work, advert_url):
+        self.build = build
+        scenario = work / "scenario.txt"
+        reply = "send 18 15=1 11=10 9=3"
+        if advert_url:
+            reply += f' 16:text="{advert_url}"'
+        scenario.write_text(f"expect 18 timeout=30000\n{reply}\n{PLAYERS}wait 3600000\n", encoding="utf-8")
+        port_file = work / "port"
+        port_file.unlink(missing_ok=True)
+        self.procs = []
+        self.server = self._start([build / "tools/scripted_server", "--scenario", str(scenario), "--port-file",
+                                   str(port_file), "--timeout", "3600"])
+        self.server_lines = Lines(self.server)
+        if self.server_lines.wait_for("listening", 20) is None:
+            raise RuntimeError("the scripted server did not start")
+        while not port_file.exists() or not port_file.read_text():  # written right after that line
+            time.sleep(0.01)
+        self.port = int(port_file.read_text())
+        # The video relay beside the game server, as the table finds it; no other player sends video.
+        relay_file = work / "relay-port"
+        relay_file.unlink(missing_ok=True)
+        self._start([build / "tools/video_relay", "--port", "0", "--port-file", str(relay_file)])
+        while not relay_file.exists() or not relay_file.read_text():
+            time.sleep(0.01)
+        self.relay = f"127.0.0.1:{relay_file.read_text()}"
+        self.lobby = self._start([build / "tools/lobby_standin"], stdin=subprocess.PIPE)
+        if Lines(self.lobby).wait_for("ready", 20) is None:
+            raise RuntimeError("the lobby stand-in did not start")
+        self.client = None
+
+    def _start(self, argv, stdin=subprocess.DEVNULL):
+        proc = subprocess.Popen([str(a) for a in argv], stdin=stdin, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL)
+        self.procs.append(proc)
+        return proc
+
+    def start_client(self):
+        """Starts the client; returns the seconds until its login reached the server."""
+        line = f"alice$bench-ticket$127.0.0.1${self.port}$测试房间$0$$0$$$0$$$\n".encode("utf-8")
+        started = time.perf_counter()
+        self.client = subprocess.Popen([str(self.build / "games/qintar/qintar"), "-"], stdin=subprocess.PIPE,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                       env=dict(os.environ, QINTAR_VIDEO_RELAY=self.relay))
+        self.procs.append(self.client)
+        self.client.stdin.write(line)
+        self.client.stdin.close()
+        at = self.server_lines.wait_for("recv type 18", 30)
+        if at is None:
+            raise RuntimeError("no login reached the server")
+        self.cpu_at_login = cpu_seconds(self.client.pid)  # read a moment after the login, so a little over
+        return at - started
+
+    def wait_seated(self):
+        for _ in range(5):
+            if self.server_lines.wait_for("send type 20", 30) is None:
+                raise RuntimeError("the players were not sent")
+
+    def close(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+        for proc in reversed(self.procs):
+            try:
+                proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+
+
+def run(build, work, advert_url, starts, idle_seconds, page):
+    times = []
+    cpu = []
+    for _ in range(starts):
+        table = Table(build, work, advert_url)
+        try:
+            times.append(table.start_client())
+            cpu.append(table.cpu_at_login)
+        finally:
+            table.close()
+    table = Table(build, work, advert_url)
+    try:
+        table.start_client()
+        table.wait_seated()
+        shown = None
+        if page is not None:
+            shown = page.wait_for("/shown", 60)
+        time.sleep(3)  # the table settles
+        pid = table.client.pid
+        members = family(pid)
+        own_rss = rss_mb(pid)
+        all_rss = sum(rss_mb(p) for p in members)
+        all_pss = sum(pss_mb(p) for p in members)
+        libraries = shared_libraries(pid)
+        cpu_own = cpu_seconds(pid)
+        cpu_all = sum(cpu_seconds(p) for p in members)
+        t0 = time.perf_counter()
+        time.sleep(idle_seconds)
+        wall = time.perf_counter() - t0
+        cpu_own = cpu_seconds(pid) - cpu_own
+        cpu_all = sum(cpu_seconds(p) for p in members) - cpu_all
+        alive = table.client.poll() is None
+    finally:
+        table.close()
+    return {
+        "login": times, "login_cpu": cpu, "rss": own_rss, "rss_all": all_rss, "pss_all": all_pss, "processes": len(members),
+        "libraries": libraries,
+        "cpu": 100 * cpu_own / wall, "cpu_all": 100 * cpu_all / wall, "shown": shown, "alive": alive,
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=str(pathlib.Path(__file__).resolve().parent.parent / "build"))
+    parser.add_argument("--starts", type=int, default=7)
+    parser.add_argument("--idle", type=float, default=20.0)
+    args = parser.parse_args()
+    build = pathlib.Path(args.build)
+    for p in ("games/qintar/qintar", "tools/scripted_server", "tools/lobby_standin", "tools/video_relay"):
+        if not (build / p).exists():
+            sys.exit(f"missing {build / p}: build the qintar, scripted_server, lobby_standin and video_relay targets")
+
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as tmp:
+        work = pathlib.Path(tmp)
+        for d in ("runtime", "data", "home"):
+            (work / d).mkdir(mode=0o700)
+        os.environ.update({
+            "XDG_RUNTIME_DIR": str(work / "runtime"), "XDG_DATA_HOME": str(work / "data"), "HOME": str(work / "home"),
+            "SDL_AUDIODRIVER": os.environ.get("SDL_AUDIODRIVER", "dummy"),
+        })
+        if not os.environ.get("DISPLAY"):
+            os.environ["QT_QPA_PLATFORM"] = "offscreen"
+        # No outside name is ever looked up; the engine's sandbox cannot run as root.
+        flags = '--host-resolver-rules="MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"'
+        if os.geteuid() == 0:
+            flags = "--no-sandbox " + flags
+        os.environ["QTWEBENGINE_CHROMIUM_FLAGS"] = flags
+        os.environ.pop("QINTAR_RUN_SECONDS", None)
+
+        page = PageServer()
+        results = {
+            "without an address": run(build, work, "", args.starts, args.idle, None),
+            "with an address": run(build, work, f"http://127.0.0.1:{page.port}/ad", args.starts, args.idle, page),
+        }
+
+    print(f"load average at the end: {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
+    budgets = []
+    for name, r in results.items():
+        login = statistics.median(r["login"])
+        web = sorted(n for n in r["libraries"] if any(k in n for k in ("WebEngine", "Quick", "Qml")))
+        print(f"{name}:")
+        print(f"  login on the wire   median {login * 1e3:6.0f} ms of {len(r['login'])} starts "
+              f"(min {min(r['login']) * 1e3:.0f}, max {max(r['login']) * 1e3:.0f}); the client's CPU by then "
+              f"{statistics.median(r['login_cpu']) * 1e3:.0f} ms (the main loop writes the login at its fourth "
+              f"50 ms tick)")
+        print(f"  idle seated table   client RSS {r['rss']:6.1f} MB, {len(r['libraries'])} shared libraries "
+              f"({', '.join(web) if web else 'no web engine, Quick or QML'})")
+        print(f"  idle CPU over {args.idle:.0f} s  client {r['cpu']:.2f} % of one core")
+        if name == "with an address":
+            print(f"  all {r['processes']} processes  RSS {r['rss_all']:6.1f} MB summed (shared pages counted in each), "
+                  f"PSS {r['pss_all']:6.1f} MB, CPU {r['cpu_all']:.2f} % of one core")
+            print(f"  page shown          {'yes' if r['shown'] else 'NO'}")
+            budgets += [("page shown", r["shown"] is not None), ("all processes under 200 MB (RSS summed)",
+                                                                   r["rss_all"] < 200),
+                        ("all processes under 200 MB (PSS)", r["pss_all"] < 200)]
+        else:
+            budgets += [("login under 0.3 s", login < 0.3), ("idle RSS under 60 MB", r["rss"] < 60),
+                        ("idle CPU under 0.5 %", r["cpu"] < 0.5), ("no web engine loaded", not web)]
+        budgets.append((f"client alive ({name})", r["alive"]))
+    print("budgets: " + ", ".join(f"{what}: {'ok' if good else 'OVER'}" for what, good in budgets))
+    ok = all(good for _, good in budgets)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,281 @@
+#!/usr/bin/env bash
+# A tour of the real client on an X display with a window manager, as a player
+# would take it: run inside an X server (DISPLAY set) of 1024x768 or 800x600.
+# It starts openbox, the scripted game server with the tour scenario, the video
+# relay with one peer, the lobby stand-in and the client, then moves and clicks
+# the mouse with xdotool: the bubbles of the table's phrases, the chat history,
+# the phrase window, a player card, the own zoom window, the settings, the exit
+# dialog, the deal, the emperor offer, a raised lead, a refused play, later
+# tricks, the result sheet, the table of hands and the closing notice.
+#
+#   scripts/desktop-tour.sh [--shots OUTDIR] [--check]
+#
+# --shots writes a picture of the screen at each step into OUTDIR.
+# --check makes sure that every side window the tour opens is shown and stacked
+#         above the table window by the window manager (exit status 1 if not).
+# The programs come from QINTAR_BUILD_DIR (default: build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+out=""
+check=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --shots) out="$2"; shift 2 ;;
+    --check) check=1; shift ;;
+    *) echo "usage: $0 [--shots OUTDIR] [--check]" >&2; exit 2 ;;
+  esac
+done
+[ -n "${DISPLAY:-}" ] || { echo "tour: no X display" >&2; exit 2; }
+[ -n "$out" ] && mkdir -p "$out"
+build="${QINTAR_BUILD_DIR:-build}"
+
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" QT_QPA_PLATFORM=xcb QINTAR_CAMERA=pattern
+XDG_RUNTIME_DIR="$(mktemp -d)"
+XDG_DATA_HOME="$(mktemp -d)"
+export XDG_RUNTIME_DIR XDG_DATA_HOME
+work="$(mktemp -d)"
+log="$work/server.log"
+pids=()
+lobby=""
+cleanup() {
+  exec 7>&- 2>/dev/null || true
+  # The client the lobby started, then everything this script started.
+  if [ -n "$lobby" ]; then
+    for pid in $(pgrep -P "$lobby" || true); do kill "$pid" 2>/dev/null || true; done
+  fi
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
+}
+trap cleanup EXIT
+
+failures=0
+say() { echo "[tour] $*"; }
+fail() {
+  echo "[tour] FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Polls a condition every 0.1 s, up to a generous cap: the steps wait for what
+# they need to see, never for a set time.
+wait_for() {
+  local what="$1" end=$((SECONDS + $2))
+  shift 2
+  while [ "$SECONDS" -lt "$end" ]; do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "waited too long for $what"
+  return 1
+}
+
+# The window manager.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+wait_for "the window manager" 60 wm_running
+
+# The server, the video relay with one peer and the lobby with the client.
+portfile="$work/port"
+"$build"/tools/scripted_server --scenario tools/scripted_server/scenarios/tour.txt --port-file "$portfile" \
+  --timeout 3600 >"$log" 2>&1 &
+pids+=($!)
+relayfile="$work/relay"
+"$build"/tools/video_relay --port 0 --port-file "$relayfile" >/dev/null 2>&1 &
+pids+=($!)
+has_size() { [ -s "$1" ]; }
+wait_for "the server's port" 60 has_size "$portfile"
+wait_for "the relay's port" 60 has_size "$relayfile"
+port="$(cat "$portfile")"
+export QINTAR_VIDEO_RELAY="127.0.0.1:$(cat "$relayfile")"
+"$build"/tools/video_peer --relay "$QINTAR_VIDEO_RELAY" --account carol --seats alice >/dev/null 2>&1 &
+pids+=($!)
+# The lobby reads its line from a pipe that stays open while the tour runs.
+mkfifo "$work/lobby.in"
+"$build"/tools/lobby_standin --client "$build"/games/qintar/qintar --line-stdin --start --exit-with-client \
+  <"$work/lobby.in" >"$work/lobby.log" 2>&1 &
+lobby=$!
+pids+=("$lobby")
+exec 7>"$work/lobby.in"
+printf '%s\n' "alice\$tour-ticket\$127.0.0.1\$$port\$演示房间\$0\$\$0\$\$\$0\$\$\$" >&7
+
+# Waits until the server's log has `count` lines ending in `text`.
+log_has() { [ "$(grep -c -- "$1" "$log" || true)" -ge "${2:-1}" ]; }
+wait_log() { wait_for "the server to log '$1' ${2:-1} times" 300 log_has "$1" "${2:-1}"; }
+
+# Windows by their exact title, shown ones only.
+shown_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
+is_shown() { [ -n "$(shown_windows "$1")" ]; }
+is_gone() { [ -z "$(shown_windows "$1")" ]; }
+table=""
+find_table() {
+  table="$(shown_windows '擎穹' | head -1)"
+  [ -n "$table" ]
+}
+
+# The window manager's stacking, bottom to top, as decimal window ids.
+stacking() {
+  xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g' | tr ' ' '\n' | grep -E '^0x' |
+    while read -r id; do printf '%d\n' "$id"; done
+}
+# Every shown window of that title is mapped and stacked above the table window.
+above_table() {
+  local title="$1" ids id order pos_table pos
+  ids="$(shown_windows "$title")"
+  order="$(stacking)"
+  pos_table="$(grep -nx "$table" <<<"$order" | cut -d: -f1)"
+  for id in $ids; do
+    xwininfo -id "$id" | grep -q "Map State: IsViewable" || { fail "$title ($id) is not viewable"; continue; }
+    pos="$(grep -nx "$id" <<<"$order" | cut -d: -f1)"
+    if [ -z "$pos" ] || [ -z "$pos_table" ] || [ "$pos" -le "$pos_table" ]; then
+      fail "$title ($id) is not stacked above the table window ($table)"
+    else
+      say "$title is shown above the table"
+    fi
+  done
+}
+# Waits for a side window and checks it when asked to.
+side_window() {
+  wait_for "the window $1" 120 is_shown "$1" || return 0
+  [ "$check" -eq 1 ] && above_table "$1"
+  return 0
+}
+shot() {
+  [ -n "$out" ] || return 0
+  sleep 0.4  # the last repaint reaches the screen
+  import -window root "$out/$1.png"
+  say "$out/$1.png"
+}
+
+# Table coordinates: the table picture's origin on the screen and the scale.
+origin() {
+  eval "$(xdotool getwindowgeometry --shell "$table")"
+  # A framed window (wider than the table) puts the table 8 px in and 20 down.
+  if [ "$WIDTH" -gt 1024 ]; then X=$((X + 8)); Y=$((Y + 20)); fi
+  scale=1
+  [ "$WIDTH" -lt 1024 ] && scale=0.78125
+  return 0
+}
+at() {
+  px="$(awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s }')"
+  py="$(awk -v v="$2" -v s="$scale" 'BEGIN { printf "%d", v * s }')"
+}
+# Moves the mouse to design point (x, y) of the table.
+hover() {
+  at "$1" "$2"
+  xdotool mousemove $((X + px)) $((Y + py))
+  sleep 0.2
+}
+# Clicks at design point (x, y) of the table with a button (1 left, 3 right).
+click() {
+  at "$1" "$2"
+  xdotool mousemove $((X + px)) $((Y + py)) click "${3:-1}"
+  sleep 0.3
+}
+# Design point of own card i of 33 laid out (its visible strip).
+card_x() {
+  awk -v i="$1" -v s="$scale" 'BEGIN { if (s == 1) printf "%d", 155.4 + 20 * i + 6;
+    else printf "%d", (460 * s - (32 * 17.6 * s * s + 46 * s) / 2 - 2.7 * s + i * 0.26 * 80 * s * s) / s + 5 }'
+}
+
+# The places of the table's buttons (design points, centres).
+lbchat() { click 606 711; }
+phrases1() { click 668 665; }
+bar() { # AnNiu(i), 1 to 8
+  local i="$1" col row
+  col=$(((i - 1) % 4))
+  row=$(((i - 1) / 4))
+  click $((648 + 70 * col + 30)) $((699 + 32 * row + 15))
+}
+own_zoom() { click 41 749; }
+no_bubble() { is_gone speakbox; }
+
+# --- seated: the phrases of the others show bubbles ---------------------------------------------------------
+wait_for "the table window" 120 find_table
+origin
+wait_log "send type 19" 6
+side_window speakbox
+shot 01-bubbles
+wait_log "send type 19" 8
+wait_for "the bubbles to fade" 120 no_bubble
+
+# --- the side windows of a stay at the table ---------------------------------------------------------------
+lbchat
+side_window 聊天
+shot 02-chat-history
+phrases1
+side_window huifu
+shot 03-phrases
+phrases1
+wait_for "the phrase window to close" 60 is_gone huifu
+hover 981 46  # the portrait of seat 3
+side_window Information
+shot 04-player-card
+hover 500 300
+wait_for "the card to close" 60 is_gone Information
+own_zoom
+side_window frm_Local
+shot 05-zoom
+own_zoom
+wait_for "the zoom window to close" 60 is_gone frm_Local
+hover 93 750  # the bar's own surface takes the button's tip away
+bar 3
+side_window 音效设置
+shot 06-settings
+bar 3
+wait_for "the settings to close" 60 is_gone 音效设置
+bar 8
+side_window 退出
+shot 07-exit
+bar 8
+wait_for "the exit dialog to close" 60 is_gone 退出
+# A line of alice's own lets the table deal.
+click 437 748
+xdotool type --delay 80 "ok"
+xdotool key Return
+
+# --- a hand ----------------------------------------------------------------------------------------------------
+wait_log "send type 1$"
+sleep 3.4  # half the deal shows
+shot 08-deal
+wait_log "send type 2$"
+sleep 0.8
+shot 09-offer
+click 440 485  # 登基, the first decision button
+wait_log "send type 6$"
+sleep 0.8
+# The first lead: a press on a card raises its whole rank.
+click "$(card_x 12)" 600
+shot 10-lead-raised
+# A card of another rank too: the group is refused with a right press on the table.
+click "$(card_x 20)" 600
+click 600 380 3
+side_window 出牌非法
+shot 11-refused
+# Back to one rank, played with 出牌.
+click 600 380 1
+click "$(card_x 12)" 600
+click 586 490
+wait_log "send type 6$" 6
+sleep 0.6
+shot 12-tricks
+
+# --- the result ------------------------------------------------------------------------------------------------
+wait_log "send type 9$" 5
+side_window 战绩板
+shot 13-result-sheet
+bar 6
+side_window 英雄榜
+shot 14-hands-table
+bar 6
+wait_for "the table of hands to close" 60 is_gone 英雄榜
+bar 2  # 继续: ready for the next hand; the table closes instead
+wait_log "send type 22$"
+side_window 退出
+shot 15-table-closed
+
+if [ "$failures" -gt 0 ]; then
+  say "$failures failure(s)"
+  exit 1
+fi
+say "done"

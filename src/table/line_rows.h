@@ -1,0 +1,51 @@
+// List rows one text line high, whatever face draws them.
+#pragma once
+
+#include <QFontInfo>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace qintar {
+
+// The rows of a list one text line high whatever face draws them: the font's
+// pixel size and two more, or a height of their own (a status line's). A row
+// draws only inside itself, so a tall glyph never reaches the next line.
+class LineRows final : public QStyledItemDelegate {
+public:
+    explicit LineRows(QObject* parent, int rowHeight = 0) : QStyledItemDelegate(parent), rowHeight_(rowHeight) {}
+    void SetRowHeight(int rowHeight) { rowHeight_ = rowHeight; }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(rowHeight_ > 0 ? rowHeight_ : QFontInfo(option.font).pixelSize() + 2);
+        return size;
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        painter->save();
+        painter->setClipRect(option.rect);
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->restore();
+    }
+
+private:
+    int rowHeight_;
+};
+
+// Gives a list of fixed size rows that fill it with whole lines: as many rows
+// of at least the font's pixel size and `leading` more as its inside holds,
+// the rest of the inside below the last row left empty, so the list never
+// shows the top of a line cut off at its foot.
+inline void FitWholeRows(QListWidget* list, int leading = 2) {
+    const int inside = list->height() - 2 * list->frameWidth();
+    const int least = QFontInfo(list->font()).pixelSize() + leading;
+    const int rows = std::max(1, inside / least);
+    const int height = std::max(least, inside / rows);
+    list->setItemDelegate(new LineRows(list, height));
+    list->setUniformItemSizes(true);
+    const int spare = std::max(0, inside - rows * height);
+    list->setStyleSheet(list->styleSheet() + QStringLiteral("QListWidget { padding-bottom: %1px; }").arg(spare));
+}
+
+}  // namespace qintar

@@ -1,0 +1,435 @@
+// The program's own wiring across its windows, offscreen: the commands go in
+// through ProcessCommand and the player's mouse and keys as real events, and
+// what is checked is the real window the player would see.
+#include "app/client.h"
+#include "link/startup/command_line.h"
+#include "platform/endpoints/runtime_folder.h"
+#include "platform/endpoints/window_endpoint.h"
+#include "protocol/gbk.h"
+#include "services/sound.h"
+#include "support/hand_commands.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qintar {
+namespace {
+
+using testing::Cmd;
+using testing::Deal;
+using testing::DealtHand;
+using testing::GuardCard;
+using testing::Play;
+
+// The own seat is seat 2: view seat v sits at seat (v + 2) mod 5.
+constexpr std::uint8_t kOwn = 0x04;
+constexpr std::uint8_t kView2 = 0x10, kView3 = 0x01, kView4 = 0x02;
+std::uint8_t MaskOfView(int v) { return static_cast<std::uint8_t>(1u << ((v + 2) % 5)); }
+
+bool PumpUntil(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void Mouse(QWidget* w, QEvent::Type type) {
+    const QPointF at(2, 2);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, w->mapToGlobal(at), button,
+                  type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton),
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+void Press(QWidget* w) { Mouse(w, QEvent::MouseButtonPress); }
+void Click(QWidget* w) {
+    Mouse(w, QEvent::MouseButtonPress);
+    Mouse(w, QEvent::MouseButtonRelease);
+}
+void Move(QWidget* w) { Mouse(w, QEvent::MouseMove); }
+
+// The table window of the built program, five players seated, on a 1024 x 768 screen.
+struct Table {
+    Client client;
+    int ends = 0;
+    std::unique_ptr<WindowEndpoint> lobby;
+    std::vector<WindowMessage> toLobby;
+
+    Table() {
+        client.SetProcessEnd([this] { ++ends; });
+        MainForm& form = client.Form();
+        form.SizeToScreen(QSize(1024, 768));
+        form.InitTableLayout();
+        form.InitPlayLayout();
+        form.NewGameReset();
+        form.show();
+        GameState& gs = client.State();
+        gs.LoggedIn = true;
+        const char* names[] = {"阿丽", "老张", "小陈", "大卫", "伊娃"};
+        for (int v = 0; v < kViewSeats; ++v) {
+            gs.Seats[v].SeatMask = MaskOfView(v);
+            gs.Seats[v].Account = "p" + std::to_string(v);
+            gs.Players[v].Account = gs.Seats[v].Account;
+            gs.Players[v].Nickname = names[v];
+            gs.Players[v].Coins = 2500;
+        }
+        gs.PlayersPresent = 5;
+    }
+
+    // A lobby window to minimise: hide-all and the restore handling need one.
+    void OpenLobby() {
+        lobby = std::make_unique<WindowEndpoint>();
+        ASSERT_TRUE(lobby->Open(*OpenRuntimeFolder(), kDefaultHallTitle,
+                                [this](const WindowMessage& m) { toLobby.push_back(m); }));
+    }
+
+    void Send(Command c) { client.GetSession().ProcessCommand(c); }
+    void Key(QWidget* target, Qt::Key key) {
+        target->setFocus();
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    }
+    ImageControl* Bar(int button) { return client.Form().AnNiu[button]; }
+    QWidget* Talk() { return &client.Chat().TalkWindow(); }
+    QWidget* Phrases() { return &client.Chat().PhraseWindow(); }
+};
+
+TEST(ClientWindows, TheTableClosingAndEachAbortShowTheHandsTableOrTheSheet) {
+    struct Case {
+        const char* name;
+        Command command;
+        bool hero;  // else the sheet
+    };
+    Command closed = Cmd(CmdTableClosed);
+    const std::string text = ToGbk("桌子关了");
+    std::memcpy(&closed[16], text.data(), text.size());
+    const Case cases[] = {
+        {"the table closed", closed, true},
+        {"a player left the game", Cmd(CmdGameAborted, {{6, 0x1D}, {15, 1}}), true},
+        {"a player ran out of coins", Cmd(CmdGameAborted, {{6, 0x1D}, {15, 3}}), false},
+    };
+    for (const Case& c : cases) {
+        Table t;
+        t.client.State().GameInProgress = true;
+        t.Send(c.command);
+        ResultTableView& results = t.client.Results();
+        if (c.hero) {
+            ASSERT_TRUE(results.HasHero()) << c.name;
+            EXPECT_TRUE(results.Hero().isVisible()) << c.name;
+        } else {
+            ASSERT_TRUE(results.HasScore()) << c.name;
+            EXPECT_TRUE(results.Score().isVisible()) << c.name;
+        }
+        ASSERT_NE(t.client.Exits().frmOtherExit(), nullptr) << c.name;
+        EXPECT_TRUE(t.client.Exits().frmOtherExit()->isVisible()) << c.name;
+        EXPECT_EQ(t.ends, 0) << c.name;
+    }
+}
+
+TEST(ClientWindows, APaneShowsThePortraitsCardAndAMoveOverTheTableHidesIt) {
+    Table t;
+    MainForm& form = t.client.Form();
+    ResultTableView& results = t.client.Results();
+    // The portrait's card first, to learn where it stands.
+    Move(form.Tou[2]);
+    ASSERT_TRUE(results.HasInformation());
+    InformationWindow* card = &results.Information();
+    EXPECT_TRUE(card->isVisible());
+    const QPoint portraitPlace = card->pos();
+    Move(form.pic1);
+    EXPECT_FALSE(card->isVisible());
+
+    form.vshow1[2]->show();
+    Move(form.vshow1[2]);
+    EXPECT_EQ(&results.Information(), card);  // the one card window
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->Inf[0]->text(), QStringLiteral("小陈"));
+    EXPECT_EQ(card->pos().x(), portraitPlace.x());
+    EXPECT_GE(card->pos().y() - portraitPlace.y(), 3);  // 50 twips lower
+    EXPECT_LE(card->pos().y() - portraitPlace.y(), 4);
+
+    // Shown, it stays where it is: neither another pane nor a portrait moves it.
+    form.vshow1[4]->show();
+    Move(form.vshow1[4]);
+    Move(form.Tou[1]);
+    EXPECT_EQ(card->Inf[0]->text(), QStringLiteral("小陈"));
+    Move(form.pic1);
+    EXPECT_FALSE(card->isVisible());
+    Move(form.vshow1[4]);
+    EXPECT_EQ(card->Inf[0]->text(), QStringLiteral("伊娃"));
+    Move(form.imgDilan);
+    EXPECT_FALSE(card->isVisible());
+}
+
+TEST(ClientWindows, HideHidesTheTableAndAllFiveSideWindows) {
+    Table t;
+    MainForm& form = t.client.Form();
+    Press(form.imgword1);  // the phrase window
+    Press(t.Bar(BarChat));
+    Press(t.Bar(BarSettings));
+    Press(t.Bar(BarScore));
+    Press(t.Bar(BarHistory));
+    ResultTableView& results = t.client.Results();
+    VosSet* settings = t.client.SoundSettingsWindow().Window();
+    ASSERT_NE(settings, nullptr);
+    const std::vector<std::pair<const char*, QWidget*>> windows = {{"Hero", &results.Hero()},
+                                                                   {"Score", &results.Score()},
+                                                                   {"Talk", t.Talk()},
+                                                                   {"VosSet", settings},
+                                                                   {"huifu", t.Phrases()}};
+    for (const auto& [name, w] : windows) EXPECT_TRUE(w->isVisible()) << name;
+
+    // The settings stand with their right edge on the table's right edge, 100 pixels above its bottom.
+    const QRect surface(form.pic1->mapToGlobal(QPoint(0, 0)), form.pic1->size());
+    EXPECT_EQ(settings->frameGeometry().right(), surface.right());
+    EXPECT_EQ(settings->frameGeometry().bottom() + 1, surface.bottom() + 1 - 100);
+
+    Press(t.Bar(BarHide));
+    EXPECT_TRUE(form.isMinimized());
+    for (const auto& [name, w] : windows) EXPECT_FALSE(w->isVisible()) << name;
+}
+
+TEST(ClientWindows, ADealClosesAnOpenExitDialogAndLeavesAClosedOneAlone) {
+    Table t;
+    Press(t.Bar(BarExit));
+    ASSERT_NE(t.client.Exits().frmExit(), nullptr);
+    EXPECT_TRUE(t.client.Exits().frmExit()->isVisible());
+    t.Send(Deal(DealtHand()));
+    EXPECT_EQ(t.client.Exits().frmExit(), nullptr);
+
+    // Shown and hidden again before the next deal: nothing to close.
+    Press(t.Bar(BarExit));
+    Press(t.Bar(BarExit));
+    ExitWindow* hidden = t.client.Exits().frmExit();
+    ASSERT_NE(hidden, nullptr);
+    t.Send(Deal(DealtHand()));
+    EXPECT_EQ(t.client.Exits().frmExit(), hidden);
+    EXPECT_FALSE(hidden->isVisible());
+}
+
+TEST(ClientWindows, ConfirmingTheExitClosesTheBubblesAndHandsTheScreenToTheLobby) {
+    Table t;
+    t.OpenLobby();
+    t.client.Chat().Bubbles().CreateSpeakBox(t.client.Chat().BubbleFrame(), 2);
+    Press(t.Bar(BarExit));
+    ASSERT_NE(t.client.Exits().frmExit(), nullptr);
+    Press(t.client.Exits().frmExit()->pbCloseMe);
+    ASSERT_TRUE(PumpUntil([&] { return t.client.Exits().frmExit() == nullptr; }));
+    EXPECT_EQ(t.client.Chat().Bubbles().Find(2), nullptr);
+    EXPECT_TRUE(t.client.Form().isMinimized());
+    t.lobby->ReadPending();
+    const WindowMessage restore{kWmSysCommand, kScRestore, 0};
+    EXPECT_NE(std::find(t.toLobby.begin(), t.toLobby.end(), restore), t.toLobby.end());
+    EXPECT_EQ(t.ends, 0);
+}
+
+TEST(ClientWindows, TheWarningLineFollowsTheGameAtEveryShowingOfTheOneDialog) {
+    Table t;
+    MainForm& form = t.client.Form();
+    enum Way { ExitButton, EscKey, CloseButton };
+    auto open = [&](Way way) {
+        switch (way) {
+        case ExitButton: Press(t.Bar(BarExit)); break;
+        case EscKey: t.Key(form.pic1, Qt::Key_Escape); break;
+        case CloseButton: Click(form.Frame->ImgClose[0]); break;
+        }
+    };
+    struct Step {
+        Way way;
+        bool game, spectator;
+        bool warning, topmost;
+    };
+    const Step steps[] = {
+        {EscKey, true, false, true, false},       // Esc leaves the dialog a plain window
+        {ExitButton, false, false, false, true},  // 退出 makes it topmost
+        {CloseButton, true, false, true, true},   // the frame's close button is 退出
+        {EscKey, false, false, false, true},     {ExitButton, true, true, false, true},  // never to a spectator
+        {EscKey, true, false, true, true},
+    };
+    ExitWindow* dialog = nullptr;
+    int i = 0;
+    for (const Step& s : steps) {
+        GameState& gs = t.client.State();
+        gs.GameInProgress = s.game;
+        gs.IsSpectator = s.spectator;
+        open(s.way);
+        ExitWindow* shown = t.client.Exits().frmExit();
+        ASSERT_NE(shown, nullptr) << i;
+        if (dialog == nullptr) dialog = shown;
+        EXPECT_EQ(shown, dialog) << i;  // never built again between showings
+        EXPECT_TRUE(dialog->isVisible()) << i;
+        EXPECT_EQ(dialog->Label2->isVisibleTo(dialog), s.warning) << i;
+        EXPECT_EQ(bool(dialog->windowFlags() & Qt::WindowStaysOnTopHint), s.topmost) << i;
+        open(s.way);  // the same way hides it again
+        EXPECT_FALSE(dialog->isVisible()) << i;
+        ++i;
+    }
+}
+
+TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
+    for (const bool onTable : {true, false}) {
+        Table t;
+        t.OpenLobby();
+        MainForm& form = t.client.Form();
+        Move(form.Tou[1]);
+        Press(form.imgword1);
+        Press(t.Bar(BarChat));
+        Press(t.Bar(BarSettings));
+        Press(t.Bar(BarExit));
+        Press(t.Bar(BarHistory));
+        Press(t.Bar(BarScore));
+        t.client.View().ShowRefusedPlay();
+        ResultTableView& results = t.client.Results();
+        RefusedPlayNotice& notice = t.client.Notice();
+        ASSERT_TRUE(results.HasInformation() && results.Information().isVisible());
+        ASSERT_TRUE(notice.isVisible() && notice.TimerCount->isActive());
+        ASSERT_NE(t.client.Exits().frmExit(), nullptr);
+        VosSet* settings = t.client.SoundSettingsWindow().Window();
+        ASSERT_NE(settings, nullptr);
+
+        t.Key(onTable ? static_cast<QWidget*>(form.pic1) : form.Chat, Qt::Key_F1);
+
+        // Hidden either way.
+        for (QWidget* w : {t.Talk(), t.Phrases(), static_cast<QWidget*>(&results.Hero()),
+                           static_cast<QWidget*>(&results.Score()), static_cast<QWidget*>(&notice)})
+            EXPECT_FALSE(w->isVisible()) << onTable;
+        if (onTable) {
+            // Closed: their state goes, the next showing loads them afresh.
+            EXPECT_FALSE(results.HasInformation());
+            EXPECT_EQ(t.client.SoundSettingsWindow().Window(), nullptr);
+            EXPECT_EQ(t.client.Exits().frmExit(), nullptr);
+            EXPECT_FALSE(notice.TimerCount->isActive());
+        } else {
+            ASSERT_TRUE(results.HasInformation());
+            EXPECT_FALSE(results.Information().isVisible());
+            EXPECT_EQ(t.client.SoundSettingsWindow().Window(), settings);
+            EXPECT_FALSE(settings->isVisible());
+            ASSERT_NE(t.client.Exits().frmExit(), nullptr);
+            EXPECT_FALSE(t.client.Exits().frmExit()->isVisible());
+        }
+        EXPECT_TRUE(form.isMinimized());
+        EXPECT_EQ(t.ends, 0);
+    }
+}
+
+TEST(ClientWindows, AltThenCPutsTheHistoryAtItsScreenPoint) {
+    Table t;
+    MainForm& form = t.client.Form();
+    form.move(40, 30);  // the point does not follow the window's own place
+    t.Key(form.pic1, Qt::Key_Alt);
+    t.Key(form.pic1, Qt::Key_C);
+    ASSERT_TRUE(t.Talk()->isVisible());
+    EXPECT_EQ(t.Talk()->pos(), QPoint(qRound(0.3 * form.width()), qRound(0.66 * form.height())));
+    EXPECT_TRUE(t.Talk()->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST(ClientWindows, AnotherSeatsPlaySoundsAndAGuardCardShowsItsCountAfterTheAnimation) {
+    Table t;
+    SoundOn = true;
+    MainForm& form = t.client.Form();
+    t.Send(Deal(DealtHand()));
+    form.TimerJiePai->stop();
+    t.Send(Play(kView2, kView3, 1, {CardCode::Make(9, 8, 90)}));
+    EXPECT_TRUE(CurrentSoundStatus().mainFile.endsWith(QStringLiteral("/common/pk/sys070.wav")));
+    // The own play's bookkeeping of the server plays nothing.
+    t.Send(Play(kOwn, kView4, 2, {CardCode::Make(10, 8, 3)}));
+    EXPECT_TRUE(CurrentSoundStatus().mainFile.endsWith(QStringLiteral("/common/pk/sys070.wav")));
+
+    // The guard's card from view 3: during its 3-second animation neither the
+    // count nor the badge is up yet.
+    struct Case {
+        int held;  // cards view 3 holds before it plays the guard's card
+        bool label, badge;
+    };
+    for (const Case c : {Case{2, true, false}, Case{1, false, true}}) {
+        t.client.State().Seats[3].CardCount = c.held;
+        bool sawAnimation = false, labelDuring = true, badgeDuring = true;
+        QTimer::singleShot(0, [&] {
+            sawAnimation = form.GIFplayer->isVisibleTo(&form);
+            labelDuring = form.tishi[3]->isVisibleTo(&form);
+            badgeDuring = form.img_MingChi[3]->isVisibleTo(&form);
+        });
+        t.Send(Play(kView3, kView4, 2, {GuardCard(70 + c.held)}));
+        EXPECT_TRUE(sawAnimation) << c.held;
+        EXPECT_FALSE(labelDuring) << c.held;
+        EXPECT_FALSE(badgeDuring) << c.held;
+        EXPECT_EQ(form.tishi[3]->isVisibleTo(&form), c.label) << c.held;
+        EXPECT_EQ(form.img_MingChi[3]->isVisibleTo(&form), c.badge) << c.held;
+        if (c.label) {
+            EXPECT_EQ(form.tishi[3]->text(), QStringLiteral("还剩1张"));
+        }
+        form.tishi[3]->hide();
+    }
+}
+
+TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
+    const WindowMessage minimise{kWmSysCommand, kScMinimize, 0};
+    struct Case {
+        const char* name;
+        std::function<void(MainForm&)> change;
+    };
+    const Case cases[] = {
+        {"restored", [](MainForm& f) { f.showNormal(); }},
+        {"resized", [](MainForm& f) { f.setFixedSize(f.width() - 24, f.height() - 16); }},
+    };
+    for (const Case& c : cases) {
+        Table t;
+        t.OpenLobby();
+        MainForm& form = t.client.Form();
+        if (std::string(c.name) == "restored") {
+            form.showMinimized();
+            ASSERT_TRUE(PumpUntil([&] { return form.isMinimized(); }));
+        }
+        GameState& gs = t.client.State();
+        gs.NoPopups = gs.BossKeyMode = gs.HideAllUsed = true;
+        gs.TurnSeconds = 0;
+        gs.TimeoutCount = 3;
+        gs.GameCount = 1;
+        t.client.Chat().Bubbles().CreateSpeakBox(t.client.Chat().BubbleFrame(), 2);
+        t.lobby->ReadPending();
+        t.toLobby.clear();
+
+        c.change(form);
+        ASSERT_TRUE(PumpUntil([&] {
+            t.lobby->ReadPending();
+            return !t.toLobby.empty();
+        })) << c.name;
+        EXPECT_EQ(t.toLobby, std::vector<WindowMessage>{minimise}) << c.name;
+        EXPECT_FALSE(gs.NoPopups || gs.BossKeyMode || gs.HideAllUsed) << c.name;
+        EXPECT_EQ(gs.TurnSeconds, 15) << c.name;
+        EXPECT_EQ(gs.TimeoutCount, 0) << c.name;
+        // After a game the bubbles wait, hidden where they stood, for their next phrase.
+        frmSpeakBox* bubble = t.client.Chat().Bubbles().Find(2);
+        ASSERT_NE(bubble, nullptr) << c.name;
+        EXPECT_EQ(bubble->Alpha(), 0) << c.name;
+        EXPECT_FALSE(bubble->isVisible()) << c.name;
+        EXPECT_EQ(t.ends, 0) << c.name;
+    }
+}
+
+TEST(ClientWindows, MinimisingClosesTheZoomWindowsAndTheSpeechBubbles) {
+    Table t;
+    MainForm& form = t.client.Form();
+    t.client.Bars().ImCmdClick(1);  // the own zoom window
+    t.client.Chat().Bubbles().CreateSpeakBox(t.client.Chat().BubbleFrame(), 3);
+    ASSERT_TRUE(t.client.Zooms().Shown(0));
+    form.showMinimized();
+    ASSERT_TRUE(PumpUntil([&] { return t.client.Zooms().Window(0) == nullptr; }));
+    EXPECT_EQ(t.client.Chat().Bubbles().Find(3), nullptr);
+    EXPECT_EQ(t.ends, 0);
+}
+
+}  // namespace
+}  // namespace qintar

@@ -1,0 +1,151 @@
+// A hand cut by a lost link, on the whole client in process against the
+// scripted game server and a lobby window: the server drops the link in the
+// middle of the hand, takes the reconnect, seats all five players again and
+// goes on with the hand. The table shows each player once, the own hand and
+// the other seats' counts are as they were, no notice interrupts, the lobby's
+// state query is answered "in a game", and the hand runs to its end.
+#include "app/client.h"
+#include "link/hall_messages.h"
+#include "link/startup/command_line.h"
+#include "platform/endpoints/runtime_folder.h"
+#include "platform/endpoints/window_endpoint.h"
+#include "scripted_server/scripted_server.h"
+#include "support/process_helpers.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qintar {
+namespace {
+
+using testing::WaitUntil;
+
+// The scenario in its parts, cut at the lines "# --- ...".
+std::vector<std::string> Parts(const std::string& text) {
+    std::vector<std::string> parts(1);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("# ---", 0) == 0) {
+            parts.emplace_back();
+        } else {
+            parts.back() += line + "\n";
+        }
+    }
+    return parts;
+}
+
+struct TableSnapshot {
+    std::vector<std::uint32_t> ownHand;
+    std::array<int, kViewSeats> counts{};
+    std::array<int, kViewSeats> cardsLeft{};
+    std::array<std::string, kViewSeats> names;
+};
+
+TableSnapshot Snapshot(Client& client) {
+    TableSnapshot s;
+    const GameState& gs = client.State();
+    for (int i = 0; i < gs.Seats[0].CardCount; ++i) s.ownHand.push_back(gs.Seats[0].Cards[i].Code.value);
+    for (int v = 0; v < kViewSeats; ++v) {
+        s.counts[v] = gs.Seats[v].CardCount;
+        s.cardsLeft[v] = gs.CardsLeft[v];
+        s.names[v] = client.Form().Nid[v]->text().toStdString();
+    }
+    return s;
+}
+
+TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn) {
+    std::vector<WindowMessage> toLobby;
+    WindowEndpoint lobby;
+    ASSERT_TRUE(
+        lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [&](const WindowMessage& m) { toLobby.push_back(m); }));
+    QFile file(QStringLiteral(RECONNECT_SCENARIO_PATH));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<std::string> parts = Parts(file.readAll().toStdString());
+    ASSERT_EQ(parts.size(), 3u);
+
+    tools::ScriptedServer server;
+    ASSERT_TRUE(server.Listen());
+    auto play = [&](const std::string& part) {
+        std::string error;
+        auto steps = tools::ParseScenario(part, error);
+        ASSERT_TRUE(steps) << error;
+        server.Run(*steps);
+    };
+    Client client;
+    int ends = 0;
+    client.SetProcessEnd([&] { ++ends; });
+    const GameState& gs = client.State();
+
+    // Seated, dealt, and three plays made.
+    play(parts[0]);
+    ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(server.Port()) + "$北京$0$$0$$$0$$$"),
+              StartupOutcome::Started);
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished() && gs.Seats[3].CardCount == 31; }, 60000)) << server.Failure();
+    ASSERT_TRUE(server.Succeeded()) << server.Failure();
+    const TableSnapshot before = Snapshot(client);
+    ASSERT_EQ(before.ownHand.size(), 33u);
+    EXPECT_EQ(before.counts, (std::array<int, kViewSeats>{33, 31, 33, 31, 33}));
+    EXPECT_EQ(std::set<std::string>(before.names.begin(), before.names.end()).size(), 5u);
+
+    // The link drops, the reconnect is accepted and everyone is seated again.
+    ::testing::internal::CaptureStderr();
+    play(parts[1]);
+    const bool seatedAgain = WaitUntil([&] { return server.Finished() && gs.Players[4].Coins == 61001; }, 60000);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(seatedAgain) << server.Failure();
+    ASSERT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(errors.find("出现相同的seatid"), std::string::npos) << errors;
+    EXPECT_EQ(ends, 0);
+
+    // The reconnect command carried the echo tag of the last play before the drop.
+    bool reconnected = false;
+    for (const Command& c : server.Received())
+        reconnected = reconnected ||
+                      (c[kTypeOffset] == CmdReconnect && c[kEchoTagOffset] == 0x5B && c[kEchoTagOffset + 1] == 0xA6);
+    EXPECT_TRUE(reconnected);
+
+    // Each player once, with the fresh record; the hands and counts as they were.
+    const TableSnapshot after = Snapshot(client);
+    EXPECT_EQ(after.names, before.names);
+    EXPECT_EQ(after.ownHand, before.ownHand);
+    EXPECT_EQ(after.counts, before.counts);
+    EXPECT_EQ(after.cardsLeft, before.cardsLeft);
+    EXPECT_EQ(gs.PlayersPresent, 5);
+    EXPECT_EQ(gs.Players[1].Coins, 18001);
+    EXPECT_TRUE(gs.GameInProgress && gs.LoggedIn);
+
+    // The lobby asks for the table's state: a game is in progress.
+    lobby.ReadPending();
+    toLobby.clear();
+    client.Lobby().TableWndProc(kHallMsgConnected, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        lobby.ReadPending();
+        return !toLobby.empty();
+    }));
+    EXPECT_EQ(toLobby, (std::vector<WindowMessage>{{kHallMsgGameInProgress, 0, 0}}));
+
+    // The hand goes on: alice's turn is answered and the fifth record closes the hand.
+    const std::size_t sentBefore = server.Received().size();
+    play(parts[2]);
+    ASSERT_TRUE(WaitUntil([&] { return gs.GameCount == 1; }, 60000)) << server.Failure();
+    bool answered = false;
+    for (std::size_t i = sentBefore; i < server.Received().size(); ++i)
+        answered = answered || server.Received()[i][kTypeOffset] == CmdMyPlay;
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(gs.GameInProgress);
+    EXPECT_EQ(ends, 0);
+
+    client.Loop().Stop();
+    client.Socket().Close();
+    EXPECT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+}
+
+}  // namespace
+}  // namespace qintar

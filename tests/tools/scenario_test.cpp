@@ -1,0 +1,116 @@
+// The scenario text of the scripted server: every step's written form, its
+// defaults, comments, quoting and line numbers, errors that name their line,
+// and the scenarios shipped for the demo and the tests.
+#include "scripted_server/scenario.h"
+
+#include "protocol/gbk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qintar::tools {
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+struct StepCase {
+    const char* text;
+    Kind kind;
+    int number;
+    int ms;
+    std::size_t length;
+    std::vector<std::size_t> points;
+};
+
+TEST(ScenarioFormat, EachStepReadsAsWritten) {
+    const std::vector<StepCase> cases = {
+        {"accept", Kind::Accept, 0, 0, kCommandSize, {}},
+        {"send 6", Kind::Send, 0, 0, kCommandSize, {}},
+        {"send 6 partial=100", Kind::Send, 0, 0, 100, {}},
+        {"send 6 partial=0", Kind::Send, 0, 0, 0, {}},
+        {"chunk 7", Kind::Chunk, 7, 0, kCommandSize, {}},
+        {"chunk 0 pause=25", Kind::Chunk, 0, 25, kCommandSize, {}},
+        {"split 1 136 271", Kind::Split, 0, 0, kCommandSize, {1, 136, 271}},
+        {"hold", Kind::Hold, 0, 0, kCommandSize, {}},
+        {"flush", Kind::Flush, 0, 0, kCommandSize, {}},
+        {"wait 0x10", Kind::Wait, 0, 16, kCommandSize, {}},
+        {"expect 18", Kind::Expect, 18, 10000, kCommandSize, {}},
+        {"expect 255 timeout=20000", Kind::Expect, 255, 20000, kCommandSize, {}},
+        {"close", Kind::Close, 0, 0, kCommandSize, {}},
+        {"await-close", Kind::AwaitClose, 0, 10000, kCommandSize, {}},
+        {"await-close timeout=0", Kind::AwaitClose, 0, 0, kCommandSize, {}},
+    };
+    for (const StepCase& c : cases) {
+        std::string error;
+        const auto steps = ParseScenario(c.text, error);
+        ASSERT_TRUE(steps) << c.text << ": " << error;
+        ASSERT_EQ(steps->size(), 1u) << c.text;
+        const ScriptStep& s = steps->front();
+        EXPECT_EQ(s.kind, c.kind) << c.text;
+        EXPECT_EQ(s.number, c.number) << c.text;
+        EXPECT_EQ(s.ms, c.ms) << c.text;
+        EXPECT_EQ(s.length, c.length) << c.text;
+        EXPECT_EQ(s.points, c.points) << c.text;
+        EXPECT_EQ(s.line, 1) << c.text;
+    }
+}
+
+TEST(ScenarioFormat, CommentsBlankLinesAndQuotedText) {
+    std::string error;
+    const auto steps = ParseScenario(
+        "# a scenario\n"
+        "\n"
+        "   \t\r\n"
+        "send 19 6=2 16:text=\"说 \\\"好\\\" # 不是注释\\\\\"  # a comment\r\n"
+        "accept # after a step\n",
+        error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 2u);
+    const ScriptStep& send = (*steps)[0];
+    EXPECT_EQ(send.line, 4);
+    EXPECT_EQ(send.command[kTypeOffset], 19);
+    EXPECT_EQ(send.command[6], 2);
+    const std::string gbk = ToGbk("说 \"好\" # 不是注释\\");
+    EXPECT_EQ(std::string(send.command.begin() + 16, send.command.begin() + 16 + gbk.size()), gbk);
+    EXPECT_EQ(send.command[16 + gbk.size()], 0);
+    EXPECT_EQ((*steps)[1].kind, Kind::Accept);
+    EXPECT_EQ((*steps)[1].line, 5);
+}
+
+TEST(ScenarioFormat, AnErrorNamesItsLineAndNothingIsPlayed) {
+    for (const auto& [text, line] : std::vector<std::pair<const char*, const char*>>{
+             {"accept\nsend 6\nwait soon\n", "line 3: "},
+             {"send 6 16:text=\"open\n", "line 1: "},
+             {"accept\n\n# x\nsplit 4 x\n", "line 4: "},
+             {"hold\nflush now\n", "line 2: "},
+             {"wait 5 6\n", "line 1: "},
+         }) {
+        std::string error;
+        EXPECT_FALSE(ParseScenario(text, error)) << text;
+        EXPECT_EQ(error.rfind(line, 0), 0u) << text << " gave " << error;
+    }
+}
+
+TEST(ScenarioFormat, TheShippedScenariosRead) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SCENARIO_DIR)) {
+        if (entry.path().extension() != ".txt") continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        const auto steps = ParseScenario(text.str(), error);
+        ASSERT_TRUE(steps) << entry.path() << ": " << error;
+        EXPECT_FALSE(steps->empty()) << entry.path();
+    }
+    EXPECT_GE(files, 2);
+}
+
+}  // namespace
+}  // namespace qintar::tools

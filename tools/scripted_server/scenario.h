@@ -1,0 +1,47 @@
+// The scenarios of the scripted game server, written as text: one step a
+// line; '#' starts a comment.
+//
+//   accept                      wait for the next client to connect
+//   send TYPE FIELD...          write a command of that type (every other byte 0)
+//       FIELD is OFF=V          one byte at offset OFF (decimal or 0x hex)
+//                OFF:u16=V      little-endian 16 bits (also u32, and be32 big-endian)
+//                OFF:text="..." text, GBK on the wire (UTF-8 here)
+//                OFF:hex=A1B2.. raw bytes
+//                partial=N      write only the first N bytes of the command
+//   chunk N [pause=MS]          from now on write in pieces of N bytes (0: whole),
+//                               flushing each and pausing MS between pieces
+//   split P...                  cut the next write at these byte offsets
+//   hold / flush                gather the sends in between into one write
+//   wait MS                     pause
+//   expect TYPE [timeout=MS]    read client commands until one of TYPE (default 10 s)
+//   close                       close the client connection
+//   await-close [timeout=MS]    wait until the client closes (default 10 s)
+//
+// A step that cannot be read makes the whole scenario unreadable.
+#pragma once
+
+#include "protocol/command.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qintar::tools {
+
+struct ScriptStep {
+    enum class Kind { Accept, Send, Chunk, Split, Hold, Flush, Wait, Expect, Close, AwaitClose };
+    Kind kind = Kind::Wait;
+    Command command{};
+    std::size_t length = kCommandSize;  // Send: bytes written
+    int number = 0;                     // Chunk size, Expect type
+    int ms = 0;                         // Wait, timeouts, chunk pause
+    std::vector<std::size_t> points;    // Split
+    int line = 0;
+};
+
+// Parses a scenario; on failure returns nullopt and says why in error.
+std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std::string& error);
+
+}  // namespace qintar::tools
