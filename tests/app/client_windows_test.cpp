@@ -8,6 +8,7 @@
 #include "protocol/gbk.h"
 #include "services/sound.h"
 #include "support/hand_commands.h"
+#include "support/process_helpers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,6 +28,8 @@
 namespace qintar {
 namespace {
 
+using testing::WaitUntil;
+
 using testing::Cmd;
 using testing::Deal;
 using testing::DealtHand;
@@ -37,13 +40,6 @@ using testing::Play;
 constexpr std::uint8_t kOwn = 0x04;
 constexpr std::uint8_t kView2 = 0x10, kView3 = 0x01, kView4 = 0x02;
 std::uint8_t MaskOfView(int v) { return static_cast<std::uint8_t>(1u << ((v + 2) % 5)); }
-
-bool PumpUntil(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 void Mouse(QWidget* w, QEvent::Type type) {
     const QPointF at(2, 2);
@@ -226,7 +222,7 @@ TEST(ClientWindows, ConfirmingTheExitClosesTheBubblesAndHandsTheScreenToTheLobby
     Press(t.Bar(BarExit));
     ASSERT_NE(t.client.Exits().frmExit(), nullptr);
     Press(t.client.Exits().frmExit()->pbCloseMe);
-    ASSERT_TRUE(PumpUntil([&] { return t.client.Exits().frmExit() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return t.client.Exits().frmExit() == nullptr; }));
     EXPECT_EQ(t.client.Chat().Bubbles().Find(2), nullptr);
     EXPECT_TRUE(t.client.Form().isMinimized());
     t.lobby->ReadPending();
@@ -390,7 +386,7 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
         MainForm& form = t.client.Form();
         if (std::string(c.name) == "restored") {
             form.showMinimized();
-            ASSERT_TRUE(PumpUntil([&] { return form.isMinimized(); }));
+            ASSERT_TRUE(WaitUntil([&] { return form.isMinimized(); }));
         }
         GameState& gs = t.client.State();
         gs.NoPopups = gs.BossKeyMode = gs.HideAllUsed = true;
@@ -402,7 +398,7 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
         t.toLobby.clear();
 
         c.change(form);
-        ASSERT_TRUE(PumpUntil([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             t.lobby->ReadPending();
             return !t.toLobby.empty();
         })) << c.name;
@@ -426,7 +422,7 @@ TEST(ClientWindows, MinimisingClosesTheZoomWindowsAndTheSpeechBubbles) {
     t.client.Chat().Bubbles().CreateSpeakBox(t.client.Chat().BubbleFrame(), 3);
     ASSERT_TRUE(t.client.Zooms().Shown(0));
     form.showMinimized();
-    ASSERT_TRUE(PumpUntil([&] { return t.client.Zooms().Window(0) == nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return t.client.Zooms().Window(0) == nullptr; }));
     EXPECT_EQ(t.client.Chat().Bubbles().Find(3), nullptr);
     EXPECT_EQ(t.ends, 0);
 }

@@ -24,6 +24,8 @@
 namespace qintar {
 namespace {
 
+using testing::WaitUntil;
+
 using testing::Cmd;
 using testing::Deal;
 using testing::DealtHand;
@@ -31,14 +33,6 @@ using testing::Play;
 
 constexpr int kOwn = 0x04;
 constexpr int kV2 = 0x10, kV3 = 0x01, kV4 = 0x02;
-
-// Runs events until `done` holds; the cap only ends a broken test.
-bool PumpUntil(const std::function<bool()>& done, int ms = qintar::testing::kEventCapMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 class HandTable : public ::testing::TestWithParam<int> {
 protected:
@@ -172,7 +166,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     ASSERT_TRUE(steps) << error;
     server.Run(*steps);
     client.ConnectDirect("127.0.0.1", server.Port());
-    ASSERT_TRUE(PumpUntil([&] { return client.Socket().State() == GameSocket::kConnected; }));
+    ASSERT_TRUE(WaitUntil([&] { return client.Socket().State() == GameSocket::kConnected; }));
     client.SetMainLoopRunning(true);
     auto myPlays = [&] {
         std::vector<Command> plays;
@@ -182,7 +176,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     };
 
     DealAndShow();
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         for (const Command& c : server.Received())
             if (c[kTypeOffset] == CmdDealShown && c[kSeatMaskOffset] == kOwn) return true;
         return false;
@@ -207,7 +201,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
 
     // 出牌 sends them.
     PressAt(OnButton(client.Form().Operation[0]));
-    ASSERT_TRUE(PumpUntil([&] { return myPlays().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return myPlays().size() == 1; }));
     Command expected = Cmd(CmdMyPlay, {{6, kOwn}, {15, 2}, {17, 4}, {18, 1}});
     for (std::size_t i = 0; i < ids.size(); ++i) expected[20 + i] = ids[i];
     EXPECT_EQ(myPlays()[0], expected);
@@ -229,7 +223,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
         if (w->objectName() == QLatin1String("ChuPai")) notice = w;
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(PumpUntil([&] { return !notice->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !notice->isVisible(); }));
     EXPECT_EQ(myPlays().size(), 1u);
 
     // 提示 lowers the ace and raises two cards that beat the 10s.
@@ -244,7 +238,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
 
     // 过 passes and lowers them.
     PressAt(OnButton(client.Form().Operation[2]));
-    ASSERT_TRUE(PumpUntil([&] { return myPlays().size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return myPlays().size() == 2; }));
     EXPECT_EQ(myPlays()[1], Cmd(CmdMyPlay, {{6, kOwn}, {15, 1}}));
     for (int i = 0; i < hand.CardCount; ++i) EXPECT_FALSE(Raised(i)) << i;
 
@@ -253,7 +247,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     PressAt(OnCard(SlotOfRank(12)), Qt::RightButton);
     QApplication::processEvents();
     EXPECT_EQ(SlotOfPicture(hand, played), -1);
-    PumpUntil([] { return false; }, 300);
+    WaitUntil([] { return false; }, 300);
     EXPECT_EQ(myPlays().size(), 2u);
     // A left press on the table lowers everything.
     PressAt(QPoint(500, 200));

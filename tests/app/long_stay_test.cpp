@@ -4,6 +4,7 @@
 // rest back; every line reaches the chat history in order and the table stays.
 #include "app/client.h"
 #include "scripted_server/scripted_server.h"
+#include "support/process_helpers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,12 +19,7 @@
 namespace qintar {
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using testing::WaitUntil;
 
 TEST(LongStay, FiveThousandCommandsInOneWriteAreAllHandledInOrderAndTheTableStays) {
     constexpr int kCommands = 5000;
@@ -51,16 +47,16 @@ TEST(LongStay, FiveThousandCommandsInOneWriteAreAllHandledInOrderAndTheTableStay
     ASSERT_TRUE(server.Listen());
     server.Run(*steps);
     client.ConnectDirect("127.0.0.1", server.Port());
-    ASSERT_TRUE(PumpUntil([&] { return client.Socket().State() == GameSocket::kConnected; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return client.Socket().State() == GameSocket::kConnected; }));
 
     bool ringFilled = false;
-    ASSERT_TRUE(PumpUntil(
+    ASSERT_TRUE(WaitUntil(
         [&] {
             client.Loop().Tick();
             ringFilled = ringFilled || client.Link().RecvRoom() == 0;
             return seen.size() >= kCommands || ends > 0;
         },
-        600000))
+        600000))  // five thousand commands through a sanitized client on a busy machine
         << seen.size() << " lines handled";
     EXPECT_TRUE(ringFilled);  // the flood was more than the ring holds
     ASSERT_EQ(seen.size(), std::size_t(kCommands));

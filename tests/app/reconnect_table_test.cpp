@@ -86,7 +86,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     play(parts[0]);
     ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(server.Port()) + "$北京$0$$0$$$0$$$"),
               StartupOutcome::Started);
-    ASSERT_TRUE(WaitUntil([&] { return server.Finished() && gs.Seats[3].CardCount == 31; }, 60000)) << server.Failure();
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished() && gs.Seats[3].CardCount == 31; })) << server.Failure();
     ASSERT_TRUE(server.Succeeded()) << server.Failure();
     const TableSnapshot before = Snapshot(client);
     ASSERT_EQ(before.ownHand.size(), 33u);
@@ -96,7 +96,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     // The link drops, the reconnect is accepted and everyone is seated again.
     ::testing::internal::CaptureStderr();
     play(parts[1]);
-    const bool seatedAgain = WaitUntil([&] { return server.Finished() && gs.Players[4].Coins == 61001; }, 60000);
+    const bool seatedAgain = WaitUntil([&] { return server.Finished() && gs.Players[4].Coins == 61001; });
     const std::string errors = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(seatedAgain) << server.Failure();
     ASSERT_TRUE(server.Succeeded()) << server.Failure();
@@ -133,7 +133,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     // The hand goes on: alice's turn is answered and the fifth record closes the hand.
     const std::size_t sentBefore = server.Received().size();
     play(parts[2]);
-    ASSERT_TRUE(WaitUntil([&] { return gs.GameCount == 1; }, 60000)) << server.Failure();
+    ASSERT_TRUE(WaitUntil([&] { return gs.GameCount == 1; })) << server.Failure();
     bool answered = false;
     for (std::size_t i = sentBefore; i < server.Received().size(); ++i)
         answered = answered || server.Received()[i][kTypeOffset] == CmdMyPlay;
