@@ -140,14 +140,14 @@ void ResultTableView::ShowHero() {
     HeroWindow& hero = Hero();
     ShowSeatPlayers();
     hero.show();
-    hero.raise();
+    RaiseWindow(&hero);
 }
 
 void ResultTableView::ShowScore() {
     ScoreWindow& score = Score();
     ShowSeatPlayers();
     score.show();
-    score.raise();
+    RaiseWindow(&score);
 }
 
 void ResultTableView::ClearResults() {

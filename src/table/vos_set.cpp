@@ -1,5 +1,6 @@
 #include "table/vos_set.h"
 
+#include "platform/desktop/window_effects.h"
 #include "services/image_res_ids.h"
 #include "services/sound.h"
 #include "table/design_picture.h"
@@ -124,7 +125,7 @@ void SoundSettings::Toggle() {
     const double top = table.top() + inTable.y() + surface_.height() - window_->height() - 100.0 * state_.ScreenScaleX;
     window_->move(left, static_cast<int>(std::lround(top)));
     window_->show();
-    window_->raise();
+    RaiseWindow(window_.get());
 }
 
 void SoundSettings::Hide() {
