@@ -198,7 +198,7 @@ class Table:
         self._start([build / "tools/video_relay", "--port", "0", "--port-file", str(relay_file)])
         while not relay_file.exists() or not relay_file.read_text():
             time.sleep(0.01)
-        self.relay = f"127.0.0.1:{relay_file.read_text()}"
+        self.relay = f"127.0.0.1:{relay_file.read_text().strip()}"  # the file ends its line
         self.lobby = self._start([build / "tools/lobby_standin"], stdin=subprocess.PIPE)
         if Lines(self.lobby).wait_for("ready", 20) is None:
             raise RuntimeError("the lobby stand-in did not start")
