@@ -13,7 +13,9 @@ Reports, without and with an advertisement address in the login reply:
   - with an address, that the page shows: a script on the page asks for a second address once the page has loaded.
 
 Headless unless DISPLAY is set. Budgets: login under 0.3 s; idle without an address under 60 MB and 0.5 % of a core;
-with an address under 200 MB for all processes together. The run prints the machine's load average: on a busy
+with an address under 200 MB for all processes together, judged by their physical pages each counted once (read
+from /proc/PID/pagemap, which needs CAP_SYS_ADMIN), else by the PSS sum; the RSS sum, which counts the web
+engine's shared library in every process, is printed beside them. The run prints the machine's load average: on a busy
 machine every figure but the memory grows.
 """
 import argparse
@@ -148,6 +150,47 @@ def pss_mb(pid):
     return 0.0
 
 
+def resident_pages(pid):
+    """The physical pages pid has in memory (page frame numbers), or None when the system does not tell them
+    (reading them needs CAP_SYS_ADMIN)."""
+    frames = set()
+    page = os.sysconf("SC_PAGE_SIZE")
+    try:
+        ranges = []
+        with open(f"/proc/{pid}/smaps") as f:
+            start = end = None
+            for line in f:
+                head = line.split()
+                if "-" in head[0] and len(head) >= 5 and not head[0].endswith(":"):
+                    start, end = (int(x, 16) for x in head[0].split("-"))
+                elif head[0] == "Rss:" and int(head[1]) > 0 and start is not None:
+                    ranges.append((start, end))
+        with open(f"/proc/{pid}/pagemap", "rb") as pagemap:
+            for start, end in ranges:
+                pagemap.seek(start // page * 8)
+                data = pagemap.read((end - start) // page * 8)
+                for i in range(0, len(data), 8):
+                    entry = int.from_bytes(data[i:i + 8], "little")
+                    if entry >> 63:  # present
+                        frames.add(entry & ((1 << 55) - 1))
+    except OSError:
+        return None
+    if frames == {0} or (frames and max(frames) == 0):
+        return None  # frame numbers hidden
+    return frames
+
+
+def distinct_mb(pids):
+    """The memory of pids together, each physical page counted once."""
+    frames = set()
+    for pid in pids:
+        mine = resident_pages(pid)
+        if mine is None:
+            return None
+        frames |= mine
+    return len(frames) * os.sysconf("SC_PAGE_SIZE") / (1024 * 1024)
+
+
 def cpu_seconds(pid):
     try:
         with open(f"/proc/{pid}/stat") as f:
@@ -198,7 +241,7 @@ class Table:
         self._start([build / "tools/video_relay", "--port", "0", "--port-file", str(relay_file)])
         while not relay_file.exists() or not relay_file.read_text():
             time.sleep(0.01)
-        self.relay = f"127.0.0.1:{relay_file.read_text()}"
+        self.relay = f"127.0.0.1:{relay_file.read_text().strip()}"  # the file ends its line
         self.lobby = self._start([build / "tools/lobby_standin"], stdin=subprocess.PIPE)
         if Lines(self.lobby).wait_for("ready", 20) is None:
             raise RuntimeError("the lobby stand-in did not start")
@@ -266,6 +309,7 @@ def run(build, work, advert_url, starts, idle_seconds, page):
         own_rss = rss_mb(pid)
         all_rss = sum(rss_mb(p) for p in members)
         all_pss = sum(pss_mb(p) for p in members)
+        all_once = distinct_mb(members)
         libraries = shared_libraries(pid)
         cpu_own = cpu_seconds(pid)
         cpu_all = sum(cpu_seconds(p) for p in members)
@@ -278,7 +322,7 @@ def run(build, work, advert_url, starts, idle_seconds, page):
     finally:
         table.close()
     return {
-        "login": times, "login_cpu": cpu, "rss": own_rss, "rss_all": all_rss, "pss_all": all_pss, "processes": len(members),
+        "login": times, "login_cpu": cpu, "rss": own_rss, "rss_all": all_rss, "pss_all": all_pss, "once_all": all_once, "processes": len(members),
         "libraries": libraries,
         "cpu": 100 * cpu_own / wall, "cpu_all": 100 * cpu_all / wall, "shown": shown, "alive": alive,
     }
@@ -332,12 +376,15 @@ def main():
               f"({', '.join(web) if web else 'no web engine, Quick or QML'})")
         print(f"  idle CPU over {args.idle:.0f} s  client {r['cpu']:.2f} % of one core")
         if name == "with an address":
+            once = "not readable here (needs CAP_SYS_ADMIN)" if r["once_all"] is None else f"{r['once_all']:6.1f} MB"
             print(f"  all {r['processes']} processes  RSS {r['rss_all']:6.1f} MB summed (shared pages counted in each), "
-                  f"PSS {r['pss_all']:6.1f} MB, CPU {r['cpu_all']:.2f} % of one core")
+                  f"PSS {r['pss_all']:6.1f} MB, each page once {once}, CPU {r['cpu_all']:.2f} % of one core")
             print(f"  page shown          {'yes' if r['shown'] else 'NO'}")
-            budgets += [("page shown", r["shown"] is not None), ("all processes under 200 MB (RSS summed)",
-                                                                   r["rss_all"] < 200),
-                        ("all processes under 200 MB (PSS)", r["pss_all"] < 200)]
+            # The budget is the memory the processes take together: their pages counted once where the system shows
+            # them, else the PSS sum (which shares each page among all its users, here and elsewhere). The RSS sum
+            # counts the web engine's library once in every process and is shown for comparison only.
+            together = r["once_all"] if r["once_all"] is not None else r["pss_all"]
+            budgets += [("page shown", r["shown"] is not None), ("all processes under 200 MB", together < 200)]
         else:
             budgets += [("login under 0.3 s", login < 0.3), ("idle RSS under 60 MB", r["rss"] < 60),
                         ("idle CPU under 0.5 %", r["cpu"] < 0.5), ("no web engine loaded", not web)]

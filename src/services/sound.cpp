@@ -156,7 +156,9 @@ bool OpenDevice() {
     // The program ends on SIGTERM and SIGINT as any other: SDL would catch them for an event queue no one reads.
     a.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (a.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (a.OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Buffers of 2048 frames (93 ms): the mixing thread wakes about 11 times a second, half as often as with 1024,
+    // for a start of an effect sound that is still well within a table's pace.
+    if (a.OpenAudio(22050, AUDIO_S16SYS, 2, 2048) != 0) {
         a.QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

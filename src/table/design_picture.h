@@ -6,9 +6,19 @@
 #include "services/picture_resources.h"
 
 #include <QPixmap>
+#include <QPixmapCache>
 
 namespace qintar {
 
-inline QPixmap DesignPixmap(const QString& name) { return QPixmap::fromImage(DesignPicture(name)); }
+// Each picture is read once while it is in use: the pixmaps share its pixels (the four video frames, the pane bars,
+// the hand cursors).
+inline QPixmap DesignPixmap(const QString& name) {
+    const QString key = QStringLiteral("design:") + name;
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture)) return picture;
+    picture = QPixmap::fromImage(DesignPicture(name));
+    if (!picture.isNull()) QPixmapCache::insert(key, picture);
+    return picture;
+}
 
 }  // namespace qintar

@@ -1,5 +1,6 @@
 #include "table/image_control.h"
 
+#include "table/design_picture.h"
 #include "table/picture_control.h"
 
 #include <QLinearGradient>
@@ -80,7 +81,19 @@ TableSurface::TableSurface(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::ClickFocus);
 }
 
+void TableSurface::SetBackground(const QString& designName) {
+    if (designName == backgroundName_) return;
+    backgroundName_ = designName;
+    background_ = QPixmap();
+    backgroundRead_ = false;
+    update();
+}
+
 void TableSurface::paintEvent(QPaintEvent*) {
+    if (!backgroundRead_) {
+        backgroundRead_ = true;
+        if (!backgroundName_.isEmpty()) background_ = DesignPixmap(backgroundName_);
+    }
     QPainter painter(this);
     if (!background_.isNull()) {
         painter.drawPixmap(0, 0, background_);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 namespace qintar {
@@ -51,10 +52,9 @@ class TableSurface : public QWidget {
     Q_OBJECT
 public:
     explicit TableSurface(QWidget* parent = nullptr);
-    void SetBackground(const QPixmap& picture) {
-        background_ = picture;
-        update();
-    }
+    // The table picture, a design picture by name. It is read when the table is first painted: a window that
+    // starts minimised has no use for it before then.
+    void SetBackground(const QString& designName);
 
 signals:
     void MouseMoved();
@@ -67,7 +67,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QString backgroundName_;
     QPixmap background_;
+    bool backgroundRead_ = false;
 };
 
 }  // namespace qintar

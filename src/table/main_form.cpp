@@ -259,6 +259,8 @@ void MainForm::BuildControls() {
     Chat->setFrame(false);
     Chat->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: rgb(128, 255, 255); border: 0; }"));
     Chat->resize(250, 33);
+    // The black box covers every pixel it has: the caret's blink repaints the box alone, not the table under it.
+    Chat->setAttribute(Qt::WA_OpaquePaintEvent);
     GIFplayer = new ucAniGIF(table);
     GIFplayer->resize(300, 144);
     GIFplayer->hide();
@@ -406,7 +408,7 @@ void MainForm::SizeToScreen(QSize screen) {
 
     setFixedSize(geometry_.Width, geometry_.Height);
     pic1->setGeometry(geometry_.Pic1Left, geometry_.Pic1Top, geometry_.Pic1Width, geometry_.Pic1Height);
-    pic1->SetBackground(DesignPixmap(small ? QStringLiteral("table_bg_small") : QStringLiteral("table_bg")));
+    pic1->SetBackground(small ? QStringLiteral("table_bg_small") : QStringLiteral("table_bg"));
     if (small) {
         for (QListWidget* line : Sysmsg) SetPointSize(line, kStatusSmallFontPt);
         SetPointSize(name1, kSideNameSmallFontPt);

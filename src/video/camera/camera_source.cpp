@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <libv4l2.h>
 #include <linux/videodev2.h>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 
 namespace qintar {
 
@@ -39,9 +41,42 @@ void TestPatternCamera::Stop() {
 
 namespace {
 
+// libv4l2 is loaded when a device camera first starts, not with the program: most tables have no camera, and the
+// library and its converter would only add to the start.
+struct V4l2Library {
+    bool tried = false;
+    decltype(&v4l2_open) Open = nullptr;
+    decltype(&v4l2_close) Close = nullptr;
+    decltype(&v4l2_ioctl) Ioctl = nullptr;
+    decltype(&v4l2_read) Read = nullptr;
+};
+
+// The library's functions, from the system's library path only; null functions when it or one of them is missing.
+const V4l2Library& V4l2() {
+    static V4l2Library lib;
+    if (lib.tried) return lib;
+    lib.tried = true;
+    void* handle = dlopen("libv4l2.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return lib;
+    V4l2Library found;
+    auto bind = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+        return fn != nullptr;
+    };
+    // The library stays loaded either way.
+    if (bind(found.Open, "v4l2_open") && bind(found.Close, "v4l2_close") && bind(found.Ioctl, "v4l2_ioctl") &&
+        bind(found.Read, "v4l2_read")) {
+        lib.Open = found.Open;
+        lib.Close = found.Close;
+        lib.Ioctl = found.Ioctl;
+        lib.Read = found.Read;
+    }
+    return lib;
+}
+
 int Ioctl(int fd, unsigned long request, void* arg) {
     int r;
-    do r = v4l2_ioctl(fd, request, arg);
+    do r = V4l2().Ioctl(fd, request, arg);
     while (r == -1 && errno == EINTR);
     return r;
 }
@@ -54,7 +89,8 @@ V4l2Camera::~V4l2Camera() { Stop(); }
 
 bool V4l2Camera::Start(FrameSink sink) {
     Stop();
-    fd_ = v4l2_open(QFile::encodeName(device_).constData(), O_RDWR | O_NONBLOCK);
+    if (V4l2().Open == nullptr) return false;
+    fd_ = V4l2().Open(QFile::encodeName(device_).constData(), O_RDWR | O_NONBLOCK);
     if (fd_ < 0) return false;
     v4l2_capability cap{};
     v4l2_format format{};
@@ -92,7 +128,7 @@ bool V4l2Camera::Start(FrameSink sink) {
 
 void V4l2Camera::ReadFrame() {
     if (fd_ < 0) return;
-    const ssize_t n = v4l2_read(fd_, buffer_.data(), buffer_.size());
+    const ssize_t n = V4l2().Read(fd_, buffer_.data(), buffer_.size());
     if (n < static_cast<ssize_t>(buffer_.size())) return;  // not yet, or a short frame
     QImage image(buffer_.data(), width_, height_, bytesPerLine_, QImage::Format_RGB888);
     if (sink_) sink_(image.copy());
@@ -100,7 +136,7 @@ void V4l2Camera::ReadFrame() {
 
 void V4l2Camera::Stop() {
     notifier_.reset();
-    if (fd_ >= 0) v4l2_close(fd_);
+    if (fd_ >= 0) V4l2().Close(fd_);  // open only through the library
     fd_ = -1;
     sink_ = nullptr;
 }
