@@ -1,11 +1,12 @@
 // `ProcessCommand`: the one place a received command takes effect. It keeps
 // the echo tag, decodes the command once into its typed, bounded message and
-// routes it to the handler of its theme.
+// routes it to the handler of its theme (`SessionHandlers`).
 #pragma once
 
 #include "core/game_state.h"
 #include "protocol/command.h"
 #include "protocol/server_messages.h"
+#include "session/handlers.h"
 #include "session/seat_view.h"
 
 namespace qintar {
@@ -29,6 +30,36 @@ public:
     virtual void Handle(const TableClosedMessage& m) = 0;
     virtual void Handle(const PlayerReadyMessage& m) = 0;
     virtual void Handle(const ReconnectReplyMessage& m) = 0;
+};
+
+// Every message to the handler of its theme.
+class SessionHandlers final : public MessageHandlers {
+public:
+    explicit SessionHandlers(Session& s) : login_(s), seating_(s), decisions_(s), hand_(s), aborts_(s), chat_(s) {}
+
+    void Handle(const DealMessage& m) override;
+    void Handle(const EmperorMessage& m) override;
+    void Handle(const GuardMessage& m) override;
+    void Handle(const RebelMessage& m) override;
+    void Handle(const KickMessage& m) override;
+    void Handle(const PlayMessage& m) override;
+    void Handle(const HandOverMessage& m) override;
+    void Handle(const GameAbortedMessage& m) override;
+    void Handle(const LoginReplyMessage& m) override;
+    void Handle(const ChatLineMessage& m) override;
+    void Handle(const PlayerJoinedMessage& m) override;
+    void Handle(const PlayerLeftMessage& m) override;
+    void Handle(const TableClosedMessage& m) override;
+    void Handle(const PlayerReadyMessage& m) override;
+    void Handle(const ReconnectReplyMessage& m) override;
+
+private:
+    LoginReplies login_;
+    Seating seating_;
+    Decisions decisions_;
+    HandPlay hand_;
+    Aborts aborts_;
+    ChatRelay chat_;
 };
 
 class CommandDispatcher {

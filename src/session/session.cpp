@@ -9,7 +9,6 @@
 #include "session/bar_buttons.h"
 #include "session/hand_result.h"
 #include "session/handler_conventions.h"
-#include "session/handlers.h"
 #include "session/resets.h"
 #include "session/stay.h"
 
@@ -25,37 +24,6 @@ constexpr const char* kSilenceText = "已经与服务器断开连接，请重新
 constexpr const char* kNoLobbyText = "没有找到璨枢山庄！";
 constexpr float kLeaveWaitSeconds = 0.4f;
 constexpr float kLeaveWaitAfterReconnectSeconds = 0.8f;
-
-// Every message to the handler of its theme.
-class SessionHandlers final : public MessageHandlers {
-public:
-    explicit SessionHandlers(Session& s) : login_(s), seating_(s), decisions_(s), hand_(s), aborts_(s), chat_(s) {}
-
-    void Handle(const DealMessage& m) override { hand_.OnDeal(m); }
-    void Handle(const EmperorMessage& m) override { decisions_.OnEmperor(m); }
-    void Handle(const GuardMessage& m) override { decisions_.OnGuard(m); }
-    void Handle(const RebelMessage& m) override { decisions_.OnRebel(m); }
-    void Handle(const KickMessage& m) override { decisions_.OnKick(m); }
-    void Handle(const PlayMessage& m) override { hand_.OnPlay(m); }
-    void Handle(const HandOverMessage& m) override { hand_.OnHandOver(m); }
-    void Handle(const GameAbortedMessage& m) override { aborts_.OnGameAborted(m); }
-    void Handle(const LoginReplyMessage& m) override { login_.OnLoginReply(m); }
-    void Handle(const ChatLineMessage& m) override { chat_.OnChatLine(m); }
-    void Handle(const PlayerJoinedMessage& m) override { seating_.OnPlayerJoined(m); }
-    void Handle(const PlayerLeftMessage& m) override { seating_.OnPlayerLeft(m); }
-    void Handle(const TableClosedMessage& m) override { aborts_.OnTableClosed(m); }
-    void Handle(const PlayerReadyMessage& m) override { seating_.OnPlayerReady(m); }
-    void Handle(const ReconnectReplyMessage& m) override { login_.OnReconnectReply(m); }
-
-private:
-    LoginReplies login_;
-    Seating seating_;
-    Decisions decisions_;
-    HandPlay hand_;
-    Aborts aborts_;
-    ChatRelay chat_;
-};
-
 }  // namespace
 
 void EventLoopWait::WaitSeconds(float seconds) { qintar::WaitSeconds(seconds); }
