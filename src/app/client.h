@@ -202,7 +202,7 @@ private:
     HandResult handResult_{state_, loop_, session_.GetPorts(), results_, results_};
     TableSecondaryWindows secondaryWindows_{results_, chat_, soundSettings_, exits_, notice_};
     TableBarNeighbours neighbours_{chat_, soundSettings_};
-    ButtonBar bar_{session_, results_, neighbours_};
+    ButtonBar bar_{session_.Context(), results_, neighbours_};
     HoverPictures hover_{form_, state_, [this] { results_.HidePlayerCard(); }};
 
     InstanceLock lock_;

@@ -1,5 +1,5 @@
 #include "session/handlers.h"
-#include "session/session.h"
+#include "session/seat_view.h"
 #include "session/stay.h"
 
 namespace qintar {
@@ -22,8 +22,8 @@ constexpr std::uint8_t kFirstOutOfCoins = 3;
 
 // Empties a seat of the game that ended early; the seat's video is left to LeaveTable.
 void Aborts::ClearSeat(int view, const std::string& statusText) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     state.TableStarted = false;
     // Only a seat somebody holds was counted.
     if (!state.Seats[view].Account.empty() && state.PlayersPresent > 0) --state.PlayersPresent;
@@ -34,8 +34,8 @@ void Aborts::ClearSeat(int view, const std::string& statusText) {
 }
 
 void Aborts::SpectatorEnds() {
-    if (!session_.State().IsSpectator) return;
-    session_.EndProcessAfterNotice(kSpectatorEndText, false);
+    if (!ctx_.State.IsSpectator) return;
+    ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
 }
 
 void Aborts::OnGameAborted(const GameAbortedMessage& m) {
@@ -47,8 +47,8 @@ void Aborts::OnGameAborted(const GameAbortedMessage& m) {
 }
 
 void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     if (m.MissingMask == 0) return;  // all five are still there
     const int view = ViewSeatOfMask(state, m.MissingMask);
     state.ReadyClock = false;
@@ -58,21 +58,21 @@ void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
         // The local player is the one who left.
         ports.Connection.CancelConnect();
         ports.Seats.UnloadTable();
-        session_.EndProcessAfterNotice(kOwnLeaveBox, false);
+        ctx_.Control.EndProcessAfterNotice(kOwnLeaveBox, false);
         return;
     }
     const std::string nickname = state.Players[view].Nickname;
-    ClearSeat(view, nickname + kLeftGameText + ClockText(session_.LocalTime()));
+    ClearSeat(view, nickname + kLeftGameText + ClockText(ctx_.Control.LocalTime()));
     if (!state.NoPopups) ports.Results.ShowHero();
     ports.Wait.SleepSeconds(kPauseSeconds);
     ports.Exits.ShowOtherExit(std::string(kPlayerText) + nickname + kLeftGameNotice);
-    session_.LeaveTable();
+    ctx_.Control.LeaveTable();
     SpectatorEnds();
 }
 
 void Aborts::OutOfCoins(const GameAbortedMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     state.GameInProgress = false;
     const std::uint8_t out = m.MissingMask;
     const std::uint8_t ownMask = state.Seats[0].SeatMask & kSeatMaskBits;
@@ -106,19 +106,19 @@ void Aborts::OutOfCoins(const GameAbortedMessage& m) {
         notice = names + kOthersNotice;
     }
     ports.Exits.ShowOtherExit(notice);
-    session_.EndTableSession(notice);
-    session_.LeaveTable();
+    ctx_.Control.EndTableSession(notice);
+    ctx_.Control.LeaveTable();
     SpectatorEnds();
 }
 
 void Aborts::OnTableClosed(const TableClosedMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     state.GameInProgress = false;
     if (!state.NoPopups) ports.Results.ShowHero();
     ports.Wait.SleepSeconds(kPauseSeconds);
     ports.Exits.ShowOtherExit(m.Text);
-    session_.LeaveTable();
+    ctx_.Control.LeaveTable();
 }
 
 }  // namespace qintar

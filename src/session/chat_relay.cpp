@@ -1,8 +1,7 @@
 #include "session/handlers.h"
-#include "session/session.h"
 
 namespace qintar {
 
-void ChatRelay::OnChatLine(const ChatLineMessage& m) { session_.GetPorts().Chat.ShowChat(m); }
+void ChatRelay::OnChatLine(const ChatLineMessage& m) { ctx_.Ports.Chat.ShowChat(m); }
 
 }  // namespace qintar

@@ -4,7 +4,6 @@
 #include "play/relay.h"
 #include "session/handler_conventions.h"
 #include "session/process_command.h"
-#include "session/session.h"
 
 #include <algorithm>
 
@@ -30,36 +29,36 @@ constexpr int kRevoltAnimation = 426;
 constexpr std::int16_t kTopMultiplier = 8;
 
 // An offer's common end: the clock at the own seat and the 10-second decision countdown.
-void OpenDecision(Session& session, int pendingChoice) {
-    GameState& gs = session.State();
-    session.GetPorts().Hand.ShowDecisionClock();
+void OpenDecision(const HandlerContext& context, int pendingChoice) {
+    GameState& gs = context.State;
+    context.Ports.Hand.ShowDecisionClock();
     gs.PendingChoice = static_cast<std::int16_t>(pendingChoice);
     gs.MyTurn = true;
     gs.Countdown = 10;
     gs.DecisionClock = true;
 }
 
-void DoubleStake(Session& session) {
-    GameState& gs = session.State();
+void DoubleStake(const HandlerContext& context) {
+    GameState& gs = context.State;
     gs.Multiplier = static_cast<std::int16_t>(std::min<int>(gs.Multiplier * 2, kTopMultiplier));
-    session.GetPorts().Hand.ShowMultiplierBanner(gs.Multiplier);
+    context.Ports.Hand.ShowMultiplierBanner(gs.Multiplier);
 }
 
 // The guard's emblem at the guard's seat, beside the emperor's when they share one.
-void ShowGuardEmblem(Session& session) {
-    const GameState& gs = session.State();
-    session.GetPorts().Hand.ShowSign(1, kGuardEmblem, gs.GuardSeat, gs.GuardSeat == gs.EmperorSeat ? 1 : 0);
+void ShowGuardEmblem(const HandlerContext& context) {
+    const GameState& gs = context.State;
+    context.Ports.Hand.ShowSign(1, kGuardEmblem, gs.GuardSeat, gs.GuardSeat == gs.EmperorSeat ? 1 : 0);
 }
 
 }  // namespace
 
 void Decisions::OnEmperor(const EmperorMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     if (m.Form == 1) {
         const auto row = EmperorOfferRow(m.OfferLoneEmperor, m.OfferThrone, m.OfferAbdicate, m.OfferPass);
         for (const OfferedButton& b : row) ports.Hand.ShowDecisionButton(b.Button, b.Steps);
-        OpenDecision(session_, m.OfferPass ? 1 : 2);
+        OpenDecision(ctx_, m.OfferPass ? 1 : 2);
         return;
     }
     if (m.Form != 2) return;
@@ -68,7 +67,7 @@ void Decisions::OnEmperor(const EmperorMessage& m) {
         const std::uint32_t serial = gs.HandSerial;
         PlayEffectSound(ports, "dengji.wav");
         PlayEventAnimation(ports, kEnthronement, 1);
-        if (!session_.HandStillOn(serial)) return;
+        if (!HandStillOn(ctx_.State, serial)) return;
         gs.EmperorSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
         ports.Hand.ShowSign(0, kEmperorEmblem, gs.EmperorSeat, 0);
         break;
@@ -135,13 +134,13 @@ void Decisions::OnEmperor(const EmperorMessage& m) {
 }
 
 void Decisions::OnGuard(const GuardMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     switch (m.Form) {
     case 1:
         ports.Hand.ShowDecisionButton(4, 0);
         ports.Hand.ShowDecisionButton(5, 1);
-        OpenDecision(session_, 3);
+        OpenDecision(ctx_, 3);
         break;
     case 3: ports.Hand.ShowWaitingBanner(kGuardWaiting); break;
     case 2: {
@@ -156,10 +155,10 @@ void Decisions::OnGuard(const GuardMessage& m) {
         PlayEffectSound(ports, "liangjian.wav");
         ports.Hand.HideWaitingBanner();
         PlayEventAnimation(ports, kGuardShown, 1);
-        if (!session_.HandStillOn(serial)) return;
-        DoubleStake(session_);
+        if (!HandStillOn(ctx_.State, serial)) return;
+        DoubleStake(ctx_);
         gs.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
-        ShowGuardEmblem(session_);
+        ShowGuardEmblem(ctx_);
         break;
     }
     default: break;
@@ -167,14 +166,14 @@ void Decisions::OnGuard(const GuardMessage& m) {
 }
 
 void Decisions::OnRebel(const RebelMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     ports.Hand.HideWaitingBanner();
     switch (m.Form) {
     case 1:
         ports.Hand.ShowDecisionButton(6, 0);
         ports.Hand.ShowDecisionButton(7, 1);
-        OpenDecision(session_, 4);
+        OpenDecision(ctx_, 4);
         break;
     case 3: ports.Hand.ShowWaitingBanner(kRebelsWaiting); break;
     case 2: {
@@ -182,10 +181,10 @@ void Decisions::OnRebel(const RebelMessage& m) {
             const std::uint32_t serial = gs.HandSerial;
             PlayEffectSound(ports, "fan.wav");
             PlayEventAnimation(ports, kRevoltAnimation, 2);
-            if (!session_.HandStillOn(serial)) return;
-            DoubleStake(session_);
+            if (!HandStillOn(ctx_.State, serial)) return;
+            DoubleStake(ctx_);
             gs.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
-            ShowGuardEmblem(session_);
+            ShowGuardEmblem(ctx_);
         }
         for (int i = 0; i < 4; ++i) {
             if (m.RawRebelMasks[i] == 0) continue;
@@ -198,14 +197,14 @@ void Decisions::OnRebel(const RebelMessage& m) {
 }
 
 void Decisions::OnKick(const KickMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     ports.Hand.HideWaitingBanner();
     switch (m.Form) {
     case 1:
         ports.Hand.ShowDecisionButton(8, 0);
         ports.Hand.ShowDecisionButton(9, 1);
-        OpenDecision(session_, 5);
+        OpenDecision(ctx_, 5);
         break;
     case 3: ports.Hand.ShowWaitingBanner(kKickWaiting); break;
     case 2: {
@@ -213,8 +212,8 @@ void Decisions::OnKick(const KickMessage& m) {
             const std::uint32_t serial = gs.HandSerial;
             PlayEffectSound(ports, "ti.wav");
             PlayEventAnimation(ports, kKickAnimation, 1);
-            if (!session_.HandStillOn(serial)) return;
-            DoubleStake(session_);
+            if (!HandStillOn(ctx_.State, serial)) return;
+            DoubleStake(ctx_);
         }
         for (int i = 0; i < 3; ++i) {
             if (m.RawKickerMasks[i] == 0) continue;

@@ -5,7 +5,7 @@
 #include "play/relay.h"
 #include "session/handler_conventions.h"
 #include "session/process_command.h"
-#include "session/session.h"
+#include "session/resets.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,18 +37,18 @@ std::vector<std::int16_t> Pictures(const ShownList& list, int count) {
 }  // namespace
 
 void HandPlay::OnDeal(const DealMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     const bool dealt = m.DealtCount == kDealtCards;
     // A new hand: the records of the last one never mix into its sheet.
-    session_.ResetResults();
+    ctx_.Control.ResetResults();
 
     gs.EmperorSeat = -1;
     gs.GuardSeat = -1;
     gs.PlayTurn = false;
-    if (dealt) session_.NewGameReset();
+    if (dealt) NewGameReset(ctx_.State, ctx_.Ports.Table);
     if (ports.Lobby.HallExists()) ports.Lobby.PostToHall(kHallMsgDealBegun);
-    session_.StopKeepAlive();
+    StopKeepAlive(ctx_.State, ctx_.Ports);
     ports.Exits.CloseExitConfirmation();
     gs.ReadyClock = false;
     gs.PlayClock = false;
@@ -60,7 +60,7 @@ void HandPlay::OnDeal(const DealMessage& m) {
     // The own hand: the cards that decode; the player is told of the others,
     // and the deal is shown and answered all the same.
     if (dealt && m.Cards) {
-        session_.PlayCardSound("sys010.wav");
+        PlayCardSound(ctx_.Ports, "sys010.wav");
         SeatState& hand = gs.Seats[0];
         hand.CardCount = 0;
         LowerAll(gs.OwnRaised);
@@ -84,8 +84,8 @@ void HandPlay::OnDeal(const DealMessage& m) {
 }
 
 void HandPlay::OnPlay(const PlayMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     const int trick = m.TrickState;
 
     // 1-2: the last turn's leftovers go.
@@ -145,7 +145,7 @@ void HandPlay::OnPlay(const PlayMessage& m) {
     if (m.CardsPlayed != 0) {
         const bool known = m.Cards.has_value();
         const std::span<const CardCode> codes = known ? m.Cards->View() : std::span<const CardCode>{};
-        if (pv != 0) session_.PlayCardSound("sys070.wav");
+        if (pv != 0) PlayCardSound(ctx_.Ports, "sys070.wav");
         const SeatPlay play = RecordSeatPlay(gs, pv, trick, m.CardsPlayed, m.Kind, codes, known);
         if (pv != 0 && known && m.Cards->Undecodable > 0) {
             ports.Seats.AddStatusText(gs.Players[pv].Nickname + kPlayUnreadText + std::to_string(m.Cards->Undecodable) +
@@ -158,7 +158,7 @@ void HandPlay::OnPlay(const PlayMessage& m) {
                 const std::uint32_t serial = gs.HandSerial;
                 PlayEffectSound(ports, "liangjian.wav");
                 PlayEventAnimation(ports, kGuardShown, 1);
-                if (!session_.HandStillOn(serial)) return;
+                if (!HandStillOn(ctx_.State, serial)) return;
             }
             // The speech, the count and the badge come after the guard card's animation.
             ports.Hand.FinishSeatPlay(play);
@@ -182,15 +182,15 @@ void HandPlay::OnPlay(const PlayMessage& m) {
 }
 
 void HandPlay::OnHandOver(const HandOverMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     ports.Table.HideCountdown();
     gs.PlayClock = false;
     ports.Results.ClearResultLists();
     ports.Hand.HideSigns();
     ports.Table.HideDecisionButtons(0, 9);
     ports.Hand.HideMultiplierBanner();
-    session_.ShowResult(m);
+    ctx_.Control.ShowResult(m);
 }
 
 }  // namespace qintar

@@ -1,6 +1,5 @@
 #include "link/hall_messages.h"
 #include "session/handlers.h"
-#include "session/session.h"
 
 namespace qintar {
 
@@ -20,8 +19,8 @@ constexpr std::int16_t kHideAllTurnSeconds = 2;
 }  // namespace
 
 void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     // Whatever the result: keep-alives from now on.
     ports.Timers.SetKeepAliveTimer(true);
     state.ReconnectPending = false;
@@ -47,15 +46,15 @@ void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
     ports.Table.SetStatusLine(0, m.Result == kStartFailed ? kStartFailedText : kLoginRefusedText);
     if (!ports.Lobby.RestoreHall()) return;  // no lobby: the process is already ending
     if (m.Result != kStartFailed) {
-        session_.EndProcessAfterNotice(kLoginRefusedBox, false);
+        ctx_.Control.EndProcessAfterNotice(kLoginRefusedBox, false);
         return;
     }
-    session_.EndProcess();
+    ctx_.Control.EndProcess();
 }
 
 void LoginReplies::OnReconnectReply(const ReconnectReplyMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     if (m.Accepted) {
         state.LoggedIn = true;
         state.Reconnected = true;
@@ -68,7 +67,7 @@ void LoginReplies::OnReconnectReply(const ReconnectReplyMessage& m) {
         state.HoldSendQueue = false;
         return;
     }
-    session_.EndProcessAfterNotice(kReconnectRefusedBox, true);
+    ctx_.Control.EndProcessAfterNotice(kReconnectRefusedBox, true);
 }
 
 }  // namespace qintar

@@ -35,7 +35,8 @@ public:
 // Every message to the handler of its theme.
 class SessionHandlers final : public MessageHandlers {
 public:
-    explicit SessionHandlers(Session& s) : login_(s), seating_(s), decisions_(s), hand_(s), aborts_(s), chat_(s) {}
+    explicit SessionHandlers(const HandlerContext& c)
+        : login_(c), seating_(c), decisions_(c), hand_(c), aborts_(c), chat_(c) {}
 
     void Handle(const DealMessage& m) override;
     void Handle(const EmperorMessage& m) override;

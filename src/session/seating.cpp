@@ -1,5 +1,6 @@
 #include "session/handlers.h"
-#include "session/session.h"
+#include "session/resets.h"
+#include "session/seat_view.h"
 #include "session/stay.h"
 
 namespace qintar {
@@ -18,8 +19,8 @@ int WealthClass(double coins) { return coins >= kRichCoins ? 2 : coins >= kWellO
 }  // namespace
 
 void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     // A join must name exactly one seat and a player: anything else cannot be placed.
     if (!IsSingleSeatMask(m.JoinerMask) || m.Account.empty()) return;
 
@@ -70,27 +71,27 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
 
     ports.Seats.SetReadyMarkClass(view, WealthClass(player.Coins));
     if (m.Ready) ports.Seats.ShowReadyMark(view);
-    PrepareIfAllReady(session_);
+    PrepareIfAllReady(ctx_);
 
     ShowSeatedPlayer(view);
 
     if (state.PlayersPresent == kFullTable && !state.TableStarted) {
-        session_.NewGameReset();
-        session_.ClearHands();
+        NewGameReset(ctx_.State, ctx_.Ports.Table);
+        ClearHands(ctx_.State);
         state.TableStarted = true;
         ports.Table.SetStatusLine(0, kTableFullText);
     }
     if (state.JoinCount == kJoinsForVoices) {
         state.JoinCount = kJoinsForVoices + 1;
-        AssignVoices(state.Players, [this] { return session_.Random(); });
+        AssignVoices(state.Players, [this] { return ctx_.Control.Random(); });
     }
 }
 
 // A seated player's portrait and labels, the seat in the result windows, and
 // the seat's video asked for.
 void Seating::ShowSeatedPlayer(int view) {
-    const GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    const GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     const PlayerInfo& player = state.Players[view];
     const int avatar = AvatarIndex(player.AvatarCode);
     ports.Seats.ShowPlayer(view, player, avatar);
@@ -102,8 +103,8 @@ void Seating::ShowSeatedPlayer(int view) {
 // date. Nobody arrives: nothing is counted, the table is not reset, the voices
 // stay, and during a hand the ready marks and the hand are left alone.
 void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     if (view == 0 && !state.OwnCameraOn) ports.Video.StartOwnCamera();
 
     PlayerInfo& player = state.Players[view];
@@ -116,17 +117,17 @@ void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
     ports.Seats.SetReadyMarkClass(view, WealthClass(player.Coins));
     if (!state.GameInProgress) {
         if (m.Ready) ports.Seats.ShowReadyMark(view);
-        PrepareIfAllReady(session_);
+        PrepareIfAllReady(ctx_);
     }
     ShowSeatedPlayer(view);
 }
 
 void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     const std::string& account = m.Account;
     if (account == state.Seats[0].Account) {
-        session_.EndProcess();
+        ctx_.Control.EndProcess();
         return;
     }
     state.ReadyClock = false;
@@ -136,7 +137,7 @@ void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
             state.TableStarted = false;
             --state.PlayersPresent;
             ports.Seats.ClearSeat(v);
-            ports.Table.SetStatusLine(0, state.Players[v].Nickname + kLeftText + ClockText(session_.LocalTime()));
+            ports.Table.SetStatusLine(0, state.Players[v].Nickname + kLeftText + ClockText(ctx_.Control.LocalTime()));
             state.Seats[v].Account.clear();
             ClearPlayerRecord(state.Players[v]);
             ports.Seats.ClearSideName(v);
@@ -144,18 +145,18 @@ void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
         }
         ports.Video.CloseAccountSlots(account);
     }
-    if (state.IsSpectator) session_.EndProcessAfterNotice(kSpectatorEndText, false);
+    if (state.IsSpectator) ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
 }
 
 void Seating::OnPlayerReady(const PlayerReadyMessage& m) {
-    GameState& state = session_.State();
-    SeatView& seats = session_.GetPorts().Seats;
+    GameState& state = ctx_.State;
+    SeatView& seats = ctx_.Ports.Seats;
     if (m.Ready) {
         for (int v = 0; v < kViewSeats; ++v) {
             if (seats.SeatNamed(v) && state.Seats[v].Account == m.Account) seats.ShowReadyMark(v);
         }
     }
-    PrepareIfAllReady(session_);
+    PrepareIfAllReady(ctx_);
 }
 
 }  // namespace qintar

@@ -34,7 +34,7 @@ Session::Session(GameState& state, CommandLink& link, MainLoop& loop, Ports port
       link_(link),
       loop_(loop),
       ports_(ports),
-      handlers_(std::make_unique<SessionHandlers>(*this)),
+      handlers_(std::make_unique<SessionHandlers>(context_)),
       dispatcher_(state, *handlers_) {}
 
 Session::~Session() = default;
@@ -198,10 +198,7 @@ void Session::HideAllFrom(HideAllKey key) {
     if (key == HideAllKey::ChatBox) ports_.Windows.HideSpeechBubbles();
 }
 
-void Session::ToggleExitDialog(bool topmost) {
-    // The warning line is decided at every showing, never once for good.
-    ports_.Exits.ToggleExitDialog(state_.GameInProgress && !state_.IsSpectator, topmost);
-}
+void Session::ToggleExitDialog(bool topmost) { qintar::ToggleExitDialog(context_, topmost); }
 
 void Session::TableRestored() {
     if (!ports_.Lobby.MinimizeHall()) return;
@@ -222,21 +219,6 @@ void Session::HintLead() {
     ports_.Cards.PlaceOwnCards();
 }
 
-void Session::PlayCardSound(const char* name) {
-    if (!ports_.Sound.SoundOn()) return;
-    ports_.Sound.PlayWave(std::string("../common/pk/") + name, false);
-    ports_.Sound.SetWaveVolume(3000);
-}
-
-void Session::StopKeepAlive() {
-    state_.KeepAliveOn = false;
-    ports_.Timers.SetKeepAliveTimer(false);
-}
-
-bool Session::HandStillOn(std::uint32_t serial) const {
-    return state_.GameInProgress && state_.LoggedIn && state_.HandSerial == serial;
-}
-
 void Session::PressOwnCard(int picture, bool right) {
     if (right) {
         if (state_.PlayTurn && state_.AwaitingPlay && state_.LoggedIn) {
@@ -251,7 +233,7 @@ void Session::PressOwnCard(int picture, bool right) {
     const PressResult result = qintar::PressOwnCard(state_, slot);
     if (result == PressResult::Ignored) return;
     ports_.Cards.PlaceOwnCards();
-    PlayCardSound(result == PressResult::Lowered ? "sys030.wav" : "sys020.wav");
+    PlayCardSound(ports_, result == PressResult::Lowered ? "sys030.wav" : "sys020.wav");
 }
 
 void Session::PressTable(int button) {
@@ -268,7 +250,7 @@ void Session::PressTable(int button) {
 void Session::ClickDecision(int button) {
     const auto answer = BuildDecision(state_.Seats[0].SeatMask, button);
     if (!answer) return;
-    PlayCardSound("sys080.wav");
+    PlayCardSound(ports_, "sys080.wav");
     const ButtonGroup group = DecisionGroup(button);
     ports_.Table.HideDecisionButtons(group.First, group.Last);
     Command cmd = *answer;
@@ -291,7 +273,7 @@ void Session::ClickPlayButton(int button) {
     switch (button) {
     case 0: PlayRaisedCards(); break;
     case 1:
-        PlayCardSound("sys110.wav");
+        PlayCardSound(ports_, "sys110.wav");
         if (OfferHint(state_)) {
             ports_.Cards.PlaceOwnCards();
         } else {
@@ -300,7 +282,7 @@ void Session::ClickPlayButton(int button) {
         }
         break;
     default: {
-        PlayCardSound("sys080.wav");
+        PlayCardSound(ports_, "sys080.wav");
         Command pass = BuildPass(state_.Seats[0].SeatMask);
         link_.SendCommand(pass);
         PassTurn(state_);
@@ -352,7 +334,7 @@ void Session::PlayRaisedCards() {
         const std::uint32_t serial = state_.HandSerial;
         PlayEffectSound(ports_, "liangjian.wav");
         PlayEventAnimation(ports_, 423, 1);
-        if (!HandStillOn(serial)) return;
+        if (!HandStillOn(state_, serial)) return;
     }
     ports_.Hand.HideRefusedPlay();
     if (ports_.Sound.SoundOn()) {

@@ -16,7 +16,7 @@ using testing::RecordingResults;
 
 struct BarFixture : LinkFixture {
     RecordingResults windows;
-    ButtonBar bar{session, windows, windows};
+    ButtonBar bar{session.Context(), windows, windows};
 
     std::vector<Command> Queued() {
         std::vector<Command> out;

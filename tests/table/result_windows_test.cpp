@@ -44,7 +44,7 @@ struct TableFixture : LinkFixture {
     MainForm form{state};
     ResultTableView view{form, state};
     testing::RecordingResults neighbours;  // the chat and the sound settings
-    ButtonBar bar{session, view, neighbours};
+    ButtonBar bar{session.Context(), view, neighbours};
     HoverPictures hover{form, state, [this] { view.HidePlayerCard(); }};
     std::vector<QUrl> opened;
 
