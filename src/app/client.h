@@ -19,6 +19,7 @@
 #include "platform/tcp_game_socket.h"
 #include "session/button_bar.h"
 #include "session/chat_sender.h"
+#include "session/event_loop_wait.h"
 #include "session/hand_result.h"
 #include "session/link_ports.h"
 #include "session/session.h"

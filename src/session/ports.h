@@ -154,13 +154,6 @@ public:
     virtual void SleepSeconds(float seconds) = 0;
 };
 
-// Waiting on the real event loop.
-class EventLoopWait final : public WaitPort {
-public:
-    void WaitSeconds(float seconds) override;
-    void SleepSeconds(float seconds) override;
-};
-
 // What the windows ask of the session when the player acts.
 class TableActions {
 public:
