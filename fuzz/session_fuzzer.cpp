@@ -16,7 +16,6 @@
 #include "platform/clock.h"
 #include "platform/game_socket.h"
 #include "services/image_res_ids.h"
-#include "session/chat_sender.h"
 #include "session/hand_result.h"
 #include "session/resets.h"
 #include "session/session.h"
@@ -88,12 +87,11 @@ struct Table {
     QuietSocket socket;
     FixedClock clock;
     CommandLink link{state, socket};
-    QueuedChatSender chatSender{state, link};
-    TableChat chat{form, state, chatSender, voice, QString(), QStringLiteral(QINTAR_CHAT_INI)};
-    TableSecondaryWindows secondary{results, chat, settings, exits, notice};
     Session session{state, link, loop,
                     Ports{view, view, view, quiet, quiet, quiet, video, quiet, quiet, secondary, quiet, hand, view,
                           results, exits, chat, timers, quiet}};
+    TableChat chat{form, state, session.Chat(), voice, QString(), QStringLiteral(QINTAR_CHAT_INI)};
+    TableSecondaryWindows secondary{results, chat, settings, exits, notice};
     MainLoop loop{state, link, socket, clock, session};
     HandResult handResult{state, loop, session.GetPorts(), results, results};
 

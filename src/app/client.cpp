@@ -31,7 +31,7 @@ std::string RuntimeFolderOrEmpty() {
 
 Client::Client()
     : folder_(RuntimeFolderOrEmpty()),
-      chat_(form_, state_, chatSender_, chatVoice_, QString(),
+      chat_(form_, state_, session_.Chat(), chatVoice_, QString(),
             QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini")),
       pluginHost_(
           &form_, [this] { return windows_.PostMessage(kPluginWindowTitle, kPluginSignalMessage, 0, 0); },

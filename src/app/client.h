@@ -18,7 +18,6 @@
 #include "platform/endpoints/window_endpoint.h"
 #include "platform/tcp_game_socket.h"
 #include "session/button_bar.h"
-#include "session/chat_sender.h"
 #include "session/event_loop_wait.h"
 #include "session/hand_result.h"
 #include "session/link_ports.h"
@@ -194,7 +193,6 @@ private:
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
 
     // The table's chat.
-    QueuedChatSender chatSender_{state_, link_};
     ServiceChatVoice chatVoice_;
     TableChat chat_;
     TimerBong bong_{loop_};

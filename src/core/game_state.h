@@ -79,7 +79,6 @@ struct GameState {
     std::array<std::uint8_t, 2> EchoTag{};
     std::int16_t ReconnectCountdown = 0;  // seconds the reconnect window shows before it retries
     std::int16_t RetryCount = 0;          // reconnect attempts made
-    std::string ChatText;                 // UTF-8; packed as GBK into the next chat command
 
     // Session flags.
     bool LoggedIn = false;

@@ -37,16 +37,18 @@ CommandLink::CommandLink(GameState& state, GameSocket& socket) : state_(state), 
     socket_.OnClose([this] { socket_.Close(); });
 }
 
-void CommandLink::PackChat(Command& cmd) {
-    PackChatText(cmd, state_.ChatText);
-    state_.ChatText.clear();
+void CommandLink::SendCommand(Command& cmd) {
+    if (cmd[kTypeOffset] == CmdChatLine) return;  // a chat line never goes without its text
+    Queue(cmd);
 }
 
-void CommandLink::SendCommand(Command& cmd) {
-    if (cmd[kTypeOffset] == CmdChatLine) {
-        if (state_.ChatText.empty()) return;
-        PackChat(cmd);
-    }
+void CommandLink::SendChat(Command& cmd, std::string_view text) {
+    if (cmd[kTypeOffset] != CmdChatLine || text.empty()) return;
+    PackChatText(cmd, text);
+    Queue(cmd);
+}
+
+void CommandLink::Queue(Command& cmd) {
     // One slot stays free: 128 waiting commands would read as an empty ring.
     if (SendWaiting() + kCommandSize >= kRingSize) {
         ++refused_;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace qintar {
@@ -25,12 +26,16 @@ public:
     CommandLink(const CommandLink&) = delete;
     CommandLink& operator=(const CommandLink&) = delete;
 
-    // Queues one command. A chat command (type 19) first gets `ChatText`
-    // packed into it as GBK from [16] (at most 100 characters, zero after);
-    // with no text nothing is queued. Afterwards the caller's buffer holds
-    // the echo tag at [260], [261]. A command that finds the queue full
-    // (127 waiting) is refused and logged, never written over waiting ones.
+    // Queues one command. Afterwards the caller's buffer holds the echo tag
+    // at [260], [261]. A command that finds the queue full (127 waiting) is
+    // refused and logged, never written over waiting ones. A chat command
+    // (type 19) goes only through SendChat: here it queues nothing.
     void SendCommand(Command& cmd);
+
+    // Queues a chat command with its text (UTF-8) packed as GBK from [16] (at
+    // most 100 characters, zero after); with no text nothing is queued and
+    // the buffer is left alone.
+    void SendChat(Command& cmd, std::string_view text);
 
     // Send step: takes one command out of the queue and writes it when the
     // socket is connected; otherwise it is dropped. While `HoldSendQueue` is
@@ -80,7 +85,7 @@ public:
     std::size_t RecvWrite = 0;
 
 private:
-    void PackChat(Command& cmd);
+    void Queue(Command& cmd);
     // Appends bytes to the ring as far as it has room; returns how many went in.
     std::size_t Store(std::span<const std::uint8_t> bytes);
     // Moves held bytes into the room made, then lets the socket read on.

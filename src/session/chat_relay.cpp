@@ -1,7 +1,8 @@
+#include "session/chat_session.h"
 #include "session/handlers.h"
 
 namespace qintar {
 
-void ChatRelay::OnChatLine(const ChatLineMessage& m) { ctx_.Ports.Chat.ShowChat(m); }
+void ChatRelay::OnChatLine(const ChatLineMessage& m) { ShowChatLine(ctx_.State, ctx_.Ports.Chat, m); }
 
 }  // namespace qintar

@@ -8,6 +8,7 @@
 #include "link/command_link.h"
 #include "link/link_client.h"
 #include "link/main_loop.h"
+#include "session/chat_session.h"
 #include "session/handler_context.h"
 #include "session/ports.h"
 #include "session/process_command.h"
@@ -34,6 +35,8 @@ public:
     const Ports& GetPorts() const { return ports_; }
     // What the handlers by theme and the button bar work with.
     const HandlerContext& Context() const { return context_; }
+    // What the chat windows report to.
+    ChatInput& Chat() { return chat_; }
 
     // LinkClient.
     void ProcessCommand(Command& cmd) override;
@@ -143,6 +146,7 @@ private:
     MainLoop& loop_;
     Ports ports_;
     HandlerContext context_{state_, link_, ports_, *this};
+    ChatSession chat_{state_, link_, ports_.Chat};
     std::unique_ptr<MessageHandlers> handlers_;
     HandResult* handResult_ = nullptr;
     CommandDispatcher dispatcher_;

@@ -19,8 +19,7 @@ std::vector<std::uint8_t> Bytes(const Command& c, std::size_t from, std::size_t 
 Command QueuedChat(LinkFixture& f, const std::string& text) {
     Command cmd = MakeCommand(CmdChatLine);
     std::fill(cmd.begin() + 16, cmd.end(), 0xEE);  // whatever the builder left there
-    f.state.ChatText = text;
-    f.link.SendCommand(cmd);
+    f.link.SendChat(cmd, text);
     Command queued{};
     std::copy_n(f.link.SendRing.begin(), kCommandSize, queued.begin());
     return queued;
@@ -58,22 +57,29 @@ TEST(ChatPacking, TextIsGbkFromSixteenThenZeros) {
         EXPECT_EQ(Bytes(q, 16, end), c.expected) << c.name;
         EXPECT_EQ(Bytes(q, end, kCommandSize), std::vector<std::uint8_t>(kCommandSize - end, 0)) << c.name;
         EXPECT_EQ(q[kTypeOffset], CmdChatLine) << c.name;
-        EXPECT_TRUE(f.state.ChatText.empty()) << c.name;
         EXPECT_EQ(f.link.SendWaiting(), kCommandSize) << c.name;
     }
 }
 
+// A chat command goes out only with its text: an empty text, or the plain
+// send that carries none, queues nothing.
 TEST(ChatPacking, EmptyTextQueuesNothingAndLeavesTheBufferAlone) {
-    LinkFixture f;
-    Command cmd = MakeCommand(CmdChatLine);
-    cmd[20] = 0x33;
-    cmd[260] = 0x44;
-    f.state.EchoTag = {7, 8};
-    const Command before = cmd;
-    f.link.SendCommand(cmd);
-    EXPECT_EQ(cmd, before);
-    EXPECT_EQ(f.link.SendWaiting(), 0u);
-    EXPECT_FALSE(f.state.SendPending);
+    for (const bool plainSend : {false, true}) {
+        LinkFixture f;
+        Command cmd = MakeCommand(CmdChatLine);
+        cmd[20] = 0x33;
+        cmd[260] = 0x44;
+        f.state.EchoTag = {7, 8};
+        const Command before = cmd;
+        if (plainSend) {
+            f.link.SendCommand(cmd);
+        } else {
+            f.link.SendChat(cmd, "");
+        }
+        EXPECT_EQ(cmd, before) << plainSend;
+        EXPECT_EQ(f.link.SendWaiting(), 0u) << plainSend;
+        EXPECT_FALSE(f.state.SendPending) << plainSend;
+    }
 }
 
 TEST(SendQueue, QueuedCopyKeepsBuilderBytesAndCallerGetsTheEchoTag) {

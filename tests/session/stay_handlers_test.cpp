@@ -456,7 +456,7 @@ TEST(TableClosed, ShowsTheTextAndLeaves) {
 TEST(ChatRelay, HandsTheLineToTheChat) {
     StayFixture f;
     f.Process(Wire(CmdChatLine).At(6, 2).Text(16, "大家好！"));
-    EXPECT_THAT(f.Calls(), ElementsAre("ShowChat 大家好！"));
+    EXPECT_THAT(f.Calls(), ElementsAre("ShowChatLine 大家好！ | 大家好！"));
 }
 
 // --- game aborts ----------------------------------------------------------------------------------------------------

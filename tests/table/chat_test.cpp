@@ -5,7 +5,6 @@
 #include "link/command_link.h"
 #include "platform/desktop/window_effects.h"
 #include "services/ini_file.h"
-#include "session/chat_sender.h"
 #include "session/chat_text.h"
 #include "support/link_fakes.h"
 #include "table/chat/table_chat.h"
@@ -64,8 +63,7 @@ struct ChatFixture {
     Session session{state, link, loop, WithChat(services.AsPorts(), &chat)};
     CommandLink link{state, socket};
     MainLoop loop{state, link, socket, clock, session};
-    QueuedChatSender sender{state, link};
-    TableChat chat{form, state, sender, voice, QStringLiteral("/snd/"), PhraseFile()};
+    TableChat chat{form, state, session.Chat(), voice, QStringLiteral("/snd/"), PhraseFile()};
 
     QString PhraseFile() {
         const QString path = dir.filePath(QStringLiteral("chat.ini"));
