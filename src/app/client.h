@@ -155,7 +155,7 @@ private:
     GameState state_;
     LinkSettings settings_;
     std::string folder_;  // the runtime folder; empty when it was refused
-    MainForm form_{state_};
+    MainForm form_{state_.View};
     TcpGameSocket Winsock1;
     SteadyClock clock_;
     QtVideoLibrary video_;
@@ -175,7 +175,7 @@ private:
     ProcessControl process_;
     GameConnection connection_{Winsock1, proxy_};
     EventLoopWait wait_;
-    AdvertBrowser advert_{form_, state_, AdvertBrowser::ProgramModulePath()};
+    AdvertBrowser advert_{form_, state_.View, AdvertBrowser::ProgramModulePath()};
     ExitWindows exits_{form_, form_.ResIds(), form_.pic1};
     TableTimers timers_;
     Relink relink_{*this};
@@ -185,7 +185,7 @@ private:
     bool unloaded_ = false;
 
     // The session sends through the link, which is built first.
-    CommandLink link_{state_, Winsock1};
+    CommandLink link_{state_.Link, Winsock1};
     Session session_{state_, link_, loop_,
                      Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_,
                            secondaryWindows_, advert_, hand_, view_, results_, exits_, chat_, timers_, relink_}};
@@ -202,12 +202,12 @@ private:
     TableSecondaryWindows secondaryWindows_{results_, chat_, soundSettings_, exits_, notice_};
     TableBarNeighbours neighbours_{chat_, soundSettings_};
     ButtonBar bar_{session_.Context(), results_, neighbours_};
-    HoverPictures hover_{form_, state_, [this] { results_.HidePlayerCard(); }};
+    HoverPictures hover_{form_, state_.View, [this] { results_.HidePlayerCard(); }};
 
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
     StartupSequence startup_{*this, state_, settings_};
-    TableKeys keys_{form_, state_, session_, chat_};
+    TableKeys keys_{form_, state_.View, session_, chat_};
     QSize screen_;
     bool starting_ = false;
 

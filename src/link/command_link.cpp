@@ -28,7 +28,7 @@ void PackChatText(Command& cmd, std::string_view text) {
     std::fill(cmd.begin() + static_cast<std::ptrdiff_t>(p), cmd.end(), 0);
 }
 
-CommandLink::CommandLink(GameState& state, GameSocket& socket) : state_(state), socket_(socket) {
+CommandLink::CommandLink(LinkState& state, GameSocket& socket) : state_(state), socket_(socket) {
     socket_.OnDataArrival([this](std::span<const std::uint8_t> bytes) { DataArrival(bytes); });
     // While the SOCKS5 negotiation runs its replies are small and taken whole.
     socket_.SetReceiveRoom([this] { return state_.LinkOpen ? RecvRoom() : std::numeric_limits<std::size_t>::max(); });

@@ -22,7 +22,7 @@ public:
     static_assert(kRingSize % kCommandSize == 0);
 
     // Takes the socket's data, connected and close events.
-    CommandLink(GameState& state, GameSocket& socket);
+    CommandLink(LinkState& state, GameSocket& socket);
     CommandLink(const CommandLink&) = delete;
     CommandLink& operator=(const CommandLink&) = delete;
 
@@ -91,7 +91,7 @@ private:
     // Moves held bytes into the room made, then lets the socket read on.
     void ReadOn();
 
-    GameState& state_;
+    LinkState& state_;
     GameSocket& socket_;
     std::function<void(std::span<const std::uint8_t>)> proxyReceiver_;
     std::size_t refused_ = 0;

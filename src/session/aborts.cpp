@@ -24,9 +24,9 @@ constexpr std::uint8_t kFirstOutOfCoins = 3;
 void Aborts::ClearSeat(int view, const std::string& statusText) {
     GameState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    state.TableStarted = false;
+    state.View.TableStarted = false;
     // Only a seat somebody holds was counted.
-    if (!state.Seats[view].Account.empty() && state.PlayersPresent > 0) --state.PlayersPresent;
+    if (!state.Seats[view].Account.empty() && state.View.PlayersPresent > 0) --state.View.PlayersPresent;
     ports.Seats.ClearSeat(view);
     if (!statusText.empty()) ports.Table.SetStatusLine(0, statusText);
     state.Seats[view].Account.clear();
@@ -34,7 +34,7 @@ void Aborts::ClearSeat(int view, const std::string& statusText) {
 }
 
 void Aborts::SpectatorEnds() {
-    if (!ctx_.State.IsSpectator) return;
+    if (!ctx_.State.View.IsSpectator) return;
     ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
 }
 
@@ -51,8 +51,8 @@ void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
     const Ports& ports = ctx_.Ports;
     if (m.MissingMask == 0) return;  // all five are still there
     const int view = ViewSeatOfMask(state, m.MissingMask);
-    state.ReadyClock = false;
-    state.GameInProgress = false;
+    state.Link.ReadyClock = false;
+    state.Hand.GameInProgress = false;
     ports.Seats.ClearSideName(view);
     if (view == 0) {
         // The local player is the one who left.
@@ -63,7 +63,7 @@ void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
     }
     const std::string nickname = state.Players[view].Nickname;
     ClearSeat(view, nickname + kLeftGameText + ClockText(ctx_.Control.LocalTime()));
-    if (!state.NoPopups) ports.Results.ShowHero();
+    if (!state.View.NoPopups) ports.Results.ShowHero();
     ports.Wait.SleepSeconds(kPauseSeconds);
     ports.Exits.ShowOtherExit(std::string(kPlayerText) + nickname + kLeftGameNotice);
     ctx_.Control.LeaveTable();
@@ -73,7 +73,7 @@ void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
 void Aborts::OutOfCoins(const GameAbortedMessage& m) {
     GameState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    state.GameInProgress = false;
+    state.Hand.GameInProgress = false;
     const std::uint8_t out = m.MissingMask;
     const std::uint8_t ownMask = state.Seats[0].SeatMask & kSeatMaskBits;
     const int ownSeat = SeatIndexOfMask(ownMask);
@@ -89,7 +89,7 @@ void Aborts::OutOfCoins(const GameAbortedMessage& m) {
     if ((out & ownMask) != 0) self = std::string(kComma) + state.Seats[0].Account;
 
     ports.Table.SetStatusLine(0, std::string(kPlayerText) + names + self + kNoCoinsText);
-    state.ReadyClock = false;
+    state.Link.ReadyClock = false;
     for (int v = 1; v < kViewSeats; ++v) {
         if ((out & state.Seats[v].SeatMask) == 0) continue;
         ClearSeat(v, "");
@@ -114,8 +114,8 @@ void Aborts::OutOfCoins(const GameAbortedMessage& m) {
 void Aborts::OnTableClosed(const TableClosedMessage& m) {
     GameState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    state.GameInProgress = false;
-    if (!state.NoPopups) ports.Results.ShowHero();
+    state.Hand.GameInProgress = false;
+    if (!state.View.NoPopups) ports.Results.ShowHero();
     ports.Wait.SleepSeconds(kPauseSeconds);
     ports.Exits.ShowOtherExit(m.Text);
     ctx_.Control.LeaveTable();

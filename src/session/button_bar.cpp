@@ -18,7 +18,7 @@ void ButtonBar::Click(int button) {
         windows_.HideTable();
         neighbours_.HideSideWindows();
         break;
-    case BarScore: windows_.ToggleScoreSheet(state.GameCount); break;
+    case BarScore: windows_.ToggleScoreSheet(state.View.GameCount); break;
     case BarHistory: windows_.ToggleHero(); break;
     case BarRules: windows_.OpenRulesPage(); break;
     case BarExit: ToggleExitDialog(ctx_, true); break;
@@ -30,9 +30,9 @@ void ButtonBar::Ready() {
     GameState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     windows_.HideResultWindows();
-    if (state.BackToHall) {
+    if (state.View.BackToHall) {
         // The table was left: this click goes back to the lobby.
-        state.TableStarted = false;
+        state.View.TableStarted = false;
         ctx_.Control.ResetTable();
         ClearHands(ctx_.State);
         NewGameReset(ctx_.State, ctx_.Ports.Table);
@@ -44,19 +44,19 @@ void ButtonBar::Ready() {
         }
         return;
     }
-    state.StartPending = false;
-    if (state.AnNiuDone[BarReady]) return;
+    state.View.StartPending = false;
+    if (state.View.AnNiuDone[BarReady]) return;
     ports.Table.ShowBarPicture(BarReady, kContinuePictureEntry);
     windows_.ShowOwnReadyMark();
-    state.ReadyClock = false;
+    state.Link.ReadyClock = false;
     ports.Table.HideCountdown();
-    state.AnNiuDone[BarReady] = true;
-    if (!state.TableStarted) {
+    state.View.AnNiuDone[BarReady] = true;
+    if (!state.View.TableStarted) {
         NewGameReset(ctx_.State, ctx_.Ports.Table);
         ClearHandsAndQueues(ctx_.State, ctx_.Link);
-        state.TableStarted = true;
+        state.View.TableStarted = true;
     }
-    if (!state.GameInProgress) {
+    if (!state.Hand.GameInProgress) {
         Command ready = BuildReady(state.Seats[0].SeatMask);
         ctx_.Link.SendCommand(ready);
     }

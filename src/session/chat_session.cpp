@@ -35,9 +35,9 @@ void ShowChatLine(GameState& state, ChatPort& chat, const ChatLineMessage& m) {
     const int t = ViewSeatOfMask(state, m.WhisperMask);
     ShowLine(chat, FilterChat(WordChatLine(m, v, t, state)));
     if (v >= 1) {
-        state.BlinkCount = kBlinkSteps;
-        state.BlinkOn = true;
-        state.TaskTicks[TickBlink] = 0;
+        state.Link.BlinkCount = kBlinkSteps;
+        state.Link.BlinkOn = true;
+        state.Link.TaskTicks[TickBlink] = 0;
     }
 }
 
@@ -62,7 +62,7 @@ void ChatSession::SendPhrase(int kind, int row, const std::string& phrase, int c
 }
 
 std::optional<ChatWhisper> ChatSession::WhisperTo(int view) {
-    if (!state_.LoggedIn || view <= 0 || view >= kViewSeats) return std::nullopt;
+    if (!state_.Link.LoggedIn || view <= 0 || view >= kViewSeats) return std::nullopt;
     const std::string& nickname = state_.Players[view].Nickname;
     if (nickname.empty()) return std::nullopt;
     return ChatWhisper{WhisperPrefixFor(nickname), state_.Seats[view].SeatMask};

@@ -22,17 +22,17 @@ void PlayCardSound(const Ports& ports, const char* name) {
 }
 
 bool HandStillOn(const GameState& state, std::uint32_t serial) {
-    return state.GameInProgress && state.LoggedIn && state.HandSerial == serial;
+    return state.Hand.GameInProgress && state.Link.LoggedIn && state.Hand.HandSerial == serial;
 }
 
 void StopKeepAlive(GameState& state, const Ports& ports) {
-    state.KeepAliveOn = false;
+    state.Link.KeepAliveOn = false;
     ports.Timers.SetKeepAliveTimer(false);
 }
 
 void ToggleExitDialog(const HandlerContext& context, bool topmost) {
     const GameState& state = context.State;
-    context.Ports.Exits.ToggleExitDialog(state.GameInProgress && !state.IsSpectator, topmost);
+    context.Ports.Exits.ToggleExitDialog(state.Hand.GameInProgress && !state.View.IsSpectator, topmost);
 }
 
 }  // namespace qintar

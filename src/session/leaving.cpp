@@ -24,42 +24,42 @@ void Session::LeaveTable() {
     const Command leave = BuildLeave(state_.Seats[0].SeatMask);
     ports_.Video.CloseAllSeatVideo();
     for (int k = 1; k < kViewSeats; ++k) state_.Seats[k].Account.clear();
-    state_.BackToHall = true;
-    state_.SendPending = state_.RecvActive = state_.LoginPending = state_.BlinkOn = false;
-    state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
-    state_.TaskTicks[TickLinkWatch] = 0;
+    state_.View.BackToHall = true;
+    state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = state_.Link.BlinkOn = false;
+    state_.Link.LinkWatch = state_.Link.PlayClock = state_.Link.ReadyClock = false;
+    state_.Link.TaskTicks[TickLinkWatch] = 0;
     loop_.Stop();
     ports_.Timers.SetKeepAliveTimer(false);
     if (ports_.Connection.Connected()) ports_.Connection.WriteNow(leave);
     // Also lets the leave command leave the socket before the reset closes it.
     // The lobby's orders wait: one handled now would be undone by the reset that follows.
     ports_.Lobby.HoldOrders(true);
-    ports_.Wait.WaitSeconds(state_.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
+    ports_.Wait.WaitSeconds(state_.Link.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
     ports_.Lobby.HoldOrders(false);
 }
 
 void Session::ResetTable() {
-    state_.GameInProgress = false;
-    state_.AnNiuDone[BarReady] = true;
-    state_.SendPending = state_.RecvActive = state_.LoginPending = state_.BlinkOn = false;
-    state_.LinkWatch = state_.PlayClock = state_.ReadyClock = false;
-    state_.TaskTicks[TickLinkWatch] = 0;
+    state_.Hand.GameInProgress = false;
+    state_.View.AnNiuDone[BarReady] = true;
+    state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = state_.Link.BlinkOn = false;
+    state_.Link.LinkWatch = state_.Link.PlayClock = state_.Link.ReadyClock = false;
+    state_.Link.TaskTicks[TickLinkWatch] = 0;
     loop_.Stop();
     ports_.Timers.SetKeepAliveTimer(false);
     ports_.Connection.CancelConnect();
-    state_.ReconnectPending = false;
-    state_.HoldSendQueue = false;
+    state_.Link.ReconnectPending = false;
+    state_.Link.HoldSendQueue = false;
     link_.ResetQueues();
-    state_.PlayersPresent = 0;
-    state_.GameCount = 0;
-    state_.TimeoutCount = 0;
-    state_.HideAllUsed = false;
-    state_.StartPending = true;
+    state_.View.PlayersPresent = 0;
+    state_.View.GameCount = 0;
+    state_.Hand.TimeoutCount = 0;
+    state_.View.HideAllUsed = false;
+    state_.View.StartPending = true;
     for (int v = 0; v < kViewSeats; ++v) {
         state_.Seats[v].Account.clear();
         state_.Seats[v].SeatMask = 0;
         ClearPlayerRecord(state_.Players[v]);
-        state_.SeatTotals[v] = 0;
+        state_.View.SeatTotals[v] = 0;
     }
     ports_.Results.ClearResults();
     ports_.Table.ClearTable();

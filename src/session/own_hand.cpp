@@ -25,8 +25,8 @@ void Session::HintLead() {
 
 void Session::PressOwnCard(int picture, bool right) {
     if (right) {
-        if (state_.PlayTurn && state_.AwaitingPlay && state_.LoggedIn) {
-            state_.TimeoutCount = 0;
+        if (state_.Hand.PlayTurn && state_.Hand.AwaitingPlay && state_.Link.LoggedIn) {
+            state_.Hand.TimeoutCount = 0;
             PlayRaisedCards();
         }
         return;
@@ -43,9 +43,9 @@ void Session::PressOwnCard(int picture, bool right) {
 void Session::PressTable(int button) {
     ports_.Chat.HideChatWindows();
     if (button == 1) LowerRaisedCards();
-    if (button == 2 && state_.PlayTurn && state_.AwaitingPlay) {
-        if (!state_.LoggedIn) return;
-        state_.TimeoutCount = 0;
+    if (button == 2 && state_.Hand.PlayTurn && state_.Hand.AwaitingPlay) {
+        if (!state_.Link.LoggedIn) return;
+        state_.Hand.TimeoutCount = 0;
         PlayRaisedCards();
     }
     ports_.Results.HideResultWindows();
@@ -60,20 +60,20 @@ void Session::ClickDecision(int button) {
     Command cmd = *answer;
     link_.SendCommand(cmd);
     ports_.Table.HideCountdown();
-    state_.DecisionClock = false;
-    state_.Countdown = state_.TurnSeconds;
+    state_.Link.DecisionClock = false;
+    state_.Hand.Countdown = state_.Hand.TurnSeconds;
 }
 
 void Session::ClickPlayButton(int button) {
-    if (!state_.LoggedIn || button < 0 || button > 2) return;
+    if (!state_.Link.LoggedIn || button < 0 || button > 2) return;
     if (button == 2) {
-        state_.Countdown = state_.TurnSeconds;
-        state_.PlayClock = false;
+        state_.Hand.Countdown = state_.Hand.TurnSeconds;
+        state_.Link.PlayClock = false;
         ports_.Table.HideCountdown();
     }
     if (ports_.Hand.RefusedPlayShown()) ports_.Hand.HideRefusedPlay();
-    if (!state_.AwaitingPlay) return;
-    state_.TimeoutCount = 0;
+    if (!state_.Hand.AwaitingPlay) return;
+    state_.Hand.TimeoutCount = 0;
     switch (button) {
     case 0: PlayRaisedCards(); break;
     case 1:
@@ -91,7 +91,7 @@ void Session::ClickPlayButton(int button) {
         link_.SendCommand(pass);
         PassTurn(state_);
         // One answer per turn: a second click cannot pass again.
-        state_.AwaitingPlay = false;
+        state_.Hand.AwaitingPlay = false;
         ports_.Table.HideCountdown();
         ports_.Table.HidePlayButtons(0, 2);
         ports_.Cards.PlaceOwnCards();
@@ -104,21 +104,21 @@ void Session::ClickPlayButton(int button) {
 void Session::DealAnimationStep() {
     SeatState& hand = state_.Seats[0];
     const int count = HeldCount(hand);
-    if (state_.DealShown >= count) {
+    if (state_.Hand.DealShown >= count) {
         ports_.Hand.StopDealAnimation();
-        LowerAll(state_.OwnRaised);
-        SortHand(hand, std::min<int>(state_.DealShown, count));
+        LowerAll(state_.Hand.OwnRaised);
+        SortHand(hand, std::min<int>(state_.Hand.DealShown, count));
         ports_.Hand.LayoutOwnHand();
         Command shown = BuildDealShown(hand.SeatMask);
         link_.SendCommand(shown);
         return;
     }
-    ports_.Hand.ShowDealtCard(state_.DealShown);
-    ++state_.DealShown;
+    ports_.Hand.ShowDealtCard(state_.Hand.DealShown);
+    ++state_.Hand.DealShown;
 }
 
 void Session::LowerRaisedCards() {
-    LowerAll(state_.OwnRaised);
+    LowerAll(state_.Hand.OwnRaised);
     ports_.Cards.PlaceOwnCards();
 }
 
@@ -135,7 +135,7 @@ void Session::PlayRaisedCards() {
     link_.SendCommand(cmd);
     ports_.Cards.DrawOwnPlay(play);
     if (play.GuardReveal) {
-        const std::uint32_t serial = state_.HandSerial;
+        const std::uint32_t serial = state_.Hand.HandSerial;
         PlayEffectSound(ports_, "liangjian.wav");
         PlayEventAnimation(ports_, 423, 1);
         if (!HandStillOn(state_, serial)) return;

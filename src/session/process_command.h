@@ -38,21 +38,21 @@ public:
     explicit SessionHandlers(const HandlerContext& c)
         : login_(c), seating_(c), decisions_(c), hand_(c), aborts_(c), chat_(c) {}
 
-    void Handle(const DealMessage& m) override;
-    void Handle(const EmperorMessage& m) override;
-    void Handle(const GuardMessage& m) override;
-    void Handle(const RebelMessage& m) override;
-    void Handle(const KickMessage& m) override;
-    void Handle(const PlayMessage& m) override;
-    void Handle(const HandOverMessage& m) override;
-    void Handle(const GameAbortedMessage& m) override;
-    void Handle(const LoginReplyMessage& m) override;
-    void Handle(const ChatLineMessage& m) override;
-    void Handle(const PlayerJoinedMessage& m) override;
-    void Handle(const PlayerLeftMessage& m) override;
-    void Handle(const TableClosedMessage& m) override;
-    void Handle(const PlayerReadyMessage& m) override;
-    void Handle(const ReconnectReplyMessage& m) override;
+    void Handle(const DealMessage& m) override { hand_.OnDeal(m); }
+    void Handle(const EmperorMessage& m) override { decisions_.OnEmperor(m); }
+    void Handle(const GuardMessage& m) override { decisions_.OnGuard(m); }
+    void Handle(const RebelMessage& m) override { decisions_.OnRebel(m); }
+    void Handle(const KickMessage& m) override { decisions_.OnKick(m); }
+    void Handle(const PlayMessage& m) override { hand_.OnPlay(m); }
+    void Handle(const HandOverMessage& m) override { hand_.OnHandOver(m); }
+    void Handle(const GameAbortedMessage& m) override { aborts_.OnGameAborted(m); }
+    void Handle(const LoginReplyMessage& m) override { login_.OnLoginReply(m); }
+    void Handle(const ChatLineMessage& m) override { chat_.OnChatLine(m); }
+    void Handle(const PlayerJoinedMessage& m) override { seating_.OnPlayerJoined(m); }
+    void Handle(const PlayerLeftMessage& m) override { seating_.OnPlayerLeft(m); }
+    void Handle(const TableClosedMessage& m) override { aborts_.OnTableClosed(m); }
+    void Handle(const PlayerReadyMessage& m) override { seating_.OnPlayerReady(m); }
+    void Handle(const ReconnectReplyMessage& m) override { login_.OnReconnectReply(m); }
 
 private:
     LoginReplies login_;

@@ -24,7 +24,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     // A join must name exactly one seat and a player: anything else cannot be placed.
     if (!IsSingleSeatMask(m.JoinerMask) || m.Account.empty()) return;
 
-    state.BackToHall = false;
+    state.View.BackToHall = false;
     const std::string& account = m.Account;
     // The own seat is learned from the first join whose [6] names exactly one seat.
     if (state.Seats[0].SeatMask == 0 && IsSingleSeatMask(m.Header.SeatMask))
@@ -39,7 +39,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         return;
     }
 
-    ++state.JoinCount;
+    ++state.View.JoinCount;
     // One account at one seat, one player in a seat: the same account elsewhere,
     // or another player in this seat, is refused with the notice.
     bool refused = !holder.empty() && holder != account;
@@ -49,19 +49,19 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         ports.Process.ShowNotice(kSameSeatText, {});
         return;
     }
-    if (view == 0) state.AnNiuDone[BarReady] = false;
+    if (view == 0) state.View.AnNiuDone[BarReady] = false;
 
     // The players seated, this one among them.
     std::int16_t present = 1;
     for (int u = 0; u < kViewSeats; ++u)
         if (u != view && !SeatedAccount(state, ports.Seats, u).empty() && ports.Seats.SeatNamed(u)) ++present;
-    state.PlayersPresent = present;
-    if (state.PlayersPresent == kFullTable) {
+    state.View.PlayersPresent = present;
+    if (state.View.PlayersPresent == kFullTable) {
         ports.Seats.RestoreTable();
         if (!ports.Lobby.MinimizeHall()) return;  // no lobby: the process is ending
     }
     state.Seats[view].Account = account;
-    if (view == 0 && !state.OwnCameraOn) ports.Video.StartOwnCamera();
+    if (view == 0 && !state.View.OwnCameraOn) ports.Video.StartOwnCamera();
     if (view != 0) state.Seats[view].SeatMask = m.JoinerMask;
 
     PlayerInfo& player = state.Players[view];
@@ -75,14 +75,14 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
 
     ShowSeatedPlayer(view);
 
-    if (state.PlayersPresent == kFullTable && !state.TableStarted) {
+    if (state.View.PlayersPresent == kFullTable && !state.View.TableStarted) {
         NewGameReset(ctx_.State, ctx_.Ports.Table);
         ClearHands(ctx_.State);
-        state.TableStarted = true;
+        state.View.TableStarted = true;
         ports.Table.SetStatusLine(0, kTableFullText);
     }
-    if (state.JoinCount == kJoinsForVoices) {
-        state.JoinCount = kJoinsForVoices + 1;
+    if (state.View.JoinCount == kJoinsForVoices) {
+        state.View.JoinCount = kJoinsForVoices + 1;
         AssignVoices(state.Players, [this] { return ctx_.Control.Random(); });
     }
 }
@@ -105,7 +105,7 @@ void Seating::ShowSeatedPlayer(int view) {
 void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
     GameState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    if (view == 0 && !state.OwnCameraOn) ports.Video.StartOwnCamera();
+    if (view == 0 && !state.View.OwnCameraOn) ports.Video.StartOwnCamera();
 
     PlayerInfo& player = state.Players[view];
     PlayerInfo updated = m.Player;
@@ -115,7 +115,7 @@ void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
     player = updated;
 
     ports.Seats.SetReadyMarkClass(view, WealthClass(player.Coins));
-    if (!state.GameInProgress) {
+    if (!state.Hand.GameInProgress) {
         if (m.Ready) ports.Seats.ShowReadyMark(view);
         PrepareIfAllReady(ctx_);
     }
@@ -130,12 +130,12 @@ void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
         ctx_.Control.EndProcess();
         return;
     }
-    state.ReadyClock = false;
+    state.Link.ReadyClock = false;
     if (!account.empty()) {
         for (int v = 1; v < kViewSeats; ++v) {
             if (state.Seats[v].Account != account) continue;
-            state.TableStarted = false;
-            --state.PlayersPresent;
+            state.View.TableStarted = false;
+            --state.View.PlayersPresent;
             ports.Seats.ClearSeat(v);
             ports.Table.SetStatusLine(0, state.Players[v].Nickname + kLeftText + ClockText(ctx_.Control.LocalTime()));
             state.Seats[v].Account.clear();
@@ -145,7 +145,7 @@ void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
         }
         ports.Video.CloseAccountSlots(account);
     }
-    if (state.IsSpectator) ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
+    if (state.View.IsSpectator) ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
 }
 
 void Seating::OnPlayerReady(const PlayerReadyMessage& m) {

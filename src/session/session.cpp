@@ -45,12 +45,12 @@ bool Session::LinkDown() {
         EndProcess();
         return false;
     }
-    if (!state_.GameInProgress) {
+    if (!state_.Hand.GameInProgress) {
         BackToLobby();
-    } else if (state_.LoggedIn) {
-        state_.LoggedIn = false;
-        state_.LinkWatch = false;
-        state_.TaskTicks[TickLinkWatch] = 0;
+    } else if (state_.Link.LoggedIn) {
+        state_.Link.LoggedIn = false;
+        state_.Link.LinkWatch = false;
+        state_.Link.TaskTicks[TickLinkWatch] = 0;
         StartKeepAlive();
     }
     return true;
@@ -58,7 +58,7 @@ bool Session::LinkDown() {
 
 void Session::StartKeepAlive() {
     // The queued commands wait for the new connection.
-    state_.HoldSendQueue = true;
+    state_.Link.HoldSendQueue = true;
     ports_.Timers.SetKeepAliveTimer(true);
     ports_.Timers.LoadReconnectWindow();
 }
@@ -66,7 +66,7 @@ void Session::StartKeepAlive() {
 void Session::BackToLobby() {
     ports_.Table.MinimizeTable();
     ports_.Lobby.RestoreHall();
-    state_.TableStarted = false;
+    state_.View.TableStarted = false;
     ResetTable();
     ClearHands();
     NewGameReset();

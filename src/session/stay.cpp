@@ -35,7 +35,7 @@ void PrepareIfAllReady(const HandlerContext& context) {
     }
     NewGameReset(context.State, context.Ports.Table);
     ClearHands(context.State);
-    context.State.TableStarted = true;
+    context.State.View.TableStarted = true;
 }
 
 void AssignVoices(std::array<PlayerInfo, kViewSeats>& players, const std::function<double()>& uniform) {

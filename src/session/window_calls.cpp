@@ -11,11 +11,11 @@ void Session::HideAll() { HideAllFrom(HideAllKey::TablePicture); }
 void Session::HideAllFromChatBox() { HideAllFrom(HideAllKey::ChatBox); }
 
 void Session::HideAllFrom(HideAllKey key) {
-    state_.HideAllUsed = true;
+    state_.View.HideAllUsed = true;
     ports_.Windows.HideAllSecondary(key);
-    state_.BossKeyMode = true;
-    state_.TurnSeconds = 0;
-    state_.NoPopups = true;
+    state_.View.BossKeyMode = true;
+    state_.Hand.TurnSeconds = 0;
+    state_.View.NoPopups = true;
     ports_.Hand.HideRefusedPlay();
     // The table's own state change closes the zoom windows and the speech bubbles.
     ports_.Table.MinimizeTable();
@@ -27,14 +27,14 @@ void Session::ToggleExitDialog(bool topmost) { qintar::ToggleExitDialog(context_
 
 void Session::TableRestored() {
     if (!ports_.Lobby.MinimizeHall()) return;
-    if (state_.NoPopups) {
-        state_.BossKeyMode = false;
-        state_.TurnSeconds = 15;
-        state_.NoPopups = false;
-        state_.HideAllUsed = false;
+    if (state_.View.NoPopups) {
+        state_.View.BossKeyMode = false;
+        state_.Hand.TurnSeconds = 15;
+        state_.View.NoPopups = false;
+        state_.View.HideAllUsed = false;
     }
-    state_.TimeoutCount = 0;
-    if (state_.GameCount > 0) ports_.Seats.ParkSpeechBubbles();
+    state_.Hand.TimeoutCount = 0;
+    if (state_.View.GameCount > 0) ports_.Seats.ParkSpeechBubbles();
 }
 
 }  // namespace qintar

@@ -69,7 +69,7 @@ TEST(ChatPacking, EmptyTextQueuesNothingAndLeavesTheBufferAlone) {
         Command cmd = MakeCommand(CmdChatLine);
         cmd[20] = 0x33;
         cmd[260] = 0x44;
-        f.state.EchoTag = {7, 8};
+        f.state.Link.EchoTag = {7, 8};
         const Command before = cmd;
         if (plainSend) {
             f.link.SendCommand(cmd);
@@ -78,20 +78,20 @@ TEST(ChatPacking, EmptyTextQueuesNothingAndLeavesTheBufferAlone) {
         }
         EXPECT_EQ(cmd, before) << plainSend;
         EXPECT_EQ(f.link.SendWaiting(), 0u) << plainSend;
-        EXPECT_FALSE(f.state.SendPending) << plainSend;
+        EXPECT_FALSE(f.state.Link.SendPending) << plainSend;
     }
 }
 
 TEST(SendQueue, QueuedCopyKeepsBuilderBytesAndCallerGetsTheEchoTag) {
     LinkFixture f;
-    f.state.EchoTag = {5, 9};
-    f.state.TaskTicks[TickSend] = 3;
+    f.state.Link.EchoTag = {5, 9};
+    f.state.Link.TaskTicks[TickSend] = 3;
     Command cmd = MakeCommand(CmdReady);
     cmd[15] = 1;
     const Command built = cmd;
     f.link.SendCommand(cmd);
-    EXPECT_TRUE(f.state.SendPending);
-    EXPECT_EQ(f.state.TaskTicks[TickSend], 0);
+    EXPECT_TRUE(f.state.Link.SendPending);
+    EXPECT_EQ(f.state.Link.TaskTicks[TickSend], 0);
     EXPECT_EQ(cmd[260], 5);
     EXPECT_EQ(cmd[261], 9);
     f.link.SendStep();
@@ -109,7 +109,7 @@ TEST(SendQueue, CommandOfADisconnectedSocketIsConsumedAndNeverSent) {
     f.socket.state = GameSocket::kConnected;
     f.link.SendStep();
     EXPECT_TRUE(f.socket.sent.empty());
-    EXPECT_FALSE(f.state.SendPending);
+    EXPECT_FALSE(f.state.Link.SendPending);
 }
 
 TEST(SendQueue, FullQueueRefusesNewCommandsAndKeepsTheWaitingOnes) {
@@ -152,7 +152,7 @@ TEST(Rings, CommandIsCutOnlyWhenWhole) {
     f.socket.Deliver(std::span(c.data(), 271));
     Command cut{};
     EXPECT_FALSE(f.link.CutStep(cut));
-    EXPECT_TRUE(f.state.RecvActive);
+    EXPECT_TRUE(f.state.Link.RecvActive);
     f.socket.Deliver(std::span(c.data() + 271, 1));
     ASSERT_TRUE(f.link.CutStep(cut));
     EXPECT_EQ(cut, c);
@@ -261,12 +261,12 @@ TEST(Rings, BytesGoToTheProxyWhileTheLinkIsNotOpen) {
     LinkFixture f;
     std::vector<std::uint8_t> proxyBytes;
     f.link.SetProxyReceiver([&](std::span<const std::uint8_t> b) { proxyBytes.assign(b.begin(), b.end()); });
-    f.state.LinkOpen = false;
+    f.state.Link.LinkOpen = false;
     const std::uint8_t reply[] = {5, 0};
     f.socket.Deliver(reply);
     EXPECT_EQ(proxyBytes, (std::vector<std::uint8_t>{5, 0}));
     EXPECT_EQ(f.link.RecvWaiting(), 0u);
-    EXPECT_FALSE(f.state.RecvActive);
+    EXPECT_FALSE(f.state.Link.RecvActive);
 }
 
 TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
@@ -274,8 +274,8 @@ TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
     f.state.Seats[0].CardCount = 33;
     f.state.Seats[0].Cards[5] = {CardCode::Make(14, 8, 77), 5};
     f.state.Seats[3].CardCount = 2;
-    f.state.JoinCount = 5;
-    f.state.GameInProgress = true;
+    f.state.View.JoinCount = 5;
+    f.state.Hand.GameInProgress = true;
     Command c = MakeCommand(CmdKeepAlive);
     f.link.SendCommand(c);
     f.socket.Deliver(MakeCommand(CmdPlay));
@@ -286,8 +286,8 @@ TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
         for (const CardSlot& slot : s.Cards) EXPECT_EQ(slot.ImageIndex, -1);
     }
     EXPECT_EQ(f.state.Seats[0].Cards[5].Code, CardCode::Make(14, 8, 77));  // codes stay
-    EXPECT_EQ(f.state.JoinCount, 0);
-    EXPECT_FALSE(f.state.GameInProgress);
+    EXPECT_EQ(f.state.View.JoinCount, 0);
+    EXPECT_FALSE(f.state.Hand.GameInProgress);
     EXPECT_EQ(f.link.SendWaiting(), 0u);
     EXPECT_EQ(f.link.RecvWaiting(), 0u);
 }

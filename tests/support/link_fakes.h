@@ -435,7 +435,7 @@ struct LinkFixture {
     RecordingProcessor processor;
     Session session{state, link, loop, services.AsPorts()};
     ForwardingClient client{session, processor};
-    CommandLink link{state, socket};
+    CommandLink link{state.Link, socket};
     MainLoop loop{state, link, socket, clock, client};
     int arms = 0;
 

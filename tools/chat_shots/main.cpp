@@ -41,7 +41,7 @@ public:
 // The session's chat and the chat windows, each handed the other.
 struct ShotChat {
     ShotChat(GameState& state, CommandLink& link, MainForm& form, ChatVoice& voice, const QString& phrases)
-        : session(state, link, windows), windows(form, state, session, voice, QString(), phrases) {}
+        : session(state, link, windows), windows(form, state.View, session, voice, QString(), phrases) {}
     ChatSession session;
     TableChat windows;
 };
@@ -63,7 +63,7 @@ void Seat(MainForm& form, GameState& state) {
     form.name1->setText(names[1]);
     form.name2->setText(names[4]);
     form.Location->setText(QStringLiteral("擎穹二区 第8桌"));
-    state.LoggedIn = true;
+    state.Link.LoggedIn = true;
 }
 
 void Receive(GameState& state, TableChat& chat, std::uint8_t sender, std::uint8_t kind, std::uint8_t phrase,
@@ -99,13 +99,13 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
         GameState state;
-        MainForm form(state);
+        MainForm form(state.View);
         shots::StartTable(form, state, screen);
         form.move(0, 0);
         Seat(form, state);
         Silent voice;
         QuietSocket socket;  // nothing leaves the process
-        CommandLink link(state, socket);
+        CommandLink link(state.Link, socket);
         ShotChat both(state, link, form, voice, phrases);
         TableChat& chat = both.windows;
         const QString tag = QString::number(screen.width());
