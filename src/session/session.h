@@ -1,7 +1,7 @@
 // The session at the table: every received command handled by theme, the
-// countdowns with their automatic answers, the own play and hints, and the
-// table's resets and leaving. It works on the shared state and the link and
-// reaches everything else through its ports.
+// countdowns with their automatic answers, the own play and hints, the chat
+// lines the player sends, and the table's resets and leaving. It works on the
+// shared state and the link and reaches everything else through its ports.
 #pragma once
 
 #include "core/game_state.h"
