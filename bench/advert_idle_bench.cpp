@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
 
     GameState state;
-    MainForm form(state);
+    MainForm form(state.View);
     form.SizeToScreen(QSize(1024, 768));
     form.InitTableLayout();
     form.InitPlayLayout();
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     QTimer tick;  // the main loop's 50 ms timer, with nothing to do
     QObject::connect(&tick, &QTimer::timeout, [] {});
     if (std::getenv("BENCH_NO_TICK") == nullptr) tick.start(50);
-    AdvertBrowser advert(form, state, QStringLiteral(QINTAR_ADVERT_MODULE));
+    AdvertBrowser advert(form, state.View, QStringLiteral(QINTAR_ADVERT_MODULE));
 
     // A still page: a coloured banner with one line of text, no script.
     QTcpServer server;

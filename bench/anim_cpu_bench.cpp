@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     }
 
     GameState state;
-    MainForm form(state);
+    MainForm form(state.View);
     form.SizeToScreen(QSize(1024, 768));
     form.InitTableLayout();
     form.InitPlayLayout();

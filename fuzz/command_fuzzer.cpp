@@ -193,12 +193,13 @@ public:
 void Dispatch(const Command& cmd) {
     static CheckingHandlers handlers;
     static CommandDispatcher dispatcher(handlers.state, handlers);
-    const auto before = handlers.state.EchoTag;
+    const auto before = handlers.state.Link.EchoTag;
     dispatcher.ProcessCommand(cmd);
     if (cmd[kTypeOffset] == CmdReconnectReply) {
-        Check(handlers.state.EchoTag == before);
+        Check(handlers.state.Link.EchoTag == before);
     } else {
-        Check(handlers.state.EchoTag[0] == cmd[kEchoTagOffset] && handlers.state.EchoTag[1] == cmd[kEchoTagOffset + 1]);
+        Check(handlers.state.Link.EchoTag[0] == cmd[kEchoTagOffset] &&
+              handlers.state.Link.EchoTag[1] == cmd[kEchoTagOffset + 1]);
     }
     Check(!dispatcher.Busy());
 }

@@ -16,7 +16,6 @@
 #include "platform/clock.h"
 #include "platform/game_socket.h"
 #include "services/image_res_ids.h"
-#include "session/chat_sender.h"
 #include "session/hand_result.h"
 #include "session/resets.h"
 #include "session/session.h"
@@ -71,7 +70,7 @@ public:
 
 struct Table {
     GameState state;
-    MainForm form{state};
+    MainForm form{state.View};
     TableWindowView view{form, state};
     RefusedPlayNotice notice{form};
     HandTableView hand{form, state, notice};
@@ -87,19 +86,18 @@ struct Table {
     QuietVoice voice;
     QuietSocket socket;
     FixedClock clock;
-    CommandLink link{state, socket};
-    QueuedChatSender chatSender{state, link};
-    TableChat chat{form, state, chatSender, voice, QString(), QStringLiteral(QINTAR_CHAT_INI)};
-    TableSecondaryWindows secondary{results, chat, settings, exits, notice};
+    CommandLink link{state.Link, socket};
     Session session{state, link, loop,
                     Ports{view, view, view, quiet, quiet, quiet, video, quiet, quiet, secondary, quiet, hand, view,
                           results, exits, chat, timers, quiet}};
+    TableChat chat{form, state.View, session.Chat(), voice, QString(), QStringLiteral(QINTAR_CHAT_INI)};
+    TableSecondaryWindows secondary{results, chat, settings, exits, notice};
     MainLoop loop{state, link, socket, clock, session};
     HandResult handResult{state, loop, session.GetPorts(), results, results};
 
     Table() {
         form.SizeToScreen(QSize(1024, 768));
-        form.SetImageResIds(InitImageResIds(state.ScreenScaleX));
+        form.SetImageResIds(InitImageResIds(state.View.ScreenScaleX));
         ResetTableState(state);
         form.InitTableLayout();
         form.InitPlayLayout();
@@ -118,7 +116,7 @@ Table* table = nullptr;
 void CheckSeating() {
     const GameState& state = table->state;
     if (state.Seats[0].SeatMask > kSeatMaskBits) __builtin_trap();
-    if (state.PlayersPresent < 0 || state.PlayersPresent > 5) __builtin_trap();
+    if (state.View.PlayersPresent < 0 || state.View.PlayersPresent > 5) __builtin_trap();
     for (int u = 0; u < kViewSeats; ++u) {
         const std::string& a = SeatedAccount(state, table->view, u);
         if (a.empty()) continue;
@@ -142,15 +140,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     GameState fresh;
-    fresh.ScreenScaleX = table->state.ScreenScaleX;
-    fresh.ScreenScaleY = table->state.ScreenScaleY;
-    fresh.CardBaseTop = table->state.CardBaseTop;
-    fresh.Seats[0].Account = "alice";  // start-up's account
-    fresh.PeerServerLoggedIn = true;   // joins ask for video
+    fresh.View.ScreenScaleX = table->state.View.ScreenScaleX;
+    fresh.View.ScreenScaleY = table->state.View.ScreenScaleY;
+    fresh.View.CardBaseTop = table->state.View.CardBaseTop;
+    fresh.Seats[0].Account = "alice";      // start-up's account
+    fresh.Link.PeerServerLoggedIn = true;  // joins ask for video
     table->state = fresh;
     table->session.ResetTable();
     table->state.Seats[0].Account = "alice";
-    table->state.LoggedIn = true;
+    table->state.Link.LoggedIn = true;
     for (std::size_t at = 0; at < size; at += kCommandSize) {
         Command cmd{};
         std::memcpy(cmd.data(), data + at, std::min(kCommandSize, size - at));

@@ -31,7 +31,7 @@ std::string RuntimeFolderOrEmpty() {
 
 Client::Client()
     : folder_(RuntimeFolderOrEmpty()),
-      chat_(form_, state_, chatSender_, chatVoice_, QString(),
+      chat_(form_, state_.View, session_.Chat(), chatVoice_, QString(),
             QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini")),
       pluginHost_(
           &form_, [this] { return windows_.PostMessage(kPluginWindowTitle, kPluginSignalMessage, 0, 0); },
@@ -54,10 +54,10 @@ Client::Client()
     // While the SOCKS5 negotiation runs the socket belongs to the proxy client.
     link_.SetProxyReceiver([this](std::span<const std::uint8_t> bytes) { proxy_.OnData(bytes.data(), bytes.size()); });
     Winsock1.OnConnected([this] {
-        if (!state_.LinkOpen) proxy_.OnConnected();
+        if (!state_.Link.LinkOpen) proxy_.OnConnected();
     });
     Winsock1.OnClose([this] {
-        if (!state_.LinkOpen) proxy_.OnClosed();
+        if (!state_.Link.LinkOpen) proxy_.OnClosed();
     });
 
     timers_.SetEvents({[this] { session_.KeepAliveTick(); }, [this] { session_.ReconnectWindowLoaded(); },
@@ -159,7 +159,7 @@ void Client::StartSound() {
         SoundFiles[1]);  // InitSound, StopWave, PlayWave(loop) and SetWaveVolume(3000), off the window thread
 }
 
-void Client::InitImageResIds() { form_.SetImageResIds(qintar::InitImageResIds(state_.ScreenScaleX)); }
+void Client::InitImageResIds() { form_.SetImageResIds(qintar::InitImageResIds(state_.View.ScreenScaleX)); }
 
 void Client::InitTableLayout() {
     ResetTableState(state_);

@@ -18,7 +18,7 @@
 #include "platform/endpoints/window_endpoint.h"
 #include "platform/tcp_game_socket.h"
 #include "session/button_bar.h"
-#include "session/chat_sender.h"
+#include "session/event_loop_wait.h"
 #include "session/hand_result.h"
 #include "session/link_ports.h"
 #include "session/session.h"
@@ -160,7 +160,7 @@ private:
     GameState state_;
     LinkSettings settings_;
     std::string folder_;  // the runtime folder; empty when it was refused
-    MainForm form_{state_};
+    MainForm form_{state_.View};
     TcpGameSocket Winsock1;
     SteadyClock clock_;
     QtVideoLibrary video_;
@@ -180,7 +180,7 @@ private:
     ProcessControl process_;
     GameConnection connection_{Winsock1, proxy_};
     EventLoopWait wait_;
-    AdvertBrowser advert_{form_, state_, AdvertBrowser::ProgramModulePath()};
+    AdvertBrowser advert_{form_, state_.View, AdvertBrowser::ProgramModulePath()};
     ExitWindows exits_{form_, form_.ResIds(), form_.pic1};
     TableTimers timers_;
     Relink relink_{*this};
@@ -190,7 +190,7 @@ private:
     bool unloaded_ = false;
 
     // The session sends through the link, which is built first.
-    CommandLink link_{state_, Winsock1};
+    CommandLink link_{state_.Link, Winsock1};
     Session session_{state_, link_, loop_,
                      Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_,
                            secondaryWindows_, advert_, hand_, view_, results_, exits_, chat_, timers_, relink_}};
@@ -198,7 +198,6 @@ private:
     MainLoop loop_{state_, link_, Winsock1, clock_, session_};
 
     // The table's chat.
-    QueuedChatSender chatSender_{state_, link_};
     ServiceChatVoice chatVoice_;
     TableChat chat_;
     TimerBong bong_{loop_};
@@ -207,13 +206,13 @@ private:
     HandResult handResult_{state_, loop_, session_.GetPorts(), results_, results_};
     TableSecondaryWindows secondaryWindows_{results_, chat_, soundSettings_, exits_, notice_};
     TableBarNeighbours neighbours_{chat_, soundSettings_};
-    ButtonBar bar_{session_, results_, neighbours_};
-    HoverPictures hover_{form_, state_, [this] { results_.HidePlayerCard(); }};
+    ButtonBar bar_{session_.Context(), results_, neighbours_};
+    HoverPictures hover_{form_, state_.View, [this] { results_.HidePlayerCard(); }};
 
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
     StartupSequence startup_{*this, state_, settings_};
-    TableKeys keys_{form_, state_, session_, chat_};
+    TableKeys keys_{form_, state_.View, session_, chat_};
     QSize screen_;
     bool starting_ = false;
 

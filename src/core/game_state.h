@@ -1,6 +1,6 @@
 // The state of the table that several subsystems share: the per-seat arrays,
-// the link and main-loop flags, and the state of the hand being played. One
-// instance lives for the whole process; everything runs on the window thread.
+// and the link's, the hand's and the table view's parts. One instance lives
+// for the whole process; everything runs on the window thread.
 #pragma once
 
 #include "core/cards.h"
@@ -57,12 +57,9 @@ enum BarButton {
 };
 inline constexpr int kBarButtons = 9;
 
-struct GameState {
-    // Per view seat.
-    std::array<SeatState, kViewSeats> Seats{};
-    std::array<PlayerInfo, kViewSeats> Players{};
-
-    // Link and main loop.
+// The link's part: the main loop's flags and ticks, the clocks it drives,
+// the connection, the login and the reconnect series.
+struct LinkState {
     bool SendPending = false;
     bool RecvActive = false;
     bool LoginPending = false;
@@ -79,21 +76,30 @@ struct GameState {
     std::array<std::uint8_t, 2> EchoTag{};
     std::int16_t ReconnectCountdown = 0;  // seconds the reconnect window shows before it retries
     std::int16_t RetryCount = 0;          // reconnect attempts made
-    std::string ChatText;                 // UTF-8; packed as GBK into the next chat command
 
-    // Session flags.
     bool LoggedIn = false;
     bool ReconnectPending = false;
     bool Reconnected = false;
+
+    // The keep-alive runs (between a login reply and the next deal).
+    bool KeepAliveOn = false;
+    // The send step keeps the queue while a lost link is being reconnected: the
+    // commands waiting go out once the server has taken the reconnect.
+    bool HoldSendQueue = false;
+
+    // Peer video: the video relay is online and reports the login (the first
+    // report of it was seen). The video subsystem sets them, the others read them.
+    bool PeerServerOnline = false;
+    bool PeerServerLoggedIn = false;
+};
+
+// The hand's part: the game being played, its countdown and decisions, the
+// tricks, the turn, the hints and the roles.
+struct HandState {
     bool GameInProgress = false;
-    bool TableStarted = false;
-    bool IsSpectator = false;
-    std::int16_t PlayersPresent = 0;
-    std::int16_t JoinCount = 0;
     std::int16_t TurnSeconds = 15;
     std::int16_t MaxTimeouts = 0;
     std::int16_t TimeoutCount = 0;
-    std::string AdvertUrl;
 
     // Countdowns and decisions.
     std::int16_t Countdown = 0;
@@ -111,7 +117,6 @@ struct GameState {
     std::int16_t OutCount = 0;
     std::int16_t LastPlayerView = 0;
     std::int16_t PlayCount = 0;
-    std::int16_t CardBaseTop = 565;
     std::int16_t DealShown = 0;
     // Which slots of the own hand (Seats[0]) stand raised; the cards' pictures follow it.
     std::array<bool, kMaxCards> OwnRaised{};
@@ -123,13 +128,6 @@ struct GameState {
     bool MustLead = false;
     bool BigJokerPlayed = false;
     bool AutoPass = false;
-    bool HideAllUsed = false;
-    bool BossKeyMode = false;
-    bool NoPopups = false;
-    // Alt (0) and C (1) pressed on the table or in the chat history since the last other key.
-    std::array<std::int16_t, 2> HotKeyFlags{};
-    // A navigation of the advertisement browser has failed.
-    bool AdvertFailed = false;
 
     // Hint cursor.
     std::int16_t HintCursor = 0;
@@ -142,6 +140,29 @@ struct GameState {
     bool NoSecretGuard = true;  // false while the guard stays secret
     std::int16_t Multiplier = 1;
 
+    // Counts the deals: code after a wait goes on only while the same hand is on.
+    std::uint32_t HandSerial = 0;
+};
+
+// The table view's part: the stay at the table as the table window shows it,
+// the players present, the bar and its flags, the hide-all mode, the results
+// of the games played, the advertisement, the own camera and the screen scale.
+struct TableViewState {
+    bool TableStarted = false;
+    bool IsSpectator = false;
+    std::int16_t PlayersPresent = 0;
+    std::int16_t JoinCount = 0;
+    std::string AdvertUrl;
+    // A navigation of the advertisement browser has failed.
+    bool AdvertFailed = false;
+    std::int16_t CardBaseTop = 565;
+
+    bool HideAllUsed = false;
+    bool BossKeyMode = false;
+    bool NoPopups = false;
+    // Alt (0) and C (1) pressed on the table or in the chat history since the last other key.
+    std::array<std::int16_t, 2> HotKeyFlags{};
+
     // Readiness and results.
     std::array<bool, kBarButtons> AnNiuDone{};  // by BarButton: clicks ignored
     std::array<bool, 9> AnNiuHover{};           // bar button i shows its hover picture
@@ -153,24 +174,23 @@ struct GameState {
     std::int16_t GameCount = 0;
     std::array<double, kViewSeats> SeatTotals{};
 
-    // Peer video: the own camera runs; the video relay reports the login (the
-    // first report of it was seen). The video subsystem sets them, the others read them.
+    // The own camera runs.
     bool OwnCameraOn = false;
-    bool PeerServerOnline = false;
-    bool PeerServerLoggedIn = false;
-
-    // The keep-alive runs (between a login reply and the next deal).
-    bool KeepAliveOn = false;
-    // Counts the deals: code after a wait goes on only while the same hand is on.
-    std::uint32_t HandSerial = 0;
-
-    // The send step keeps the queue while a lost link is being reconnected: the
-    // commands waiting go out once the server has taken the reconnect.
-    bool HoldSendQueue = false;
 
     // Screen scale: 1.0, or 0.78125 on screens smaller than 1024x768.
     double ScreenScaleX = 1.0;
     double ScreenScaleY = 1.0;
+};
+
+// The whole shared state: the per-seat records every layer reads, and the
+// link's, the hand's and the table view's parts, each written by its owner.
+struct GameState {
+    std::array<SeatState, kViewSeats> Seats{};
+    std::array<PlayerInfo, kViewSeats> Players{};
+
+    LinkState Link;
+    HandState Hand;
+    TableViewState View;
 };
 
 }  // namespace qintar

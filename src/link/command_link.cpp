@@ -28,7 +28,7 @@ void PackChatText(Command& cmd, std::string_view text) {
     std::fill(cmd.begin() + static_cast<std::ptrdiff_t>(p), cmd.end(), 0);
 }
 
-CommandLink::CommandLink(GameState& state, GameSocket& socket) : state_(state), socket_(socket) {
+CommandLink::CommandLink(LinkState& state, GameSocket& socket) : state_(state), socket_(socket) {
     socket_.OnDataArrival([this](std::span<const std::uint8_t> bytes) { DataArrival(bytes); });
     // While the SOCKS5 negotiation runs its replies are small and taken whole.
     socket_.SetReceiveRoom([this] { return state_.LinkOpen ? RecvRoom() : std::numeric_limits<std::size_t>::max(); });
@@ -37,16 +37,18 @@ CommandLink::CommandLink(GameState& state, GameSocket& socket) : state_(state), 
     socket_.OnClose([this] { socket_.Close(); });
 }
 
-void CommandLink::PackChat(Command& cmd) {
-    PackChatText(cmd, state_.ChatText);
-    state_.ChatText.clear();
+void CommandLink::SendCommand(Command& cmd) {
+    if (cmd[kTypeOffset] == CmdChatLine) return;  // a chat line never goes without its text
+    Queue(cmd);
 }
 
-void CommandLink::SendCommand(Command& cmd) {
-    if (cmd[kTypeOffset] == CmdChatLine) {
-        if (state_.ChatText.empty()) return;
-        PackChat(cmd);
-    }
+void CommandLink::SendChat(Command& cmd, std::string_view text) {
+    if (cmd[kTypeOffset] != CmdChatLine || text.empty()) return;
+    PackChatText(cmd, text);
+    Queue(cmd);
+}
+
+void CommandLink::Queue(Command& cmd) {
     // One slot stays free: 128 waiting commands would read as an empty ring.
     if (SendWaiting() + kCommandSize >= kRingSize) {
         ++refused_;

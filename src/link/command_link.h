@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace qintar {
@@ -21,16 +22,20 @@ public:
     static_assert(kRingSize % kCommandSize == 0);
 
     // Takes the socket's data, connected and close events.
-    CommandLink(GameState& state, GameSocket& socket);
+    CommandLink(LinkState& state, GameSocket& socket);
     CommandLink(const CommandLink&) = delete;
     CommandLink& operator=(const CommandLink&) = delete;
 
-    // Queues one command. A chat command (type 19) first gets `ChatText`
-    // packed into it as GBK from [16] (at most 100 characters, zero after);
-    // with no text nothing is queued. Afterwards the caller's buffer holds
-    // the echo tag at [260], [261]. A command that finds the queue full
-    // (127 waiting) is refused and logged, never written over waiting ones.
+    // Queues one command. Afterwards the caller's buffer holds the echo tag
+    // at [260], [261]. A command that finds the queue full (127 waiting) is
+    // refused and logged, never written over waiting ones. A chat command
+    // (type 19) goes only through SendChat: here it queues nothing.
     void SendCommand(Command& cmd);
+
+    // Queues a chat command with its text (UTF-8) packed as GBK from [16] (at
+    // most 100 characters, zero after); with no text nothing is queued and
+    // the buffer is left alone.
+    void SendChat(Command& cmd, std::string_view text);
 
     // Send step: takes one command out of the queue and writes it when the
     // socket is connected; otherwise it is dropped. While `HoldSendQueue` is
@@ -80,13 +85,13 @@ public:
     std::size_t RecvWrite = 0;
 
 private:
-    void PackChat(Command& cmd);
+    void Queue(Command& cmd);
     // Appends bytes to the ring as far as it has room; returns how many went in.
     std::size_t Store(std::span<const std::uint8_t> bytes);
     // Moves held bytes into the room made, then lets the socket read on.
     void ReadOn();
 
-    GameState& state_;
+    LinkState& state_;
     GameSocket& socket_;
     std::function<void(std::span<const std::uint8_t>)> proxyReceiver_;
     std::size_t refused_ = 0;

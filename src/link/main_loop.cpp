@@ -34,8 +34,8 @@ void MainLoop::Tick() {
     if (awaitingConnect_) {
         if (FinishLogin()) RunSteps(kAfterLogin);
     } else {
-        for (int i : {TickSend, TickReceive, TickLogin, TickBlink, TickLinkWatch}) ++state_.TaskTicks[i];
-        ++state_.ClockTicks;
+        for (int i : {TickSend, TickReceive, TickLogin, TickBlink, TickLinkWatch}) ++state_.Link.TaskTicks[i];
+        ++state_.Link.ClockTicks;
         RunSteps(1);
     }
     inTick_ = false;
@@ -43,7 +43,7 @@ void MainLoop::Tick() {
 }
 
 bool MainLoop::RunSteps(int fromStep) {
-    auto& ticks = state_.TaskTicks;
+    auto& ticks = state_.Link.TaskTicks;
     if (fromStep <= 1) {
         SendStepOfTick();
         if (ticks[TickSend] >= kSendEvery) ticks[TickSend] = 0;
@@ -52,30 +52,31 @@ bool MainLoop::RunSteps(int fromStep) {
         if (!LoginStep()) return false;  // held until the socket connects
         if (ticks[TickLogin] >= kLoginEvery) ticks[TickLogin] = 0;
     }
-    if (ticks[TickBlink] >= kBlinkEvery && state_.BlinkOn) client_.BlinkStep();
+    if (ticks[TickBlink] >= kBlinkEvery && state_.Link.BlinkOn) client_.BlinkStep();
     if (ticks[TickBlink] >= kBlinkEvery) ticks[TickBlink] = 0;
-    if (state_.ClockTicks >= kClockEvery && state_.DecisionClock && state_.LoggedIn) client_.DecisionStep();
-    if (state_.ClockTicks >= kClockEvery) state_.ClockTicks = 0;
-    if (state_.LoggedIn && state_.PlayClock && SecondPassed(PlayStepTime)) client_.PlayStep();
-    if (state_.LoggedIn && state_.ReadyClock && SecondPassed(ReadyStepTime)) client_.ReadyStep();
+    if (state_.Link.ClockTicks >= kClockEvery && state_.Link.DecisionClock && state_.Link.LoggedIn)
+        client_.DecisionStep();
+    if (state_.Link.ClockTicks >= kClockEvery) state_.Link.ClockTicks = 0;
+    if (state_.Link.LoggedIn && state_.Link.PlayClock && SecondPassed(PlayStepTime)) client_.PlayStep();
+    if (state_.Link.LoggedIn && state_.Link.ReadyClock && SecondPassed(ReadyStepTime)) client_.ReadyStep();
     if (!LinkWatchStep()) return false;
     if (ticks[TickLinkWatch] >= kWatchEvery) ticks[TickLinkWatch] = 0;
     return true;
 }
 
 void MainLoop::SendStepOfTick() {
-    if (state_.TaskTicks[TickSend] >= kSendEvery && state_.SendPending) {
+    if (state_.Link.TaskTicks[TickSend] >= kSendEvery && state_.Link.SendPending) {
         link_.SendStep();
-        state_.TaskTicks[TickSend] = 0;
+        state_.Link.TaskTicks[TickSend] = 0;
     }
 }
 
 bool MainLoop::ReceiveStep() {
-    auto& ticks = state_.TaskTicks;
-    if (ticks[TickReceive] < kRecvEvery || !state_.RecvActive) return true;
+    auto& ticks = state_.Link.TaskTicks;
+    if (ticks[TickReceive] < kRecvEvery || !state_.Link.RecvActive) return true;
 
-    if (state_.GameInProgress && ++state_.SilentTicks >= kSilenceLimit) {
-        state_.SilentTicks = 0;
+    if (state_.Hand.GameInProgress && ++state_.Link.SilentTicks >= kSilenceLimit) {
+        state_.Link.SilentTicks = 0;
         if (!client_.SilenceTimedOut()) {
             Halt();
             return false;
@@ -86,14 +87,14 @@ bool MainLoop::ReceiveStep() {
     if (!client_.Busy() && link_.CutStep(recvPacket_)) {
         client_.ProcessCommand(recvPacket_);
         if (ended_) return false;
-        if (state_.GameInProgress) state_.SilentTicks = 0;
+        if (state_.Hand.GameInProgress) state_.Link.SilentTicks = 0;
     }
     ticks[TickReceive] = link_.RecvWaiting() >= kCommandSize ? 1 : 0;
     return true;
 }
 
 bool MainLoop::LoginStep() {
-    if (state_.TaskTicks[TickLogin] < kLoginEvery || !state_.LoginPending) return true;
+    if (state_.Link.TaskTicks[TickLogin] < kLoginEvery || !state_.Link.LoginPending) return true;
     client_.PostToHall(kHallMsgConnect);
     awaitingConnect_ = true;
     connectWaitStart_ = clock_.NowSeconds();
@@ -103,9 +104,9 @@ bool MainLoop::LoginStep() {
 // The login write once the socket has connected; a connect that fails or
 // takes too long is given up and left to the link watch.
 bool MainLoop::FinishLogin() {
-    if (!state_.LoginPending) {  // reset while waiting
+    if (!state_.Link.LoginPending) {  // reset while waiting
         awaitingConnect_ = false;
-        state_.TaskTicks[TickLogin] = 0;
+        state_.Link.TaskTicks[TickLogin] = 0;
         return true;
     }
     const int socketState = socket_.State();
@@ -114,20 +115,20 @@ bool MainLoop::FinishLogin() {
         if (GameSocket::IsConnecting(socketState) && !timedOut) return false;
         awaitingConnect_ = false;
         socket_.Close();
-        state_.LoginPending = false;
-        state_.TaskTicks[TickLogin] = 0;
-        state_.LinkWatch = true;
-        state_.TaskTicks[TickLinkWatch] = 0;
+        state_.Link.LoginPending = false;
+        state_.Link.TaskTicks[TickLogin] = 0;
+        state_.Link.LinkWatch = true;
+        state_.Link.TaskTicks[TickLinkWatch] = 0;
         return true;
     }
     awaitingConnect_ = false;
-    state_.ReconnectPending = true;
+    state_.Link.ReconnectPending = true;
     client_.PostToHall(kHallMsgConnected);
     socket_.SendData(loginPacket_);
-    state_.LinkWatch = true;
-    state_.TaskTicks[TickLinkWatch] = 0;
-    state_.LoginPending = false;
-    state_.TaskTicks[TickLogin] = 0;
+    state_.Link.LinkWatch = true;
+    state_.Link.TaskTicks[TickLinkWatch] = 0;
+    state_.Link.LoginPending = false;
+    state_.Link.TaskTicks[TickLogin] = 0;
     return true;
 }
 
@@ -141,8 +142,8 @@ bool MainLoop::SecondPassed(double& stepTime) {
 }
 
 bool MainLoop::LinkWatchStep() {
-    auto& ticks = state_.TaskTicks;
-    if (ticks[TickLinkWatch] < kWatchEvery || !state_.LinkWatch || socket_.State() == GameSocket::kConnected)
+    auto& ticks = state_.Link.TaskTicks;
+    if (ticks[TickLinkWatch] < kWatchEvery || !state_.Link.LinkWatch || socket_.State() == GameSocket::kConnected)
         return true;
     ticks[TickLinkWatch] = 0;
     if (!client_.LinkDown()) {

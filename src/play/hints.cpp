@@ -159,21 +159,21 @@ SlotPick HintBeat(const SeatState& hand, int kind, std::span<const std::int32_t>
 }
 
 void HintLead(GameState& gs) {
-    HintState state{gs.HintCursor, gs.HintRestart, gs.HintFound};
+    HintState state{gs.Hand.HintCursor, gs.Hand.HintRestart, gs.Hand.HintFound};
     const SlotPick pick = HintLead(gs.Seats[0], state);
-    gs.HintCursor = state.Cursor;
-    RaisePick(gs.Seats[0], pick, gs.OwnRaised);
+    gs.Hand.HintCursor = state.Cursor;
+    RaisePick(gs.Seats[0], pick, gs.Hand.OwnRaised);
 }
 
 bool HintBeat(GameState& gs) {
-    const int n = std::clamp<int>(gs.LastPlayCount, 0, kMaxCards);
-    HintState state{gs.HintCursor, gs.HintRestart, gs.HintFound};
+    const int n = std::clamp<int>(gs.Hand.LastPlayCount, 0, kMaxCards);
+    HintState state{gs.Hand.HintCursor, gs.Hand.HintRestart, gs.Hand.HintFound};
     const SlotPick pick =
-        HintBeat(gs.Seats[0], gs.LastPlay, std::span<const std::int32_t>(gs.LastPlayKeys.data(), n), state);
-    gs.HintCursor = state.Cursor;
-    gs.HintRestart = state.Restart;
-    gs.HintFound = state.Found;
-    RaisePick(gs.Seats[0], pick, gs.OwnRaised);
+        HintBeat(gs.Seats[0], gs.Hand.LastPlay, std::span<const std::int32_t>(gs.Hand.LastPlayKeys.data(), n), state);
+    gs.Hand.HintCursor = state.Cursor;
+    gs.Hand.HintRestart = state.Restart;
+    gs.Hand.HintFound = state.Found;
+    RaisePick(gs.Seats[0], pick, gs.Hand.OwnRaised);
     return !pick.Empty();
 }
 

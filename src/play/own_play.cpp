@@ -10,9 +10,9 @@ namespace qintar {
 
 OwnPlay PlayRaisedCards(GameState& gs) {
     OwnPlay play;
-    if (!gs.AwaitingPlay) return play;
+    if (!gs.Hand.AwaitingPlay) return play;
     SeatState& hand = gs.Seats[0];
-    const SlotPick raised = RaisedPick(hand, gs.OwnRaised);
+    const SlotPick raised = RaisedPick(hand, gs.Hand.OwnRaised);
     if (raised.Empty() || SixBlocksPlay(hand, raised)) return play;
 
     std::array<CardCode, kMaxCards> codes{};
@@ -24,41 +24,41 @@ OwnPlay PlayRaisedCards(GameState& gs) {
     }
     const std::span<const CardCode> group(codes.data(), n);
     play.Kind = ClassifyGroup(group);
-    const int oldCount = std::clamp<int>(gs.LastPlayCount, 0, kMaxCards);
-    const bool beats = GroupBeats(group, std::span<const std::int32_t>(gs.LastPlayKeys.data(), oldCount));
-    if (play.Kind == PlayIllegal || (gs.LastPlay != 0 && !beats)) {
+    const int oldCount = std::clamp<int>(gs.Hand.LastPlayCount, 0, kMaxCards);
+    const bool beats = GroupBeats(group, std::span<const std::int32_t>(gs.Hand.LastPlayKeys.data(), oldCount));
+    if (play.Kind == PlayIllegal || (gs.Hand.LastPlay != 0 && !beats)) {
         play.Result = OwnPlay::Outcome::Refused;
         return play;
     }
 
     play.Result = OwnPlay::Outcome::Played;
     play.Count = n;
-    gs.Countdown = gs.TurnSeconds;
-    gs.PlayTurn = false;
-    gs.PlayClock = false;
-    gs.HintCursor = 0;
-    gs.AwaitingPlay = false;
-    gs.LastPlay = play.Kind;
-    gs.LastPlayCount = static_cast<std::int16_t>(n);
-    hand.RowLeft = static_cast<std::int16_t>(PlayedRowLeft(n, gs.ScreenScaleX));
+    gs.Hand.Countdown = gs.Hand.TurnSeconds;
+    gs.Hand.PlayTurn = false;
+    gs.Link.PlayClock = false;
+    gs.Hand.HintCursor = 0;
+    gs.Hand.AwaitingPlay = false;
+    gs.Hand.LastPlay = play.Kind;
+    gs.Hand.LastPlayCount = static_cast<std::int16_t>(n);
+    hand.RowLeft = static_cast<std::int16_t>(PlayedRowLeft(n, gs.View.ScreenScaleX));
     for (int i = 0; i < n; ++i) {
         const CardCode code = codes[i];
-        gs.LastPlayKeys[i] = code.PlayKey();
-        gs.ShownCards[0][i] = play.Cards[i].ImageIndex;
+        gs.Hand.LastPlayKeys[i] = code.PlayKey();
+        gs.Hand.ShownCards[0][i] = play.Cards[i].ImageIndex;
         if (code.CardRank() == kSmallJoker && code.IsMarkedJoker()) play.GuardReveal = true;
     }
-    gs.ShownCards[0][kMaxCards] = static_cast<std::int16_t>(n);
-    RemoveSlots(hand, gs.OwnRaised, raised);
+    gs.Hand.ShownCards[0][kMaxCards] = static_cast<std::int16_t>(n);
+    RemoveSlots(hand, gs.Hand.OwnRaised, raised);
     if (hand.CardCount == 0) {
         play.HandEmptied = true;
-        ++gs.OutCount;
+        ++gs.Hand.OutCount;
     }
     return play;
 }
 
 bool OfferHint(GameState& gs) {
-    LowerAll(gs.OwnRaised);
-    if (gs.LastPlay == 0) {
+    LowerAll(gs.Hand.OwnRaised);
+    if (gs.Hand.LastPlay == 0) {
         HintLead(gs);
         return true;
     }
@@ -66,16 +66,16 @@ bool OfferHint(GameState& gs) {
 }
 
 OwnPlay LeadOnTimeout(GameState& gs) {
-    LowerAll(gs.OwnRaised);
+    LowerAll(gs.Hand.OwnRaised);
     HintLead(gs);
     return PlayRaisedCards(gs);
 }
 
 void PassTurn(GameState& gs) {
-    gs.Countdown = gs.TurnSeconds;
-    gs.PlayClock = false;
-    gs.PlayTurn = false;
-    LowerAll(gs.OwnRaised);
+    gs.Hand.Countdown = gs.Hand.TurnSeconds;
+    gs.Link.PlayClock = false;
+    gs.Hand.PlayTurn = false;
+    LowerAll(gs.Hand.OwnRaised);
 }
 
 }  // namespace qintar

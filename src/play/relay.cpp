@@ -70,14 +70,14 @@ SeatPlay RecordSeatPlay(GameState& gs, int view, int trickState, int count, int 
                         bool codesKnown) {
     SeatPlay play;
     play.View = view;
-    if (ClearsPlayToBeat(trickState)) gs.LastPlay = 0;
+    if (ClearsPlayToBeat(trickState)) gs.Hand.LastPlay = 0;
     if (view < 1 || view >= kViewSeats) return play;
 
-    const double sx = gs.ScreenScaleX;
-    const double sy = gs.ScreenScaleY;
+    const double sx = gs.View.ScreenScaleX;
+    const double sy = gs.View.ScreenScaleY;
     SeatState& seat = gs.Seats[view];
-    ShownList& shown = gs.ShownCards[view];
-    ShownList& prev = gs.PrevShownCards[view];
+    ShownList& shown = gs.Hand.ShownCards[view];
+    ShownList& prev = gs.Hand.PrevShownCards[view];
 
     // The seat's previous play leaves the table; its last one becomes the previous.
     const int prevCount = std::clamp<int>(prev[kMaxCards], 0, kMaxCards);
@@ -95,16 +95,16 @@ SeatPlay RecordSeatPlay(GameState& gs, int view, int trickState, int count, int 
     // The play to beat.
     const int n = std::max(count, 0);
     const int kept = std::min(n, kMaxCards);
-    gs.LastPlay = kind;
-    gs.LastPlayCount = static_cast<std::int16_t>(kept);
-    gs.LastPlayerView = static_cast<std::int16_t>(view);
+    gs.Hand.LastPlay = kind;
+    gs.Hand.LastPlayCount = static_cast<std::int16_t>(kept);
+    gs.Hand.LastPlayerView = static_cast<std::int16_t>(view);
 
     const bool known = codesKnown && n <= kMaxCards;
     // The cards that decode; those that do not still count as played.
     const int m = known ? std::min(static_cast<int>(codes.size()), n) : 0;
     // The cards take the seat's pictures downward from the top of what it was dealt;
     // a play that does not fit what the seat holds is counted but not drawn.
-    const int top = gs.CardsLeft[view] - gs.PlayedCount[view];
+    const int top = gs.Hand.CardsLeft[view] - gs.Hand.PlayedCount[view];
     play.Drawn = m > 0 && n <= HeldCount(seat) && top >= n - 1 && top < kMaxCards;
 
     const std::int16_t rowLeft = static_cast<std::int16_t>(
@@ -115,13 +115,13 @@ SeatPlay RecordSeatPlay(GameState& gs, int view, int trickState, int count, int 
         std::int32_t strongest = 0;
         for (int k = 0; k < m; ++k) {
             const CardCode code = codes[k];
-            gs.LastPlayKeys[k] = code.PlayKey();
+            gs.Hand.LastPlayKeys[k] = code.PlayKey();
             strongest = std::max(strongest, code.PlayKey());
-            if (code.CardRank() == kBigJoker) gs.BigJokerPlayed = true;
+            if (code.CardRank() == kBigJoker) gs.Hand.BigJokerPlayed = true;
             if (code.CardRank() == kSmallJoker && code.IsMarkedJoker()) play.GuardCard = true;
         }
         // A card that did not decode is taken to be as strong as the strongest that did.
-        for (int k = m; k < n; ++k) gs.LastPlayKeys[k] = strongest;
+        for (int k = m; k < n; ++k) gs.Hand.LastPlayKeys[k] = strongest;
     }
     if (play.Drawn) {
         seat.RowLeft = rowLeft;
@@ -141,9 +141,9 @@ SeatPlay RecordSeatPlay(GameState& gs, int view, int trickState, int count, int 
                 break;
             }
         }
-        if (play.GuardCard && !gs.NoSecretGuard) {
+        if (play.GuardCard && !gs.Hand.NoSecretGuard) {
             play.GuardEmblem = true;
-            play.EmblemPlace = view == gs.EmperorSeat ? 1 : 0;
+            play.EmblemPlace = view == gs.Hand.EmperorSeat ? 1 : 0;
         }
     }
     if (kind > 8) play.Speech = kSpeechPictures[view];
@@ -151,11 +151,11 @@ SeatPlay RecordSeatPlay(GameState& gs, int view, int trickState, int count, int 
     shown[kMaxCards] = static_cast<std::int16_t>(play.Drawn ? m : 0);
     const int before = seat.CardCount;
     seat.CardCount = static_cast<std::int16_t>(std::max(0, before - n));
-    gs.PlayedCount[view] = static_cast<std::int16_t>(std::min(gs.PlayedCount[view] + n, kMaxCards));
+    gs.Hand.PlayedCount[view] = static_cast<std::int16_t>(std::min(gs.Hand.PlayedCount[view] + n, kMaxCards));
     if (seat.CardCount < 9) play.CardsLeftShown = seat.CardCount;
     if (seat.CardCount == 0 && before > 0) {
-        ++gs.OutCount;
-        play.FinishBadge = kFirstFinishBadge + gs.OutCount;
+        ++gs.Hand.OutCount;
+        play.FinishBadge = kFirstFinishBadge + gs.Hand.OutCount;
         play.CardsLeftShown = -1;
     }
     return play;

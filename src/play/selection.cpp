@@ -94,14 +94,14 @@ PressResult PressOwnCard(GameState& gs, int slot) {
     const SeatState& hand = gs.Seats[0];
     if (slot < 0 || slot >= HeldCount(hand)) return PressResult::Ignored;
     if (SixBlocksPress(hand, slot)) return PressResult::Ignored;
-    if (AnyRaised(hand, gs.OwnRaised)) {
-        gs.OwnRaised[slot] = !gs.OwnRaised[slot];
-        return gs.OwnRaised[slot] ? PressResult::Raised : PressResult::Lowered;
+    if (AnyRaised(hand, gs.Hand.OwnRaised)) {
+        gs.Hand.OwnRaised[slot] = !gs.Hand.OwnRaised[slot];
+        return gs.Hand.OwnRaised[slot] ? PressResult::Raised : PressResult::Lowered;
     }
-    const int n = std::clamp<int>(gs.LastPlayCount, 0, kMaxCards);
+    const int n = std::clamp<int>(gs.Hand.LastPlayCount, 0, kMaxCards);
     const SlotPick pick =
-        RaiseGroupByClick(hand, gs.LastPlay, std::span<const std::int32_t>(gs.LastPlayKeys.data(), n), slot);
-    RaisePick(hand, pick, gs.OwnRaised);
+        RaiseGroupByClick(hand, gs.Hand.LastPlay, std::span<const std::int32_t>(gs.Hand.LastPlayKeys.data(), n), slot);
+    RaisePick(hand, pick, gs.Hand.OwnRaised);
     return PressResult::Raised;
 }
 

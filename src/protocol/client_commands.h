@@ -57,8 +57,8 @@ inline constexpr std::uint8_t kVoiceLetter = 'a';
 
 // A chat line, type 19: [9] the kind, [10] the phrase's place in its list from 1
 // (0 for typed text), [11] the whisper target's mask (0 for everybody), [13] the
-// voice letter; [15] stays 0. The text is left at 0: `SendCommand` packs `ChatText`
-// from [16].
+// voice letter; [15] stays 0. The text is left at 0: the link's `SendChat` packs
+// it from [16].
 Command BuildChatLine(std::uint8_t ownMask, std::uint8_t kind = kTypedLine, std::uint8_t phraseNumber = 0,
                       std::uint8_t whisperMask = 0, std::uint8_t voiceLetter = 0);
 

@@ -1,5 +1,5 @@
 #include "session/handlers.h"
-#include "session/session.h"
+#include "session/seat_view.h"
 #include "session/stay.h"
 
 namespace qintar {
@@ -22,11 +22,11 @@ constexpr std::uint8_t kFirstOutOfCoins = 3;
 
 // Empties a seat of the game that ended early; the seat's video is left to LeaveTable.
 void Aborts::ClearSeat(int view, const std::string& statusText) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
-    state.TableStarted = false;
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
+    state.View.TableStarted = false;
     // Only a seat somebody holds was counted.
-    if (!state.Seats[view].Account.empty() && state.PlayersPresent > 0) --state.PlayersPresent;
+    if (!state.Seats[view].Account.empty() && state.View.PlayersPresent > 0) --state.View.PlayersPresent;
     ports.Seats.ClearSeat(view);
     if (!statusText.empty()) ports.Table.SetStatusLine(0, statusText);
     state.Seats[view].Account.clear();
@@ -34,8 +34,8 @@ void Aborts::ClearSeat(int view, const std::string& statusText) {
 }
 
 void Aborts::SpectatorEnds() {
-    if (!session_.State().IsSpectator) return;
-    session_.EndProcessAfterNotice(kSpectatorEndText, false);
+    if (!ctx_.State.View.IsSpectator) return;
+    ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
 }
 
 void Aborts::OnGameAborted(const GameAbortedMessage& m) {
@@ -47,33 +47,33 @@ void Aborts::OnGameAborted(const GameAbortedMessage& m) {
 }
 
 void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     if (m.MissingMask == 0) return;  // all five are still there
     const int view = ViewSeatOfMask(state, m.MissingMask);
-    state.ReadyClock = false;
-    state.GameInProgress = false;
+    state.Link.ReadyClock = false;
+    state.Hand.GameInProgress = false;
     ports.Seats.ClearSideName(view);
     if (view == 0) {
         // The local player is the one who left.
         ports.Connection.CancelConnect();
         ports.Seats.UnloadTable();
-        session_.EndProcessAfterNotice(kOwnLeaveBox, false);
+        ctx_.Control.EndProcessAfterNotice(kOwnLeaveBox, false);
         return;
     }
     const std::string nickname = state.Players[view].Nickname;
-    ClearSeat(view, nickname + kLeftGameText + ClockText(session_.LocalTime()));
-    if (!state.NoPopups) ports.Results.ShowHero();
+    ClearSeat(view, nickname + kLeftGameText + ClockText(ctx_.Control.LocalTime()));
+    if (!state.View.NoPopups) ports.Results.ShowHero();
     ports.Wait.SleepSeconds(kPauseSeconds);
     ports.Exits.ShowOtherExit(std::string(kPlayerText) + nickname + kLeftGameNotice);
-    session_.LeaveTable();
+    ctx_.Control.LeaveTable();
     SpectatorEnds();
 }
 
 void Aborts::OutOfCoins(const GameAbortedMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
-    state.GameInProgress = false;
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
+    state.Hand.GameInProgress = false;
     const std::uint8_t out = m.MissingMask;
     const std::uint8_t ownMask = state.Seats[0].SeatMask & kSeatMaskBits;
     const int ownSeat = SeatIndexOfMask(ownMask);
@@ -89,7 +89,7 @@ void Aborts::OutOfCoins(const GameAbortedMessage& m) {
     if ((out & ownMask) != 0) self = std::string(kComma) + state.Seats[0].Account;
 
     ports.Table.SetStatusLine(0, std::string(kPlayerText) + names + self + kNoCoinsText);
-    state.ReadyClock = false;
+    state.Link.ReadyClock = false;
     for (int v = 1; v < kViewSeats; ++v) {
         if ((out & state.Seats[v].SeatMask) == 0) continue;
         ClearSeat(v, "");
@@ -106,19 +106,19 @@ void Aborts::OutOfCoins(const GameAbortedMessage& m) {
         notice = names + kOthersNotice;
     }
     ports.Exits.ShowOtherExit(notice);
-    session_.EndTableSession(notice);
-    session_.LeaveTable();
+    ctx_.Control.EndTableSession(notice);
+    ctx_.Control.LeaveTable();
     SpectatorEnds();
 }
 
 void Aborts::OnTableClosed(const TableClosedMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
-    state.GameInProgress = false;
-    if (!state.NoPopups) ports.Results.ShowHero();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
+    state.Hand.GameInProgress = false;
+    if (!state.View.NoPopups) ports.Results.ShowHero();
     ports.Wait.SleepSeconds(kPauseSeconds);
     ports.Exits.ShowOtherExit(m.Text);
-    session_.LeaveTable();
+    ctx_.Control.LeaveTable();
 }
 
 }  // namespace qintar

@@ -1,12 +1,14 @@
 #include "session/button_bar.h"
 
+#include "link/command_link.h"
 #include "protocol/client_commands.h"
-#include "session/session.h"
+#include "session/handler_conventions.h"
+#include "session/resets.h"
 
 namespace qintar {
 
 void ButtonBar::Click(int button) {
-    GameState& state = session_.State();
+    GameState& state = ctx_.State;
     switch (button) {
     case BarSend: neighbours_.SendChatLine(); break;
     case BarChat: neighbours_.ToggleChatHistory(); break;
@@ -16,47 +18,47 @@ void ButtonBar::Click(int button) {
         windows_.HideTable();
         neighbours_.HideSideWindows();
         break;
-    case BarScore: windows_.ToggleScoreSheet(state.GameCount); break;
+    case BarScore: windows_.ToggleScoreSheet(state.View.GameCount); break;
     case BarHistory: windows_.ToggleHero(); break;
     case BarRules: windows_.OpenRulesPage(); break;
-    case BarExit: session_.ToggleExitDialog(true); break;
+    case BarExit: ToggleExitDialog(ctx_, true); break;
     default: break;
     }
 }
 
 void ButtonBar::Ready() {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     windows_.HideResultWindows();
-    if (state.BackToHall) {
+    if (state.View.BackToHall) {
         // The table was left: this click goes back to the lobby.
-        state.TableStarted = false;
-        session_.ResetTable();
-        session_.ClearHands();
-        session_.NewGameReset();
+        state.View.TableStarted = false;
+        ctx_.Control.ResetTable();
+        ClearHands(ctx_.State);
+        NewGameReset(ctx_.State, ctx_.Ports.Table);
         if (ports.Lobby.HallExists()) {
             ports.Table.MinimizeTable();
             ports.Lobby.RestoreHall();
         } else {
-            session_.EndProcess();
+            ctx_.Control.EndProcess();
         }
         return;
     }
-    state.StartPending = false;
-    if (state.AnNiuDone[BarReady]) return;
+    state.View.StartPending = false;
+    if (state.View.AnNiuDone[BarReady]) return;
     ports.Table.ShowBarPicture(BarReady, kContinuePictureEntry);
     windows_.ShowOwnReadyMark();
-    state.ReadyClock = false;
+    state.Link.ReadyClock = false;
     ports.Table.HideCountdown();
-    state.AnNiuDone[BarReady] = true;
-    if (!state.TableStarted) {
-        session_.NewGameReset();
-        session_.ClearHandsAndQueues();
-        state.TableStarted = true;
+    state.View.AnNiuDone[BarReady] = true;
+    if (!state.View.TableStarted) {
+        NewGameReset(ctx_.State, ctx_.Ports.Table);
+        ClearHandsAndQueues(ctx_.State, ctx_.Link);
+        state.View.TableStarted = true;
     }
-    if (!state.GameInProgress) {
+    if (!state.Hand.GameInProgress) {
         Command ready = BuildReady(state.Seats[0].SeatMask);
-        session_.Link().SendCommand(ready);
+        ctx_.Link.SendCommand(ready);
     }
 }
 

@@ -5,16 +5,15 @@
 #pragma once
 
 #include "session/bar_buttons.h"
+#include "session/handler_context.h"
 #include "session/result_ports.h"
 
 namespace qintar {
 
-class Session;
-
 class ButtonBar {
 public:
-    ButtonBar(Session& session, BarWindows& windows, BarNeighbours& neighbours)
-        : session_(session), windows_(windows), neighbours_(neighbours) {}
+    ButtonBar(const HandlerContext& context, BarWindows& windows, BarNeighbours& neighbours)
+        : ctx_(context), windows_(windows), neighbours_(neighbours) {}
 
     // A click on bar button i (0 to 8); the frame's close button acts as 8.
     void Click(int button);
@@ -22,7 +21,7 @@ public:
 private:
     void Ready();
 
-    Session& session_;
+    HandlerContext ctx_;
     BarWindows& windows_;
     BarNeighbours& neighbours_;
 };

@@ -1,10 +1,10 @@
 // The chat's own actions and the one way a chat line leaves the table.
 // `ChatActions` is what the button bar (发送, 聊天) and the table's keys ask of
-// the chat; `ChatSender` is what the chat windows ask of the link.
+// the chat; `ChatInput` is what the chat windows report to the session, which
+// words the line and sends it.
 #pragma once
 
-#include "protocol/command.h"
-
+#include <optional>
 #include <string>
 
 namespace qintar {
@@ -28,12 +28,28 @@ public:
     virtual void HideSpeechBubbles() = 0;
 };
 
-class ChatSender {
+// A whisper standing in the chat box: the prefix that addresses the player
+// and the seat mask of the addressee.
+struct ChatWhisper {
+    std::string Prefix;
+    int Target = 0;
+};
+
+class ChatInput {
 public:
-    virtual ~ChatSender() = default;
-    // Queues a chat command carrying text (UTF-8): packed as GBK, cut to 100
-    // characters; an empty text queues nothing.
-    virtual void SendChat(Command& cmd, const std::string& text) = 0;
+    virtual ~ChatInput() = default;
+    // The chat box's text goes out, with the whisper standing in the box
+    // (an empty prefix for none). False when nothing goes out (an empty box,
+    // or the prefix alone).
+    virtual bool SendTypedLine(const std::string& box, const ChatWhisper& whisper) = 0;
+    // Row `row` (from 0) of phrase list `kind` (1 or 2) chosen: its text and
+    // its clip number go out, whispered when the whisper's prefix stands in
+    // the box; a phrase of list 2 plays the own clip.
+    virtual void SendPhrase(int kind, int row, const std::string& phrase, int clipNumber, const std::string& box,
+                            const ChatWhisper& whisper) = 0;
+    // The whisper that addresses the player at view seat 1 to 4; nothing
+    // while logged out or when nobody sits there.
+    virtual std::optional<ChatWhisper> WhisperTo(int view) = 0;
 };
 
 }  // namespace qintar

@@ -1,8 +1,8 @@
+#include "session/chat_session.h"
 #include "session/handlers.h"
-#include "session/session.h"
 
 namespace qintar {
 
-void ChatRelay::OnChatLine(const ChatLineMessage& m) { session_.GetPorts().Chat.ShowChat(m); }
+void ChatRelay::OnChatLine(const ChatLineMessage& m) { ShowChatLine(ctx_.State, ctx_.Ports.Chat, m); }
 
 }  // namespace qintar

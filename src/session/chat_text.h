@@ -58,7 +58,7 @@ std::optional<std::string> VoiceClipName(const PlayerInfo& speaker, std::uint8_t
 // A typed line composed for sending.
 struct ComposedLine {
     bool Send = false;             // false: nothing goes out
-    std::string Text;              // the line for `ChatText`
+    std::string Text;              // the text the link packs into the command
     std::uint8_t WhisperMask = 0;  // [11]
 };
 

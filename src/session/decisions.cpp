@@ -4,7 +4,6 @@
 #include "play/relay.h"
 #include "session/handler_conventions.h"
 #include "session/process_command.h"
-#include "session/session.h"
 
 #include <algorithm>
 
@@ -30,51 +29,51 @@ constexpr int kRevoltAnimation = 426;
 constexpr std::int16_t kTopMultiplier = 8;
 
 // An offer's common end: the clock at the own seat and the 10-second decision countdown.
-void OpenDecision(Session& session, int pendingChoice) {
-    GameState& gs = session.State();
-    session.GetPorts().Hand.ShowDecisionClock();
-    gs.PendingChoice = static_cast<std::int16_t>(pendingChoice);
-    gs.MyTurn = true;
-    gs.Countdown = 10;
-    gs.DecisionClock = true;
+void OpenDecision(const HandlerContext& context, int pendingChoice) {
+    GameState& gs = context.State;
+    context.Ports.Hand.ShowDecisionClock();
+    gs.Hand.PendingChoice = static_cast<std::int16_t>(pendingChoice);
+    gs.Hand.MyTurn = true;
+    gs.Hand.Countdown = 10;
+    gs.Link.DecisionClock = true;
 }
 
-void DoubleStake(Session& session) {
-    GameState& gs = session.State();
-    gs.Multiplier = static_cast<std::int16_t>(std::min<int>(gs.Multiplier * 2, kTopMultiplier));
-    session.GetPorts().Hand.ShowMultiplierBanner(gs.Multiplier);
+void DoubleStake(const HandlerContext& context) {
+    GameState& gs = context.State;
+    gs.Hand.Multiplier = static_cast<std::int16_t>(std::min<int>(gs.Hand.Multiplier * 2, kTopMultiplier));
+    context.Ports.Hand.ShowMultiplierBanner(gs.Hand.Multiplier);
 }
 
 // The guard's emblem at the guard's seat, beside the emperor's when they share one.
-void ShowGuardEmblem(Session& session) {
-    const GameState& gs = session.State();
-    session.GetPorts().Hand.ShowSign(1, kGuardEmblem, gs.GuardSeat, gs.GuardSeat == gs.EmperorSeat ? 1 : 0);
+void ShowGuardEmblem(const HandlerContext& context) {
+    const GameState& gs = context.State;
+    context.Ports.Hand.ShowSign(1, kGuardEmblem, gs.Hand.GuardSeat, gs.Hand.GuardSeat == gs.Hand.EmperorSeat ? 1 : 0);
 }
 
 }  // namespace
 
 void Decisions::OnEmperor(const EmperorMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     if (m.Form == 1) {
         const auto row = EmperorOfferRow(m.OfferLoneEmperor, m.OfferThrone, m.OfferAbdicate, m.OfferPass);
         for (const OfferedButton& b : row) ports.Hand.ShowDecisionButton(b.Button, b.Steps);
-        OpenDecision(session_, m.OfferPass ? 1 : 2);
+        OpenDecision(ctx_, m.OfferPass ? 1 : 2);
         return;
     }
     if (m.Form != 2) return;
     switch (m.AnnouncementKind) {
     case 1: {  // enthronement
-        const std::uint32_t serial = gs.HandSerial;
+        const std::uint32_t serial = gs.Hand.HandSerial;
         PlayEffectSound(ports, "dengji.wav");
         PlayEventAnimation(ports, kEnthronement, 1);
-        if (!session_.HandStillOn(serial)) return;
-        gs.EmperorSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
-        ports.Hand.ShowSign(0, kEmperorEmblem, gs.EmperorSeat, 0);
+        if (!HandStillOn(ctx_.State, serial)) return;
+        gs.Hand.EmperorSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
+        ports.Hand.ShowSign(0, kEmperorEmblem, gs.Hand.EmperorSeat, 0);
         break;
     }
     case 2: {  // declaration: the own marked jokers become plain jokers
-        gs.DeclaredSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
+        gs.Hand.DeclaredSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
         SeatState& hand = gs.Seats[0];
         for (int i = 0; i < HeldCount(hand); ++i) {
             CardCode& code = hand.Cards[i].Code;
@@ -83,7 +82,7 @@ void Decisions::OnEmperor(const EmperorMessage& m) {
             code.value &= ~std::uint32_t{0xF0};
             ports.Hand.DrawOwnCard(i);
         }
-        ports.Hand.ShowSign(0, kDeclarationEmblem, gs.DeclaredSeat, 0);
+        ports.Hand.ShowSign(0, kDeclarationEmblem, gs.Hand.DeclaredSeat, 0);
         break;
     }
     case 3: {  // the emperor's card handed over
@@ -99,14 +98,14 @@ void Decisions::OnEmperor(const EmperorMessage& m) {
                 const int picture = hand.Cards[i].ImageIndex;
                 SlotPick pick;
                 pick.Push(i);
-                RemoveSlots(hand, gs.OwnRaised, pick);
+                RemoveSlots(hand, gs.Hand.OwnRaised, pick);
                 ports.Hand.CloseUpOwnHand(picture);
                 break;
             }
         }
-        gs.EmperorSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.ReceiverMask));
-        if (gs.EmperorSeat != 0) {
-            SeatState& seat = gs.Seats[gs.EmperorSeat];
+        gs.Hand.EmperorSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.ReceiverMask));
+        if (gs.Hand.EmperorSeat != 0) {
+            SeatState& seat = gs.Seats[gs.Hand.EmperorSeat];
             seat.CardCount = static_cast<std::int16_t>(std::min(kMaxCards, seat.CardCount + 1));
         } else if (m.HandedCard && HeldCount(gs.Seats[0]) < kMaxCards) {
             SeatState& hand = gs.Seats[0];
@@ -122,12 +121,12 @@ void Decisions::OnEmperor(const EmperorMessage& m) {
             for (int p = 0; used(picture) && p < kMaxCards; ++p) picture = p;
             hand.Cards[n].Code = *m.HandedCard;
             hand.Cards[n].ImageIndex = static_cast<std::int16_t>(picture);
-            gs.OwnRaised[n] = false;
+            gs.Hand.OwnRaised[n] = false;
             hand.CardCount = static_cast<std::int16_t>(n + 1);
             SortHand(hand, n + 1);
             ports.Hand.LayoutOwnHand();
         }
-        ports.Hand.ShowSign(0, kEmperorEmblem, gs.EmperorSeat, 0);
+        ports.Hand.ShowSign(0, kEmperorEmblem, gs.Hand.EmperorSeat, 0);
         break;
     }
     default: break;
@@ -135,20 +134,20 @@ void Decisions::OnEmperor(const EmperorMessage& m) {
 }
 
 void Decisions::OnGuard(const GuardMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     switch (m.Form) {
     case 1:
         ports.Hand.ShowDecisionButton(4, 0);
         ports.Hand.ShowDecisionButton(5, 1);
-        OpenDecision(session_, 3);
+        OpenDecision(ctx_, 3);
         break;
     case 3: ports.Hand.ShowWaitingBanner(kGuardWaiting); break;
     case 2: {
         if (m.GuardKind != 1 && m.GuardKind != 2) return;
-        const std::uint32_t serial = gs.HandSerial;
+        const std::uint32_t serial = gs.Hand.HandSerial;
         if (m.GuardKind == 1) {
-            gs.NoSecretGuard = false;
+            gs.Hand.NoSecretGuard = false;
             ports.Hand.HideWaitingBanner();
             PlayEventAnimation(ports, kGuardSecret, 1);
             return;
@@ -156,10 +155,10 @@ void Decisions::OnGuard(const GuardMessage& m) {
         PlayEffectSound(ports, "liangjian.wav");
         ports.Hand.HideWaitingBanner();
         PlayEventAnimation(ports, kGuardShown, 1);
-        if (!session_.HandStillOn(serial)) return;
-        DoubleStake(session_);
-        gs.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
-        ShowGuardEmblem(session_);
+        if (!HandStillOn(ctx_.State, serial)) return;
+        DoubleStake(ctx_);
+        gs.Hand.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
+        ShowGuardEmblem(ctx_);
         break;
     }
     default: break;
@@ -167,25 +166,25 @@ void Decisions::OnGuard(const GuardMessage& m) {
 }
 
 void Decisions::OnRebel(const RebelMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     ports.Hand.HideWaitingBanner();
     switch (m.Form) {
     case 1:
         ports.Hand.ShowDecisionButton(6, 0);
         ports.Hand.ShowDecisionButton(7, 1);
-        OpenDecision(session_, 4);
+        OpenDecision(ctx_, 4);
         break;
     case 3: ports.Hand.ShowWaitingBanner(kRebelsWaiting); break;
     case 2: {
         if (m.Revolt) {
-            const std::uint32_t serial = gs.HandSerial;
+            const std::uint32_t serial = gs.Hand.HandSerial;
             PlayEffectSound(ports, "fan.wav");
             PlayEventAnimation(ports, kRevoltAnimation, 2);
-            if (!session_.HandStillOn(serial)) return;
-            DoubleStake(session_);
-            gs.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
-            ShowGuardEmblem(session_);
+            if (!HandStillOn(ctx_.State, serial)) return;
+            DoubleStake(ctx_);
+            gs.Hand.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
+            ShowGuardEmblem(ctx_);
         }
         for (int i = 0; i < 4; ++i) {
             if (m.RawRebelMasks[i] == 0) continue;
@@ -198,28 +197,28 @@ void Decisions::OnRebel(const RebelMessage& m) {
 }
 
 void Decisions::OnKick(const KickMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     ports.Hand.HideWaitingBanner();
     switch (m.Form) {
     case 1:
         ports.Hand.ShowDecisionButton(8, 0);
         ports.Hand.ShowDecisionButton(9, 1);
-        OpenDecision(session_, 5);
+        OpenDecision(ctx_, 5);
         break;
     case 3: ports.Hand.ShowWaitingBanner(kKickWaiting); break;
     case 2: {
         if (m.Kick) {
-            const std::uint32_t serial = gs.HandSerial;
+            const std::uint32_t serial = gs.Hand.HandSerial;
             PlayEffectSound(ports, "ti.wav");
             PlayEventAnimation(ports, kKickAnimation, 1);
-            if (!session_.HandStillOn(serial)) return;
-            DoubleStake(session_);
+            if (!HandStillOn(ctx_.State, serial)) return;
+            DoubleStake(ctx_);
         }
         for (int i = 0; i < 3; ++i) {
             if (m.RawKickerMasks[i] == 0) continue;
             const int view = ViewSeatOfMask(gs, m.KickerMasks[i]);
-            ports.Hand.ShowSign(6 + i, kKickerBoot, view, KickerPlace(view, gs.EmperorSeat, gs.GuardSeat));
+            ports.Hand.ShowSign(6 + i, kKickerBoot, view, KickerPlace(view, gs.Hand.EmperorSeat, gs.Hand.GuardSeat));
         }
         break;
     }

@@ -5,7 +5,7 @@
 #include "play/relay.h"
 #include "session/handler_conventions.h"
 #include "session/process_command.h"
-#include "session/session.h"
+#include "session/resets.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,33 +37,33 @@ std::vector<std::int16_t> Pictures(const ShownList& list, int count) {
 }  // namespace
 
 void HandPlay::OnDeal(const DealMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     const bool dealt = m.DealtCount == kDealtCards;
     // A new hand: the records of the last one never mix into its sheet.
-    session_.ResetResults();
+    ctx_.Control.ResetResults();
 
-    gs.EmperorSeat = -1;
-    gs.GuardSeat = -1;
-    gs.PlayTurn = false;
-    if (dealt) session_.NewGameReset();
+    gs.Hand.EmperorSeat = -1;
+    gs.Hand.GuardSeat = -1;
+    gs.Hand.PlayTurn = false;
+    if (dealt) NewGameReset(ctx_.State, ctx_.Ports.Table);
     if (ports.Lobby.HallExists()) ports.Lobby.PostToHall(kHallMsgDealBegun);
-    session_.StopKeepAlive();
+    StopKeepAlive(ctx_.State, ctx_.Ports);
     ports.Exits.CloseExitConfirmation();
-    gs.ReadyClock = false;
-    gs.PlayClock = false;
-    gs.AnNiuDone[BarReady] = true;
-    gs.GameInProgress = true;
-    ++gs.HandSerial;
+    gs.Link.ReadyClock = false;
+    gs.Link.PlayClock = false;
+    gs.View.AnNiuDone[BarReady] = true;
+    gs.Hand.GameInProgress = true;
+    ++gs.Hand.HandSerial;
     ports.Hand.HideReadyMarks();
 
     // The own hand: the cards that decode; the player is told of the others,
     // and the deal is shown and answered all the same.
     if (dealt && m.Cards) {
-        session_.PlayCardSound("sys010.wav");
+        PlayCardSound(ctx_.Ports, "sys010.wav");
         SeatState& hand = gs.Seats[0];
         hand.CardCount = 0;
-        LowerAll(gs.OwnRaised);
+        LowerAll(gs.Hand.OwnRaised);
         for (int i = 0; i < m.Cards->Count; ++i) {
             hand.Cards[i].Code = m.Cards->Codes[i];
             hand.Cards[i].ImageIndex = static_cast<std::int16_t>(i);
@@ -71,49 +71,49 @@ void HandPlay::OnDeal(const DealMessage& m) {
         }
         if (m.Cards->Undecodable > 0)
             ports.Seats.AddStatusText(kDealUnreadText + std::to_string(m.Cards->Undecodable) + kCardsUnreadText);
-        gs.DealShown = 0;
+        gs.Hand.DealShown = 0;
         ports.Hand.StartDealAnimation(hand.CardCount);
     }
 
     for (int v = 1; v < kViewSeats; ++v) {
-        gs.CardsLeft[v] = kDealtCards;
+        gs.Hand.CardsLeft[v] = kDealtCards;
         gs.Seats[v].CardCount = kDealtCards;
         for (int j = 0; j <= kDealtCards; ++j) gs.Seats[v].Cards[j].ImageIndex = static_cast<std::int16_t>(j);
     }
-    ports.Hand.ShowMultiplierBanner(gs.Multiplier);
+    ports.Hand.ShowMultiplierBanner(gs.Hand.Multiplier);
 }
 
 void HandPlay::OnPlay(const PlayMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     const int trick = m.TrickState;
 
     // 1-2: the last turn's leftovers go.
     ports.Hand.HideWaitingBanner();
     ports.Hand.HideSpeech();
-    ++gs.PlayCount;
-    gs.PlayTurn = false;
+    ++gs.Hand.PlayCount;
+    gs.Hand.PlayTurn = false;
     const int pv = ViewSeatOfMask(gs, m.Header.SeatMask);
 
     // 3: a new trick clears every seat's face-up cards.
     if (NewTrick(trick)) {
         for (int s = 0; s < kViewSeats; ++s) {
-            const auto pictures = Pictures(gs.ShownCards[s], gs.ShownCards[s][kMaxCards]);
+            const auto pictures = Pictures(gs.Hand.ShownCards[s], gs.Hand.ShownCards[s][kMaxCards]);
             if (!pictures.empty()) ports.Hand.HideSeatCards(s, pictures);
         }
     }
 
     // 4: a pass takes the passer's cards off the table and shows its bubble.
     if (m.CardsPlayed == 0) {
-        const int shown = gs.ShownCards[pv][kMaxCards];
-        if (shown >= 1 && shown <= kMaxCards - 1) ports.Hand.HideSeatCards(pv, Pictures(gs.ShownCards[pv], shown));
-        if (gs.PlayCount != 1 && pv != 0) ports.Hand.ShowSpeech(pv, kPassBubbles[pv]);
+        const int shown = gs.Hand.ShownCards[pv][kMaxCards];
+        if (shown >= 1 && shown <= kMaxCards - 1) ports.Hand.HideSeatCards(pv, Pictures(gs.Hand.ShownCards[pv], shown));
+        if (gs.Hand.PlayCount != 1 && pv != 0) ports.Hand.ShowSpeech(pv, kPassBubbles[pv]);
     }
 
     // 5: the local player is next.
     if (m.RawNextMask == gs.Seats[0].SeatMask) {
-        ShownList& prev = gs.PrevShownCards[0];
-        ShownList& shown = gs.ShownCards[0];
+        ShownList& prev = gs.Hand.PrevShownCards[0];
+        ShownList& shown = gs.Hand.ShownCards[0];
         const auto old = Pictures(prev, prev[kMaxCards]);
         if (!old.empty()) ports.Hand.HideSeatCards(0, old);
         prev[kMaxCards] = shown[kMaxCards];
@@ -121,31 +121,31 @@ void HandPlay::OnPlay(const PlayMessage& m) {
         if (!last.empty()) ports.Hand.HideSeatCards(0, last);
         for (int k = 0; k < std::clamp<int>(shown[kMaxCards], 0, kMaxCards); ++k)
             if (shown[k] >= 0 && shown[k] < kMaxCards) prev[k] = shown[k];
-        if (NewTrick(trick)) gs.LastPlay = 0;
+        if (NewTrick(trick)) gs.Hand.LastPlay = 0;
         if (trick < 10) {
-            gs.MustLead = trick == 1;
-            ports.Hand.ShowPlayButtons(gs.MustLead);
-            gs.HintCursor = 0;
-            gs.HintRestart = true;
-            gs.HintFound = 0;
+            gs.Hand.MustLead = trick == 1;
+            ports.Hand.ShowPlayButtons(gs.Hand.MustLead);
+            gs.Hand.HintCursor = 0;
+            gs.Hand.HintRestart = true;
+            gs.Hand.HintFound = 0;
         }
     }
 
     // 6-7: the turn clock moves to the next seat.
-    gs.MyTurn = false;
+    gs.Hand.MyTurn = false;
     const int nv = ViewSeatOfMask(gs, m.NextMask);
     ports.Hand.PlaceTurnClock(nv);
     if (nv == 0) {
-        gs.MyTurn = true;
-        gs.PlayTurn = true;
-        gs.AwaitingPlay = true;
+        gs.Hand.MyTurn = true;
+        gs.Hand.PlayTurn = true;
+        gs.Hand.AwaitingPlay = true;
     }
 
     // 8: another seat's cards face up, those that decode.
     if (m.CardsPlayed != 0) {
         const bool known = m.Cards.has_value();
         const std::span<const CardCode> codes = known ? m.Cards->View() : std::span<const CardCode>{};
-        if (pv != 0) session_.PlayCardSound("sys070.wav");
+        if (pv != 0) PlayCardSound(ctx_.Ports, "sys070.wav");
         const SeatPlay play = RecordSeatPlay(gs, pv, trick, m.CardsPlayed, m.Kind, codes, known);
         if (pv != 0 && known && m.Cards->Undecodable > 0) {
             ports.Seats.AddStatusText(gs.Players[pv].Nickname + kPlayUnreadText + std::to_string(m.Cards->Undecodable) +
@@ -155,10 +155,10 @@ void HandPlay::OnPlay(const PlayMessage& m) {
             if (!play.Hidden.empty()) ports.Hand.HideSeatCards(pv, play.Hidden);
             ports.Hand.DrawSeatPlay(play);
             if (play.GuardCard) {
-                const std::uint32_t serial = gs.HandSerial;
+                const std::uint32_t serial = gs.Hand.HandSerial;
                 PlayEffectSound(ports, "liangjian.wav");
                 PlayEventAnimation(ports, kGuardShown, 1);
-                if (!session_.HandStillOn(serial)) return;
+                if (!HandStillOn(ctx_.State, serial)) return;
             }
             // The speech, the count and the badge come after the guard card's animation.
             ports.Hand.FinishSeatPlay(play);
@@ -166,31 +166,31 @@ void HandPlay::OnPlay(const PlayMessage& m) {
     }
 
     // 9-13: the play countdown.
-    gs.PlayClock = true;
-    if (gs.MyTurn && gs.BigJokerPlayed) {
+    gs.Link.PlayClock = true;
+    if (gs.Hand.MyTurn && gs.Hand.BigJokerPlayed) {
         // Nothing beats a big joker: the turn ends at once.
         ports.Table.HidePlayButtons(0, 2);
-        gs.Countdown = 0;
-        gs.BigJokerPlayed = false;
-        gs.AutoPass = true;
+        gs.Hand.Countdown = 0;
+        gs.Hand.BigJokerPlayed = false;
+        gs.Hand.AutoPass = true;
     } else {
-        gs.Countdown = gs.TurnSeconds;
+        gs.Hand.Countdown = gs.Hand.TurnSeconds;
     }
-    ports.Hand.ShowTurnClock(nv, gs.Countdown);
-    if (trick == 1 || trick == 9 || trick == 10) gs.LastPlay = 0;
-    if (trick == 10) gs.PlayTurn = false;
+    ports.Hand.ShowTurnClock(nv, gs.Hand.Countdown);
+    if (trick == 1 || trick == 9 || trick == 10) gs.Hand.LastPlay = 0;
+    if (trick == 10) gs.Hand.PlayTurn = false;
 }
 
 void HandPlay::OnHandOver(const HandOverMessage& m) {
-    GameState& gs = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& gs = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     ports.Table.HideCountdown();
-    gs.PlayClock = false;
+    gs.Link.PlayClock = false;
     ports.Results.ClearResultLists();
     ports.Hand.HideSigns();
     ports.Table.HideDecisionButtons(0, 9);
     ports.Hand.HideMultiplierBanner();
-    session_.ShowResult(m);
+    ctx_.Control.ShowResult(m);
 }
 
 }  // namespace qintar

@@ -62,21 +62,21 @@ void HandResult::ShowResult(const HandOverMessage& m) {
 }
 
 void HandResult::Close(const ResultSheet& sheet) {
-    ++state_.GameCount;
-    view_.AddHeroGame(PadSpaces(std::to_string(state_.GameCount), kGameNumberWidth));
-    if (!state_.NoPopups) view_.PopUpScore();
+    ++state_.View.GameCount;
+    view_.AddHeroGame(PadSpaces(std::to_string(state_.View.GameCount), kGameNumberWidth));
+    if (!state_.View.NoPopups) view_.PopUpScore();
     ports_.Table.SetStatusLine(0, kContinueText);
-    state_.AnNiuDone[BarReady] = false;
-    state_.GameInProgress = false;
-    state_.TableStarted = false;
+    state_.View.AnNiuDone[BarReady] = false;
+    state_.Hand.GameInProgress = false;
+    state_.View.TableStarted = false;
     ports_.Table.SetStatusLine(1, kStartsSoonText);
-    if (!state_.IsSpectator) {
-        state_.ReadyClock = true;
+    if (!state_.View.IsSpectator) {
+        state_.Link.ReadyClock = true;
         loop_.RestartReadyCountdown();
-        state_.Countdown = kReadySeconds;
+        state_.Hand.Countdown = kReadySeconds;
         ports_.Table.ShowCountdown(kReadySeconds, false);
     }
-    history_.SaveGameSheet(state_.GameCount, sheet.Lists);
+    history_.SaveGameSheet(state_.View.GameCount, sheet.Lists);
 }
 
 }  // namespace qintar

@@ -15,4 +15,24 @@ void PlayEffectSound(const Ports& ports, const std::string& name) {
     ports.Sound.SetWaveVolume(3000);
 }
 
+void PlayCardSound(const Ports& ports, const char* name) {
+    if (!ports.Sound.SoundOn()) return;
+    ports.Sound.PlayWave(std::string("../common/pk/") + name, false);
+    ports.Sound.SetWaveVolume(3000);
+}
+
+bool HandStillOn(const GameState& state, std::uint32_t serial) {
+    return state.Hand.GameInProgress && state.Link.LoggedIn && state.Hand.HandSerial == serial;
+}
+
+void StopKeepAlive(GameState& state, const Ports& ports) {
+    state.Link.KeepAliveOn = false;
+    ports.Timers.SetKeepAliveTimer(false);
+}
+
+void ToggleExitDialog(const HandlerContext& context, bool topmost) {
+    const GameState& state = context.State;
+    context.Ports.Exits.ToggleExitDialog(state.Hand.GameInProgress && !state.View.IsSpectator, topmost);
+}
+
 }  // namespace qintar

@@ -1,9 +1,11 @@
-// What every command handler does the same way: the event animation and the
-// effect sound.
+// What every command handler does the same way: the event animation, the
+// effect and card sounds, the check after a wait, the keep-alive's stop and
+// the exit dialog.
 #pragma once
 
-#include "session/ports.h"
+#include "session/handler_context.h"
 
+#include <cstdint>
 #include <string>
 
 namespace qintar {
@@ -16,5 +18,19 @@ void PlayEventAnimation(const Ports& ports, int resId, int loops);
 // Plays one of the game's sounds ("../common/qintar/" + name) once at full
 // volume, only while effect sounds are wanted.
 void PlayEffectSound(const Ports& ports, const std::string& name);
+
+// Plays one of the card sounds ("../common/pk/" + name) while effect sounds are wanted.
+void PlayCardSound(const Ports& ports, const char* name);
+
+// True while the hand of deal `serial` is still being played at a live table:
+// code after a wait checks it before going on.
+bool HandStillOn(const GameState& state, std::uint32_t serial);
+
+// The keep-alive stops (each deal).
+void StopKeepAlive(GameState& state, const Ports& ports);
+
+// The exit dialog shown, or hidden when it shows; its warning line is decided
+// at every showing, never once for good.
+void ToggleExitDialog(const HandlerContext& context, bool topmost);
 
 }  // namespace qintar

@@ -1,30 +1,30 @@
-// The command handlers by theme. Each theme gets the session (its state, link
-// and ports) and the typed messages of its commands.
+// The command handlers by theme. Each theme gets the handler context (the
+// state, the link, the ports and the session's own calls) and the typed
+// messages of its commands.
 #pragma once
 
 #include "protocol/server_messages.h"
+#include "session/handler_context.h"
 
 #include <string>
 
 namespace qintar {
 
-class Session;
-
 // The login and reconnect replies.
 class LoginReplies {
 public:
-    explicit LoginReplies(Session& session) : session_(session) {}
+    explicit LoginReplies(const HandlerContext& context) : ctx_(context) {}
     void OnLoginReply(const LoginReplyMessage& m);
     void OnReconnectReply(const ReconnectReplyMessage& m);
 
 private:
-    [[maybe_unused]] Session& session_;
+    HandlerContext ctx_;
 };
 
 // Players coming, getting ready and going.
 class Seating {
 public:
-    explicit Seating(Session& session) : session_(session) {}
+    explicit Seating(const HandlerContext& context) : ctx_(context) {}
     void OnPlayerJoined(const PlayerJoinedMessage& m);
     void OnPlayerLeft(const PlayerLeftMessage& m);
     void OnPlayerReady(const PlayerReadyMessage& m);
@@ -33,38 +33,38 @@ private:
     void UpdateSeat(int view, const PlayerJoinedMessage& m);
     void ShowSeatedPlayer(int view);
 
-    Session& session_;
+    HandlerContext ctx_;
 };
 
 // The four decision phases.
 class Decisions {
 public:
-    explicit Decisions(Session& session) : session_(session) {}
+    explicit Decisions(const HandlerContext& context) : ctx_(context) {}
     void OnEmperor(const EmperorMessage& m);
     void OnGuard(const GuardMessage& m);
     void OnRebel(const RebelMessage& m);
     void OnKick(const KickMessage& m);
 
 private:
-    Session& session_;
+    HandlerContext ctx_;
 };
 
 // The deal, the plays and the hand-over.
 class HandPlay {
 public:
-    explicit HandPlay(Session& session) : session_(session) {}
+    explicit HandPlay(const HandlerContext& context) : ctx_(context) {}
     void OnDeal(const DealMessage& m);
     void OnPlay(const PlayMessage& m);
     void OnHandOver(const HandOverMessage& m);
 
 private:
-    Session& session_;
+    HandlerContext ctx_;
 };
 
 // The game or the table ending early.
 class Aborts {
 public:
-    explicit Aborts(Session& session) : session_(session) {}
+    explicit Aborts(const HandlerContext& context) : ctx_(context) {}
     void OnGameAborted(const GameAbortedMessage& m);
     void OnTableClosed(const TableClosedMessage& m);
 
@@ -77,17 +77,17 @@ private:
     // A spectator's client ends with a message after every departure.
     void SpectatorEnds();
 
-    Session& session_;
+    HandlerContext ctx_;
 };
 
 // Chat lines from the table.
 class ChatRelay {
 public:
-    explicit ChatRelay(Session& session) : session_(session) {}
+    explicit ChatRelay(const HandlerContext& context) : ctx_(context) {}
     void OnChatLine(const ChatLineMessage& m);
 
 private:
-    [[maybe_unused]] Session& session_;
+    HandlerContext ctx_;
 };
 
 }  // namespace qintar

@@ -1,6 +1,5 @@
 #include "link/hall_messages.h"
 #include "session/handlers.h"
-#include "session/session.h"
 
 namespace qintar {
 
@@ -20,25 +19,25 @@ constexpr std::int16_t kHideAllTurnSeconds = 2;
 }  // namespace
 
 void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     // Whatever the result: keep-alives from now on.
     ports.Timers.SetKeepAliveTimer(true);
-    state.ReconnectPending = false;
+    state.Link.ReconnectPending = false;
 
     if (m.Result == kAccepted) {
-        state.LoggedIn = true;
+        state.Link.LoggedIn = true;
         // A new logged-in link: commands held from a lost one go out on it.
-        state.HoldSendQueue = false;
+        state.Link.HoldSendQueue = false;
         ports.Lobby.PostToHall(kHallMsgConnected);
-        state.MaxTimeouts = m.MaxTimeouts;
+        state.Hand.MaxTimeouts = m.MaxTimeouts;
         ports.Seats.ClearStatusLine(0);
         ports.Seats.ClearStatusLine(1);
         ports.Table.SetStatusLine(0, kLoginAcceptedText);
         ports.Table.SetStatusLine(1, std::string(kWelcomeText) + kWebHost);
-        state.TurnSeconds = state.BossKeyMode ? kHideAllTurnSeconds : m.TurnSeconds;
-        state.AdvertUrl = m.AdvertUrl;
-        if (!state.AdvertUrl.empty()) ports.Advert.ShowAdvert(state.AdvertUrl);
+        state.Hand.TurnSeconds = state.View.BossKeyMode ? kHideAllTurnSeconds : m.TurnSeconds;
+        state.View.AdvertUrl = m.AdvertUrl;
+        if (!state.View.AdvertUrl.empty()) ports.Advert.ShowAdvert(state.View.AdvertUrl);
         return;
     }
 
@@ -47,28 +46,28 @@ void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
     ports.Table.SetStatusLine(0, m.Result == kStartFailed ? kStartFailedText : kLoginRefusedText);
     if (!ports.Lobby.RestoreHall()) return;  // no lobby: the process is already ending
     if (m.Result != kStartFailed) {
-        session_.EndProcessAfterNotice(kLoginRefusedBox, false);
+        ctx_.Control.EndProcessAfterNotice(kLoginRefusedBox, false);
         return;
     }
-    session_.EndProcess();
+    ctx_.Control.EndProcess();
 }
 
 void LoginReplies::OnReconnectReply(const ReconnectReplyMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     if (m.Accepted) {
-        state.LoggedIn = true;
-        state.Reconnected = true;
+        state.Link.LoggedIn = true;
+        state.Link.Reconnected = true;
         // The reply has come: the lobby's queries are answered from the table's state again.
-        state.ReconnectPending = false;
+        state.Link.ReconnectPending = false;
         ports.Seats.ClearStatusLine(0);
         ports.Seats.ClearStatusLine(1);
         ports.Table.SetStatusLine(0, kReconnectAcceptedText);
         // The commands queued while the link was down go out now, after the reconnect.
-        state.HoldSendQueue = false;
+        state.Link.HoldSendQueue = false;
         return;
     }
-    session_.EndProcessAfterNotice(kReconnectRefusedBox, true);
+    ctx_.Control.EndProcessAfterNotice(kReconnectRefusedBox, true);
 }
 
 }  // namespace qintar

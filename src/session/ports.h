@@ -154,18 +154,6 @@ public:
     virtual void SleepSeconds(float seconds) = 0;
 };
 
-// Waiting on the real event loop.
-class EventLoopWait final : public WaitPort {
-public:
-    void WaitSeconds(float seconds) override;
-    void SleepSeconds(float seconds) override;
-    // Tests and demos shorten every wait; 1.0 is the real time.
-    void SetTimeScale(double scale) { scale_ = scale; }
-
-private:
-    double scale_ = 1.0;
-};
-
 // What the windows ask of the session when the player acts.
 class TableActions {
 public:

@@ -1,11 +1,12 @@
 // `ProcessCommand`: the one place a received command takes effect. It keeps
 // the echo tag, decodes the command once into its typed, bounded message and
-// routes it to the handler of its theme.
+// routes it to the handler of its theme (`SessionHandlers`).
 #pragma once
 
 #include "core/game_state.h"
 #include "protocol/command.h"
 #include "protocol/server_messages.h"
+#include "session/handlers.h"
 #include "session/seat_view.h"
 
 namespace qintar {
@@ -29,6 +30,37 @@ public:
     virtual void Handle(const TableClosedMessage& m) = 0;
     virtual void Handle(const PlayerReadyMessage& m) = 0;
     virtual void Handle(const ReconnectReplyMessage& m) = 0;
+};
+
+// Every message to the handler of its theme.
+class SessionHandlers final : public MessageHandlers {
+public:
+    explicit SessionHandlers(const HandlerContext& c)
+        : login_(c), seating_(c), decisions_(c), hand_(c), aborts_(c), chat_(c) {}
+
+    void Handle(const DealMessage& m) override { hand_.OnDeal(m); }
+    void Handle(const EmperorMessage& m) override { decisions_.OnEmperor(m); }
+    void Handle(const GuardMessage& m) override { decisions_.OnGuard(m); }
+    void Handle(const RebelMessage& m) override { decisions_.OnRebel(m); }
+    void Handle(const KickMessage& m) override { decisions_.OnKick(m); }
+    void Handle(const PlayMessage& m) override { hand_.OnPlay(m); }
+    void Handle(const HandOverMessage& m) override { hand_.OnHandOver(m); }
+    void Handle(const GameAbortedMessage& m) override { aborts_.OnGameAborted(m); }
+    void Handle(const LoginReplyMessage& m) override { login_.OnLoginReply(m); }
+    void Handle(const ChatLineMessage& m) override { chat_.OnChatLine(m); }
+    void Handle(const PlayerJoinedMessage& m) override { seating_.OnPlayerJoined(m); }
+    void Handle(const PlayerLeftMessage& m) override { seating_.OnPlayerLeft(m); }
+    void Handle(const TableClosedMessage& m) override { aborts_.OnTableClosed(m); }
+    void Handle(const PlayerReadyMessage& m) override { seating_.OnPlayerReady(m); }
+    void Handle(const ReconnectReplyMessage& m) override { login_.OnReconnectReply(m); }
+
+private:
+    LoginReplies login_;
+    Seating seating_;
+    Decisions decisions_;
+    HandPlay hand_;
+    Aborts aborts_;
+    ChatRelay chat_;
 };
 
 class CommandDispatcher {

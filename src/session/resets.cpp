@@ -12,9 +12,9 @@ void ClearHands(GameState& state) {
         for (CardSlot& slot : seat.Cards) slot.ImageIndex = -1;
         seat.CardCount = 0;
     }
-    LowerAll(state.OwnRaised);
-    state.JoinCount = 0;
-    state.GameInProgress = false;
+    LowerAll(state.Hand.OwnRaised);
+    state.View.JoinCount = 0;
+    state.Hand.GameInProgress = false;
 }
 
 void ClearHandsAndQueues(GameState& state, CommandLink& link) {
@@ -24,30 +24,30 @@ void ClearHandsAndQueues(GameState& state, CommandLink& link) {
 
 void ResetHandState(GameState& state) {
     for (int v = 0; v < kViewSeats; ++v) {
-        const RowOrigin row = SeatRowOrigin(v, state.ScreenScaleX, state.ScreenScaleY);
+        const RowOrigin row = SeatRowOrigin(v, state.View.ScreenScaleX, state.View.ScreenScaleY);
         state.Seats[v].RowLeft = row.Left;
         state.Seats[v].RowTop = row.Top;
     }
-    state.CardBaseTop = static_cast<std::int16_t>(CardBaseTopFor(state.ScreenScaleY));
+    state.View.CardBaseTop = static_cast<std::int16_t>(CardBaseTopFor(state.View.ScreenScaleY));
 
-    for (auto& shown : state.ShownCards) shown.fill(0);
-    for (auto& shown : state.PrevShownCards) shown.fill(0);
-    state.DecisionClock = false;
-    state.ClockTicks = 0;
-    state.NoSecretGuard = true;
-    state.HintRestart = true;
-    state.HintFound = 0;
-    for (int v = 1; v < kViewSeats; ++v) state.PlayedCount[v] = 0;
-    state.Multiplier = 1;
-    state.LastPlayerView = 0;
-    state.RetryCount = 0;
-    state.ReconnectCountdown = 0;
-    state.PlayCount = 0;
-    state.BigJokerPlayed = false;
-    state.AutoPass = false;
+    for (auto& shown : state.Hand.ShownCards) shown.fill(0);
+    for (auto& shown : state.Hand.PrevShownCards) shown.fill(0);
+    state.Link.DecisionClock = false;
+    state.Link.ClockTicks = 0;
+    state.Hand.NoSecretGuard = true;
+    state.Hand.HintRestart = true;
+    state.Hand.HintFound = 0;
+    for (int v = 1; v < kViewSeats; ++v) state.Hand.PlayedCount[v] = 0;
+    state.Hand.Multiplier = 1;
+    state.Hand.LastPlayerView = 0;
+    state.Link.RetryCount = 0;
+    state.Link.ReconnectCountdown = 0;
+    state.Hand.PlayCount = 0;
+    state.Hand.BigJokerPlayed = false;
+    state.Hand.AutoPass = false;
     for (SeatState& seat : state.Seats) seat.CardCount = 0;
-    state.DealShown = 0;
-    state.OutCount = 0;
+    state.Hand.DealShown = 0;
+    state.Hand.OutCount = 0;
 }
 
 void NewGameReset(GameState& state, TableView& table) {
@@ -56,9 +56,9 @@ void NewGameReset(GameState& state, TableView& table) {
 }
 
 void ResetTableState(GameState& state) {
-    state.AnNiuDone.fill(false);
-    state.AnNiuDone[BarReady] = true;
-    for (auto& games : state.GameWinners) games.fill(false);
+    state.View.AnNiuDone.fill(false);
+    state.View.AnNiuDone[BarReady] = true;
+    for (auto& games : state.View.GameWinners) games.fill(false);
 }
 
 }  // namespace qintar

@@ -11,34 +11,34 @@
 
 namespace qintar {
 
-// The result windows `Score` and `Hero`, and the seat labels a result
-// changes: what seating, the end of a hand, the aborts, a press on the table
-// and leaving ask of them.
+// The result windows (the sheet of the hand and the table of hands played),
+// and the seat texts a result changes: what seating, the end of a hand, the
+// aborts, a press on the table and leaving ask of them.
 class ResultWindows {
 public:
     virtual ~ResultWindows() = default;
-    // A seat taken: its column heads and portraits in `Score` and `Hero`.
+    // A seat taken: its column heads and portraits in both result windows.
     virtual void ShowSeatInResults(int view, const std::string& nickname, int avatarIndex) = 0;
-    // Each hand-over record: `Score`'s ten lists emptied.
+    // Each hand-over record: the sheet's ten lists emptied.
     virtual void ClearResultLists() = 0;
-    // `Score`: its ten lists replaced by the sheet, its names coloured.
+    // The sheet's ten lists replaced, its names coloured.
     virtual void ShowSheet(const SheetLists& lists, const std::array<NameColour, kViewSeats>& names) = 0;
-    // `Hero`: one more line in `Grade`(v) and the total in `sunScore`(v).
+    // The table of hands: one more grade line at seat v and its total.
     virtual void AddHeroScore(int view, const std::string& grade, const std::string& total) = 0;
-    // `Hero`: one more line in `Num`, the game number.
+    // The table of hands: one more line of game numbers.
     virtual void AddHeroGame(const std::string& numberLine) = 0;
-    // `Level`(v) and `Cash`(v) of the table.
+    // The seat's level and coins on the table.
     virtual void ShowSeatLevel(int view, const std::string& title) = 0;
     virtual void ShowSeatCash(int view, const std::string& text) = 0;
     // The first count cards of a seat sorted into hand order and laid face up.
     virtual void LayoutResultCards(int view, int count) = 0;
-    // `Score` centred over the table, topmost and shown.
+    // The sheet centred over the table, topmost and shown.
     virtual void PopUpScore() = 0;
-    // `Hero` shown, not modal (the table closed, a player left the game).
+    // The table of hands shown, not modal (the table closed, a player left the game).
     virtual void ShowHero() = 0;
-    // `Score` shown (players out of coins).
+    // The sheet shown (players out of coins).
     virtual void ShowScore() = 0;
-    // `Hero` and `Score` hidden.
+    // Both result windows hidden.
     virtual void HideResultWindows() = 0;
     // Leaving the table: both windows emptied (names yellow) and hidden.
     virtual void ClearResults() = 0;
@@ -57,16 +57,16 @@ public:
 class BarWindows {
 public:
     virtual ~BarWindows() = default;
-    // `Hero` and `Score` hidden.
+    // Both result windows hidden.
     virtual void HideResultWindows() = 0;
-    // The own ready mark `OK`(0) shown in front.
+    // The own ready mark shown in front.
     virtual void ShowOwnReadyMark() = 0;
-    // 隐藏: the table minimised, `Hero` and `Score` hidden (the bar's
+    // 隐藏: the table minimised, both result windows hidden (the bar's
     // neighbours hide the rest).
     virtual void HideTable() = 0;
-    // 战绩: `Score` centred; hidden when shown, else filled with the sheet of that game and shown.
+    // 战绩: the sheet centred; hidden when shown, else filled with the sheet of that game and shown.
     virtual void ToggleScoreSheet(int game) = 0;
-    // 历史: `Hero` centred and shown or hidden.
+    // 历史: the table of hands centred and shown or hidden.
     virtual void ToggleHero() = 0;
     // 规则: the rules page in the desktop's browser.
     virtual void OpenRulesPage() = 0;
@@ -82,7 +82,7 @@ public:
     virtual void ToggleChatHistory() = 0;
     // 设置: the sound settings shown or hidden.
     virtual void ToggleSoundSettings() = 0;
-    // 隐藏: `Talk`, `huifu` and `VosSet` hidden.
+    // 隐藏: the chat history, the phrase window and the sound settings hidden.
     virtual void HideSideWindows() = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "session/handlers.h"
-#include "session/session.h"
+#include "session/resets.h"
+#include "session/seat_view.h"
 #include "session/stay.h"
 
 namespace qintar {
@@ -18,12 +19,12 @@ int WealthClass(double coins) { return coins >= kRichCoins ? 2 : coins >= kWellO
 }  // namespace
 
 void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     // A join must name exactly one seat and a player: anything else cannot be placed.
     if (!IsSingleSeatMask(m.JoinerMask) || m.Account.empty()) return;
 
-    state.BackToHall = false;
+    state.View.BackToHall = false;
     const std::string& account = m.Account;
     // The own seat is learned from the first join whose [6] names exactly one seat.
     if (state.Seats[0].SeatMask == 0 && IsSingleSeatMask(m.Header.SeatMask))
@@ -38,7 +39,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         return;
     }
 
-    ++state.JoinCount;
+    ++state.View.JoinCount;
     // One account at one seat, one player in a seat: the same account elsewhere,
     // or another player in this seat, is refused with the notice.
     bool refused = !holder.empty() && holder != account;
@@ -48,19 +49,19 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         ports.Process.ShowNotice(kSameSeatText, {});
         return;
     }
-    if (view == 0) state.AnNiuDone[BarReady] = false;
+    if (view == 0) state.View.AnNiuDone[BarReady] = false;
 
     // The players seated, this one among them.
     std::int16_t present = 1;
     for (int u = 0; u < kViewSeats; ++u)
         if (u != view && !SeatedAccount(state, ports.Seats, u).empty() && ports.Seats.SeatNamed(u)) ++present;
-    state.PlayersPresent = present;
-    if (state.PlayersPresent == kFullTable) {
+    state.View.PlayersPresent = present;
+    if (state.View.PlayersPresent == kFullTable) {
         ports.Seats.RestoreTable();
         if (!ports.Lobby.MinimizeHall()) return;  // no lobby: the process is ending
     }
     state.Seats[view].Account = account;
-    if (view == 0 && !state.OwnCameraOn) ports.Video.StartOwnCamera();
+    if (view == 0 && !state.View.OwnCameraOn) ports.Video.StartOwnCamera();
     if (view != 0) state.Seats[view].SeatMask = m.JoinerMask;
 
     PlayerInfo& player = state.Players[view];
@@ -70,27 +71,27 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
 
     ports.Seats.SetReadyMarkClass(view, WealthClass(player.Coins));
     if (m.Ready) ports.Seats.ShowReadyMark(view);
-    PrepareIfAllReady(session_);
+    PrepareIfAllReady(ctx_);
 
     ShowSeatedPlayer(view);
 
-    if (state.PlayersPresent == kFullTable && !state.TableStarted) {
-        session_.NewGameReset();
-        session_.ClearHands();
-        state.TableStarted = true;
+    if (state.View.PlayersPresent == kFullTable && !state.View.TableStarted) {
+        NewGameReset(ctx_.State, ctx_.Ports.Table);
+        ClearHands(ctx_.State);
+        state.View.TableStarted = true;
         ports.Table.SetStatusLine(0, kTableFullText);
     }
-    if (state.JoinCount == kJoinsForVoices) {
-        state.JoinCount = kJoinsForVoices + 1;
-        AssignVoices(state.Players, [this] { return session_.Random(); });
+    if (state.View.JoinCount == kJoinsForVoices) {
+        state.View.JoinCount = kJoinsForVoices + 1;
+        AssignVoices(state.Players, [this] { return ctx_.Control.Random(); });
     }
 }
 
 // A seated player's portrait and labels, the seat in the result windows, and
 // the seat's video asked for.
 void Seating::ShowSeatedPlayer(int view) {
-    const GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    const GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     const PlayerInfo& player = state.Players[view];
     const int avatar = AvatarIndex(player.AvatarCode);
     ports.Seats.ShowPlayer(view, player, avatar);
@@ -102,9 +103,9 @@ void Seating::ShowSeatedPlayer(int view) {
 // date. Nobody arrives: nothing is counted, the table is not reset, the voices
 // stay, and during a hand the ready marks and the hand are left alone.
 void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
-    if (view == 0 && !state.OwnCameraOn) ports.Video.StartOwnCamera();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
+    if (view == 0 && !state.View.OwnCameraOn) ports.Video.StartOwnCamera();
 
     PlayerInfo& player = state.Players[view];
     PlayerInfo updated = m.Player;
@@ -114,29 +115,29 @@ void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
     player = updated;
 
     ports.Seats.SetReadyMarkClass(view, WealthClass(player.Coins));
-    if (!state.GameInProgress) {
+    if (!state.Hand.GameInProgress) {
         if (m.Ready) ports.Seats.ShowReadyMark(view);
-        PrepareIfAllReady(session_);
+        PrepareIfAllReady(ctx_);
     }
     ShowSeatedPlayer(view);
 }
 
 void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
-    GameState& state = session_.State();
-    const Ports& ports = session_.GetPorts();
+    GameState& state = ctx_.State;
+    const Ports& ports = ctx_.Ports;
     const std::string& account = m.Account;
     if (account == state.Seats[0].Account) {
-        session_.EndProcess();
+        ctx_.Control.EndProcess();
         return;
     }
-    state.ReadyClock = false;
+    state.Link.ReadyClock = false;
     if (!account.empty()) {
         for (int v = 1; v < kViewSeats; ++v) {
             if (state.Seats[v].Account != account) continue;
-            state.TableStarted = false;
-            --state.PlayersPresent;
+            state.View.TableStarted = false;
+            --state.View.PlayersPresent;
             ports.Seats.ClearSeat(v);
-            ports.Table.SetStatusLine(0, state.Players[v].Nickname + kLeftText + ClockText(session_.LocalTime()));
+            ports.Table.SetStatusLine(0, state.Players[v].Nickname + kLeftText + ClockText(ctx_.Control.LocalTime()));
             state.Seats[v].Account.clear();
             ClearPlayerRecord(state.Players[v]);
             ports.Seats.ClearSideName(v);
@@ -144,18 +145,18 @@ void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
         }
         ports.Video.CloseAccountSlots(account);
     }
-    if (state.IsSpectator) session_.EndProcessAfterNotice(kSpectatorEndText, false);
+    if (state.View.IsSpectator) ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
 }
 
 void Seating::OnPlayerReady(const PlayerReadyMessage& m) {
-    GameState& state = session_.State();
-    SeatView& seats = session_.GetPorts().Seats;
+    GameState& state = ctx_.State;
+    SeatView& seats = ctx_.Ports.Seats;
     if (m.Ready) {
         for (int v = 0; v < kViewSeats; ++v) {
             if (seats.SeatNamed(v) && state.Seats[v].Account == m.Account) seats.ShowReadyMark(v);
         }
     }
-    PrepareIfAllReady(session_);
+    PrepareIfAllReady(ctx_);
 }
 
 }  // namespace qintar

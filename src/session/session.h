@@ -1,13 +1,15 @@
 // The session at the table: every received command handled by theme, the
-// countdowns with their automatic answers, the own play and hints, and the
-// table's resets and leaving. It works on the shared state and the link and
-// reaches everything else through its ports.
+// countdowns with their automatic answers, the own play and hints, the chat
+// lines the player sends, and the table's resets and leaving. It works on the
+// shared state and the link and reaches everything else through its ports.
 #pragma once
 
 #include "core/game_state.h"
 #include "link/command_link.h"
 #include "link/link_client.h"
 #include "link/main_loop.h"
+#include "session/chat_session.h"
+#include "session/handler_context.h"
 #include "session/ports.h"
 #include "session/process_command.h"
 
@@ -19,7 +21,7 @@ namespace qintar {
 
 class HandResult;
 
-class Session final : public LinkClient, public TableActions {
+class Session final : public LinkClient, public TableActions, public SessionControl {
 public:
     // The loop may still be under construction: it is used only once commands flow.
     Session(GameState& state, CommandLink& link, MainLoop& loop, Ports ports);
@@ -31,6 +33,10 @@ public:
     CommandLink& Link() { return link_; }
     MainLoop& Loop() { return loop_; }
     const Ports& GetPorts() const { return ports_; }
+    // What the handlers by theme and the button bar work with.
+    const HandlerContext& Context() const { return context_; }
+    // What the chat windows report to.
+    ChatInput& Chat() { return chat_; }
 
     // LinkClient.
     void ProcessCommand(Command& cmd) override;
@@ -54,14 +60,6 @@ public:
     void ClickPlayButton(int button) override;
     void DealAnimationStep() override;
 
-    // The keep-alive stops (each deal).
-    void StopKeepAlive();
-    // True while the hand of deal `serial` is still being played at a live table:
-    // code after a wait checks it before going on.
-    bool HandStillOn(std::uint32_t serial) const;
-    // Plays one of the card sounds ("../common/pk/" + name) while effect sounds are wanted.
-    void PlayCardSound(const char* name);
-
     // The own hand.
     // Raises the suggested lead among the own cards.
     void HintLead();
@@ -81,27 +79,27 @@ public:
     // Leaving. `LeaveTable` closes the other seats' video and, while connected,
     // writes `CmdLeave` and waits a moment for it to leave; the lobby's orders
     // wait meanwhile. `ResetTable` clears everything of the stay at the table.
-    void LeaveTable();
-    void ResetTable();
+    void LeaveTable() override;
+    void ResetTable() override;
 
     // Ends the process: no tick runs any more.
-    void EndProcess();
+    void EndProcess() override;
     // A notice for the player that does not wait, then the end of the process
     // once it is closed, the lobby restored first when asked. The main loop
     // stops at once, so no command or countdown runs while the notice shows.
-    void EndProcessAfterNotice(const std::string& text, bool restoreHall);
+    void EndProcessAfterNotice(const std::string& text, bool restoreHall) override;
 
     // The end of a hand. The hand-over handler hands every record to
     // ShowResult(); the deal calls ResetResults() so two hands never mix in
     // one sheet (ResetTable does too). Not owned; null until the program wires it.
     void SetHandResult(HandResult* result) { handResult_ = result; }
-    void ShowResult(const HandOverMessage& m);
-    void ResetResults();
+    void ShowResult(const HandOverMessage& m) override;
+    void ResetResults() override;
 
     // After a game ended for lack of coins: the main loop's watch stops, the
     // other seats are emptied, the link is closed, the rings and counts go back
     // to 0, and the notice with its text shows again.
-    void EndTableSession(const std::string& notice);
+    void EndTableSession(const std::string& notice) override;
 
     // The keep-alive timer's tick: `CmdKeepAlive` queued, the refused-play notice hidden.
     void KeepAliveTick();
@@ -126,8 +124,8 @@ public:
     void TableUnloaded();
 
     // The time of day and the random numbers of the handlers; tests set their own.
-    std::tm LocalTime() const;
-    double Random();
+    std::tm LocalTime() const override;
+    double Random() override;
     void SetLocalTime(std::function<std::tm()> now) { localTime_ = std::move(now); }
     void SetRandom(std::function<double()> random) { random_ = std::move(random); }
 
@@ -147,6 +145,8 @@ private:
     CommandLink& link_;
     MainLoop& loop_;
     Ports ports_;
+    HandlerContext context_{state_, link_, ports_, *this};
+    ChatSession chat_{state_, link_, ports_.Chat};
     std::unique_ptr<MessageHandlers> handlers_;
     HandResult* handResult_ = nullptr;
     CommandDispatcher dispatcher_;

@@ -1,6 +1,6 @@
 #include "session/stay.h"
 
-#include "session/session.h"
+#include "session/resets.h"
 
 #include <algorithm>
 #include <array>
@@ -28,14 +28,14 @@ const std::string& SeatedAccount(const GameState& state, const SeatView& seats, 
     return (view == 0 || seats.SeatNamed(view)) ? state.Seats[view].Account : nobody;
 }
 
-void PrepareIfAllReady(Session& session) {
-    SeatView& seats = session.GetPorts().Seats;
+void PrepareIfAllReady(const HandlerContext& context) {
+    SeatView& seats = context.Ports.Seats;
     for (int v = 1; v < kViewSeats; ++v) {
         if (!seats.ReadyMarkShown(v)) return;
     }
-    session.NewGameReset();
-    session.ClearHands();
-    session.State().TableStarted = true;
+    NewGameReset(context.State, context.Ports.Table);
+    ClearHands(context.State);
+    context.State.View.TableStarted = true;
 }
 
 void AssignVoices(std::array<PlayerInfo, kViewSeats>& players, const std::function<double()>& uniform) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/game_state.h"
+#include "session/handler_context.h"
 #include "session/stay_ports.h"
 
 #include <ctime>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace qintar {
-
-class Session;
 
 // Empties a player record the way a leaving player's seat is emptied: the
 // names, the avatar, the region, the level title, the sex and every number
@@ -30,7 +29,7 @@ const std::string& SeatedAccount(const GameState& state, const SeatView& seats, 
 
 // When the ready marks of the four other seats all show: the table's pictures
 // and the hands are reset for the next hand and the table counts as started.
-void PrepareIfAllReady(Session& session);
+void PrepareIfAllReady(const HandlerContext& context);
 
 // Gives every player of each sex a different voice, drawn by `uniform` (a
 // number in [0, 1)) where possible: voice set "27", voice codes "10" to "50",

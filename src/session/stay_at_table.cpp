@@ -44,26 +44,26 @@ void Session::KeepAliveTick() {
 }
 
 void Session::ReconnectWindowLoaded() {
-    state_.RetryCount = 0;
-    state_.ReconnectCountdown = 0;
+    state_.Link.RetryCount = 0;
+    state_.Link.ReconnectCountdown = 0;
     ports_.Timers.SetReconnectTimers(true, false);
 }
 
 void Session::ReconnectTimerTick() {
-    --state_.ReconnectCountdown;
-    if (state_.ReconnectCountdown > 0) return;
+    --state_.Link.ReconnectCountdown;
+    if (state_.Link.ReconnectCountdown > 0) return;
     ports_.Timers.SetReconnectTimers(false, true);
-    state_.ReconnectCountdown = 0;
+    state_.Link.ReconnectCountdown = 0;
 }
 
 void Session::ReconnectCountTick() {
     // Through a proxy the socket connects to the proxy first: the link counts
     // as back only once the proxy has handed it over.
-    if (state_.LinkOpen && ports_.Connection.Connected()) {
+    if (state_.Link.LinkOpen && ports_.Connection.Connected()) {
         EndReconnectSeries();
-    } else if (state_.RetryCount <= kLastAttempt) {
-        if (state_.GameInProgress) {
-            ++state_.RetryCount;
+    } else if (state_.Link.RetryCount <= kLastAttempt) {
+        if (state_.Hand.GameInProgress) {
+            ++state_.Link.RetryCount;
             Reconnect();
         } else {
             EndReconnectSeries();
@@ -79,17 +79,17 @@ void Session::Reconnect() {
     ports_.Table.SetStatusLine(0, kReconnectingText);
     Command& packet = loop_.LoginPacket();
     packet[kTypeOffset] = CmdReconnect;
-    packet[kEchoTagOffset] = state_.EchoTag[0];
-    packet[kEchoTagOffset + 1] = state_.EchoTag[1];
-    state_.LinkOpen = true;
+    packet[kEchoTagOffset] = state_.Link.EchoTag[0];
+    packet[kEchoTagOffset + 1] = state_.Link.EchoTag[1];
+    state_.Link.LinkOpen = true;
     ports_.Relink.CloseSocket();
     const int proxyType = ports_.Relink.ProxyType();
     if (proxyType == kProxyDirect) {
         ports_.Relink.ConnectDirect();
-        state_.LoginPending = true;
-        state_.TaskTicks[TickLogin] = 0;
+        state_.Link.LoginPending = true;
+        state_.Link.TaskTicks[TickLogin] = 0;
     } else if (proxyType == kProxySocks5) {
-        state_.LoginPending = false;
+        state_.Link.LoginPending = false;
         ports_.Relink.ConnectViaProxy();
     }
 }
@@ -102,7 +102,7 @@ void Session::EndReconnectSeries() {
 void Session::GiveUpReconnecting() {
     ports_.Table.MinimizeTable();
     if (!ports_.Lobby.RestoreHall()) return;
-    state_.TableStarted = false;
+    state_.View.TableStarted = false;
     ResetTable();
     ClearHands();
     NewGameReset();
@@ -114,13 +114,13 @@ void Session::GiveUpReconnecting() {
 
 void Session::ExitConfirmed() {
     ports_.Seats.CloseSpeechBubbles();
-    state_.GameInProgress = false;
+    state_.Hand.GameInProgress = false;
     if (ports_.Connection.Connected()) {
-        state_.LinkWatch = false;
-        state_.TaskTicks[TickLinkWatch] = 0;
+        state_.Link.LinkWatch = false;
+        state_.Link.TaskTicks[TickLinkWatch] = 0;
         LeaveTable();
     }
-    state_.TableStarted = false;
+    state_.View.TableStarted = false;
     ResetTable();
     ClearHands();
     NewGameReset();
@@ -135,8 +135,8 @@ void Session::ExitConfirmed() {
 }
 
 void Session::OtherExitChosen() {
-    state_.BackToHall = true;
-    state_.TableStarted = false;
+    state_.View.BackToHall = true;
+    state_.View.TableStarted = false;
     ResetTable();
     ClearHands();
     NewGameReset();
@@ -152,11 +152,11 @@ void Session::OtherExitChosen() {
 // --- after an abort -----------------------------------------------------------------------------------------------
 
 void Session::EndTableSession(const std::string& notice) {
-    state_.ReadyClock = false;
-    state_.LinkWatch = false;
-    state_.TaskTicks[TickLinkWatch] = 0;
-    state_.GameInProgress = false;
-    state_.TableStarted = false;
+    state_.Link.ReadyClock = false;
+    state_.Link.LinkWatch = false;
+    state_.Link.TaskTicks[TickLinkWatch] = 0;
+    state_.Hand.GameInProgress = false;
+    state_.View.TableStarted = false;
     for (int v = 1; v < kViewSeats; ++v) {
         ports_.Seats.ClearMarkAndPortrait(v);
         ports_.Seats.ClearStatusLine(0);
@@ -165,9 +165,9 @@ void Session::EndTableSession(const std::string& notice) {
     }
     ports_.Connection.CancelConnect();
     ports_.Wait.SleepSeconds(kPauseSeconds);
-    state_.GameCount = 0;
+    state_.View.GameCount = 0;
     link_.ResetQueues();
-    state_.PlayersPresent = 0;
+    state_.View.PlayersPresent = 0;
     ports_.Exits.ShowOtherExit(notice);
 }
 

@@ -10,29 +10,29 @@
 
 namespace qintar {
 
-// The per-seat controls of the table window and the window itself.
+// The seats of the table window and the window itself.
 class SeatView {
 public:
     virtual ~SeatView() = default;
-    // `Nid`(view) has a caption: somebody sits there.
+    // The seat's name shows: somebody sits there.
     virtual bool SeatNamed(int view) const = 0;
-    // `OK`(view) is visible.
+    // The seat's ready mark shows.
     virtual bool ReadyMarkShown(int view) const = 0;
-    // `OK`(view) made visible and brought to the front.
+    // The seat's ready mark shown in front.
     virtual void ShowReadyMark(int view) = 0;
-    // `OK`(view) gets the ready mark of the wealth class 0 to 2.
+    // The seat's ready mark takes the picture of the wealth class 0 to 2.
     virtual void SetReadyMarkClass(int view, int wealthClass) = 0;
-    // The seat shows the player: portrait `AvatarResIds`(avatarIndex), the
-    // names (`name1` or `name2` for views 1 and 4, `Nid` "[tag] nickname"),
-    // the coins and the level title, each as plain text.
+    // The seat shows the player: the portrait of avatarIndex, the names (the
+    // side name for views 1 and 4, the seat's "[tag] nickname"), the coins and
+    // the level title, each as plain text.
     virtual void ShowPlayer(int view, const PlayerInfo& player, int avatarIndex) = 0;
-    // `OK`(view) hidden, `Tou`(view) emptied, `Nid`, `Cash` and `Level` emptied.
+    // The seat's ready mark hidden, its portrait, name, coins and level emptied.
     virtual void ClearSeat(int view) = 0;
-    // `OK`(view) hidden and `Tou`(view) emptied; the labels keep their texts.
+    // The seat's ready mark hidden and its portrait emptied; its texts stay.
     virtual void ClearMarkAndPortrait(int view) = 0;
-    // `name1` (view 1) or `name2` (view 4) emptied; nothing for other views.
+    // The side name of view 1 or 4 emptied; nothing for other views.
     virtual void ClearSideName(int view) = 0;
-    // Status line `Sysmsg`(line) emptied (no item left).
+    // Status line `line` emptied (no item left).
     virtual void ClearStatusLine(int line) = 0;
     // Adds a text to the status area by its two-line rule.
     virtual void AddStatusText(const std::string& text) = 0;
@@ -56,20 +56,21 @@ public:
 class ExitWindowsPort {
 public:
     virtual ~ExitWindowsPort() = default;
-    // `frmExit` hidden when it is shown; otherwise placed over the table's
-    // middle, topmost when asked, its warning line shown only while `warning`,
-    // and shown.
+    // The exit dialog hidden when it is shown; otherwise placed over the
+    // table's middle, topmost when asked, its warning line shown only while
+    // `warning`, and shown.
     virtual void ToggleExitDialog(bool warning, bool topmost) = 0;
-    // `frmExit` unloaded when it is shown (a deal closes an open confirmation).
+    // The exit dialog closed when it is shown (a deal closes an open confirmation).
     virtual void CloseExitConfirmation() = 0;
-    // `frmOtherExit` with the text (plain), topmost, centred over the table, shown.
+    // The notice that the game ended, with the text (plain), topmost, centred
+    // over the table, shown.
     virtual void ShowOtherExit(const std::string& text) = 0;
-    // `frmExit` and `frmOtherExit` closed.
+    // The exit dialog and the game's end notice closed.
     virtual void UnloadExitWindows() = 0;
 };
 
-// The keep-alive timer `TimerKeepAlive` and the reconnect window `frmReconnect`
-// with its timers `TimerReconnect` and `TimerCount`.
+// The keep-alive's timer and the reconnect window with its countdown timer
+// and its attempt timer.
 class LinkTimerPort {
 public:
     virtual ~LinkTimerPort() = default;

@@ -23,12 +23,12 @@ public:
     virtual void HideSpeechBubbles() = 0;
 };
 
-// The advertisement browser `WebBrowser1`.
+// The advertisement.
 class AdvertPort {
 public:
     virtual ~AdvertPort() = default;
-    // Navigates to the login reply's address and makes the browser visible;
-    // an empty address leaves the browser as it is.
+    // Shows the page at the login reply's address; an empty address leaves
+    // the advertisement as it is.
     virtual void ShowAdvert(const std::string& url) = 0;
 };
 

@@ -27,7 +27,7 @@ class AdvertBrowser final : public QObject, public AdvertPort {
     Q_OBJECT
 public:
     // modulePath: the web engine's module, the program's own (ProgramModulePath) or, in tests, the one built.
-    AdvertBrowser(MainForm& form, GameState& state, QString modulePath);
+    AdvertBrowser(MainForm& form, TableViewState& state, QString modulePath);
     ~AdvertBrowser() override;
 
     // The module in the program's folder.
@@ -71,7 +71,7 @@ private:
     void OnRendererGone();
 
     MainForm& form_;
-    GameState& state_;
+    TableViewState& state_;
     QString modulePath_;
     bool moduleTried_ = false;
     AdvertModule* module_ = nullptr;  // the module's own object; the module stays loaded

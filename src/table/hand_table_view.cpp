@@ -71,7 +71,7 @@ void HandTableView::ShowDecisionButton(int button, int steps) {
 }
 
 void HandTableView::ShowDecisionClock() {
-    const double sx = state_.ScreenScaleX, sy = state_.ScreenScaleY;
+    const double sx = state_.View.ScreenScaleX, sy = state_.View.ScreenScaleY;
     const CardPlace clock{800 * sx, 500 * sy};
     MoveTo(form_.Time_Img, clock.Left, clock.Top);
     form_.BringToFront(form_.Time_Img);
@@ -86,7 +86,7 @@ void HandTableView::ShowSign(int sign, int resId, int view, int place) {
     if (sign < 0 || sign >= int(form_.sign.size()) || view < 0 || view >= kViewSeats) return;
     ImageControl* s = form_.sign[sign];
     s->LoadPicture(resId);
-    const CardPlace at = SignPlace(view, place, state_.ScreenScaleX, state_.ScreenScaleY, Frames());
+    const CardPlace at = SignPlace(view, place, state_.View.ScreenScaleX, state_.View.ScreenScaleY, Frames());
     MoveTo(s, at.Left, at.Top);
     s->show();
     form_.BringToFront(s);
@@ -133,7 +133,7 @@ void HandTableView::ShowDealtCard(int slot) {
     if (card == nullptr) return;
     card->SetStretch(true);
     DrawFace(card, state_.Seats[0].Cards[slot].Code);
-    MoveTo(card, DealCardLeft(slot, state_.ScreenScaleX), state_.CardBaseTop);
+    MoveTo(card, DealCardLeft(slot, state_.View.ScreenScaleX), state_.View.CardBaseTop);
     card->show();
     form_.BringToFront(card);
     if (slot > 14) BringStripToFront();
@@ -147,7 +147,7 @@ void HandTableView::LayoutOwnHand() {
     for (int slot = 0; slot < n; ++slot) {
         ImageControl* card = OwnPicture(slot);
         if (card == nullptr) continue;
-        MoveTo(card, OwnHandCardLeft(n, slot, state_.ScreenScaleX), state_.CardBaseTop);
+        MoveTo(card, OwnHandCardLeft(n, slot, state_.View.ScreenScaleX), state_.View.CardBaseTop);
         DrawFace(card, hand.Cards[slot].Code);
         form_.BringToFront(card);
         card->show();
@@ -161,7 +161,7 @@ void HandTableView::DrawOwnCard(int slot) {
 
 void HandTableView::CloseUpOwnHand(int picture) {
     const SeatState& hand = state_.Seats[0];
-    const double sx = state_.ScreenScaleX;
+    const double sx = state_.View.ScreenScaleX;
     if (IsPicture(picture)) {
         ImageControl* gone = form_.cardImage0[picture];
         gone->move(hand.RowLeft, hand.RowTop);
@@ -251,7 +251,7 @@ void HandTableView::ShowPlayButtons(bool mustLead) {
         form_.Operation[i]->show();
     }
     const double width = form_.DesignRect(ControlKey{"Operation", 0}).width();
-    const auto lefts = PlayButtonLefts(mustLead, width, state_.ScreenScaleX);
+    const auto lefts = PlayButtonLefts(mustLead, width, state_.View.ScreenScaleX);
     for (int i = 0; i < 3; ++i) form_.Operation[i]->move(RoundHalfEven(lefts[i]), form_.Operation[i]->y());
     if (mustLead) {
         form_.Operation[2]->setEnabled(false);
@@ -265,7 +265,7 @@ void HandTableView::ResetPlayButtonPictures() {
 }
 
 void HandTableView::PlaceTurnClock(int view) {
-    const double sx = state_.ScreenScaleX, sy = state_.ScreenScaleY;
+    const double sx = state_.View.ScreenScaleX, sy = state_.View.ScreenScaleY;
     const QRectF clockRect = form_.DesignRect(ControlKey{"Time_Img", 0});
     const CardPlace clock = TurnClockPlace(view, clockRect.width(), clockRect.height(), sx, sy, Frames());
     MoveTo(form_.Time_Img, clock.Left, clock.Top);

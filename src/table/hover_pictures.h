@@ -15,7 +15,7 @@ namespace qintar {
 class HoverPictures {
 public:
     // `hideCard` hides the player card when it is shown.
-    HoverPictures(MainForm& form, GameState& state, std::function<void()> hideCard);
+    HoverPictures(MainForm& form, TableViewState& state, std::function<void()> hideCard);
 
     void EnterBar(int button);
     void EnterPlay(int button);
@@ -35,7 +35,7 @@ private:
     void ResetBarAndPlay();
 
     MainForm& form_;
-    GameState& state_;
+    TableViewState& state_;
     std::function<void()> hideCard_;
     std::array<bool, 10> decisionHover_{};
 };

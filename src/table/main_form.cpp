@@ -105,7 +105,7 @@ QListWidget* MakeStatusLine(QWidget* parent) {
 
 }  // namespace
 
-MainForm::MainForm(GameState& state, QWidget* parent) : QWidget(parent), state_(state) {
+MainForm::MainForm(TableViewState& state, QWidget* parent) : QWidget(parent), state_(state) {
     InstallDesignFonts();
     setWindowTitle(QStringLiteral("擎穹"));
     // No system border or title bar: the window paints its own frame.

@@ -30,7 +30,7 @@ using CardImageRow = std::array<ImageControl*, kCardImages>;
 class MainForm : public QWidget {
     Q_OBJECT
 public:
-    explicit MainForm(GameState& state, QWidget* parent = nullptr);
+    explicit MainForm(TableViewState& state, QWidget* parent = nullptr);
 
     // Start-up, in this order: SizeToScreen, (the picture-id tables,)
     // InitTableLayout, ... , InitPlayLayout; the own camera starts right after (PeerVideo).
@@ -140,7 +140,7 @@ private:
     LayoutRect Stored(const ControlKey& key) const;
     void LoadPictureOf(ImageControl* control, int resId);
 
-    GameState& state_;
+    TableViewState& state_;
     ImageResIdTables resIds_;
     WindowGeometry geometry_;
     QWidget* talk_ = nullptr;

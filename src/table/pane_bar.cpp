@@ -65,7 +65,7 @@ void ZoomWindows::ZoomButton(int k) {
     }
     if (windows_[k].isNull()) {
         windows_[k] = new ZoomWindow(
-            k, state_.ScreenScaleX, state_.ScreenScaleY, [this] { return form_.frameGeometry(); }, &form_);
+            k, state_.View.ScreenScaleX, state_.View.ScreenScaleY, [this] { return form_.frameGeometry(); }, &form_);
         connect(windows_[k].data(), &ZoomWindow::Resized, this, [this](int seat) { StartRepaint(seat); });
         connect(windows_[k].data(), &ZoomWindow::Closing, this, [this](int seat) { windows_[seat] = nullptr; });
     }
@@ -217,8 +217,9 @@ void PaneBar::ImgShowClick(int k) {
     form_.vshow1[k]->show();
     form_.BringToFront(form_.vshow1[k]);
     if (k == 3)
-        form_.img_RDinglan->SetPicture(DesignPixmap(
-            state_.ScreenScaleX >= 1.0 ? QStringLiteral("top_right_video") : QStringLiteral("top_right_video_small")));
+        form_.img_RDinglan->SetPicture(DesignPixmap(state_.View.ScreenScaleX >= 1.0
+                                                        ? QStringLiteral("top_right_video")
+                                                        : QStringLiteral("top_right_video_small")));
     video_.StartPaneRepaint(k);
 }
 
@@ -229,7 +230,7 @@ void PaneBar::ImCmdMouseMove(int index) {
         form_.ImCmd[index]->LoadPicture(HoverPicture(index));  // a missing picture leaves the button as it was
     }
     if (index > 3) return;
-    const double sx = state_.ScreenScaleX, sy = state_.ScreenScaleY;
+    const double sx = state_.View.ScreenScaleX, sy = state_.View.ScreenScaleY;
     const QRectF bar = form_.DesignRect({"PicLocal", 0});
     const QRectF button = form_.DesignRect({"ImCmd", index});
     TipRect = QRectF(bar.left() + button.left() + button.width(), bar.top() + 10 * sy, kOwnTips[index].Width * sx,
@@ -257,8 +258,8 @@ void PaneBar::PaneMouseMove(int k) {
     const PlayerInfo& player = state_.Players[k];
     if (card_.CardShown() || player.Nickname.empty()) return;
     const QRectF surface(form_.pic1->mapToGlobal(QPoint(0, 0)), QSizeF(form_.pic1->size()));
-    const QPointF at = PaneCardPlace(k, surface, form_.frameGeometry().height(), card_.CardWidth(), state_.ScreenScaleX,
-                                     state_.ScreenScaleY);
+    const QPointF at = PaneCardPlace(k, surface, form_.frameGeometry().height(), card_.CardWidth(),
+                                     state_.View.ScreenScaleX, state_.View.ScreenScaleY);
     card_.ShowCard(k, player, QPoint(Round(at.x()), Round(at.y())));
 }
 

@@ -39,13 +39,13 @@ ResultTableView::ResultTableView(MainForm& form, GameState& state)
 ResultTableView::~ResultTableView() = default;
 
 ScoreWindow& ResultTableView::Score() {
-    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_, state_.ScreenScaleX);
+    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_, state_.View.ScreenScaleX);
     return *score_;
 }
 
 HeroWindow& ResultTableView::Hero() {
     if (!hero_) {
-        hero_ = std::make_unique<HeroWindow>(&form_, state_.ScreenScaleX);
+        hero_ = std::make_unique<HeroWindow>(&form_, state_.View.ScreenScaleX);
         hero_->OnOpenGame([this](int game) {
             ScoreWindow& score = Score();
             if (score.isVisible()) score.hide();
@@ -57,7 +57,7 @@ HeroWindow& ResultTableView::Hero() {
 }
 
 InformationWindow& ResultTableView::Information() {
-    if (!information_) information_ = std::make_unique<InformationWindow>(&form_, state_.ScreenScaleX);
+    if (!information_) information_ = std::make_unique<InformationWindow>(&form_, state_.View.ScreenScaleX);
     return *information_;
 }
 
@@ -107,8 +107,8 @@ void ResultTableView::LayoutResultCards(int view, int count) {
     count = std::clamp(count, 0, kMaxCards);
     SortHand(seat, count);
     if (view == 0) return;
-    const double sx = state_.ScreenScaleX;
-    const double sy = state_.ScreenScaleY;
+    const double sx = state_.View.ScreenScaleX;
+    const double sy = state_.View.ScreenScaleY;
     const ImageResIdTables& ids = form_.ResIds();
     for (int i = 0; i < count; ++i) {
         const int picture = seat.Cards[i].ImageIndex;
@@ -203,7 +203,7 @@ void ResultTableView::LoadGameSheet(int game) {
     // The winners of games 1 to 200 are known; later games keep the colours shown.
     if (game >= 1 && game <= 200) {
         for (int v = 0; v < kViewSeats; ++v)
-            score.SetNameColour(v, state_.GameWinners[v][game] ? kNameGreen : kNameRed);
+            score.SetNameColour(v, state_.View.GameWinners[v][game] ? kNameGreen : kNameRed);
     }
 }
 
@@ -267,7 +267,7 @@ void ResultTableView::ShowPlayerCard(int view) {
     const QRect table = form_.frameGeometry();
     const QRect surface(form_.pic1->mapTo(&form_, QPoint(0, 0)) + (form_.geometry().topLeft() - table.topLeft()),
                         form_.pic1->size());
-    card.move(PlayerCardPlace(view, table, surface, card.width(), state_.ScreenScaleX));
+    card.move(PlayerCardPlace(view, table, surface, card.width(), state_.View.ScreenScaleX));
     card.Fill(player, view);
     card.show();
 }
@@ -281,7 +281,7 @@ void ResultTableView::ClosePlayerCard() { information_.reset(); }
 bool ResultTableView::CardShown() const { return information_ && information_->isVisible(); }
 
 int ResultTableView::CardWidth() const {
-    return information_ ? information_->width() : InformationWindow::CardWidth(state_.ScreenScaleX);
+    return information_ ? information_->width() : InformationWindow::CardWidth(state_.View.ScreenScaleX);
 }
 
 void ResultTableView::ShowCard(int view, const PlayerInfo& player, QPoint at) {

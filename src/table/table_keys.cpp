@@ -27,7 +27,7 @@ int GameKeyCode(const QKeyEvent& event) {
     }
 }
 
-TableKeys::TableKeys(QWidget& window, GameState& state, TableActions& actions, KeyedWindows& windows)
+TableKeys::TableKeys(QWidget& window, TableViewState& state, TableActions& actions, KeyedWindows& windows)
     : window_(window), state_(state), actions_(actions), windows_(windows) {}
 
 void TableKeys::Pic1KeyDown(int keyCode) {

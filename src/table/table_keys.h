@@ -35,7 +35,7 @@ public:
 
 class TableKeys final : public QObject {
 public:
-    TableKeys(QWidget& window, GameState& state, TableActions& actions, KeyedWindows& windows);
+    TableKeys(QWidget& window, TableViewState& state, TableActions& actions, KeyedWindows& windows);
 
     // `MainForm.pic1.KeyDown` and `MainForm.Chat.KeyDown`.
     void Pic1KeyDown(int keyCode);
@@ -49,7 +49,7 @@ protected:
 
 private:
     QWidget& window_;
-    GameState& state_;
+    TableViewState& state_;
     TableActions& actions_;
     KeyedWindows& windows_;
     QWidget* pic1_ = nullptr;

@@ -25,8 +25,9 @@ bool TableVideoPanes::BarVisible(int k) const { return Seat(k) && !form_.PicLoca
 void TableVideoPanes::OpenPane(int k) {
     if (!Seat(k)) return;
     if (k == 3)
-        form_.img_RDinglan->SetPicture(DesignPixmap(
-            state_.ScreenScaleX >= 1.0 ? QStringLiteral("top_right_video") : QStringLiteral("top_right_video_small")));
+        form_.img_RDinglan->SetPicture(DesignPixmap(state_.View.ScreenScaleX >= 1.0
+                                                        ? QStringLiteral("top_right_video")
+                                                        : QStringLiteral("top_right_video_small")));
     form_.ImgKuang[k]->show();
     form_.PicLocal[k]->show();
     form_.vshow1[k]->show();

@@ -122,7 +122,8 @@ void TableWindowView::PlaceOwnCards() {
         if (!IsPicture(picture)) continue;
         ImageControl* card = form_.cardImage0[picture];
         const double height = form_.DesignRect(OwnCardKey(picture)).height();
-        const double top = state_.OwnRaised[slot] ? RaisedTop(state_.CardBaseTop, height) : state_.CardBaseTop;
+        const double top =
+            state_.Hand.OwnRaised[slot] ? RaisedTop(state_.View.CardBaseTop, height) : state_.View.CardBaseTop;
         card->move(card->x(), RoundHalfEven(top));
     }
 }
@@ -138,7 +139,7 @@ void TableWindowView::ShowFace(ImageControl* picture, CardCode code) {
 }
 
 void TableWindowView::DrawOwnPlay(const OwnPlay& play) {
-    const double sx = state_.ScreenScaleX;
+    const double sx = state_.View.ScreenScaleX;
     const SeatState& hand = state_.Seats[0];
 
     // The played cards, face up in the own row.
@@ -157,7 +158,7 @@ void TableWindowView::DrawOwnPlay(const OwnPlay& play) {
     if (play.GuardReveal) {
         ImageControl* emblem = form_.sign[1];
         emblem->LoadPicture(kGuardEmblem);
-        emblem->move(RoundHalfEven(state_.EmperorSeat == 0 ? 40 * sx : 0), RoundHalfEven(610 * sx));
+        emblem->move(RoundHalfEven(state_.Hand.EmperorSeat == 0 ? 40 * sx : 0), RoundHalfEven(610 * sx));
         emblem->show();
         form_.BringToFront(emblem);
     }
@@ -176,7 +177,7 @@ void TableWindowView::DrawOwnPlay(const OwnPlay& play) {
     PlaceOwnCards();
 
     if (play.HandEmptied) {
-        form_.img_MingChi[0]->LoadPicture(kFirstFinishBadge + state_.OutCount);
+        form_.img_MingChi[0]->LoadPicture(kFirstFinishBadge + state_.Hand.OutCount);
         form_.img_MingChi[0]->show();
     }
 }

@@ -122,7 +122,8 @@ void SoundSettings::Toggle() {
     const QPoint inTable =
         surface_.mapTo(&table_, QPoint(0, 0)) + (table_.geometry().topLeft() - table_.frameGeometry().topLeft());
     const int left = table.left() + inTable.x() + surface_.width() - window_->width();
-    const double top = table.top() + inTable.y() + surface_.height() - window_->height() - 100.0 * state_.ScreenScaleX;
+    const double top =
+        table.top() + inTable.y() + surface_.height() - window_->height() - 100.0 * state_.View.ScreenScaleX;
     window_->move(left, static_cast<int>(std::lround(top)));
     window_->show();
     RaiseWindow(window_.get());

@@ -47,8 +47,8 @@ protected:
     QRect BirdPlace() const { return QRect(form.Bird->geometry().topLeft() + QPoint(2, 2), form.Bird->size()); }
 
     GameState state;
-    MainForm form{state};
-    AdvertBrowser browser{form, state, QStringLiteral(QINTAR_ADVERT_MODULE)};
+    MainForm form{state.View};
+    AdvertBrowser browser{form, state.View, QStringLiteral(QINTAR_ADVERT_MODULE)};
     TestHttpServer server;
 };
 
@@ -63,7 +63,7 @@ TEST_F(Advert, APageThatLoadsShowsInItsPlaceInFront) {
     EXPECT_NE(browser.View(), nullptr);
     EXPECT_TRUE(form.WebBrowser1->isVisibleTo(&form));
     EXPECT_EQ(form.WebBrowser1->geometry(), BirdPlace());
-    EXPECT_FALSE(state.AdvertFailed);
+    EXPECT_FALSE(state.View.AdvertFailed);
     EXPECT_TRUE(server.asked.contains(QStringLiteral("/ad")));
 }
 
@@ -71,7 +71,7 @@ TEST_F(Advert, AFailedPageHidesTheBrowserAndLaterPagesDoNotBringItBack) {
     ASSERT_TRUE(Navigate(server.Url("/ad").toStdString()));
     EXPECT_FALSE(Navigate(server.Url("/gone").toStdString()));
     EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form));
-    EXPECT_TRUE(state.AdvertFailed);
+    EXPECT_TRUE(state.View.AdvertFailed);
 
     // A later login reply's navigation shows it while it loads; the loaded page no longer places it.
     form.WebBrowser1->move(0, 0);
@@ -90,8 +90,8 @@ TEST_F(Advert, UnreachableServersAndOutsideNamesFail) {
     for (const std::string& url :
          {"http://127.0.0.1:" + std::to_string(port) + "/ad", std::string("http://ads.example.com/banner")}) {
         GameState s;
-        MainForm f(s);
-        AdvertBrowser b(f, s, QStringLiteral(QINTAR_ADVERT_MODULE));
+        MainForm f(s.View);
+        AdvertBrowser b(f, s.View, QStringLiteral(QINTAR_ADVERT_MODULE));
         QSignalSpy failed(&b, &AdvertBrowser::Failed);
         b.ShowAdvert(url);
         EXPECT_TRUE(failed.wait(15000)) << url;
@@ -102,9 +102,9 @@ TEST_F(Advert, UnreachableServersAndOutsideNamesFail) {
 TEST_F(Advert, OtherSchemesAndMalformedAddressesAreNotNavigated) {
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://127.0.0.1/ad", "data:text/html,ad",
                             "http//127.0.0.1/ad", "http://", "http://user:secret@127.0.0.1/ad", "about:blank"}) {
-        state.AdvertFailed = false;
+        state.View.AdvertFailed = false;
         browser.ShowAdvert(url);
-        EXPECT_TRUE(state.AdvertFailed) << url;
+        EXPECT_TRUE(state.View.AdvertFailed) << url;
         EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form)) << url;
     }
     EXPECT_EQ(browser.View(), nullptr);  // nothing made the engine
@@ -118,7 +118,7 @@ TEST_F(Advert, AsRootWithTheSandboxOnTheEngineIsNeverStarted) {
     browser.ShowAdvert(server.Url("/ad").toStdString());
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     EXPECT_EQ(browser.View(), nullptr);
-    EXPECT_TRUE(state.AdvertFailed);
+    EXPECT_TRUE(state.View.AdvertFailed);
     EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form));
 }
 
@@ -150,7 +150,7 @@ TEST_F(Advert, ADeadRendererHidesTheBrowserAndTheTableGoesOn) {
     EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form));
     form.NewGameReset();  // the table still works
     // A later address loads again in a fresh renderer.
-    state.AdvertFailed = false;
+    state.View.AdvertFailed = false;
     EXPECT_TRUE(Navigate(server.Url("/ad").toStdString()));
 }
 
@@ -159,12 +159,12 @@ TEST_F(Advert, WithoutAUsableModuleNoPageShowsAndTheTableGoesOn) {
     for (const QString& path :
          {QStringLiteral("/nonexistent/qintar_advert.so"), QStringLiteral("qintar_advert.so"), notAModule, QString()}) {
         GameState s;
-        MainForm f(s);
-        AdvertBrowser b(f, s, path);
+        MainForm f(s.View);
+        AdvertBrowser b(f, s.View, path);
         QSignalSpy failed(&b, &AdvertBrowser::Failed);
         b.ShowAdvert(server.Url("/ad").toStdString());
         EXPECT_EQ(failed.size(), 1) << path.toStdString();
-        EXPECT_TRUE(s.AdvertFailed) << path.toStdString();
+        EXPECT_TRUE(s.View.AdvertFailed) << path.toStdString();
         EXPECT_EQ(b.View(), nullptr) << path.toStdString();
         EXPECT_FALSE(f.WebBrowser1->isVisibleTo(&f)) << path.toStdString();
         b.ShowAdvert(server.Url("/ad").toStdString());  // a later address: still no page, no crash

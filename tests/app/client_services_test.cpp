@@ -50,12 +50,12 @@ protected:
         gs.Seats[0].RowTop = 440;
         for (int k = 0; k < gs.Seats[0].CardCount; ++k) {
             ImageControl* card = client.Form().cardImage0[k];
-            card->setGeometry(100 + 20 * k, gs.CardBaseTop, 90, 120);
+            card->setGeometry(100 + 20 * k, gs.View.CardBaseTop, 90, 120);
             card->show();
         }
-        gs.AwaitingPlay = true;
-        gs.PlayTurn = true;
-        gs.LastPlay = 0;
+        gs.Hand.AwaitingPlay = true;
+        gs.Hand.PlayTurn = true;
+        gs.Hand.LastPlay = 0;
     }
 
     int TopOfSlot(int slot) { return client.Form().cardImage0[client.State().Seats[0].Cards[slot].ImageIndex]->y(); }
@@ -82,17 +82,17 @@ protected:
 
 TEST_F(ClientServices, CountdownIsGreenAboveFiveAndRedFromFiveDown) {
     GameState& gs = client.State();
-    gs.LoggedIn = true;
-    gs.DecisionClock = true;
-    gs.PendingChoice = 3;
-    gs.Countdown = 7;
+    gs.Link.LoggedIn = true;
+    gs.Link.DecisionClock = true;
+    gs.Hand.PendingChoice = 3;
+    gs.Hand.Countdown = 7;
     QLabel* number = client.Form().Number;
     const struct {
         const char* text;
         QColor colour;
     } steps[] = {{"6", kCountdownGreen}, {"5", kCountdownRed}, {"4", kCountdownRed}};
     for (const auto& step : steps) {
-        gs.ClockTicks = MainLoop::kClockEvery - 1;  // the next tick is a whole second
+        gs.Link.ClockTicks = MainLoop::kClockEvery - 1;  // the next tick is a whole second
         client.Loop().Tick();
         EXPECT_EQ(number->text().toStdString(), step.text);
         EXPECT_EQ(number->palette().color(QPalette::WindowText), step.colour) << step.text;
@@ -100,8 +100,8 @@ TEST_F(ClientServices, CountdownIsGreenAboveFiveAndRedFromFiveDown) {
         EXPECT_TRUE(client.Form().Time_Img->isVisibleTo(&client.Form()));
     }
     // At zero the default answer hides the clock again.
-    gs.Countdown = 0;
-    gs.ClockTicks = MainLoop::kClockEvery - 1;
+    gs.Hand.Countdown = 0;
+    gs.Link.ClockTicks = MainLoop::kClockEvery - 1;
     client.Loop().Tick();
     EXPECT_FALSE(number->isVisibleTo(&client.Form()));
     EXPECT_FALSE(client.Form().Time_Img->isVisibleTo(&client.Form()));
@@ -109,7 +109,7 @@ TEST_F(ClientServices, CountdownIsGreenAboveFiveAndRedFromFiveDown) {
 
 TEST_F(ClientServices, HintLeadRaisesThePicturesAndThePlayGoesOutAsMyPlay) {
     Deal();
-    const int base = client.State().CardBaseTop;
+    const int base = client.State().View.CardBaseTop;
     const int raised = RoundHalfEven(RaisedTop(base, 120));
     client.GetSession().HintLead();  // the lowest rank above the sixes: the 7
     EXPECT_EQ(TopOfSlot(2), raised);
@@ -136,7 +136,7 @@ TEST_F(ClientServices, HintLeadRaisesThePicturesAndThePlayGoesOutAsMyPlay) {
     EXPECT_EQ(played->width(), 80);
     EXPECT_EQ(client.State().Seats[0].CardCount, 4);
     for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(TopOfSlot(slot), base) << slot;
-    EXPECT_FALSE(client.State().AwaitingPlay);
+    EXPECT_FALSE(client.State().Hand.AwaitingPlay);
 
     // The turn is over: a second play sends nothing.
     client.GetSession().HintLead();
@@ -147,8 +147,8 @@ TEST_F(ClientServices, HintLeadRaisesThePicturesAndThePlayGoesOutAsMyPlay) {
 TEST_F(ClientServices, ARefusedPlaySendsNothingAndShowsTheNotice) {
     Deal();
     GameState& gs = client.State();
-    gs.OwnRaised[1] = true;  // a 9 and the 7: no group
-    gs.OwnRaised[2] = true;
+    gs.Hand.OwnRaised[1] = true;  // a 9 and the 7: no group
+    gs.Hand.OwnRaised[2] = true;
     client.View().PlaceOwnCards();
     client.GetSession().PlayRaisedCards();
     EXPECT_TRUE(Queued().empty());
@@ -159,21 +159,21 @@ TEST_F(ClientServices, ARefusedPlaySendsNothingAndShowsTheNotice) {
     EXPECT_TRUE(notice->isVisible());
     EXPECT_NE(StatusLine(0), kRefusedPlayText);
     EXPECT_EQ(gs.Seats[0].CardCount, 5);
-    EXPECT_TRUE(gs.AwaitingPlay);
+    EXPECT_TRUE(gs.Hand.AwaitingPlay);
 
     client.GetSession().LowerRaisedCards();
-    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(TopOfSlot(slot), gs.CardBaseTop) << slot;
+    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(TopOfSlot(slot), gs.View.CardBaseTop) << slot;
 }
 
 TEST_F(ClientServices, TimedOutLeadPlaysTheHintThroughTheMainLoop) {
     Deal();
     GameState& gs = client.State();
-    gs.OwnRaised[0] = true;  // a stray selection is lowered first
-    gs.LoggedIn = true;
-    gs.PlayClock = true;
-    gs.MyTurn = true;
-    gs.MustLead = true;
-    gs.Countdown = 0;
+    gs.Hand.OwnRaised[0] = true;  // a stray selection is lowered first
+    gs.Link.LoggedIn = true;
+    gs.Link.PlayClock = true;
+    gs.Hand.MyTurn = true;
+    gs.Hand.MustLead = true;
+    gs.Hand.Countdown = 0;
     client.Loop().PlayStepTime = -1e9;
     client.Loop().Tick();
     const std::vector<Command> queued = Queued();
@@ -198,25 +198,25 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     };
     client.Form().pic1->setFocus();
     press(Qt::Key_F2, Qt::NoModifier);
-    EXPECT_FALSE(gs.BossKeyMode);
+    EXPECT_FALSE(gs.View.BossKeyMode);
     press(Qt::Key_F1, Qt::ShiftModifier);  // the shift state does not matter
-    EXPECT_TRUE(gs.BossKeyMode);
-    EXPECT_TRUE(gs.NoPopups);
-    EXPECT_TRUE(gs.HideAllUsed);
-    EXPECT_EQ(gs.TurnSeconds, 0);
+    EXPECT_TRUE(gs.View.BossKeyMode);
+    EXPECT_TRUE(gs.View.NoPopups);
+    EXPECT_TRUE(gs.View.HideAllUsed);
+    EXPECT_EQ(gs.Hand.TurnSeconds, 0);
     EXPECT_TRUE(client.Form().isMinimized());
     lobby.ReadPending();
     EXPECT_EQ(toLobby, std::vector<WindowMessage>{minimise});
 
     // The lobby's restore order brings the table back and ends the mode.
-    gs.TimeoutCount = 2;
+    gs.Hand.TimeoutCount = 2;
     client.DefaultWindowProc(kWmSysCommand, kScRestore, 0);
     EXPECT_FALSE(client.Form().isMinimized());
-    EXPECT_FALSE(gs.BossKeyMode);
-    EXPECT_FALSE(gs.NoPopups);
-    EXPECT_FALSE(gs.HideAllUsed);
-    EXPECT_EQ(gs.TurnSeconds, 15);
-    EXPECT_EQ(gs.TimeoutCount, 0);
+    EXPECT_FALSE(gs.View.BossKeyMode);
+    EXPECT_FALSE(gs.View.NoPopups);
+    EXPECT_FALSE(gs.View.HideAllUsed);
+    EXPECT_EQ(gs.Hand.TurnSeconds, 15);
+    EXPECT_EQ(gs.Hand.TimeoutCount, 0);
     lobby.ReadPending();
     EXPECT_EQ(toLobby, (std::vector<WindowMessage>{minimise, minimise}));
     EXPECT_EQ(ends, 0);
@@ -262,8 +262,8 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
         gs.Players[v].Coins = 100;
         client.Form().Nid[v]->setText(QStringLiteral("[x] nick"));
     }
-    gs.GameInProgress = true;
-    gs.GameCount = 3;
+    gs.Hand.GameInProgress = true;
+    gs.View.GameCount = 3;
     client.Chat().ImgWordMouseMove(1);  // the phrase buttons show their hover pictures
     client.Chat().ImgWordMouseMove(2);
     client.View().SetStatusLine(0, "正在连接服务器...");
@@ -276,9 +276,9 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
 
     EXPECT_TRUE(Queued().empty());
     EXPECT_FALSE(client.Loop().Running());
-    EXPECT_FALSE(gs.GameInProgress);
-    EXPECT_EQ(gs.GameCount, 0);
-    EXPECT_TRUE(gs.StartPending);
+    EXPECT_FALSE(gs.Hand.GameInProgress);
+    EXPECT_EQ(gs.View.GameCount, 0);
+    EXPECT_TRUE(gs.View.StartPending);
     EXPECT_EQ(StatusLine(0), "");
     EXPECT_TRUE(client.Form().isMinimized());
     EXPECT_EQ(client.Socket().State(), GameSocket::kClosed);

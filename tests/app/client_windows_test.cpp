@@ -72,7 +72,7 @@ struct Table {
         form.NewGameReset();
         form.show();
         GameState& gs = client.State();
-        gs.LoggedIn = true;
+        gs.Link.LoggedIn = true;
         const char* names[] = {"阿丽", "老张", "小陈", "大卫", "伊娃"};
         for (int v = 0; v < kViewSeats; ++v) {
             gs.Seats[v].SeatMask = MaskOfView(v);
@@ -81,7 +81,7 @@ struct Table {
             gs.Players[v].Nickname = names[v];
             gs.Players[v].Coins = 2500;
         }
-        gs.PlayersPresent = 5;
+        gs.View.PlayersPresent = 5;
     }
 
     // A lobby window to minimise: hide-all and the restore handling need one.
@@ -118,7 +118,7 @@ TEST(ClientWindows, TheTableClosingAndEachAbortShowTheHandsTableOrTheSheet) {
     };
     for (const Case& c : cases) {
         Table t;
-        t.client.State().GameInProgress = true;
+        t.client.State().Hand.GameInProgress = true;
         t.Send(c.command);
         ResultTableView& results = t.client.Results();
         if (c.hero) {
@@ -258,8 +258,8 @@ TEST(ClientWindows, TheWarningLineFollowsTheGameAtEveryShowingOfTheOneDialog) {
     int i = 0;
     for (const Step& s : steps) {
         GameState& gs = t.client.State();
-        gs.GameInProgress = s.game;
-        gs.IsSpectator = s.spectator;
+        gs.Hand.GameInProgress = s.game;
+        gs.View.IsSpectator = s.spectator;
         open(s.way);
         ExitWindow* shown = t.client.Exits().frmExit();
         ASSERT_NE(shown, nullptr) << i;
@@ -389,10 +389,10 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
             ASSERT_TRUE(WaitUntil([&] { return form.isMinimized(); }));
         }
         GameState& gs = t.client.State();
-        gs.NoPopups = gs.BossKeyMode = gs.HideAllUsed = true;
-        gs.TurnSeconds = 0;
-        gs.TimeoutCount = 3;
-        gs.GameCount = 1;
+        gs.View.NoPopups = gs.View.BossKeyMode = gs.View.HideAllUsed = true;
+        gs.Hand.TurnSeconds = 0;
+        gs.Hand.TimeoutCount = 3;
+        gs.View.GameCount = 1;
         t.client.Chat().Bubbles().CreateSpeakBox(t.client.Chat().BubbleFrame(), 2);
         t.lobby->ReadPending();
         t.toLobby.clear();
@@ -403,9 +403,9 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
             return !t.toLobby.empty();
         })) << c.name;
         EXPECT_EQ(t.toLobby, std::vector<WindowMessage>{minimise}) << c.name;
-        EXPECT_FALSE(gs.NoPopups || gs.BossKeyMode || gs.HideAllUsed) << c.name;
-        EXPECT_EQ(gs.TurnSeconds, 15) << c.name;
-        EXPECT_EQ(gs.TimeoutCount, 0) << c.name;
+        EXPECT_FALSE(gs.View.NoPopups || gs.View.BossKeyMode || gs.View.HideAllUsed) << c.name;
+        EXPECT_EQ(gs.Hand.TurnSeconds, 15) << c.name;
+        EXPECT_EQ(gs.Hand.TimeoutCount, 0) << c.name;
         // After a game the bubbles wait, hidden where they stood, for their next phrase.
         frmSpeakBox* bubble = t.client.Chat().Bubbles().Find(2);
         ASSERT_NE(bubble, nullptr) << c.name;

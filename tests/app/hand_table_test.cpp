@@ -45,7 +45,7 @@ protected:
         client.Form().NewGameReset();
         client.Form().show();
         GameState& gs = client.State();
-        gs.LoggedIn = true;
+        gs.Link.LoggedIn = true;
         gs.Seats[0].SeatMask = kOwn;
     }
 
@@ -63,7 +63,8 @@ protected:
         for (int k = 0; k < 16; ++k) {
             ImageControl* card = OwnPicture(k);
             EXPECT_TRUE(card->isVisible()) << k;
-            EXPECT_EQ(card->pos(), QPoint(RoundHalfEven(DealCardLeft(k, gs.ScreenScaleX)), gs.CardBaseTop)) << k;
+            EXPECT_EQ(card->pos(), QPoint(RoundHalfEven(DealCardLeft(k, gs.View.ScreenScaleX)), gs.View.CardBaseTop))
+                << k;
         }
         EXPECT_FALSE(OwnPicture(16)->isVisible());
         for (int k = 16; k <= 33; ++k) client.GetSession().DealAnimationStep();
@@ -78,7 +79,7 @@ protected:
             if (hand.Cards[i].Code.CardRank() == rank) return i;
         return -1;
     }
-    bool Raised(int slot) { return OwnPicture(slot)->y() < client.State().CardBaseTop; }
+    bool Raised(int slot) { return OwnPicture(slot)->y() < client.State().View.CardBaseTop; }
 
     // A press (and release) of the mouse at a point of the table, on whatever lies there.
     void PressAt(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
@@ -102,14 +103,14 @@ protected:
 TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
     DealAndShow();
     const GameState& gs = client.State();
-    const double s = gs.ScreenScaleX;
+    const double s = gs.View.ScreenScaleX;
     const SeatState& hand = gs.Seats[0];
     ASSERT_EQ(hand.CardCount, 33);
     for (int i = 0; i < 33; ++i) {
         ImageControl* card = OwnPicture(i);
         EXPECT_TRUE(card->isVisible()) << i;
         EXPECT_EQ(card->x(), RoundHalfEven(OwnHandCardLeft(33, i, s))) << i;
-        EXPECT_EQ(card->y(), gs.CardBaseTop) << i;
+        EXPECT_EQ(card->y(), gs.View.CardBaseTop) << i;
         EXPECT_TRUE(card->HasPicture()) << i;
     }
     EXPECT_TRUE(client.Form().img_Beishu->isVisible());
@@ -130,7 +131,7 @@ TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
     EXPECT_EQ(form.img_oper1[5]->x(), RoundHalfEven(home.left()) + 100);
     EXPECT_EQ(form.Time_Img->pos(), QPoint(RoundHalfEven(800 * s), RoundHalfEven(500 * s)));
     EXPECT_TRUE(form.Number->isVisible());
-    EXPECT_EQ(client.State().PendingChoice, 3);
+    EXPECT_EQ(client.State().Hand.PendingChoice, 3);
 
     // View 2 plays three 9s: pictures 33, 32 and 31 of its row.
     Send(Play(kV2, kV3, 1, {CardCode::Make(9, 8, 90), CardCode::Make(9, 4, 91), CardCode::Make(9, 1, 92)}));
@@ -196,7 +197,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
         if (Raised(i)) ids.push_back(hand.Cards[i].Code.CardId());
     }
     ASSERT_EQ(ids.size(), 4u);
-    const int raisedTop = RoundHalfEven(RaisedTop(client.State().CardBaseTop, OwnPicture(nine)->height()));
+    const int raisedTop = RoundHalfEven(RaisedTop(client.State().View.CardBaseTop, OwnPicture(nine)->height()));
     EXPECT_EQ(OwnPicture(nine)->y(), raisedTop);
 
     // 出牌 sends them.
@@ -207,7 +208,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     EXPECT_EQ(myPlays()[0], expected);
     EXPECT_FALSE(client.Form().Operation[0]->isVisible());
     EXPECT_EQ(hand.CardCount, 29);
-    const int played = client.State().ShownCards[0][0];
+    const int played = client.State().Hand.ShownCards[0][0];
     EXPECT_TRUE(client.Form().cardImage0[played]->isVisible());
 
     // Next turn against two 10s: one ace alone is refused and the notice goes by itself (after a tenth of its
@@ -302,7 +303,7 @@ TEST_P(HandTable, HostileCommandsEndWithoutACrash) {
         EXPECT_GE(gs.Seats[v].CardCount, 0);
         EXPECT_LE(gs.Seats[v].CardCount, kMaxCards);
     }
-    EXPECT_LE(gs.LastPlayCount, kMaxCards);
+    EXPECT_LE(gs.Hand.LastPlayCount, kMaxCards);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HandTable, ::testing::Values(1024, 800));

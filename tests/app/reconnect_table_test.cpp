@@ -53,7 +53,7 @@ TableSnapshot Snapshot(Client& client) {
     for (int i = 0; i < gs.Seats[0].CardCount; ++i) s.ownHand.push_back(gs.Seats[0].Cards[i].Code.value);
     for (int v = 0; v < kViewSeats; ++v) {
         s.counts[v] = gs.Seats[v].CardCount;
-        s.cardsLeft[v] = gs.CardsLeft[v];
+        s.cardsLeft[v] = gs.Hand.CardsLeft[v];
         s.names[v] = client.Form().Nid[v]->text().toStdString();
     }
     return s;
@@ -116,9 +116,9 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     EXPECT_EQ(after.ownHand, before.ownHand);
     EXPECT_EQ(after.counts, before.counts);
     EXPECT_EQ(after.cardsLeft, before.cardsLeft);
-    EXPECT_EQ(gs.PlayersPresent, 5);
+    EXPECT_EQ(gs.View.PlayersPresent, 5);
     EXPECT_EQ(gs.Players[1].Coins, 18001);
-    EXPECT_TRUE(gs.GameInProgress && gs.LoggedIn);
+    EXPECT_TRUE(gs.Hand.GameInProgress && gs.Link.LoggedIn);
 
     // The lobby asks for the table's state: a game is in progress.
     lobby.ReadPending();
@@ -133,12 +133,12 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     // The hand goes on: alice's turn is answered and the fifth record closes the hand.
     const std::size_t sentBefore = server.Received().size();
     play(parts[2]);
-    ASSERT_TRUE(WaitUntil([&] { return gs.GameCount == 1; })) << server.Failure();
+    ASSERT_TRUE(WaitUntil([&] { return gs.View.GameCount == 1; })) << server.Failure();
     bool answered = false;
     for (std::size_t i = sentBefore; i < server.Received().size(); ++i)
         answered = answered || server.Received()[i][kTypeOffset] == CmdMyPlay;
     EXPECT_TRUE(answered);
-    EXPECT_FALSE(gs.GameInProgress);
+    EXPECT_FALSE(gs.Hand.GameInProgress);
     EXPECT_EQ(ends, 0);
 
     client.Loop().Stop();

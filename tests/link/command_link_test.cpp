@@ -19,8 +19,7 @@ std::vector<std::uint8_t> Bytes(const Command& c, std::size_t from, std::size_t 
 Command QueuedChat(LinkFixture& f, const std::string& text) {
     Command cmd = MakeCommand(CmdChatLine);
     std::fill(cmd.begin() + 16, cmd.end(), 0xEE);  // whatever the builder left there
-    f.state.ChatText = text;
-    f.link.SendCommand(cmd);
+    f.link.SendChat(cmd, text);
     Command queued{};
     std::copy_n(f.link.SendRing.begin(), kCommandSize, queued.begin());
     return queued;
@@ -58,34 +57,41 @@ TEST(ChatPacking, TextIsGbkFromSixteenThenZeros) {
         EXPECT_EQ(Bytes(q, 16, end), c.expected) << c.name;
         EXPECT_EQ(Bytes(q, end, kCommandSize), std::vector<std::uint8_t>(kCommandSize - end, 0)) << c.name;
         EXPECT_EQ(q[kTypeOffset], CmdChatLine) << c.name;
-        EXPECT_TRUE(f.state.ChatText.empty()) << c.name;
         EXPECT_EQ(f.link.SendWaiting(), kCommandSize) << c.name;
     }
 }
 
+// A chat command goes out only with its text: an empty text, or the plain
+// send that carries none, queues nothing.
 TEST(ChatPacking, EmptyTextQueuesNothingAndLeavesTheBufferAlone) {
-    LinkFixture f;
-    Command cmd = MakeCommand(CmdChatLine);
-    cmd[20] = 0x33;
-    cmd[260] = 0x44;
-    f.state.EchoTag = {7, 8};
-    const Command before = cmd;
-    f.link.SendCommand(cmd);
-    EXPECT_EQ(cmd, before);
-    EXPECT_EQ(f.link.SendWaiting(), 0u);
-    EXPECT_FALSE(f.state.SendPending);
+    for (const bool plainSend : {false, true}) {
+        LinkFixture f;
+        Command cmd = MakeCommand(CmdChatLine);
+        cmd[20] = 0x33;
+        cmd[260] = 0x44;
+        f.state.Link.EchoTag = {7, 8};
+        const Command before = cmd;
+        if (plainSend) {
+            f.link.SendCommand(cmd);
+        } else {
+            f.link.SendChat(cmd, "");
+        }
+        EXPECT_EQ(cmd, before) << plainSend;
+        EXPECT_EQ(f.link.SendWaiting(), 0u) << plainSend;
+        EXPECT_FALSE(f.state.Link.SendPending) << plainSend;
+    }
 }
 
 TEST(SendQueue, QueuedCopyKeepsBuilderBytesAndCallerGetsTheEchoTag) {
     LinkFixture f;
-    f.state.EchoTag = {5, 9};
-    f.state.TaskTicks[TickSend] = 3;
+    f.state.Link.EchoTag = {5, 9};
+    f.state.Link.TaskTicks[TickSend] = 3;
     Command cmd = MakeCommand(CmdReady);
     cmd[15] = 1;
     const Command built = cmd;
     f.link.SendCommand(cmd);
-    EXPECT_TRUE(f.state.SendPending);
-    EXPECT_EQ(f.state.TaskTicks[TickSend], 0);
+    EXPECT_TRUE(f.state.Link.SendPending);
+    EXPECT_EQ(f.state.Link.TaskTicks[TickSend], 0);
     EXPECT_EQ(cmd[260], 5);
     EXPECT_EQ(cmd[261], 9);
     f.link.SendStep();
@@ -103,7 +109,7 @@ TEST(SendQueue, CommandOfADisconnectedSocketIsConsumedAndNeverSent) {
     f.socket.state = GameSocket::kConnected;
     f.link.SendStep();
     EXPECT_TRUE(f.socket.sent.empty());
-    EXPECT_FALSE(f.state.SendPending);
+    EXPECT_FALSE(f.state.Link.SendPending);
 }
 
 TEST(SendQueue, FullQueueRefusesNewCommandsAndKeepsTheWaitingOnes) {
@@ -146,7 +152,7 @@ TEST(Rings, CommandIsCutOnlyWhenWhole) {
     f.socket.Deliver(std::span(c.data(), 271));
     Command cut{};
     EXPECT_FALSE(f.link.CutStep(cut));
-    EXPECT_TRUE(f.state.RecvActive);
+    EXPECT_TRUE(f.state.Link.RecvActive);
     f.socket.Deliver(std::span(c.data() + 271, 1));
     ASSERT_TRUE(f.link.CutStep(cut));
     EXPECT_EQ(cut, c);
@@ -255,12 +261,12 @@ TEST(Rings, BytesGoToTheProxyWhileTheLinkIsNotOpen) {
     LinkFixture f;
     std::vector<std::uint8_t> proxyBytes;
     f.link.SetProxyReceiver([&](std::span<const std::uint8_t> b) { proxyBytes.assign(b.begin(), b.end()); });
-    f.state.LinkOpen = false;
+    f.state.Link.LinkOpen = false;
     const std::uint8_t reply[] = {5, 0};
     f.socket.Deliver(reply);
     EXPECT_EQ(proxyBytes, (std::vector<std::uint8_t>{5, 0}));
     EXPECT_EQ(f.link.RecvWaiting(), 0u);
-    EXPECT_FALSE(f.state.RecvActive);
+    EXPECT_FALSE(f.state.Link.RecvActive);
 }
 
 TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
@@ -268,8 +274,8 @@ TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
     f.state.Seats[0].CardCount = 33;
     f.state.Seats[0].Cards[5] = {CardCode::Make(14, 8, 77), 5};
     f.state.Seats[3].CardCount = 2;
-    f.state.JoinCount = 5;
-    f.state.GameInProgress = true;
+    f.state.View.JoinCount = 5;
+    f.state.Hand.GameInProgress = true;
     Command c = MakeCommand(CmdKeepAlive);
     f.link.SendCommand(c);
     f.socket.Deliver(MakeCommand(CmdPlay));
@@ -280,8 +286,8 @@ TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
         for (const CardSlot& slot : s.Cards) EXPECT_EQ(slot.ImageIndex, -1);
     }
     EXPECT_EQ(f.state.Seats[0].Cards[5].Code, CardCode::Make(14, 8, 77));  // codes stay
-    EXPECT_EQ(f.state.JoinCount, 0);
-    EXPECT_FALSE(f.state.GameInProgress);
+    EXPECT_EQ(f.state.View.JoinCount, 0);
+    EXPECT_FALSE(f.state.Hand.GameInProgress);
     EXPECT_EQ(f.link.SendWaiting(), 0u);
     EXPECT_EQ(f.link.RecvWaiting(), 0u);
 }

@@ -27,7 +27,7 @@ struct Client {
     testing::RecordingProcessor processor;
     Session session{state, link, loop, services.AsPorts()};
     testing::ForwardingClient client{session, processor};
-    CommandLink link{state, socket};
+    CommandLink link{state.Link, socket};
     MainLoop loop{state, link, socket, clock, client};
     TimerBong bong{loop};
 };

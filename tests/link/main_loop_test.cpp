@@ -34,9 +34,9 @@ TEST(MainLoopSend, OneCommandPerTickThenTheFlagDrops) {
         ASSERT_EQ(f.socket.sent.size(), tick);
         EXPECT_EQ(f.socket.sent.back()[100], tick - 1);
     }
-    EXPECT_TRUE(f.state.SendPending);
+    EXPECT_TRUE(f.state.Link.SendPending);
     f.loop.Tick();
-    EXPECT_FALSE(f.state.SendPending);
+    EXPECT_FALSE(f.state.Link.SendPending);
     EXPECT_EQ(f.socket.sent.size(), 3u);
 }
 
@@ -102,28 +102,28 @@ TEST(MainLoopReceive, ATickFiredInsideAHandlerDoesNotCutTheNextCommand) {
 
 TEST(MainLoopReceive, SilenceDuringAGameLeadsBackToTheLobby) {
     LinkFixture f;
-    f.state.GameInProgress = true;
-    f.state.RecvActive = true;
-    f.state.SilentTicks = MainLoop::kSilenceLimit - 2;
+    f.state.Hand.GameInProgress = true;
+    f.state.Link.RecvActive = true;
+    f.state.Link.SilentTicks = MainLoop::kSilenceLimit - 2;
     f.Ticks(2);
-    EXPECT_EQ(f.state.SilentTicks, MainLoop::kSilenceLimit - 1);
+    EXPECT_EQ(f.state.Link.SilentTicks, MainLoop::kSilenceLimit - 1);
     EXPECT_TRUE(f.services.calls.empty());
-    f.state.TableStarted = true;
+    f.state.View.TableStarted = true;
     f.Ticks(2);
     EXPECT_EQ(f.services.calls,
               (std::vector<std::string>{"SetStatusLine 0 已经与服务器断开连接，请重新入座！", "MinimizeTable",
                                         "RestoreHall", "KeepAliveOff", "CancelConnect", "ClearResults", "ClearTable",
                                         "UnloadExitWindows", "NewGameReset"}));
-    EXPECT_FALSE(f.state.TableStarted);
-    EXPECT_EQ(f.state.SilentTicks, 0);
+    EXPECT_FALSE(f.state.View.TableStarted);
+    EXPECT_EQ(f.state.Link.SilentTicks, 0);
 }
 
 TEST(MainLoopReceive, SilenceWithoutALobbyEndsTheProcess) {
     LinkFixture f;
     f.services.hallExists = false;
-    f.state.GameInProgress = true;
-    f.state.RecvActive = true;
-    f.state.SilentTicks = MainLoop::kSilenceLimit - 1;
+    f.state.Hand.GameInProgress = true;
+    f.state.Link.RecvActive = true;
+    f.state.Link.SilentTicks = MainLoop::kSilenceLimit - 1;
     f.socket.Deliver(MakeCommand(CmdPlay));
     f.Ticks(2);
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{"EndProcess"}));
@@ -133,12 +133,12 @@ TEST(MainLoopReceive, SilenceWithoutALobbyEndsTheProcess) {
 
 TEST(MainLoopReceive, ACommandDuringAGameRestartsTheSilenceCount) {
     LinkFixture f;
-    f.state.GameInProgress = true;
-    f.state.SilentTicks = 4000;
+    f.state.Hand.GameInProgress = true;
+    f.state.Link.SilentTicks = 4000;
     f.socket.Deliver(MakeCommand(CmdPlay));
     f.Ticks(2);
     EXPECT_EQ(f.processor.commands.size(), 1u);
-    EXPECT_EQ(f.state.SilentTicks, 0);
+    EXPECT_EQ(f.state.Link.SilentTicks, 0);
 }
 
 class MainLoopLogin : public ::testing::Test {
@@ -146,8 +146,8 @@ protected:
     void SetUp() override {
         f.loop.LoginPacket()[kTypeOffset] = CmdLogin;
         f.loop.LoginPacket()[16] = 'a';
-        f.state.LoginPending = true;
-        f.state.TaskTicks[TickLogin] = 0;
+        f.state.Link.LoginPending = true;
+        f.state.Link.TaskTicks[TickLogin] = 0;
     }
     std::vector<std::uint8_t> LoginBytes() { return {f.loop.LoginPacket().begin(), f.loop.LoginPacket().end()}; }
     LinkFixture f;
@@ -160,9 +160,9 @@ TEST_F(MainLoopLogin, WrittenAtTheFourthTickOnceConnected) {
     ASSERT_EQ(f.socket.sent.size(), 1u);
     EXPECT_EQ(f.socket.sent[0], LoginBytes());
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{"PostToHall 22", "PostToHall 771"}));
-    EXPECT_FALSE(f.state.LoginPending);
-    EXPECT_TRUE(f.state.LinkWatch);
-    EXPECT_TRUE(f.state.ReconnectPending);
+    EXPECT_FALSE(f.state.Link.LoginPending);
+    EXPECT_TRUE(f.state.Link.LinkWatch);
+    EXPECT_TRUE(f.state.Link.ReconnectPending);
     f.Ticks(8);
     EXPECT_EQ(f.socket.sent.size(), 1u);  // once per connect
 }
@@ -176,13 +176,13 @@ TEST_F(MainLoopLogin, TickIsHeldAtTheLoginStepUntilTheSocketConnects) {
 
     Command keepAlive = MakeCommand(CmdKeepAlive);
     f.link.SendCommand(keepAlive);
-    f.state.DecisionClock = true;
-    f.state.LoggedIn = true;
-    f.state.Countdown = 10;
-    const auto clockTicks = f.state.ClockTicks;
+    f.state.Link.DecisionClock = true;
+    f.state.Link.LoggedIn = true;
+    f.state.Hand.Countdown = 10;
+    const auto clockTicks = f.state.Link.ClockTicks;
     f.Ticks(30);
-    EXPECT_TRUE(f.socket.sent.empty());         // nothing leaves before the login
-    EXPECT_EQ(f.state.ClockTicks, clockTicks);  // and no other step runs
+    EXPECT_TRUE(f.socket.sent.empty());              // nothing leaves before the login
+    EXPECT_EQ(f.state.Link.ClockTicks, clockTicks);  // and no other step runs
     EXPECT_EQ(f.link.SendWaiting(), kCommandSize);
     EXPECT_EQ(f.arms, 35);  // the timer still fires every 50 ms
 
@@ -203,7 +203,7 @@ TEST_F(MainLoopLogin, ConnectThatNeverCompletesEndsInTheLinkWatch) {
     f.clock.now += 0.2;
     f.loop.Tick();
     EXPECT_FALSE(f.loop.AwaitingConnection());
-    EXPECT_FALSE(f.state.LoginPending);
+    EXPECT_FALSE(f.state.Link.LoginPending);
     EXPECT_EQ(f.socket.closes, 1);
     f.Ticks(2);
     EXPECT_TRUE(f.Called("RestoreHall"));
@@ -215,7 +215,7 @@ TEST_F(MainLoopLogin, RefusedConnectIsGivenUpAtOnce) {
     f.socket.state = GameSocket::kError;
     f.Ticks(4);
     EXPECT_FALSE(f.loop.AwaitingConnection());
-    EXPECT_TRUE(f.state.LinkWatch);
+    EXPECT_TRUE(f.state.Link.LinkWatch);
     EXPECT_TRUE(f.socket.sent.empty());
 }
 
@@ -226,8 +226,8 @@ TEST_F(MainLoopLogin, ConnectOrderDuringTheHeldWriteStartsTheLoginAfresh) {
     f.clock.now += 10;
     // The lobby orders a connect again: the socket starts over and the loop is switched on.
     f.loop.Start();
-    f.state.LoginPending = true;
-    f.state.TaskTicks[TickLogin] = 0;
+    f.state.Link.LoginPending = true;
+    f.state.Link.TaskTicks[TickLogin] = 0;
     f.Ticks(4);
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{"PostToHall 22", "PostToHall 22"}));
     f.clock.now += MainLoop::kConnectTimeLimit - 1;  // long past the first limit, not the second
@@ -241,7 +241,7 @@ TEST_F(MainLoopLogin, ConnectOrderDuringTheHeldWriteStartsTheLoginAfresh) {
 TEST_F(MainLoopLogin, ResetWhileWaitingAbandonsTheLogin) {
     f.socket.state = GameSocket::kConnecting;
     f.Ticks(4);
-    f.state.LoginPending = false;  // the table was left meanwhile
+    f.state.Link.LoginPending = false;  // the table was left meanwhile
     f.socket.state = GameSocket::kConnected;
     f.Ticks(4);
     EXPECT_FALSE(f.loop.AwaitingConnection());
@@ -250,15 +250,15 @@ TEST_F(MainLoopLogin, ResetWhileWaitingAbandonsTheLogin) {
 
 TEST(MainLoopBlink, ButtonAlternatesAndEndsOnItsNormalPicture) {
     LinkFixture f;
-    f.state.BlinkOn = true;
-    f.state.BlinkCount = 6;
+    f.state.Link.BlinkOn = true;
+    f.state.Link.BlinkCount = 6;
     f.Ticks(7);
     EXPECT_TRUE(f.services.calls.empty());
     f.Ticks(8 * 7 - 7);
     // Entries 2 and 3 of the bar's picture table: 聊天 and its highlighted picture.
     const std::string normal = "ShowBarPicture 1 2", lit = "ShowBarPicture 1 3";
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{lit, normal, lit, normal, lit, normal, normal}));
-    EXPECT_FALSE(f.state.BlinkOn);
+    EXPECT_FALSE(f.state.Link.BlinkOn);
 }
 
 TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
@@ -272,10 +272,10 @@ TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
     for (const Case& c : {Case{1, 2, 15, 1, "0-3"}, Case{2, 2, 13, 1, "0-3"}, Case{3, 3, 11, 1, "4-5"},
                           Case{4, 4, 11, 2, "6-7"}, Case{5, 5, 11, 2, "8-9"}}) {
         LinkFixture f;
-        f.state.LoggedIn = true;
-        f.state.DecisionClock = true;
-        f.state.PendingChoice = static_cast<std::int16_t>(c.choice);
-        f.state.Countdown = 10;
+        f.state.Link.LoggedIn = true;
+        f.state.Link.DecisionClock = true;
+        f.state.Hand.PendingChoice = static_cast<std::int16_t>(c.choice);
+        f.state.Hand.Countdown = 10;
 
         f.Ticks(19);
         EXPECT_TRUE(f.services.calls.empty());
@@ -283,15 +283,15 @@ TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
         EXPECT_EQ(f.services.calls.back(), "ShowCountdown 9 green");
         f.Ticks(180);
         EXPECT_EQ(f.services.calls.back(), "ShowCountdown 0 red");
-        EXPECT_EQ(f.state.Countdown, 0);
+        EXPECT_EQ(f.state.Hand.Countdown, 0);
         const std::size_t mark = f.services.calls.size();
         f.Ticks(19);
-        EXPECT_FALSE(f.state.SendPending);
+        EXPECT_FALSE(f.state.Link.SendPending);
         f.loop.Tick();  // one second after 0 was shown
         EXPECT_EQ(CallsSince(f, mark),
                   (std::vector<std::string>{std::string("HideDecisionButtons ") + c.buttons, "HideCountdown"}));
-        EXPECT_EQ(f.state.PendingChoice, 0);
-        EXPECT_FALSE(f.state.DecisionClock);
+        EXPECT_EQ(f.state.Hand.PendingChoice, 0);
+        EXPECT_FALSE(f.state.Link.DecisionClock);
         f.loop.Tick();
         ASSERT_EQ(f.socket.sent.size(), 1u) << c.choice;
         EXPECT_EQ(f.socket.sent[0], Expected({{3, c.type}, {6, 0x04}, {c.offset, c.value}})) << c.choice;
@@ -300,27 +300,27 @@ TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
 
 TEST(MainLoopDecision, NoStepWhileLoggedOut) {
     LinkFixture f;
-    f.state.DecisionClock = true;
-    f.state.Countdown = 0;
-    f.state.PendingChoice = 1;
+    f.state.Link.DecisionClock = true;
+    f.state.Hand.Countdown = 0;
+    f.state.Hand.PendingChoice = 1;
     f.Ticks(60);
     EXPECT_TRUE(f.services.calls.empty());
-    EXPECT_TRUE(f.state.DecisionClock);
+    EXPECT_TRUE(f.state.Link.DecisionClock);
 }
 
 class MainLoopPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        f.state.LoggedIn = true;
-        f.state.TurnSeconds = 15;
+        f.state.Link.LoggedIn = true;
+        f.state.Hand.TurnSeconds = 15;
         f.state.Seats[0].CardCount = 10;
     }
     // A turn that runs out at the next tick.
     void RunOutTurn() {
-        f.state.MyTurn = true;
-        f.state.AwaitingPlay = true;
-        f.state.PlayClock = true;
-        f.state.Countdown = 0;
+        f.state.Hand.MyTurn = true;
+        f.state.Hand.AwaitingPlay = true;
+        f.state.Link.PlayClock = true;
+        f.state.Hand.Countdown = 0;
         f.clock.now += 1.0;
         f.loop.Tick();
     }
@@ -329,8 +329,8 @@ protected:
 
 TEST_F(MainLoopPlay, StepsOncePerSecondWithTheWarningFromFiveDown) {
     f.services.soundDevice = true;
-    f.state.PlayClock = true;
-    f.state.Countdown = 7;
+    f.state.Link.PlayClock = true;
+    f.state.Hand.Countdown = 7;
     f.loop.Tick();
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{"ShowCountdown 6 green"}));
     f.Ticks(19);
@@ -360,21 +360,21 @@ TEST_F(MainLoopPlay, RunOutTurnPassesOrPlaysTheHint) {
         LinkFixture& g = f;
         g.services.calls.clear();
         g.socket.sent.clear();
-        g.state.MustLead = c.mustLead;
+        g.state.Hand.MustLead = c.mustLead;
         g.state.Seats[0].CardCount = static_cast<std::int16_t>(c.cards);
-        g.state.MyTurn = c.myTurn;
-        g.state.AwaitingPlay = true;
-        g.state.PlayClock = true;
-        g.state.Countdown = 0;
+        g.state.Hand.MyTurn = c.myTurn;
+        g.state.Hand.AwaitingPlay = true;
+        g.state.Link.PlayClock = true;
+        g.state.Hand.Countdown = 0;
         g.clock.now += 1.0;
         g.loop.Tick();
         std::vector<std::string> expected = {"HidePlayButtons 0-2"};
         expected.insert(expected.end(), c.cardCalls.begin(), c.cardCalls.end());
         expected.push_back("HideCountdown");
         EXPECT_EQ(g.services.calls, expected) << c.name;
-        EXPECT_FALSE(g.state.AwaitingPlay) << c.name;
-        EXPECT_FALSE(g.state.PlayClock) << c.name;
-        EXPECT_EQ(g.state.Countdown, 15) << c.name;
+        EXPECT_FALSE(g.state.Hand.AwaitingPlay) << c.name;
+        EXPECT_FALSE(g.state.Link.PlayClock) << c.name;
+        EXPECT_EQ(g.state.Hand.Countdown, 15) << c.name;
         g.loop.Tick();
         if (c.passSent) {
             ASSERT_EQ(g.socket.sent.size(), 1u) << c.name;
@@ -386,26 +386,26 @@ TEST_F(MainLoopPlay, RunOutTurnPassesOrPlaysTheHint) {
 }
 
 TEST_F(MainLoopPlay, ThirdCountedTimeoutPressesTheHideAllKey) {
-    f.state.MaxTimeouts = 3;
+    f.state.Hand.MaxTimeouts = 3;
     RunOutTurn();
     RunOutTurn();
-    f.state.AutoPass = true;  // ended by the server: not counted
+    f.state.Hand.AutoPass = true;  // ended by the server: not counted
     RunOutTurn();
-    EXPECT_FALSE(f.state.AutoPass);
-    EXPECT_FALSE(f.state.HideAllUsed);
-    EXPECT_EQ(f.state.TimeoutCount, 2);
+    EXPECT_FALSE(f.state.Hand.AutoPass);
+    EXPECT_FALSE(f.state.View.HideAllUsed);
+    EXPECT_EQ(f.state.Hand.TimeoutCount, 2);
     RunOutTurn();
-    EXPECT_TRUE(f.state.HideAllUsed);
+    EXPECT_TRUE(f.state.View.HideAllUsed);
     EXPECT_TRUE(f.Called("MinimizeHall"));
 }
 
 TEST_F(MainLoopPlay, NoLimitOrHideAllUsedNeverPressesTheKey) {
     for (int i = 0; i < 6; ++i) RunOutTurn();
-    EXPECT_EQ(f.state.TimeoutCount, 6);
-    f.state.MaxTimeouts = 1;
-    f.state.HideAllUsed = true;
+    EXPECT_EQ(f.state.Hand.TimeoutCount, 6);
+    f.state.Hand.MaxTimeouts = 1;
+    f.state.View.HideAllUsed = true;
     RunOutTurn();
-    EXPECT_EQ(f.state.TimeoutCount, 6);
+    EXPECT_EQ(f.state.Hand.TimeoutCount, 6);
     EXPECT_FALSE(f.Called("MinimizeHall"));
 }
 
@@ -421,18 +421,18 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
     };
     for (const Case& c : cases) {
         LinkFixture f;
-        f.state.LoggedIn = true;
-        f.state.ReadyClock = true;
-        f.state.Countdown = 0;
-        f.state.TableStarted = c.tableStarted;
+        f.state.Link.LoggedIn = true;
+        f.state.Link.ReadyClock = true;
+        f.state.Hand.Countdown = 0;
+        f.state.View.TableStarted = c.tableStarted;
         for (int i = 0; i < 2; ++i) {
             Command keepAlive = MakeCommand(CmdKeepAlive);
             f.link.SendCommand(keepAlive);
         }
         f.loop.Tick();  // sends one keep-alive, then the countdown runs out
         EXPECT_EQ(f.services.calls, c.calls) << c.tableStarted;
-        EXPECT_TRUE(f.state.TableStarted);
-        EXPECT_FALSE(f.state.ReadyClock);
+        EXPECT_TRUE(f.state.View.TableStarted);
+        EXPECT_FALSE(f.state.Link.ReadyClock);
         f.Ticks(3);
         EXPECT_EQ(f.SentTypes(), c.sentTypes) << c.tableStarted;
         EXPECT_EQ(f.socket.sent.back(), Expected({{3, 16}, {6, 0x04}, {15, 1}}));
@@ -442,9 +442,9 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
 TEST(MainLoopReady, CountsDownInGreenThenRedWithoutSound) {
     LinkFixture f;
     f.services.soundDevice = true;
-    f.state.LoggedIn = true;
-    f.state.ReadyClock = true;
-    f.state.Countdown = 7;
+    f.state.Link.LoggedIn = true;
+    f.state.Link.ReadyClock = true;
+    f.state.Hand.Countdown = 7;
     for (int i = 0; i < 3; ++i) {
         f.loop.Tick();
         f.clock.now += 1.0;
@@ -476,31 +476,31 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
     for (const Case& c : cases) {
         LinkFixture f;
         f.services.hallExists = c.hall;
-        f.state.GameInProgress = c.game;
-        f.state.LoggedIn = c.loggedIn;
-        f.state.TableStarted = true;
-        f.state.LinkWatch = true;
+        f.state.Hand.GameInProgress = c.game;
+        f.state.Link.LoggedIn = c.loggedIn;
+        f.state.View.TableStarted = true;
+        f.state.Link.LinkWatch = true;
         f.socket.PeerCloses();
         f.loop.Tick();
         EXPECT_TRUE(f.services.calls.empty()) << c.name;
         f.loop.Tick();
         EXPECT_EQ(f.services.calls, c.calls) << c.name;
-        EXPECT_EQ(f.state.LinkWatch, c.linkWatchAfter) << c.name;
+        EXPECT_EQ(f.state.Link.LinkWatch, c.linkWatchAfter) << c.name;
         if (c.hall) {
-            EXPECT_EQ(f.state.TaskTicks[TickLinkWatch], 0) << c.name;
+            EXPECT_EQ(f.state.Link.TaskTicks[TickLinkWatch], 0) << c.name;
         }
         if (c.game && c.loggedIn) {
-            EXPECT_FALSE(f.state.LoggedIn);
+            EXPECT_FALSE(f.state.Link.LoggedIn);
         }
         if (c.hall && !c.game) {
-            EXPECT_FALSE(f.state.TableStarted);
+            EXPECT_FALSE(f.state.View.TableStarted);
         }
     }
 }
 
 TEST(MainLoopLinkWatch, QuietWhileConnected) {
     LinkFixture f;
-    f.state.LinkWatch = true;
+    f.state.Link.LinkWatch = true;
     f.Ticks(10);
     EXPECT_TRUE(f.services.calls.empty());
 }
@@ -512,8 +512,8 @@ TEST(MainLoopTimer, ReArmsAfterEachTickUntilStopped) {
     f.Ticks(3);
     EXPECT_EQ(f.arms, 4);
     // A reset inside a tick stops the loop: that tick does not re-arm.
-    f.state.LinkWatch = true;
-    f.state.TaskTicks[TickLinkWatch] = 0;
+    f.state.Link.LinkWatch = true;
+    f.state.Link.TaskTicks[TickLinkWatch] = 0;
     f.socket.state = GameSocket::kClosed;
     f.Ticks(2);
     EXPECT_TRUE(f.Called("ClearTable"));

@@ -133,49 +133,49 @@ TEST_F(LobbyLinkTest, AnswersToTheLobby) {
         GameState s;
         w.lobbyPresent = c.lobby;
         h.connected = c.connected;
-        s.GameInProgress = c.game;
-        s.ReconnectPending = c.reconnectPending;
-        s.LinkWatch = true;
-        s.TaskTicks[TickLinkWatch] = 7;
+        s.Hand.GameInProgress = c.game;
+        s.Link.ReconnectPending = c.reconnectPending;
+        s.Link.LinkWatch = true;
+        s.Link.TaskTicks[TickLinkWatch] = 7;
         LobbyLink l(w, h, s, settings);
         EXPECT_EQ(l.TableWndProc(c.msg, 0, 0), c.msg == 15 ? 77u : 0u) << c.name;
         EXPECT_EQ(h.calls, c.calls) << c.name;
         EXPECT_EQ(w.sent, c.sent) << c.name;
         const bool left = !c.calls.empty() && c.calls[0] == "Leave";
-        EXPECT_EQ(s.LinkWatch, !left) << c.name;
-        EXPECT_EQ(s.TaskTicks[TickLinkWatch], left ? 0 : 7) << c.name;
-        EXPECT_EQ(s.GameInProgress, c.game) << c.name;
+        EXPECT_EQ(s.Link.LinkWatch, !left) << c.name;
+        EXPECT_EQ(s.Link.TaskTicks[TickLinkWatch], left ? 0 : 7) << c.name;
+        EXPECT_EQ(s.Hand.GameInProgress, c.game) << c.name;
     }
 }
 
 TEST_F(LobbyLinkTest, ConnectOrderDirect) {
-    state.LinkOpen = false;
-    state.TaskTicks[TickLogin] = 3;
-    state.AnNiuDone[BarReady] = true;
+    state.Link.LinkOpen = false;
+    state.Link.TaskTicks[TickLogin] = 3;
+    state.View.AnNiuDone[BarReady] = true;
     EXPECT_EQ(link.TableWndProc(22, 0, 0), 0u);
     EXPECT_THAT(host.calls, ElementsAre("Connect 10.0.0.7:5000", "Loop on", "StartButton"));
-    EXPECT_TRUE(state.LinkOpen);
-    EXPECT_TRUE(state.LoginPending);
-    EXPECT_EQ(state.TaskTicks[TickLogin], 0);
-    EXPECT_FALSE(state.AnNiuDone[BarReady]);
+    EXPECT_TRUE(state.Link.LinkOpen);
+    EXPECT_TRUE(state.Link.LoginPending);
+    EXPECT_EQ(state.Link.TaskTicks[TickLogin], 0);
+    EXPECT_FALSE(state.View.AnNiuDone[BarReady]);
     EXPECT_THAT(windows.sent, IsEmpty());
 }
 
 TEST_F(LobbyLinkTest, ConnectOrderThroughTheProxy) {
     settings.ProxyType = kProxySocks5;
-    state.LoginPending = true;
+    state.Link.LoginPending = true;
     link.TableWndProc(22, 0, 0);
     EXPECT_THAT(host.calls, ElementsAre("ConnectViaProxy 127.0.0.1", "StartButton"));
-    EXPECT_FALSE(state.LoginPending);
+    EXPECT_FALSE(state.Link.LoginPending);
 }
 
 TEST_F(LobbyLinkTest, ConnectOrderWithAnotherProxyTypeConnectsNothing) {
     settings.ProxyType = 3;
-    state.AnNiuDone[BarReady] = true;
+    state.View.AnNiuDone[BarReady] = true;
     link.TableWndProc(22, 0, 0);
     EXPECT_THAT(host.calls, ElementsAre("StartButton"));
-    EXPECT_FALSE(state.AnNiuDone[BarReady]);
-    EXPECT_FALSE(state.LoginPending);
+    EXPECT_FALSE(state.View.AnNiuDone[BarReady]);
+    EXPECT_FALSE(state.Link.LoginPending);
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ class LobbyOrdersTest : public LobbyLinkTest {
 protected:
     LobbyOrdersTest() {
         link.SetDeferral([this](std::function<void()> run) { posted.push_back(std::move(run)); });
-        state.GameInProgress = false;
+        state.Hand.GameInProgress = false;
         host.connected = true;
     }
     // Runs what was posted to the event loop, as the loop would, until nothing is left.
@@ -213,7 +213,7 @@ TEST_F(LobbyOrdersTest, ConnectOrderDuringTheLeavesWaitRunsAfterTheReset) {
     RunEventLoop();
     // The connect is not undone: it comes after the reset.
     EXPECT_THAT(host.calls, ElementsAre("Connect 10.0.0.7:5000", "Loop on", "StartButton"));
-    EXPECT_TRUE(state.LoginPending);
+    EXPECT_TRUE(state.Link.LoginPending);
 }
 
 TEST_F(LobbyOrdersTest, AFloodOfOrdersNeverNestsOrLeavesTwice) {

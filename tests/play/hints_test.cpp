@@ -133,27 +133,27 @@ TEST(HintBeat, InconsistentStateEndsInAPassInsteadOfSpinning) {
 TEST(HintOnGameState, RaisesTheGroupAndKeepsTheCursorAcrossCalls) {
     GameState gs;
     gs.Seats[0] = Hand("Q Q 10 10 10 9 9 sj");
-    gs.LastPlay = 1;
-    gs.LastPlayCount = 2;
+    gs.Hand.LastPlay = 1;
+    gs.Hand.LastPlayCount = 2;
     const auto keys = Keys("8 8");
-    std::copy(keys.begin(), keys.end(), gs.LastPlayKeys.begin());
+    std::copy(keys.begin(), keys.end(), gs.Hand.LastPlayKeys.begin());
 
     ASSERT_TRUE(HintBeat(gs));
-    EXPECT_EQ(Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.OwnRaised)), "9 9");
-    EXPECT_EQ(gs.HintFound, 1);
-    LowerAll(gs.OwnRaised);
+    EXPECT_EQ(Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.Hand.OwnRaised)), "9 9");
+    EXPECT_EQ(gs.Hand.HintFound, 1);
+    LowerAll(gs.Hand.OwnRaised);
     ASSERT_TRUE(HintBeat(gs));
-    EXPECT_EQ(Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.OwnRaised)), "Q Q");
+    EXPECT_EQ(Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.Hand.OwnRaised)), "Q Q");
 
-    gs.LastPlayCount = 500;  // a count beyond the keys is bounded, not read past the array
-    LowerAll(gs.OwnRaised);
+    gs.Hand.LastPlayCount = 500;  // a count beyond the keys is bounded, not read past the array
+    LowerAll(gs.Hand.OwnRaised);
     EXPECT_FALSE(HintBeat(gs));
-    EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.OwnRaised));
+    EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.Hand.OwnRaised));
 
-    gs.HintCursor = 0;
+    gs.Hand.HintCursor = 0;
     HintLead(gs);
-    EXPECT_EQ(Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.OwnRaised)), "9 9");
-    EXPECT_EQ(gs.HintCursor, 3);
+    EXPECT_EQ(Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.Hand.OwnRaised)), "9 9");
+    EXPECT_EQ(gs.Hand.HintCursor, 3);
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ using testing::Names;
 class OwnPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gs.AwaitingPlay = true;
-        gs.PlayTurn = true;
-        gs.PlayClock = true;
-        gs.TurnSeconds = 15;
-        gs.Countdown = 4;
-        gs.HintCursor = 3;
+        gs.Hand.AwaitingPlay = true;
+        gs.Hand.PlayTurn = true;
+        gs.Link.PlayClock = true;
+        gs.Hand.TurnSeconds = 15;
+        gs.Hand.Countdown = 4;
+        gs.Hand.HintCursor = 3;
         gs.Seats[0].SeatMask = 0x02;
     }
     void Deal(const char* hand) {
@@ -33,12 +33,12 @@ protected:
     }
     void ToBeat(int kind, const char* play) {
         const auto keys = Keys(play);
-        gs.LastPlay = kind;
-        gs.LastPlayCount = static_cast<std::int16_t>(keys.size());
-        std::copy(keys.begin(), keys.end(), gs.LastPlayKeys.begin());
+        gs.Hand.LastPlay = kind;
+        gs.Hand.LastPlayCount = static_cast<std::int16_t>(keys.size());
+        std::copy(keys.begin(), keys.end(), gs.Hand.LastPlayKeys.begin());
     }
     void Raise(std::initializer_list<int> slots) {
-        for (const int s : slots) gs.OwnRaised[s] = true;
+        for (const int s : slots) gs.Hand.OwnRaised[s] = true;
     }
     GameState gs;
 };
@@ -72,14 +72,14 @@ TEST_F(OwnPlayTest, WhichGroupsArePlayed) {
         SetUp();
         Deal(c.hand);
         ToBeat(c.kind, c.play);
-        for (const int s : c.raised) gs.OwnRaised[s] = true;
+        for (const int s : c.raised) gs.Hand.OwnRaised[s] = true;
         const int before = gs.Seats[0].CardCount;
         const OwnPlay p = PlayRaisedCards(gs);
         EXPECT_EQ(p.Result, c.outcome) << c.hand;
         if (c.outcome != O::Played) {
             EXPECT_EQ(gs.Seats[0].CardCount, before) << c.hand;
-            EXPECT_TRUE(gs.AwaitingPlay) << c.hand;
-            EXPECT_EQ(gs.OwnRaised[c.raised.empty() ? 0 : c.raised[0]], !c.raised.empty()) << "cards stay raised";
+            EXPECT_TRUE(gs.Hand.AwaitingPlay) << c.hand;
+            EXPECT_EQ(gs.Hand.OwnRaised[c.raised.empty() ? 0 : c.raised[0]], !c.raised.empty()) << "cards stay raised";
         }
     }
 }
@@ -103,26 +103,26 @@ TEST_F(OwnPlayTest, APlayMovesTheHandThePlayToBeatAndTheTurnOn) {
     EXPECT_EQ(cmd[18], 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(cmd[20 + i], p.Cards[i].Code.CardId());
 
-    EXPECT_EQ(gs.LastPlay, 1);
-    EXPECT_EQ(gs.LastPlayCount, 3);
-    EXPECT_EQ(gs.LastPlayKeys[0], 9 * 256 + 8);
-    EXPECT_EQ(gs.LastPlayKeys[2], 9 * 256 + 2);
-    EXPECT_EQ(gs.ShownCards[0][0], 11);
-    EXPECT_EQ(gs.ShownCards[0][2], 13);
-    EXPECT_EQ(gs.ShownCards[0][kMaxCards], 3);
+    EXPECT_EQ(gs.Hand.LastPlay, 1);
+    EXPECT_EQ(gs.Hand.LastPlayCount, 3);
+    EXPECT_EQ(gs.Hand.LastPlayKeys[0], 9 * 256 + 8);
+    EXPECT_EQ(gs.Hand.LastPlayKeys[2], 9 * 256 + 2);
+    EXPECT_EQ(gs.Hand.ShownCards[0][0], 11);
+    EXPECT_EQ(gs.Hand.ShownCards[0][2], 13);
+    EXPECT_EQ(gs.Hand.ShownCards[0][kMaxCards], 3);
     EXPECT_EQ(gs.Seats[0].RowLeft, 454);
-    EXPECT_FALSE(gs.AwaitingPlay);
-    EXPECT_FALSE(gs.PlayTurn);
-    EXPECT_FALSE(gs.PlayClock);
-    EXPECT_EQ(gs.HintCursor, 0);
-    EXPECT_EQ(gs.Countdown, 15);
+    EXPECT_FALSE(gs.Hand.AwaitingPlay);
+    EXPECT_FALSE(gs.Hand.PlayTurn);
+    EXPECT_FALSE(gs.Link.PlayClock);
+    EXPECT_EQ(gs.Hand.HintCursor, 0);
+    EXPECT_EQ(gs.Hand.Countdown, 15);
 
     ASSERT_EQ(gs.Seats[0].CardCount, 2);
     EXPECT_EQ(Names(std::vector{gs.Seats[0].Cards[0].Code, gs.Seats[0].Cards[1].Code}), "A 7");
     EXPECT_EQ(gs.Seats[0].Cards[1].ImageIndex, 4);
-    EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.OwnRaised));
+    EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.Hand.OwnRaised));
     EXPECT_FALSE(p.HandEmptied);
-    EXPECT_EQ(gs.OutCount, 0);
+    EXPECT_EQ(gs.Hand.OutCount, 0);
 
     // The turn is over: a second attempt does nothing.
     Raise({0});
@@ -133,13 +133,13 @@ TEST_F(OwnPlayTest, LastCardsAndTheGuardsJoker) {
     gs.Seats[0].Cards[0].Code = CardCode::Make(16, 0, 40, 1);  // the guard's marked small joker
     gs.Seats[0].Cards[0].ImageIndex = 0;
     gs.Seats[0].CardCount = 1;
-    gs.OutCount = 1;
+    gs.Hand.OutCount = 1;
     Raise({0});
     const OwnPlay p = PlayRaisedCards(gs);
     ASSERT_EQ(p.Result, OwnPlay::Outcome::Played);
     EXPECT_TRUE(p.GuardReveal);
     EXPECT_TRUE(p.HandEmptied);
-    EXPECT_EQ(gs.OutCount, 2);
+    EXPECT_EQ(gs.Hand.OutCount, 2);
     EXPECT_EQ(gs.Seats[0].CardCount, 0);
     EXPECT_EQ(p.Codes[0].CardId(), 40);
     EXPECT_EQ(p.Kind, PlaySmallJoker);
@@ -155,42 +155,42 @@ TEST_F(OwnPlayTest, LastCardsAndTheGuardsJoker) {
 
 TEST_F(OwnPlayTest, HintButtonLowersFirstAndReportsAHopelessTurn) {
     Deal("Q Q 9 9 7");
-    gs.HintCursor = 0;  // a turn opens with the cursor at 0
+    gs.Hand.HintCursor = 0;  // a turn opens with the cursor at 0
     Raise({0, 4});
     ASSERT_TRUE(OfferHint(gs));  // free lead
-    EXPECT_EQ(testing::Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.OwnRaised)), "7");
+    EXPECT_EQ(testing::Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.Hand.OwnRaised)), "7");
     ToBeat(1, "8 8");
-    gs.HintCursor = 0;
+    gs.Hand.HintCursor = 0;
     ASSERT_TRUE(OfferHint(gs));
-    EXPECT_EQ(testing::Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.OwnRaised)), "9 9");
+    EXPECT_EQ(testing::Describe(gs.Seats[0], RaisedPick(gs.Seats[0], gs.Hand.OwnRaised)), "9 9");
     ToBeat(1, "A A");
-    gs.HintCursor = 0;
-    gs.HintRestart = true;
-    gs.HintFound = 0;
+    gs.Hand.HintCursor = 0;
+    gs.Hand.HintRestart = true;
+    gs.Hand.HintFound = 0;
     EXPECT_FALSE(OfferHint(gs));
-    EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.OwnRaised));
+    EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.Hand.OwnRaised));
 }
 
 TEST_F(OwnPlayTest, TimedOutLeadPlaysTheNextHint) {
     Deal("K 9 9 7 6");
-    gs.HintCursor = 0;
-    gs.MustLead = true;
+    gs.Hand.HintCursor = 0;
+    gs.Hand.MustLead = true;
     Raise({0});
     const OwnPlay p = LeadOnTimeout(gs);
     ASSERT_EQ(p.Result, OwnPlay::Outcome::Played);
     EXPECT_EQ(testing::Names(std::vector{p.Cards[0].Code}), "7");
     EXPECT_EQ(gs.Seats[0].CardCount, 4);
-    EXPECT_EQ(gs.HintCursor, 0);
+    EXPECT_EQ(gs.Hand.HintCursor, 0);
 }
 
 TEST_F(OwnPlayTest, PassEndsTheTurnAndLowersTheCards) {
     Deal("A 9");
     Raise({1});
     PassTurn(gs);
-    EXPECT_FALSE(gs.PlayTurn);
-    EXPECT_FALSE(gs.PlayClock);
-    EXPECT_EQ(gs.Countdown, 15);
-    EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.OwnRaised));
+    EXPECT_FALSE(gs.Hand.PlayTurn);
+    EXPECT_FALSE(gs.Link.PlayClock);
+    EXPECT_EQ(gs.Hand.Countdown, 15);
+    EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.Hand.OwnRaised));
 }
 
 }  // namespace

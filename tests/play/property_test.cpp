@@ -214,21 +214,21 @@ TEST(Properties, GarbageStateNeverLeavesTheHand) {
     for (int round = 0; round < kRounds; ++round) {
         GameState gs;
         gs.Seats[0] = RandomHand(rnd);
-        gs.LastPlay = rnd.Between(0, 255);
-        gs.LastPlayCount = static_cast<std::int16_t>(rnd.Between(-40, 80));
-        for (auto& k : gs.LastPlayKeys) k = static_cast<std::int32_t>(rnd.Engine()());
+        gs.Hand.LastPlay = rnd.Between(0, 255);
+        gs.Hand.LastPlayCount = static_cast<std::int16_t>(rnd.Between(-40, 80));
+        for (auto& k : gs.Hand.LastPlayKeys) k = static_cast<std::int32_t>(rnd.Engine()());
         if (rnd.Below(2)) {
             const Play p = RandomPlay(rnd);
-            std::copy(p.Keys.begin(), p.Keys.end(), gs.LastPlayKeys.begin());
+            std::copy(p.Keys.begin(), p.Keys.end(), gs.Hand.LastPlayKeys.begin());
         }
-        gs.HintCursor = static_cast<std::int16_t>(rnd.Between(-300, 300));
-        gs.HintRestart = rnd.Below(2) == 0;
-        gs.HintFound = static_cast<std::int16_t>(rnd.Between(0, 1));
-        gs.AwaitingPlay = true;
+        gs.Hand.HintCursor = static_cast<std::int16_t>(rnd.Between(-300, 300));
+        gs.Hand.HintRestart = rnd.Below(2) == 0;
+        gs.Hand.HintFound = static_cast<std::int16_t>(rnd.Between(0, 1));
+        gs.Hand.AwaitingPlay = true;
         const int n = gs.Seats[0].CardCount;
         const auto outside = [&] {
             for (int i = gs.Seats[0].CardCount; i < kMaxCards; ++i) {
-                if (gs.OwnRaised[i]) return true;
+                if (gs.Hand.OwnRaised[i]) return true;
             }
             return false;
         };
@@ -236,10 +236,10 @@ TEST(Properties, GarbageStateNeverLeavesTheHand) {
             PressOwnCard(gs, rnd.Between(-2, 40));
             ASSERT_FALSE(outside());
         }
-        LowerAll(gs.OwnRaised);
+        LowerAll(gs.Hand.OwnRaised);
         HintBeat(gs);
         ASSERT_FALSE(outside());
-        LowerAll(gs.OwnRaised);
+        LowerAll(gs.Hand.OwnRaised);
         HintLead(gs);
         ASSERT_FALSE(outside());
         const OwnPlay play = PlayRaisedCards(gs);

@@ -70,9 +70,9 @@ TEST(RelayPlaces, KickersStandAfterTheEmblems) {
 struct SeatPlayFixture {
     GameState gs;
     explicit SeatPlayFixture(double scale) {
-        gs.ScreenScaleX = gs.ScreenScaleY = scale;
+        gs.View.ScreenScaleX = gs.View.ScreenScaleY = scale;
         for (int v = 1; v < kViewSeats; ++v) {
-            gs.CardsLeft[v] = 33;
+            gs.Hand.CardsLeft[v] = 33;
             gs.Seats[v].CardCount = 33;
             for (int j = 0; j <= 33; ++j) gs.Seats[v].Cards[j].ImageIndex = static_cast<std::int16_t>(j);
         }
@@ -94,7 +94,7 @@ TEST(RelaySeatPlay, RowsAtBothScales) {
     EXPECT_DOUBLE_EQ(p.Cards[0].Top, 105);
     EXPECT_EQ(p.Cards[0].Picture, 33);
     EXPECT_EQ(p.Cards[2].Picture, 31);
-    EXPECT_EQ(big.gs.PlayedCount[2], 3);
+    EXPECT_EQ(big.gs.Hand.PlayedCount[2], 3);
     EXPECT_EQ(big.gs.Seats[2].CardCount, 30);
     EXPECT_EQ(p.CardsLeftShown, -1);
 
@@ -120,18 +120,18 @@ TEST(RelaySeatPlay, SecondPlayCountsFinishAndSpeech) {
     SeatPlay p = f.Record(1, {CardCode::Make(8, 1, 3)}, 2, 9);
     EXPECT_EQ(p.Hidden, (std::vector<std::int16_t>{33, 32}));
     EXPECT_EQ(p.Cards[0].Picture, 31);
-    EXPECT_EQ(f.gs.PrevShownCards[1][kMaxCards], 2);
+    EXPECT_EQ(f.gs.Hand.PrevShownCards[1][kMaxCards], 2);
     EXPECT_EQ(p.Speech, 219);
     // Down to 8 cards: the count shows; to none: the finish badge.
     f.gs.Seats[1].CardCount = 9;
     p = f.Record(1, {CardCode::Make(10, 1, 4)});
     EXPECT_EQ(p.CardsLeftShown, 8);
     f.gs.Seats[1].CardCount = 1;
-    f.gs.OutCount = 1;
+    f.gs.Hand.OutCount = 1;
     p = f.Record(1, {CardCode::Make(kBigJoker, 0, 5, 1)});
     EXPECT_EQ(p.FinishBadge, 523);
     EXPECT_EQ(p.CardsLeftShown, -1);
-    EXPECT_TRUE(f.gs.BigJokerPlayed);
+    EXPECT_TRUE(f.gs.Hand.BigJokerPlayed);
 }
 
 TEST(RelaySeatPlay, HostileCountsKeepTheBookkeepingAndDrawNothing) {
@@ -151,32 +151,32 @@ TEST(RelaySeatPlay, HostileCountsKeepTheBookkeepingAndDrawNothing) {
     for (const Case& c : cases) {
         SeatPlayFixture f(1);
         f.gs.Seats[3].CardCount = static_cast<std::int16_t>(c.held);
-        f.gs.PlayedCount[3] = static_cast<std::int16_t>(c.played);
+        f.gs.Hand.PlayedCount[3] = static_cast<std::int16_t>(c.played);
         if (std::string(c.name) == "a garbled face-up count") {
-            f.gs.ShownCards[3][kMaxCards] = 300;
-            f.gs.PrevShownCards[3][kMaxCards] = -7;
-            f.gs.ShownCards[3][0] = 99;
+            f.gs.Hand.ShownCards[3][kMaxCards] = 300;
+            f.gs.Hand.PrevShownCards[3][kMaxCards] = -7;
+            f.gs.Hand.ShownCards[3][0] = 99;
         }
         std::vector<CardCode> codes(c.known ? c.count : 0, CardCode::Make(11, 2, 9));
         const SeatPlay p = RecordSeatPlay(f.gs, 3, 2, c.count, 1, codes, c.known);
         EXPECT_EQ(p.Drawn, std::string(c.name) == "a garbled face-up count") << c.name;
         for (auto e : p.Hidden) EXPECT_TRUE(e >= 0 && e < kMaxCards) << c.name;
-        EXPECT_LE(f.gs.LastPlayCount, kMaxCards) << c.name;
+        EXPECT_LE(f.gs.Hand.LastPlayCount, kMaxCards) << c.name;
         EXPECT_GE(f.gs.Seats[3].CardCount, 0) << c.name;
-        EXPECT_LE(f.gs.PlayedCount[3], kMaxCards) << c.name;
-        EXPECT_EQ(f.gs.LastPlay, 1) << c.name;
+        EXPECT_LE(f.gs.Hand.PlayedCount[3], kMaxCards) << c.name;
+        EXPECT_EQ(f.gs.Hand.LastPlay, 1) << c.name;
         if (!p.Drawn) {
-            EXPECT_EQ(f.gs.ShownCards[3][kMaxCards], 0) << c.name;
+            EXPECT_EQ(f.gs.Hand.ShownCards[3][kMaxCards], 0) << c.name;
         }
     }
 }
 
 TEST(RelaySeatPlay, TheOwnSeatOnlyClearsThePlayToBeat) {
     SeatPlayFixture f(1);
-    f.gs.LastPlay = 2;
+    f.gs.Hand.LastPlay = 2;
     const SeatPlay p = f.Record(0, {CardCode::Make(9, 1, 1)}, 9);
     EXPECT_FALSE(p.Drawn);
-    EXPECT_EQ(f.gs.LastPlay, 0);
+    EXPECT_EQ(f.gs.Hand.LastPlay, 0);
     EXPECT_EQ(f.gs.Seats[0].CardCount, 0);
 }
 

@@ -70,19 +70,19 @@ TEST(RaiseGroupByClick, GroupComesFromHandSlotsNotPictureNumbers) {
     hand = Hand("9 9 9 7");
     hand.Cards[2].ImageIndex = 3;  // slot 2 now shows picture 3
     hand.Cards[3].ImageIndex = 4;
-    gs.LastPlay = 1;
-    gs.LastPlayCount = 2;
+    gs.Hand.LastPlay = 1;
+    gs.Hand.LastPlayCount = 2;
     const auto keys = Keys("8 8");
-    std::copy(keys.begin(), keys.end(), gs.LastPlayKeys.begin());
+    std::copy(keys.begin(), keys.end(), gs.Hand.LastPlayKeys.begin());
 
     const int slot = SlotOfPicture(hand, 3);
     ASSERT_EQ(slot, 2);
     EXPECT_EQ(PressOwnCard(gs, slot), PressResult::Raised);
-    const SlotPick raised = RaisedPick(hand, gs.OwnRaised);
+    const SlotPick raised = RaisedPick(hand, gs.Hand.OwnRaised);
     ASSERT_EQ(raised.Size(), 2);
     EXPECT_EQ(hand.Cards[raised[0]].ImageIndex, 1);
     EXPECT_EQ(hand.Cards[raised[1]].ImageIndex, 3);
-    for (int i = hand.CardCount; i < kMaxCards; ++i) EXPECT_FALSE(gs.OwnRaised[i]);
+    for (int i = hand.CardCount; i < kMaxCards; ++i) EXPECT_FALSE(gs.Hand.OwnRaised[i]);
 }
 
 TEST(SlotOfPicture, OnlyPicturesOfTheHand) {
@@ -100,7 +100,7 @@ TEST(SlotOfPicture, OnlyPicturesOfTheHand) {
 class PressTest : public ::testing::Test {
 protected:
     void Deal(const char* hand) { gs.Seats[0] = Hand(hand); }
-    Slots Raised() const { return SortedSlots(RaisedPick(gs.Seats[0], gs.OwnRaised)); }
+    Slots Raised() const { return SortedSlots(RaisedPick(gs.Seats[0], gs.Hand.OwnRaised)); }
     GameState gs;
 };
 
@@ -108,7 +108,7 @@ TEST_F(PressTest, SixUnderAHigherCardDoesNothing) {
     Deal("9 7 6 6");
     EXPECT_EQ(PressOwnCard(gs, 2), PressResult::Ignored);
     EXPECT_EQ(Raised(), Slots{});
-    gs.OwnRaised[0] = true;
+    gs.Hand.OwnRaised[0] = true;
     EXPECT_EQ(PressOwnCard(gs, 3), PressResult::Ignored);  // no toggle either
     EXPECT_EQ(Raised(), Slots{0});
 }
@@ -123,7 +123,7 @@ TEST_F(PressTest, OnlySixesLeftRiseLikeOtherCards) {
 
 TEST_F(PressTest, WithACardRaisedAPressTogglesThatCardAlone) {
     Deal("A 9 9 9 7");
-    gs.OwnRaised[0] = true;
+    gs.Hand.OwnRaised[0] = true;
     EXPECT_EQ(PressOwnCard(gs, 2), PressResult::Raised);
     EXPECT_EQ(Raised(), (Slots{0, 2}));
     EXPECT_EQ(PressOwnCard(gs, 0), PressResult::Lowered);
@@ -132,9 +132,9 @@ TEST_F(PressTest, WithACardRaisedAPressTogglesThatCardAlone) {
 
 TEST_F(PressTest, GroupPressThatFindsNothingStillSoundsLikeARaise) {
     Deal("Q 9");
-    gs.LastPlay = 1;
-    gs.LastPlayCount = 1;
-    gs.LastPlayKeys[0] = Keys("10")[0];
+    gs.Hand.LastPlay = 1;
+    gs.Hand.LastPlayCount = 1;
+    gs.Hand.LastPlayKeys[0] = Keys("10")[0];
     EXPECT_EQ(PressOwnCard(gs, 1), PressResult::Raised);
     EXPECT_EQ(Raised(), Slots{});
     EXPECT_EQ(PressOwnCard(gs, 5), PressResult::Ignored);  // beyond the hand
@@ -142,11 +142,11 @@ TEST_F(PressTest, GroupPressThatFindsNothingStillSoundsLikeARaise) {
 
 TEST_F(PressTest, CountOfThePlayIsBounded) {
     Deal("9 9");
-    gs.LastPlay = 1;
-    gs.LastPlayCount = -7;
+    gs.Hand.LastPlay = 1;
+    gs.Hand.LastPlayCount = -7;
     EXPECT_EQ(PressOwnCard(gs, 0), PressResult::Raised);
     EXPECT_EQ(Raised(), Slots{});
-    gs.LastPlayCount = 1000;
+    gs.Hand.LastPlayCount = 1000;
     EXPECT_EQ(PressOwnCard(gs, 0), PressResult::Raised);
     EXPECT_EQ(Raised(), Slots{});
 }

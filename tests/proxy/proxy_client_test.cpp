@@ -94,18 +94,18 @@ protected:
 };
 
 TEST_F(ProxyClientTest, SuccessHandsTheSocketToTheGameLinkAndWritesTheLoginOnce) {
-    state.LinkWatch = false;
-    state.TaskTicks[TickLinkWatch] = 9;
+    state.Link.LinkWatch = false;
+    state.Link.TaskTicks[TickLinkWatch] = 9;
     client.ConnectViaProxy(target);
-    EXPECT_FALSE(state.LinkOpen);
+    EXPECT_FALSE(state.Link.LinkOpen);
     EXPECT_THAT(socket.calls, ElementsAre("Connect 127.0.0.1:1080"));
     EXPECT_TRUE(socket.written.empty());
 
     client.OnConnected();
     EXPECT_EQ(socket.TakeWritten(), kGreeting);
-    EXPECT_TRUE(state.ReconnectPending);
-    EXPECT_TRUE(state.LinkWatch);
-    EXPECT_EQ(state.TaskTicks[TickLinkWatch], 0);
+    EXPECT_TRUE(state.Link.ReconnectPending);
+    EXPECT_TRUE(state.Link.LinkWatch);
+    EXPECT_EQ(state.Link.TaskTicks[TickLinkWatch], 0);
 
     Feed({0x05, 0x02});
     EXPECT_EQ(socket.TakeWritten(), (ByteVector{0x01, 0x03, 'a', 'b', 'c', 0x05, '1', '2', '3', '4', '5'}));
@@ -116,7 +116,7 @@ TEST_F(ProxyClientTest, SuccessHandsTheSocketToTheGameLinkAndWritesTheLoginOnce)
     ByteVector reply = kConnectOk;
     reply.insert(reply.end(), {0x00, 0x00, 0x00, 0x12});
     Feed(reply);
-    EXPECT_TRUE(state.LinkOpen);
+    EXPECT_TRUE(state.Link.LinkOpen);
     EXPECT_THAT(host.calls, ElementsAre("Post 771", "Status 连接代理服务器成功！", "Login", "Loop on", "Game 4"));
     EXPECT_EQ(host.game, (ByteVector{0x00, 0x00, 0x00, 0x12}));
     EXPECT_FALSE(client.Active());
@@ -142,7 +142,7 @@ TEST_F(ProxyClientTest, RefusalShowsItsTextThenClosesAndKeepsTheLinkShut) {
         FreshNegotiation run(target, c.replies);
         EXPECT_THAT(run.h.calls, ElementsAre(c.text));
         EXPECT_EQ(run.s.calls.back(), "Close");
-        EXPECT_FALSE(run.st.LinkOpen);
+        EXPECT_FALSE(run.st.Link.LinkOpen);
         EXPECT_FALSE(run.pc.Active());
     }
 }
@@ -268,14 +268,14 @@ TEST_F(ProxyClientTest, NewAttemptStartsAgainFromTheGreeting) {
     StartAndConnect();
     Feed({0x05, 0xFF});
     client.ConnectViaProxy(target);
-    EXPECT_FALSE(state.LinkOpen);
+    EXPECT_FALSE(state.Link.LinkOpen);
     EXPECT_TRUE(client.Active());
     client.OnConnected();
     EXPECT_EQ(socket.TakeWritten(), kGreeting);
     Feed({0x05, 0x00});
     socket.TakeWritten();
     Feed(kConnectOk);
-    EXPECT_TRUE(state.LinkOpen);
+    EXPECT_TRUE(state.Link.LinkOpen);
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "Login"), 1);
 }
 
@@ -316,7 +316,7 @@ TEST_F(ProxyClientTest, CancelledNegotiationNeverShowsAFailure) {
         }
         pc.Cancel();
         EXPECT_FALSE(pc.Active());
-        EXPECT_TRUE(st.LinkOpen);
+        EXPECT_TRUE(st.Link.LinkOpen);
         pc.OnClosed();
         pc.HandshakeTimedOut();
         QElapsedTimer waited;

@@ -83,14 +83,14 @@ public:
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
             const QByteArray bytes = socket.readAll();
             const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-            if (state.LinkOpen) {
+            if (state.Link.LinkOpen) {
                 game.append(bytes);
             } else {
                 client.OnData(data, static_cast<std::size_t>(bytes.size()));
             }
         });
         QObject::connect(&socket, &QTcpSocket::errorOccurred, [this] {
-            if (!state.LinkOpen) client.OnClosed();
+            if (!state.Link.LinkOpen) client.OnClosed();
         });
         login = TestCommand(CmdLogin, 0x10);
     }
@@ -177,7 +177,7 @@ TEST_F(Socks5LiveTest, WrongPasswordFailsAuthentication) {
     ASSERT_TRUE(WaitUntil([&] { return !w.messages.empty(); }));
     EXPECT_THAT(w.messages, ElementsAre("代理服务器用户验证失败！"));
     EXPECT_TRUE(server.received.isEmpty());
-    EXPECT_FALSE(w.state.LinkOpen);
+    EXPECT_FALSE(w.state.Link.LinkOpen);
 }
 
 TEST_F(Socks5LiveTest, GameServerNotListeningFailsTheConnect) {

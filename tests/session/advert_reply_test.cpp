@@ -41,7 +41,7 @@ TEST(AdvertReply, TheLoginReplysAddressGoesToTheBrowser) {
         for (const std::string& call : f.services.calls)
             if (call.rfind("ShowAdvert", 0) == 0) adverts.push_back(call);
         EXPECT_EQ(adverts, c.calls) << c.name;
-        EXPECT_EQ(f.state.AdvertUrl, c.bytes) << c.name;
+        EXPECT_EQ(f.state.View.AdvertUrl, c.bytes) << c.name;
     }
 }
 

@@ -16,11 +16,11 @@ using testing::RecordingResults;
 
 struct BarFixture : LinkFixture {
     RecordingResults windows;
-    ButtonBar bar{session, windows, windows};
+    ButtonBar bar{session.Context(), windows, windows};
 
     std::vector<Command> Queued() {
         std::vector<Command> out;
-        state.LinkOpen = true;
+        state.Link.LinkOpen = true;
         socket.state = testing::FakeGameSocket::kConnected;
         for (int i = 0; i < 8; ++i) {
             const std::size_t before = socket.sent.size();
@@ -58,9 +58,9 @@ TEST(ButtonBar, EachButtonReachesItsWindow) {
     };
     for (const Case& c : cases) {
         BarFixture f;
-        f.state.GameCount = 3;
-        f.state.GameInProgress = c.inGame;
-        f.state.IsSpectator = c.spectator;
+        f.state.View.GameCount = 3;
+        f.state.Hand.GameInProgress = c.inGame;
+        f.state.View.IsSpectator = c.spectator;
         f.bar.Click(c.button);
         EXPECT_EQ(f.windows.calls, c.windows) << c.button;
         EXPECT_EQ(f.services.calls, c.session) << c.button;
@@ -69,17 +69,17 @@ TEST(ButtonBar, EachButtonReachesItsWindow) {
 
 TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     BarFixture f;
-    f.state.AnNiuDone[BarReady] = false;
-    f.state.TableStarted = false;
-    f.state.ReadyClock = true;
+    f.state.View.AnNiuDone[BarReady] = false;
+    f.state.View.TableStarted = false;
+    f.state.Link.ReadyClock = true;
     Command stale = BuildKeepAlive(0x04);
     f.link.SendCommand(stale);  // emptied by the reset
     f.bar.Click(BarReady);
     EXPECT_EQ(f.windows.calls, (std::vector<std::string>{"HideResultWindows", "ShowOwnReadyMark"}));
     EXPECT_TRUE(f.Called("ShowBarPicture 2 6"));
     EXPECT_TRUE(f.Called("NewGameReset"));
-    EXPECT_FALSE(f.state.ReadyClock || f.state.StartPending);
-    EXPECT_TRUE(f.state.AnNiuDone[BarReady] && f.state.TableStarted);
+    EXPECT_FALSE(f.state.Link.ReadyClock || f.state.View.StartPending);
+    EXPECT_TRUE(f.state.View.AnNiuDone[BarReady] && f.state.View.TableStarted);
     const auto sent = f.Queued();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], BuildReady(0x04));
@@ -95,20 +95,20 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
 
 TEST(ButtonBar, ReadyDuringAGameSendsNothing) {
     BarFixture f;
-    f.state.AnNiuDone[BarReady] = false;
-    f.state.TableStarted = true;
-    f.state.GameInProgress = true;
+    f.state.View.AnNiuDone[BarReady] = false;
+    f.state.View.TableStarted = true;
+    f.state.Hand.GameInProgress = true;
     f.bar.Click(BarReady);
     EXPECT_FALSE(f.Called("NewGameReset"));
     EXPECT_TRUE(f.Queued().empty());
-    EXPECT_TRUE(f.state.AnNiuDone[BarReady]);
+    EXPECT_TRUE(f.state.View.AnNiuDone[BarReady]);
 }
 
 TEST(ButtonBar, AfterLeavingReadyGoesBackToTheLobbyOrEnds) {
     for (bool hall : {true, false}) {
         BarFixture f;
-        f.state.BackToHall = true;
-        f.state.AnNiuDone[BarReady] = false;
+        f.state.View.BackToHall = true;
+        f.state.View.AnNiuDone[BarReady] = false;
         f.services.hallExists = hall;
         f.bar.Click(BarReady);
         EXPECT_TRUE(f.Called("ClearTable")) << hall;

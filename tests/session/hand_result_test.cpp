@@ -31,9 +31,9 @@ struct ResultFixture : LinkFixture {
 
     ResultFixture() {
         session.SetHandResult(&hand);
-        state.GameInProgress = true;
-        state.TableStarted = true;
-        state.AnNiuDone[BarReady] = true;
+        state.Hand.GameInProgress = true;
+        state.View.TableStarted = true;
+        state.View.AnNiuDone[BarReady] = true;
     }
     void Deliver(const HandOverFields& f) {
         Command c = MakeHandOver(f);
@@ -112,8 +112,8 @@ TEST(HandResult, AWholeHandDrawsEveryCellFromTheFiveRecords) {
     EXPECT_EQ(f.state.Players[2].Losses, 1);
     EXPECT_EQ(f.state.Players[0].Wins, 1);
     EXPECT_EQ(f.results.cash[0], "1250金币");
-    EXPECT_TRUE(f.state.GameWinners[0][1]);
-    EXPECT_FALSE(f.state.GameWinners[1][1]);
+    EXPECT_TRUE(f.state.View.GameWinners[0][1]);
+    EXPECT_FALSE(f.state.View.GameWinners[1][1]);
 }
 
 TEST(HandResult, RoleAndEventLinesFollowTheRecord) {
@@ -206,27 +206,27 @@ TEST(HandResult, TheEmperorsOutcomeChoosesAnimationSoundAndWait) {
 
 TEST(HandResult, ClosingCountsStoresAndStartsTheReadyCountdown) {
     ResultFixture f;
-    f.state.GameCount = 6;
+    f.state.View.GameCount = 6;
     f.DeliverAll(PlainHand());
-    EXPECT_EQ(f.state.GameCount, 7);
+    EXPECT_EQ(f.state.View.GameCount, 7);
     EXPECT_EQ(f.results.games, Lines{"          7"});
     EXPECT_EQ(f.results.calls.back(), "SaveGameSheet 7");
     EXPECT_EQ(f.results.saved[7], f.results.sheet);
     EXPECT_TRUE(f.Called("SetStatusLine 0 请点击【继续】按钮继续游戏！"));
     EXPECT_TRUE(f.Called("SetStatusLine 1 游戏将在15秒内开始"));
     EXPECT_TRUE(f.Called("ShowCountdown 15 green"));
-    EXPECT_TRUE(f.state.ReadyClock);
-    EXPECT_EQ(f.state.Countdown, 15);
-    EXPECT_FALSE(f.state.AnNiuDone[BarReady] || f.state.GameInProgress || f.state.TableStarted);
+    EXPECT_TRUE(f.state.Link.ReadyClock);
+    EXPECT_EQ(f.state.Hand.Countdown, 15);
+    EXPECT_FALSE(f.state.View.AnNiuDone[BarReady] || f.state.Hand.GameInProgress || f.state.View.TableStarted);
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "PopUpScore"), f.results.calls.end());
 
     ResultFixture quiet;
-    quiet.state.NoPopups = true;
-    quiet.state.IsSpectator = true;
+    quiet.state.View.NoPopups = true;
+    quiet.state.View.IsSpectator = true;
     quiet.DeliverAll(PlainHand());
     EXPECT_EQ(std::find(quiet.results.calls.begin(), quiet.results.calls.end(), "PopUpScore"),
               quiet.results.calls.end());
-    EXPECT_FALSE(quiet.state.ReadyClock);
+    EXPECT_FALSE(quiet.state.Link.ReadyClock);
     EXPECT_TRUE(quiet.Called("SetStatusLine 1 游戏将在15秒内开始"));
     EXPECT_EQ(quiet.results.calls.back(), "SaveGameSheet 1");
 }
@@ -257,7 +257,7 @@ TEST(HandResult, RecordsOfOneHandNeverMixWithTheNext) {
     for (int i = 0; i < 4; ++i) f.Deliver(records[i]);
     EXPECT_TRUE(f.results.calls.empty());
     f.Deliver(records[4]);
-    EXPECT_EQ(f.state.GameCount, 1);
+    EXPECT_EQ(f.state.View.GameCount, 1);
 }
 
 // Five records close the hand whatever they name: a mask of 0 (or of high bits
@@ -284,10 +284,10 @@ TEST(HandResult, TheFifthRecordClosesTheHandWhateverTheRecordsName) {
         records[3].seatMask = c.mask;
         f.DeliverAll(records);
         EXPECT_EQ(f.hand.RecordsGathered(), 0);
-        ASSERT_EQ(f.state.GameCount, 1);
+        ASSERT_EQ(f.state.View.GameCount, 1);
         EXPECT_EQ(f.results.calls.back(), "SaveGameSheet 1");
-        EXPECT_TRUE(f.state.ReadyClock);
-        EXPECT_FALSE(f.state.GameInProgress);
+        EXPECT_TRUE(f.state.Link.ReadyClock);
+        EXPECT_FALSE(f.state.Hand.GameInProgress);
         for (int list = 0; list < kSheetLists; ++list) {
             if (!c.drawn && (list == 3 || list == 8)) continue;
             EXPECT_EQ(f.results.sheet[list], normal.results.sheet[list]) << list;
@@ -305,8 +305,8 @@ TEST(HandResult, LeavingDuringTheWaitNeitherCountsNorStoresTheHand) {
     auto records = PlainHand();
     for (auto& r : records) r.outcome = 1;
     f.DeliverAll(records);
-    EXPECT_EQ(f.state.GameCount, 0);
-    EXPECT_FALSE(f.state.ReadyClock);
+    EXPECT_EQ(f.state.View.GameCount, 0);
+    EXPECT_FALSE(f.state.Link.ReadyClock);
     EXPECT_TRUE(f.results.saved.empty());
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "DeleteHistory"), f.results.calls.end());
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "ClearResults"), f.results.calls.end());
@@ -314,7 +314,7 @@ TEST(HandResult, LeavingDuringTheWaitNeitherCountsNorStoresTheHand) {
 
 TEST(HandResult, EdgeValuesOfTheRecords) {
     ResultFixture f;
-    f.state.GameCount = 199;
+    f.state.View.GameCount = 199;
     f.state.Players[3].Coins = 40;
     auto records = PlainHand();
     records[3].final = 0x0203;  // level byte 3
@@ -329,17 +329,17 @@ TEST(HandResult, EdgeValuesOfTheRecords) {
     EXPECT_EQ(f.state.Seats[0].CardCount, 0);
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "LayoutResultCards 3 2"),
               f.results.calls.end());
-    EXPECT_TRUE(f.state.GameWinners[3][200]);
+    EXPECT_TRUE(f.state.View.GameWinners[3][200]);
 
     f.session.ResetResults();
-    f.state.GameCount = 200;
+    f.state.View.GameCount = 200;
     f.DeliverAll(PlainHand());
-    EXPECT_EQ(f.state.GameCount, 201);  // game 201 keeps no winners, and nothing breaks
+    EXPECT_EQ(f.state.View.GameCount, 201);  // game 201 keeps no winners, and nothing breaks
 }
 
 TEST(HandResult, TheReadyCountdownSendsCmdReadyFifteenSecondsLater) {
     ResultFixture f;
-    f.state.LoggedIn = true;
+    f.state.Link.LoggedIn = true;
     f.state.Seats[0].CardCount = 3;
     f.loop.Start();
     f.DeliverAll(PlainHand());
@@ -348,12 +348,12 @@ TEST(HandResult, TheReadyCountdownSendsCmdReadyFifteenSecondsLater) {
         f.clock.now += 1.0;
         f.Ticks(1);
     }
-    EXPECT_EQ(f.state.Countdown, 0);
-    EXPECT_TRUE(f.state.ReadyClock);
+    EXPECT_EQ(f.state.Hand.Countdown, 0);
+    EXPECT_TRUE(f.state.Link.ReadyClock);
     f.clock.now += 1.0;
     f.Ticks(2);
-    EXPECT_FALSE(f.state.ReadyClock);
-    EXPECT_TRUE(f.state.TableStarted);
+    EXPECT_FALSE(f.state.Link.ReadyClock);
+    EXPECT_TRUE(f.state.View.TableStarted);
     ASSERT_GT(f.socket.sent.size(), before);
     const auto& ready = f.socket.sent.back();
     EXPECT_EQ(ready[kTypeOffset], CmdReady);
@@ -374,9 +374,9 @@ TEST(HandResult, AnyBytesFromTheServerDrawWithinBounds) {
         for (std::size_t k = 4; k < kCommandSize; ++k) c[k] = next();
         c[kTypeOffset] = CmdHandOver;
         if (i % 3 == 0) c[16] = next() % 40;  // often a card count that fits
-        const int before = f.state.GameCount;
+        const int before = f.state.View.GameCount;
         f.session.ProcessCommand(c);
-        if (f.state.GameCount != before) {
+        if (f.state.View.GameCount != before) {
             ++sheets;
             for (int v = 0; v < kViewSeats; ++v) {
                 EXPECT_GE(f.results.sheet[v].size(), 3u);

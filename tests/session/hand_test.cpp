@@ -28,7 +28,7 @@ constexpr int kV1 = 0x08, kV2 = 0x10, kV3 = 0x01, kV4 = 0x02;
 
 struct HandFixture : LinkFixture {
     HandFixture() {
-        state.LoggedIn = true;
+        state.Link.LoggedIn = true;
         for (int v = 0; v < kViewSeats; ++v) state.Seats[v].Account = "p" + std::to_string(v);
     }
     void Send(Command c) { session.ProcessCommand(c); }
@@ -72,21 +72,22 @@ Command Expected(std::uint8_t type, std::initializer_list<std::pair<int, int>> b
 TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
     HandFixture f;
     f.services.soundOn = true;
-    f.state.Seats[0].CardCount = 5;  // left from before: the deal starts from none
-    f.state.OwnRaised[3] = true;     // a raised mark of the last hand
-    f.state.KeepAliveOn = f.state.ReadyClock = f.state.PlayClock = true;
+    f.state.Seats[0].CardCount = 5;    // left from before: the deal starts from none
+    f.state.Hand.OwnRaised[3] = true;  // a raised mark of the last hand
+    f.state.Link.KeepAliveOn = f.state.Link.ReadyClock = f.state.Link.PlayClock = true;
     f.Send(Deal(DealtHand()));
 
     EXPECT_EQ(f.Calls(),
               (std::vector<std::string>{"NewGameReset", "PostToHall 1127", "KeepAliveOff", "CloseExitConfirmation",
                                         "HideReadyMarks", "PlayWave ../common/pk/sys010.wav", "SetWaveVolume 3000",
                                         "StartDealAnimation 33", "ShowMultiplierBanner 1"}));
-    EXPECT_TRUE(f.state.GameInProgress && f.state.AnNiuDone[BarReady]);
-    EXPECT_FALSE(f.state.KeepAliveOn || f.state.ReadyClock || f.state.PlayClock || f.state.OwnRaised[3]);
-    EXPECT_EQ(f.state.EmperorSeat, -1);
+    EXPECT_TRUE(f.state.Hand.GameInProgress && f.state.View.AnNiuDone[BarReady]);
+    EXPECT_FALSE(f.state.Link.KeepAliveOn || f.state.Link.ReadyClock || f.state.Link.PlayClock ||
+                 f.state.Hand.OwnRaised[3]);
+    EXPECT_EQ(f.state.Hand.EmperorSeat, -1);
     EXPECT_EQ(f.state.Seats[0].CardCount, 33);
     for (int v = 1; v < kViewSeats; ++v) {
-        EXPECT_EQ(f.state.CardsLeft[v], 33);
+        EXPECT_EQ(f.state.Hand.CardsLeft[v], 33);
         EXPECT_EQ(f.state.Seats[v].CardCount, 33);
         EXPECT_EQ(f.state.Seats[v].Cards[33].ImageIndex, 33);
     }
@@ -112,7 +113,7 @@ TEST(HandDeal, ACountOtherThan33TakesNoCardButTheHandStillStarts) {
     f.Send(Deal(DealtHand(), 32));
     EXPECT_FALSE(f.Has("NewGameReset"));
     EXPECT_FALSE(f.Has("StartDealAnimation 33"));
-    EXPECT_TRUE(f.state.GameInProgress);
+    EXPECT_TRUE(f.state.Hand.GameInProgress);
     EXPECT_EQ(f.state.Seats[0].CardCount, 7);
     EXPECT_EQ(f.state.Seats[3].CardCount, 33);
     EXPECT_TRUE(f.Has("ShowMultiplierBanner 1"));
@@ -192,16 +193,16 @@ TEST(HandEmperor, OffersPlaceTheButtonsAndTheCountdownAnswersWithTheDefault) {
         auto expected = c.buttons;
         expected.push_back("ShowDecisionClock");
         EXPECT_EQ(f.Calls(), expected);
-        EXPECT_EQ(f.state.PendingChoice, c.pending);
-        EXPECT_TRUE(f.state.MyTurn && f.state.DecisionClock);
-        EXPECT_EQ(f.state.Countdown, 10);
+        EXPECT_EQ(f.state.Hand.PendingChoice, c.pending);
+        EXPECT_TRUE(f.state.Hand.MyTurn && f.state.Link.DecisionClock);
+        EXPECT_EQ(f.state.Hand.Countdown, 10);
         for (int s = 0; s < 10; ++s) f.session.DecisionStep();
         EXPECT_TRUE(f.Sent().empty());
         f.session.DecisionStep();
         const auto sent = f.Sent();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0], c.answer);
-        EXPECT_FALSE(f.state.DecisionClock);
+        EXPECT_FALSE(f.state.Link.DecisionClock);
     }
 }
 
@@ -221,7 +222,7 @@ TEST(HandEmperor, EnthronementWaitsThenMarksTheEmperorUnlessTheHandEndedMeanwhil
         auto calls = f.Calls();
         ASSERT_GE(calls.size(), wait.size());
         EXPECT_TRUE(std::equal(wait.begin(), wait.end() - 1, calls.begin()));
-        EXPECT_EQ(f.state.EmperorSeat, leftDuringWait ? -1 : 4);
+        EXPECT_EQ(f.state.Hand.EmperorSeat, leftDuringWait ? -1 : 4);
         EXPECT_EQ(calls.back() == "ShowSign 0 401 4 0", !leftDuringWait);
     }
 }
@@ -251,7 +252,7 @@ TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
     EXPECT_EQ(g.state.Seats[0].CardCount, 32);
     for (int i = 0; i < 32; ++i) EXPECT_NE(g.state.Seats[0].Cards[i].Code, testing::EmperorCard(15));
     EXPECT_EQ(g.state.Seats[3].CardCount, 34);
-    EXPECT_EQ(g.state.EmperorSeat, 3);
+    EXPECT_EQ(g.state.Hand.EmperorSeat, 3);
     // ... view 3 hands it back: it joins the hand in rank order, on a free picture.
     Command back = Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}});
     testing::PutCard(back, 169, testing::EmperorCard(15));
@@ -279,16 +280,16 @@ TEST(HandPhases, GuardRebelAndKickOffersAndResults) {
     f.Send(Cmd(CmdGuard, {{12, 1}}));
     EXPECT_EQ(f.Calls(),
               (std::vector<std::string>{"ShowDecisionButton 4 0", "ShowDecisionButton 5 1", "ShowDecisionClock"}));
-    EXPECT_EQ(f.state.PendingChoice, 3);
+    EXPECT_EQ(f.state.Hand.PendingChoice, 3);
     f.session.ClickDecision(5);
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdGuardChoice, {{11, 2}})}));
-    EXPECT_FALSE(f.state.DecisionClock);
-    EXPECT_EQ(f.state.Countdown, f.state.TurnSeconds);
+    EXPECT_FALSE(f.state.Link.DecisionClock);
+    EXPECT_EQ(f.state.Hand.Countdown, f.state.Hand.TurnSeconds);
     EXPECT_EQ(f.Calls(), (std::vector<std::string>{"PlayWave ../common/pk/sys080.wav", "SetWaveVolume 3000",
                                                    "HideDecisionButtons 4-5", "HideCountdown"}));
     f.Send(Cmd(CmdGuard, {{12, 2}, {11, 2}, {13, kV2}}));
-    EXPECT_EQ(f.state.Multiplier, 2);
-    EXPECT_EQ(f.state.GuardSeat, 2);
+    EXPECT_EQ(f.state.Hand.Multiplier, 2);
+    EXPECT_EQ(f.state.Hand.GuardSeat, 2);
     auto calls = f.Calls();
     EXPECT_EQ(calls.front(), "PlayWave ../common/qintar/liangjian.wav");
     EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
@@ -306,12 +307,12 @@ TEST(HandPhases, GuardRebelAndKickOffersAndResults) {
 
     // Kick: the offer times out with 过; the result's boots stand after the emblems.
     f.Send(Cmd(CmdKick, {{12, 1}}));
-    EXPECT_EQ(f.state.PendingChoice, 5);
+    EXPECT_EQ(f.state.Hand.PendingChoice, 5);
     for (int s = 0; s <= 10; ++s) f.session.DecisionStep();
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdKickChoice, {{11, 2}})}));
     f.Calls();
     f.Send(Cmd(CmdKick, {{12, 2}, {11, 1}, {168, kV2}, {169, kV1}, {170, kV4}}));
-    EXPECT_EQ(f.state.Multiplier, 8);
+    EXPECT_EQ(f.state.Hand.Multiplier, 8);
     calls = f.Calls();
     EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
               (std::vector<std::string>{"ShowMultiplierBanner 8", "ShowSign 6 404 2 1", "ShowSign 7 404 1 1",
@@ -319,10 +320,10 @@ TEST(HandPhases, GuardRebelAndKickOffersAndResults) {
 
     // A secret guard in the next hand: the mask animation, nothing doubled.
     f.DealAll();
-    f.state.Multiplier = 1;  // the table's reset is a recorded call here
+    f.state.Hand.Multiplier = 1;  // the table's reset is a recorded call here
     f.Send(Cmd(CmdGuard, {{12, 2}, {11, 1}}));
-    EXPECT_FALSE(f.state.NoSecretGuard);
-    EXPECT_EQ(f.state.Multiplier, 1);
+    EXPECT_FALSE(f.state.Hand.NoSecretGuard);
+    EXPECT_EQ(f.state.Hand.Multiplier, 1);
     EXPECT_TRUE(f.Has("PlayResAnimation 424 1"));
 }
 
@@ -333,7 +334,8 @@ TEST(HandPlayRelay, TurnsBubblesAndOtherSeatsPlays) {
     f.Send(Play(kV2, kOwn, 1));
     EXPECT_EQ(f.Calls(), (std::vector<std::string>{"HideWaitingBanner", "HideSpeech", "ShowPlayButtons lead",
                                                    "PlaceTurnClock 0", "ShowTurnClock 0 15"}));
-    EXPECT_TRUE(f.state.MyTurn && f.state.PlayTurn && f.state.AwaitingPlay && f.state.MustLead && f.state.PlayClock);
+    EXPECT_TRUE(f.state.Hand.MyTurn && f.state.Hand.PlayTurn && f.state.Hand.AwaitingPlay && f.state.Hand.MustLead &&
+                f.state.Link.PlayClock);
 
     // View 2 plays three cards later in the hand: pictures 33, 32, 31 of its row.
     const std::vector<CardCode> three = {CardCode::Make(9, 8, 90), CardCode::Make(9, 4, 91), CardCode::Make(9, 1, 92)};
@@ -344,22 +346,22 @@ TEST(HandPlayRelay, TurnsBubblesAndOtherSeatsPlays) {
     EXPECT_EQ(p.Cards[0].Picture, 33);
     EXPECT_EQ(p.Cards[2].Picture, 31);
     EXPECT_EQ(f.state.Seats[2].CardCount, 30);
-    EXPECT_EQ(f.state.LastPlay, 1);
-    EXPECT_EQ(f.state.LastPlayKeys[0], 9 * 256 + 8);
-    EXPECT_FALSE(f.state.MyTurn);
+    EXPECT_EQ(f.state.Hand.LastPlay, 1);
+    EXPECT_EQ(f.state.Hand.LastPlayKeys[0], 9 * 256 + 8);
+    EXPECT_FALSE(f.state.Hand.MyTurn);
     f.Calls();
 
     // View 3 passes: its bubble; the local player is next and may pass.
     f.Send(Play(kV3, kOwn, 2));
     EXPECT_TRUE(f.Has("ShowSpeech 3 238"));
     EXPECT_TRUE(f.Has("ShowPlayButtons"));
-    EXPECT_FALSE(f.state.MustLead);
+    EXPECT_FALSE(f.state.Hand.MustLead);
 
     // A big joker from view 4 with the local player next ends the turn at once.
     f.Send(Play(kV4, kOwn, 2, {CardCode::Make(kBigJoker, 0, 99)}));
-    EXPECT_TRUE(f.state.AutoPass);
-    EXPECT_FALSE(f.state.BigJokerPlayed);
-    EXPECT_EQ(f.state.Countdown, 0);
+    EXPECT_TRUE(f.state.Hand.AutoPass);
+    EXPECT_FALSE(f.state.Hand.BigJokerPlayed);
+    EXPECT_EQ(f.state.Hand.Countdown, 0);
     EXPECT_TRUE(f.Has("ShowTurnClock 0 0"));
 
     // Trick state 10: every face-up card goes, no buttons, no play by click.
@@ -367,8 +369,8 @@ TEST(HandPlayRelay, TurnsBubblesAndOtherSeatsPlays) {
     f.Send(Play(kV4, kOwn, 10));
     EXPECT_TRUE(f.Has("HideSeatCards 2 33 32 31"));
     EXPECT_FALSE(f.Has("ShowPlayButtons"));
-    EXPECT_TRUE(f.state.AwaitingPlay && f.state.MyTurn);
-    EXPECT_FALSE(f.state.PlayTurn);
+    EXPECT_TRUE(f.state.Hand.AwaitingPlay && f.state.Hand.MyTurn);
+    EXPECT_FALSE(f.state.Hand.PlayTurn);
 }
 
 // Another seat's play with cards that do not decode: the others are drawn, the
@@ -402,8 +404,8 @@ TEST(HandPlayRelay, APlayDrawsTheCardsThatDecodeAndCountsThemAll) {
         EXPECT_EQ(p.Count, c.drawn);
         for (int k = 0; k < c.drawn; ++k) EXPECT_EQ(p.Cards[k].Picture, 33 - k);
         EXPECT_EQ(f.state.Seats[2].CardCount, 33 - n);
-        EXPECT_EQ(f.state.ShownCards[2][kMaxCards], c.drawn);
-        EXPECT_EQ(f.state.LastPlayCount, n);
+        EXPECT_EQ(f.state.Hand.ShownCards[2][kMaxCards], c.drawn);
+        EXPECT_EQ(f.state.Hand.LastPlayCount, n);
         EXPECT_TRUE(f.Has("AddStatusText 老包出的牌中有" + std::to_string(n - c.drawn) + "张无法识别！"));
 
         // The seat's next play takes the pictures below the whole of this one.
@@ -447,7 +449,7 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     f.session.PressOwnCard(pictureOfRank(9), false);
     EXPECT_EQ(f.Calls(),
               (std::vector<std::string>{"PlaceOwnCards", "PlayWave ../common/pk/sys020.wav", "SetWaveVolume 3000"}));
-    const SlotPick raised = RaisedPick(hand, f.state.OwnRaised);
+    const SlotPick raised = RaisedPick(hand, f.state.Hand.OwnRaised);
     ASSERT_EQ(raised.Size(), 4);
     std::vector<std::uint8_t> ids;
     for (int i = 0; i < raised.Size(); ++i) ids.push_back(hand.Cards[raised[i]].Code.CardId());
@@ -460,15 +462,15 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     for (std::size_t i = 0; i < ids.size(); ++i) expected[20 + i] = ids[i];
     EXPECT_EQ(sent[0], expected);
     EXPECT_EQ(hand.CardCount, 29);
-    EXPECT_FALSE(f.state.AwaitingPlay);
+    EXPECT_FALSE(f.state.Hand.AwaitingPlay);
     // Not the local turn any more: nothing is sent, played cards never rise again.
     f.Calls();
     f.session.ClickPlayButton(0);
     f.session.ClickPlayButton(2);
-    f.session.PressOwnCard(f.state.ShownCards[0][0], false);
-    f.session.PressOwnCard(f.state.ShownCards[0][0], true);
+    f.session.PressOwnCard(f.state.Hand.ShownCards[0][0], false);
+    f.session.PressOwnCard(f.state.Hand.ShownCards[0][0], true);
     EXPECT_TRUE(f.Sent().empty());
-    EXPECT_FALSE(AnyRaised(hand, f.state.OwnRaised));
+    EXPECT_FALSE(AnyRaised(hand, f.state.Hand.OwnRaised));
 
     // Next turn: view 3 played two 10s; a single raised card is refused with the notice.
     f.Send(Play(kV3, kOwn, 2, {CardCode::Make(10, 8, 80), CardCode::Make(10, 4, 81)}));
@@ -481,7 +483,7 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     // 提示 hides the notice, lowers everything and raises a beating group.
     f.session.ClickPlayButton(1);
     EXPECT_TRUE(f.Has("HideRefusedPlay"));
-    const SlotPick hint = RaisedPick(hand, f.state.OwnRaised);
+    const SlotPick hint = RaisedPick(hand, f.state.Hand.OwnRaised);
     ASSERT_EQ(hint.Size(), 2);
     EXPECT_GT(hand.Cards[hint[1]].Code.CardRank(), 10);
     // 过 passes once; a second click sends nothing.
@@ -489,9 +491,9 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     f.session.ClickPlayButton(2);
     f.session.ClickPlayButton(2);
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdMyPlay, {{15, 1}})}));
-    EXPECT_FALSE(AnyRaised(hand, f.state.OwnRaised));
+    EXPECT_FALSE(AnyRaised(hand, f.state.Hand.OwnRaised));
     EXPECT_TRUE(f.Has("ResetPlayButtonPictures"));
-    EXPECT_FALSE(f.state.PlayClock);
+    EXPECT_FALSE(f.state.Link.PlayClock);
 }
 
 TEST(HandOwnPlay, TurnsLeftAloneArePlayedFromTheHintOrPassed) {
@@ -507,7 +509,7 @@ TEST(HandOwnPlay, TurnsLeftAloneArePlayedFromTheHintOrPassed) {
     f.Send(Play(kV3, kOwn, 2, {CardCode::Make(kBigJoker, 0, 77)}));
     f.session.PlayStep();
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdMyPlay, {{15, 1}})}));
-    EXPECT_EQ(f.state.TimeoutCount, 1);  // the big joker's pass does not count
+    EXPECT_EQ(f.state.Hand.TimeoutCount, 1);  // the big joker's pass does not count
 }
 
 TEST(HandOver, EachRecordClearsTheTableAndGoesToTheResult) {
@@ -525,7 +527,7 @@ TEST(HandOver, EachRecordClearsTheTableAndGoesToTheResult) {
         EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 5),
                   (std::vector<std::string>{"HideCountdown", "ClearResultLists", "HideSigns", "HideDecisionButtons 0-9",
                                             "HideMultiplierBanner"}));
-        EXPECT_FALSE(f.state.PlayClock);
+        EXPECT_FALSE(f.state.Link.PlayClock);
         // The records gather until the fifth draws the sheet.
         EXPECT_EQ(result.RecordsGathered(), mask == 16 ? 0 : std::countr_zero(unsigned(mask)) + 1);
     }

@@ -23,15 +23,15 @@ TEST(HideAll, EachKeyHidesTheWindowsItsWayThenBothWindowsAndForChatTheBubbles) {
     };
     for (const Case& c : cases) {
         LinkFixture f;
-        f.state.TurnSeconds = 15;
+        f.state.Hand.TurnSeconds = 15;
         if (c.fromChat) {
             f.session.HideAllFromChatBox();
         } else {
             f.session.HideAll();
         }
         EXPECT_EQ(f.services.calls, c.calls) << c.name;
-        EXPECT_TRUE(f.state.HideAllUsed && f.state.BossKeyMode && f.state.NoPopups) << c.name;
-        EXPECT_EQ(f.state.TurnSeconds, 0) << c.name;
+        EXPECT_TRUE(f.state.View.HideAllUsed && f.state.View.BossKeyMode && f.state.View.NoPopups) << c.name;
+        EXPECT_EQ(f.state.Hand.TurnSeconds, 0) << c.name;
     }
 }
 
@@ -46,16 +46,16 @@ TEST(HideAll, WithoutALobbyWindowTheProcessEndsBeforeTheBubbles) {
 class HideAllTurns : public ::testing::Test {
 protected:
     void SetUp() override {
-        f.state.LoggedIn = true;
-        f.state.TurnSeconds = 15;
+        f.state.Link.LoggedIn = true;
+        f.state.Hand.TurnSeconds = 15;
         f.state.Seats[0].CardCount = 10;
     }
     // The own turn starts as the play handling starts it: from TurnSeconds.
     void StartTurn() {
-        f.state.MyTurn = true;
-        f.state.AwaitingPlay = true;
-        f.state.PlayClock = true;
-        f.state.Countdown = f.state.TurnSeconds;
+        f.state.Hand.MyTurn = true;
+        f.state.Hand.AwaitingPlay = true;
+        f.state.Link.PlayClock = true;
+        f.state.Hand.Countdown = f.state.Hand.TurnSeconds;
     }
     void OneSecond() {
         f.clock.now += 1.0;
@@ -69,25 +69,25 @@ TEST_F(HideAllTurns, InTheModeTheOwnTurnRunsOutAtTheFirstStepAndRestoringGivesFi
     f.session.HideAll();
     StartTurn();
     OneSecond();
-    EXPECT_FALSE(f.state.PlayClock);  // answered at the first step
+    EXPECT_FALSE(f.state.Link.PlayClock);  // answered at the first step
     EXPECT_EQ(PassesQueued(), 1u);
-    EXPECT_EQ(f.state.TimeoutCount, 0);  // not counted while the mode lasts
+    EXPECT_EQ(f.state.Hand.TimeoutCount, 0);  // not counted while the mode lasts
 
     f.session.TableRestored();
     StartTurn();
-    EXPECT_EQ(f.state.Countdown, 15);
+    EXPECT_EQ(f.state.Hand.Countdown, 15);
     OneSecond();
-    EXPECT_TRUE(f.state.PlayClock);  // a normal turn again
+    EXPECT_TRUE(f.state.Link.PlayClock);  // a normal turn again
 }
 
 TEST_F(HideAllTurns, TheMainLoopsHideAllIsTheTableKeyAndBreaksAPendingAltOnce) {
-    f.state.MaxTimeouts = 1;
-    f.state.HotKeyFlags = {1, 0};
-    f.state.Countdown = 0;
-    f.state.MyTurn = f.state.AwaitingPlay = f.state.PlayClock = true;
+    f.state.Hand.MaxTimeouts = 1;
+    f.state.View.HotKeyFlags = {1, 0};
+    f.state.Hand.Countdown = 0;
+    f.state.Hand.MyTurn = f.state.Hand.AwaitingPlay = f.state.Link.PlayClock = true;
     OneSecond();
     EXPECT_TRUE(f.Called("HideAllSecondary table"));
-    EXPECT_EQ(f.state.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
+    EXPECT_EQ(f.state.View.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
 
     // Until the table is restored, timed-out turns do not raise it again.
     f.services.calls.clear();

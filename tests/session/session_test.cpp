@@ -33,15 +33,15 @@ TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
     for (const Case& c : cases) {
         LinkFixture f;
         f.services.connected = c.connected;
-        f.state.Reconnected = c.reconnected;
+        f.state.Link.Reconnected = c.reconnected;
         for (int v = 0; v < kViewSeats; ++v) f.state.Seats[v].Account = "p" + std::to_string(v);
-        f.state.LinkWatch = f.state.PlayClock = f.state.SendPending = true;
+        f.state.Link.LinkWatch = f.state.Link.PlayClock = f.state.Link.SendPending = true;
         f.loop.Start();
         f.session.LeaveTable();
         EXPECT_EQ(f.services.calls, c.calls) << c.name;
         EXPECT_FALSE(f.loop.Running()) << c.name;
-        EXPECT_TRUE(f.state.BackToHall) << c.name;
-        EXPECT_FALSE(f.state.LinkWatch || f.state.PlayClock || f.state.SendPending) << c.name;
+        EXPECT_TRUE(f.state.View.BackToHall) << c.name;
+        EXPECT_FALSE(f.state.Link.LinkWatch || f.state.Link.PlayClock || f.state.Link.SendPending) << c.name;
         EXPECT_EQ(f.state.Seats[0].Account, "p0") << c.name;
         for (int v = 1; v < kViewSeats; ++v) EXPECT_EQ(f.state.Seats[v].Account, "") << c.name;
         if (c.connected) {
@@ -56,9 +56,9 @@ TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
 
 TEST(SessionReset, EndsAConnectUnderWayAndEmptiesTheStay) {
     LinkFixture f;
-    f.state.GameInProgress = true;
-    f.state.GameCount = 4;
-    f.state.ReconnectPending = true;
+    f.state.Hand.GameInProgress = true;
+    f.state.View.GameCount = 4;
+    f.state.Link.ReconnectPending = true;
     f.state.Seats[2].Account = "p2";
     f.state.Players[2].Nickname = "nick";
     f.state.Players[2].VoiceCode = "v3";
@@ -74,9 +74,9 @@ TEST(SessionReset, EndsAConnectUnderWayAndEmptiesTheStay) {
                                                           "UnloadExitWindows"}));
     EXPECT_FALSE(f.loop.Running());
     EXPECT_EQ(f.link.SendWaiting(), 0u);
-    EXPECT_FALSE(f.state.GameInProgress || f.state.ReconnectPending);
-    EXPECT_EQ(f.state.GameCount, 0);
-    EXPECT_TRUE(f.state.StartPending);
+    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReconnectPending);
+    EXPECT_EQ(f.state.View.GameCount, 0);
+    EXPECT_TRUE(f.state.View.StartPending);
     EXPECT_EQ(f.state.Seats[2].Account, "");
     EXPECT_EQ(f.state.Players[2].Nickname, "");
     EXPECT_EQ(f.state.Players[2].VoiceCode, "v3");
@@ -87,20 +87,20 @@ TEST(SessionHideAll, HidesTheTableAndTheLobbyAndRunsTurnsOutAtOnce) {
     f.session.HideAll();
     EXPECT_EQ(f.services.calls,
               (std::vector<std::string>{"HideAllSecondary table", "HideRefusedPlay", "MinimizeTable", "MinimizeHall"}));
-    EXPECT_TRUE(f.state.BossKeyMode && f.state.NoPopups && f.state.HideAllUsed);
-    EXPECT_EQ(f.state.TurnSeconds, 0);
+    EXPECT_TRUE(f.state.View.BossKeyMode && f.state.View.NoPopups && f.state.View.HideAllUsed);
+    EXPECT_EQ(f.state.Hand.TurnSeconds, 0);
     f.session.TableRestored();
-    EXPECT_FALSE(f.state.BossKeyMode || f.state.NoPopups || f.state.HideAllUsed);
-    EXPECT_EQ(f.state.TurnSeconds, 15);
+    EXPECT_FALSE(f.state.View.BossKeyMode || f.state.View.NoPopups || f.state.View.HideAllUsed);
+    EXPECT_EQ(f.state.Hand.TurnSeconds, 15);
 }
 
 TEST(SessionTableWindow, RestoringParksTheBubblesOnlyAfterAGameMinimisingClosesTheFloatingWindows) {
     for (const int games : {0, 1}) {
         LinkFixture f;
-        f.state.GameCount = games;
-        f.state.TimeoutCount = 2;
+        f.state.View.GameCount = games;
+        f.state.Hand.TimeoutCount = 2;
         f.session.TableRestored();
-        EXPECT_EQ(f.state.TimeoutCount, 0);
+        EXPECT_EQ(f.state.Hand.TimeoutCount, 0);
         std::vector<std::string> expected = {"MinimizeHall"};
         if (games > 0) expected.push_back("ParkSpeechBubbles");
         EXPECT_EQ(f.services.calls, expected);
@@ -123,35 +123,35 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
     for (const Case& c : cases) {
         LinkFixture f;
         GameState& state = f.state;
-        state.ScreenScaleX = state.ScreenScaleY = c.scale;
+        state.View.ScreenScaleX = state.View.ScreenScaleY = c.scale;
         for (int v = 0; v < kViewSeats; ++v) {
             state.Seats[v].RowLeft = 1;
             state.Seats[v].RowTop = 2;
             state.Seats[v].CardCount = 17;
             state.Seats[v].Account = "acct";
-            state.ShownCards[v].fill(7);
-            state.PrevShownCards[v].fill(9);
+            state.Hand.ShownCards[v].fill(7);
+            state.Hand.PrevShownCards[v].fill(9);
         }
-        state.CardBaseTop = 500;
-        state.PlayedCount = {0, 3, 4, 5, 6};
-        state.OutCount = 2;
-        state.DealShown = 33;
-        state.LastPlayerView = 3;
-        state.HintRestart = false;
-        state.HintFound = 4;
-        state.NoSecretGuard = false;
-        state.Multiplier = 8;
-        state.BigJokerPlayed = state.AutoPass = state.DecisionClock = true;
-        state.PlayCount = 12;
-        state.ClockTicks = 7;
-        state.ReconnectCountdown = 5;
-        state.RetryCount = 3;
-        state.EmperorSeat = 2;
-        state.GuardSeat = 4;
-        state.DeclaredSeat = 2;
-        state.LastPlay = 3;
-        state.Countdown = 9;
-        state.MyTurn = state.PlayClock = true;
+        state.View.CardBaseTop = 500;
+        state.Hand.PlayedCount = {0, 3, 4, 5, 6};
+        state.Hand.OutCount = 2;
+        state.Hand.DealShown = 33;
+        state.Hand.LastPlayerView = 3;
+        state.Hand.HintRestart = false;
+        state.Hand.HintFound = 4;
+        state.Hand.NoSecretGuard = false;
+        state.Hand.Multiplier = 8;
+        state.Hand.BigJokerPlayed = state.Hand.AutoPass = state.Link.DecisionClock = true;
+        state.Hand.PlayCount = 12;
+        state.Link.ClockTicks = 7;
+        state.Link.ReconnectCountdown = 5;
+        state.Link.RetryCount = 3;
+        state.Hand.EmperorSeat = 2;
+        state.Hand.GuardSeat = 4;
+        state.Hand.DeclaredSeat = 2;
+        state.Hand.LastPlay = 3;
+        state.Hand.Countdown = 9;
+        state.Hand.MyTurn = state.Link.PlayClock = true;
 
         f.session.NewGameReset();
         SCOPED_TRACE(c.scale);
@@ -162,47 +162,47 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
             EXPECT_EQ(state.Seats[v].CardCount, 0) << v;
             EXPECT_EQ(state.Seats[v].Account, "acct") << v;
             for (int k = 0; k <= kMaxCards; ++k) {
-                EXPECT_EQ(state.ShownCards[v][k], 0);
-                EXPECT_EQ(state.PrevShownCards[v][k], 0);
+                EXPECT_EQ(state.Hand.ShownCards[v][k], 0);
+                EXPECT_EQ(state.Hand.PrevShownCards[v][k], 0);
             }
         }
-        EXPECT_EQ(state.CardBaseTop, c.cardBaseTop);
-        for (int v = 1; v < kViewSeats; ++v) EXPECT_EQ(state.PlayedCount[v], 0) << v;
-        EXPECT_EQ(state.OutCount, 0);
-        EXPECT_EQ(state.DealShown, 0);
-        EXPECT_EQ(state.LastPlayerView, 0);
-        EXPECT_TRUE(state.HintRestart);
-        EXPECT_EQ(state.HintFound, 0);
-        EXPECT_TRUE(state.NoSecretGuard);
-        EXPECT_EQ(state.Multiplier, 1);
-        EXPECT_FALSE(state.BigJokerPlayed);
-        EXPECT_FALSE(state.AutoPass);
-        EXPECT_EQ(state.PlayCount, 0);
-        EXPECT_FALSE(state.DecisionClock);
-        EXPECT_EQ(state.ClockTicks, 0);
-        EXPECT_EQ(state.ReconnectCountdown, 0);
-        EXPECT_EQ(state.RetryCount, 0);
+        EXPECT_EQ(state.View.CardBaseTop, c.cardBaseTop);
+        for (int v = 1; v < kViewSeats; ++v) EXPECT_EQ(state.Hand.PlayedCount[v], 0) << v;
+        EXPECT_EQ(state.Hand.OutCount, 0);
+        EXPECT_EQ(state.Hand.DealShown, 0);
+        EXPECT_EQ(state.Hand.LastPlayerView, 0);
+        EXPECT_TRUE(state.Hand.HintRestart);
+        EXPECT_EQ(state.Hand.HintFound, 0);
+        EXPECT_TRUE(state.Hand.NoSecretGuard);
+        EXPECT_EQ(state.Hand.Multiplier, 1);
+        EXPECT_FALSE(state.Hand.BigJokerPlayed);
+        EXPECT_FALSE(state.Hand.AutoPass);
+        EXPECT_EQ(state.Hand.PlayCount, 0);
+        EXPECT_FALSE(state.Link.DecisionClock);
+        EXPECT_EQ(state.Link.ClockTicks, 0);
+        EXPECT_EQ(state.Link.ReconnectCountdown, 0);
+        EXPECT_EQ(state.Link.RetryCount, 0);
 
         // Untouched by the reset.
-        EXPECT_EQ(state.EmperorSeat, 2);
-        EXPECT_EQ(state.GuardSeat, 4);
-        EXPECT_EQ(state.DeclaredSeat, 2);
-        EXPECT_EQ(state.LastPlay, 3);
-        EXPECT_EQ(state.Countdown, 9);
-        EXPECT_TRUE(state.MyTurn);
-        EXPECT_TRUE(state.PlayClock);
+        EXPECT_EQ(state.Hand.EmperorSeat, 2);
+        EXPECT_EQ(state.Hand.GuardSeat, 4);
+        EXPECT_EQ(state.Hand.DeclaredSeat, 2);
+        EXPECT_EQ(state.Hand.LastPlay, 3);
+        EXPECT_EQ(state.Hand.Countdown, 9);
+        EXPECT_TRUE(state.Hand.MyTurn);
+        EXPECT_TRUE(state.Link.PlayClock);
     }
 }
 
 TEST(SessionNewTable, OnlyTheReadyButtonWaitsAndNoGamesWinnerIsKept) {
     GameState state;
-    state.AnNiuDone.fill(true);
-    state.AnNiuDone[BarReady] = false;
-    state.GameWinners[4][200] = true;
-    state.GameWinners[0][0] = true;
+    state.View.AnNiuDone.fill(true);
+    state.View.AnNiuDone[BarReady] = false;
+    state.View.GameWinners[4][200] = true;
+    state.View.GameWinners[0][0] = true;
     ResetTableState(state);
-    for (int i = 0; i < int(state.AnNiuDone.size()); ++i) EXPECT_EQ(state.AnNiuDone[i], i == 2) << i;
-    for (const auto& games : state.GameWinners)
+    for (int i = 0; i < int(state.View.AnNiuDone.size()); ++i) EXPECT_EQ(state.View.AnNiuDone[i], i == 2) << i;
+    for (const auto& games : state.View.GameWinners)
         for (bool won : games) EXPECT_FALSE(won);
 }
 

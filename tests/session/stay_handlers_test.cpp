@@ -84,19 +84,19 @@ struct StayFixture : LinkFixture {
 
 TEST(LoginReply, AcceptedSetsUpTheStayAndTellsTheLobby) {
     StayFixture f;
-    f.state.ReconnectPending = true;
-    f.state.HoldSendQueue = true;  // held since a lost link: the new link takes the commands
+    f.state.Link.ReconnectPending = true;
+    f.state.Link.HoldSendQueue = true;  // held since a lost link: the new link takes the commands
     Wire reply(CmdLoginReply);
     reply.At(9, 3).At(11, 10).At(15, 1).Text(16, "http://ad.example/p");
     f.Process(reply);
     EXPECT_THAT(f.Calls(), ElementsAre("KeepAliveOn", "PostToHall 771", "ClearStatusLine 0", "ClearStatusLine 1",
                                        "SetStatusLine 0 连接服务器成功！", "SetStatusLine 1 欢迎进入qintar.example",
                                        "ShowAdvert http://ad.example/p"));
-    EXPECT_TRUE(f.state.LoggedIn);
-    EXPECT_FALSE(f.state.ReconnectPending || f.state.HoldSendQueue);
-    EXPECT_EQ(f.state.MaxTimeouts, 3);
-    EXPECT_EQ(f.state.TurnSeconds, 15);
-    EXPECT_EQ(f.state.AdvertUrl, "http://ad.example/p");
+    EXPECT_TRUE(f.state.Link.LoggedIn);
+    EXPECT_FALSE(f.state.Link.ReconnectPending || f.state.Link.HoldSendQueue);
+    EXPECT_EQ(f.state.Hand.MaxTimeouts, 3);
+    EXPECT_EQ(f.state.Hand.TurnSeconds, 15);
+    EXPECT_EQ(f.state.View.AdvertUrl, "http://ad.example/p");
 }
 
 TEST(LoginReply, TurnTimeIsOneAndAHalfTimesTheBaseExceptInHideAllMode) {
@@ -108,10 +108,10 @@ TEST(LoginReply, TurnTimeIsOneAndAHalfTimesTheBaseExceptInHideAllMode) {
     for (const Case c :
          {Case{0, false, 0}, Case{7, false, 10}, Case{10, false, 15}, Case{255, false, 382}, Case{10, true, 2}}) {
         StayFixture f;
-        f.state.BossKeyMode = c.hideAll;
+        f.state.View.BossKeyMode = c.hideAll;
         f.Process(Wire(CmdLoginReply).At(11, c.base).At(15, 1).At(9, 2));
-        EXPECT_EQ(f.state.TurnSeconds, c.seconds) << int(c.base);
-        EXPECT_EQ(f.state.MaxTimeouts, 2);
+        EXPECT_EQ(f.state.Hand.TurnSeconds, c.seconds) << int(c.base);
+        EXPECT_EQ(f.state.Hand.MaxTimeouts, 2);
         // An empty address leaves the browser as it was.
         EXPECT_THAT(f.services.calls, Not(Contains(::testing::StartsWith("ShowAdvert"))));
     }
@@ -135,27 +135,27 @@ TEST(LoginReply, RefusedEndsTheProcessAfterTellingTheLobby) {
     };
     for (const Case& c : cases) {
         StayFixture f;
-        f.state.ReconnectPending = true;
+        f.state.Link.ReconnectPending = true;
         f.Process(Wire(CmdLoginReply).At(15, c.result));
         EXPECT_EQ(f.Calls(), c.calls) << int(c.result);
-        EXPECT_FALSE(f.state.LoggedIn || f.state.ReconnectPending);
+        EXPECT_FALSE(f.state.Link.LoggedIn || f.state.Link.ReconnectPending);
     }
 }
 
 TEST(ReconnectReply, AcceptedLogsInAgainAndReleasesTheQueueRefusedEnds) {
     StayFixture f;
-    f.state.TurnSeconds = 12;
-    f.state.HoldSendQueue = true;
-    f.state.ReconnectPending = true;
-    f.state.EchoTag = {5, 9};
+    f.state.Hand.TurnSeconds = 12;
+    f.state.Link.HoldSendQueue = true;
+    f.state.Link.ReconnectPending = true;
+    f.state.Link.EchoTag = {5, 9};
     f.Process(Wire(CmdReconnectReply).At(15, 1).At(260, 1).At(261, 2));
     EXPECT_THAT(f.Calls(),
                 ElementsAre("ClearStatusLine 0", "ClearStatusLine 1", "SetStatusLine 0 正在重连服务器，请等待...！"));
-    EXPECT_TRUE(f.state.LoggedIn && f.state.Reconnected);
+    EXPECT_TRUE(f.state.Link.LoggedIn && f.state.Link.Reconnected);
     // The reply has come: the lobby's state query is answered from the table again.
-    EXPECT_FALSE(f.state.HoldSendQueue || f.state.ReconnectPending);
-    EXPECT_EQ(f.state.TurnSeconds, 12);
-    EXPECT_EQ(f.state.EchoTag, (std::array<std::uint8_t, 2>{5, 9}));
+    EXPECT_FALSE(f.state.Link.HoldSendQueue || f.state.Link.ReconnectPending);
+    EXPECT_EQ(f.state.Hand.TurnSeconds, 12);
+    EXPECT_EQ(f.state.Link.EchoTag, (std::array<std::uint8_t, 2>{5, 9}));
 
     // Refused: the notice does not wait inside the handler; the loop stops, and
     // the lobby comes back and the process ends once the notice is closed.
@@ -176,7 +176,7 @@ TEST(PlayerJoined, FirstJoinLearnsTheOwnSeatAndLaterJoinsSitAroundIt) {
     f.Process(Join(4, 4, "alice", "Alice", 500, "w10"));
     EXPECT_EQ(f.state.Seats[0].SeatMask, 4);
     EXPECT_EQ(f.state.Seats[0].Account, "alice");
-    EXPECT_FALSE(f.state.AnNiuDone[BarReady]);
+    EXPECT_FALSE(f.state.View.AnNiuDone[BarReady]);
     EXPECT_THAT(f.Calls(), ElementsAre("StartOwnCamera", "SetReadyMarkClass 0 0", "ShowPlayer 0 Alice 19",
                                        "ShowSeatInResults 0 Alice 19"));
     // [6] is not read again; seat 4 (mask 16) is view seat 2 from seat 2.
@@ -187,8 +187,8 @@ TEST(PlayerJoined, FirstJoinLearnsTheOwnSeatAndLaterJoinsSitAroundIt) {
     EXPECT_EQ(f.state.Players[2].NameTag, "擎天");
     EXPECT_THAT(f.Calls(), ElementsAre("SetReadyMarkClass 2 0", "ShowPlayer 2 Bob 2", "ShowSeatInResults 2 Bob 2",
                                        "RequestSeatVideo 2 bob"));
-    EXPECT_EQ(f.state.PlayersPresent, 2);
-    EXPECT_EQ(f.state.JoinCount, 2);
+    EXPECT_EQ(f.state.View.PlayersPresent, 2);
+    EXPECT_EQ(f.state.View.JoinCount, 2);
 }
 
 TEST(PlayerJoined, ReadyMarkByWealthAndShownWhenTheRecordSaysReady) {
@@ -214,18 +214,18 @@ TEST(PlayerJoined, TheFifthBringsTheTableUpResetsItAndAssignsNoVoices) {
     EXPECT_EQ(*(restore + 1), "MinimizeHall");
     EXPECT_EQ(calls.back(), "SetStatusLine 0 游戏将在15秒内开始");
     EXPECT_THAT(calls, Contains("NewGameReset"));
-    EXPECT_TRUE(f.state.TableStarted);
-    EXPECT_EQ(f.state.PlayersPresent, 5);
-    EXPECT_EQ(f.state.JoinCount, 0);
+    EXPECT_TRUE(f.state.View.TableStarted);
+    EXPECT_EQ(f.state.View.PlayersPresent, 5);
+    EXPECT_EQ(f.state.View.JoinCount, 0);
     EXPECT_EQ(f.state.Players[3].VoiceSet, "");  // not assigned by this join
     // The sixth join from seat 1 (view 4) after seat 1 left: no second table-up reset.
 }
 
 TEST(PlayerJoined, FiveJoinsWithoutAResetAssignVoices) {
     StayFixture f;
-    f.state.TableStarted = true;  // the table-full reset does not run
+    f.state.View.TableStarted = true;  // the table-full reset does not run
     f.SeatFive();
-    EXPECT_EQ(f.state.JoinCount, 6);
+    EXPECT_EQ(f.state.View.JoinCount, 6);
     for (const PlayerInfo& p : f.state.Players) EXPECT_EQ(p.VoiceSet, "27");
     EXPECT_EQ(f.state.Players[0].VoiceCode, "10");
     EXPECT_EQ(f.state.Players[1].VoiceCode, "20");
@@ -239,8 +239,8 @@ TEST(PlayerJoined, TheSameAccountTwiceIsRefusedWithAMessage) {
     f.Calls();
     f.Process(Join(4, 16, "bob", "Bob"));
     EXPECT_THAT(f.Calls(), ElementsAre("Notice 出现相同的seatid"));
-    EXPECT_EQ(f.state.JoinCount, 3);
-    EXPECT_EQ(f.state.PlayersPresent, 2);
+    EXPECT_EQ(f.state.View.JoinCount, 3);
+    EXPECT_EQ(f.state.View.PlayersPresent, 2);
     EXPECT_EQ(f.state.Seats[2].Account, "");
 }
 
@@ -296,9 +296,9 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
         {"everyone seated again during a hand",
          [](StayFixture& f) {
              f.SeatFive();
-             f.state.GameInProgress = true;
+             f.state.Hand.GameInProgress = true;
              f.state.Seats[0].CardCount = 20;
-             f.state.JoinCount = 0;
+             f.state.View.JoinCount = 0;
              f.Calls();
              f.Process(Join(4, 4, "alice", "Alice", 999).At(208, 1));
              f.Process(Join(4, 8, "bob", "Bob", 999).At(208, 1));
@@ -313,8 +313,8 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              // Updated in place: the coins are new, the hand, the marks and the counts as they were.
              EXPECT_EQ(f.state.Players[2].Coins, 999);
              EXPECT_EQ(f.state.Seats[0].CardCount, 20);
-             EXPECT_EQ(f.state.JoinCount, 0);
-             EXPECT_TRUE(f.state.TableStarted);
+             EXPECT_EQ(f.state.View.JoinCount, 0);
+             EXPECT_TRUE(f.state.View.TableStarted);
              for (const std::string& call : f.services.calls) {
                  EXPECT_NE(call, "NewGameReset");
                  EXPECT_NE(call, "RestoreTable");
@@ -333,7 +333,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
         for (int u = 0; u < kViewSeats; ++u)
             for (int v = u + 1; v < kViewSeats; ++v)
                 EXPECT_TRUE(seated[u].empty() || seated[u] != seated[v]) << u << " " << v;
-        EXPECT_EQ(f.state.PlayersPresent, c.present);
+        EXPECT_EQ(f.state.View.PlayersPresent, c.present);
         const auto& calls = f.services.calls;
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "Notice 出现相同的seatid"), c.notices);
         for (const std::string& call : calls) EXPECT_EQ(call.rfind("MessageBox", 0), std::string::npos) << call;
@@ -347,14 +347,14 @@ TEST(PlayerJoined, AJoinWhenTheFourOtherMarksShowPreparesTheNextHand) {
     for (int v = 1; v < 5; ++v) f.services.readyShown[v] = true;
     f.Process(Join(1, 1, "alice", "Alice"));
     EXPECT_THAT(f.services.calls, Contains("NewGameReset"));
-    EXPECT_TRUE(f.state.TableStarted);
+    EXPECT_TRUE(f.state.View.TableStarted);
 }
 
 TEST(PlayerJoined, AMaskNamingNoSeatIsIgnored) {
     StayFixture f;
     f.Process(Join(4, 0x20, "x", "X"));
     EXPECT_TRUE(f.services.calls.empty());
-    EXPECT_EQ(f.state.JoinCount, 0);
+    EXPECT_EQ(f.state.View.JoinCount, 0);
 }
 
 // --- a player leaves ------------------------------------------------------------------------------------------------
@@ -363,14 +363,14 @@ TEST(PlayerLeft, EmptiesEverySeatOfTheAccountAndClosesItsSlots) {
     StayFixture f;
     f.SeatFive();
     f.state.Seats[3].Account = "bob";  // the same account in two seats
-    f.state.ReadyClock = true;
+    f.state.Link.ReadyClock = true;
     f.Calls();
     f.Process(Wire(CmdPlayerLeft).Text(16, "bob"));
     EXPECT_THAT(f.Calls(), ElementsAre("ClearSeat 1", "SetStatusLine 0 Bob退出了游戏 23:59:9", "ClearSideName 1",
                                        "ClearSeatVideo 1", "ClearSeat 3", "SetStatusLine 0 Dave退出了游戏 23:59:9",
                                        "ClearSideName 3", "ClearSeatVideo 3", "CloseAccountSlots bob"));
-    EXPECT_EQ(f.state.PlayersPresent, 3);
-    EXPECT_FALSE(f.state.TableStarted || f.state.ReadyClock);
+    EXPECT_EQ(f.state.View.PlayersPresent, 3);
+    EXPECT_FALSE(f.state.View.TableStarted || f.state.Link.ReadyClock);
     EXPECT_EQ(f.state.Seats[1].Account, "");
     EXPECT_EQ(f.state.Players[1].Nickname, "");
     EXPECT_EQ(f.state.Players[1].Account, "bob");  // kept by the record clear
@@ -380,13 +380,13 @@ TEST(PlayerLeft, OwnAccountEndsUnknownOrEmptyOnlyStopsTheReadyCountdown) {
     StayFixture f;
     f.SeatFive();
     f.Calls();
-    f.state.ReadyClock = true;
+    f.state.Link.ReadyClock = true;
     f.Process(Wire(CmdPlayerLeft).Text(16, "zed"));
     EXPECT_THAT(f.Calls(), ElementsAre("CloseAccountSlots zed"));
-    EXPECT_FALSE(f.state.ReadyClock);
+    EXPECT_FALSE(f.state.Link.ReadyClock);
     f.Process(Wire(CmdPlayerLeft));
     EXPECT_TRUE(f.Calls().empty());
-    EXPECT_EQ(f.state.PlayersPresent, 5);
+    EXPECT_EQ(f.state.View.PlayersPresent, 5);
     f.Process(Wire(CmdPlayerLeft).Text(16, "alice"));
     EXPECT_THAT(f.Calls(), ElementsAre("EndProcess"));
 
@@ -400,7 +400,7 @@ TEST(PlayerLeft, SixteenCharacterAccountAndSpectatorEnd) {
     StayFixture f;
     f.state.Seats[0].Account = "me";
     f.state.Seats[2].Account = "abcdefghijklmnop";
-    f.state.IsSpectator = true;
+    f.state.View.IsSpectator = true;
     f.Process(Wire(CmdPlayerLeft).Text(16, "abcdefghijklmnopq"));  // [32] is not part of it
     EXPECT_EQ(f.state.Seats[2].Account, "");
     const auto calls = f.Calls();
@@ -413,21 +413,21 @@ TEST(PlayerLeft, SixteenCharacterAccountAndSpectatorEnd) {
 TEST(PlayerReady, MarksNamedSeatsAndPreparesOnceTheFourOthersAreReady) {
     StayFixture f;
     f.SeatFive();
-    f.state.TableStarted = false;
+    f.state.View.TableStarted = false;
     f.Calls();
     f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, "alice"));
     EXPECT_THAT(f.Calls(), ElementsAre("ShowReadyMark 0"));  // the own mark never prepares by itself
     for (const char* who : {"bob", "carol", "dave"}) f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, who));
-    EXPECT_FALSE(f.state.TableStarted);
+    EXPECT_FALSE(f.state.View.TableStarted);
     f.Process(Wire(CmdPlayerReady).At(15, 0).Text(16, "eve"));  // marks nothing
-    EXPECT_FALSE(f.state.TableStarted);
+    EXPECT_FALSE(f.state.View.TableStarted);
     f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, "eve"));
-    EXPECT_TRUE(f.state.TableStarted);
-    f.state.TableStarted = false;
+    EXPECT_TRUE(f.state.View.TableStarted);
+    f.state.View.TableStarted = false;
     f.Calls();
     f.Process(Wire(CmdPlayerReady).At(15, 0).Text(16, "nobody"));  // still prepares: four marks show
     EXPECT_THAT(f.Calls(), ElementsAre("NewGameReset"));
-    EXPECT_TRUE(f.state.TableStarted);
+    EXPECT_TRUE(f.state.View.TableStarted);
 }
 
 TEST(TableClosed, ShowsTheTextAndLeaves) {
@@ -445,18 +445,18 @@ TEST(TableClosed, ShowsTheTextAndLeaves) {
     };
     for (const Case& c : cases) {
         StayFixture f;
-        f.state.GameInProgress = true;
-        f.state.NoPopups = c.hideAll;
+        f.state.Hand.GameInProgress = true;
+        f.state.View.NoPopups = c.hideAll;
         f.Process(Wire(CmdTableClosed).Text(16, "桌子关了").At(25, 'x'));  // after the 0: ignored
         EXPECT_EQ(f.Calls(), c.calls);
-        EXPECT_FALSE(f.state.GameInProgress);
+        EXPECT_FALSE(f.state.Hand.GameInProgress);
     }
 }
 
 TEST(ChatRelay, HandsTheLineToTheChat) {
     StayFixture f;
     f.Process(Wire(CmdChatLine).At(6, 2).Text(16, "大家好！"));
-    EXPECT_THAT(f.Calls(), ElementsAre("ShowChat 大家好！"));
+    EXPECT_THAT(f.Calls(), ElementsAre("ShowChatLine 大家好！ | 大家好！"));
 }
 
 // --- game aborts ----------------------------------------------------------------------------------------------------
@@ -464,37 +464,37 @@ TEST(ChatRelay, HandsTheLineToTheChat) {
 TEST(GameAborted, APlayerLeftTheGame) {
     StayFixture f;
     f.SeatFive();  // own seat 2
-    f.state.GameInProgress = f.state.ReadyClock = true;
+    f.state.Hand.GameInProgress = f.state.Link.ReadyClock = true;
     f.Calls();
     f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1D));  // seat 1 (Eve, view 4) is gone
     EXPECT_THAT(f.Calls(),
                 ElementsAre("ClearSideName 4", "ClearSeat 4", "SetStatusLine 0 Eve退出了游戏！ 23:59:9", "ShowHero",
                             "SleepSeconds 2.0", "ShowOtherExit 玩家Eve退出了游戏！游戏结束！", "CloseAllSeatVideo",
                             "KeepAliveOff", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"));
-    EXPECT_FALSE(f.state.GameInProgress || f.state.ReadyClock || f.state.TableStarted);
-    EXPECT_EQ(f.state.PlayersPresent, 4);
+    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReadyClock || f.state.View.TableStarted);
+    EXPECT_EQ(f.state.View.PlayersPresent, 4);
 }
 
 TEST(GameAborted, IgnoredReasonsAndFullMasksDoNothing) {
     for (const auto& [reason, mask] : std::vector<std::pair<int, int>>{{0, 0x01}, {2, 0x01}, {1, 0x1F}, {1, 0xFF}}) {
         StayFixture f;
-        f.state.IsSpectator = true;
-        f.state.GameInProgress = true;
+        f.state.View.IsSpectator = true;
+        f.state.Hand.GameInProgress = true;
         f.Process(Wire(CmdGameAborted).At(15, reason).At(6, mask).At(260, 7));
         EXPECT_TRUE(f.services.calls.empty()) << reason << " " << mask;
-        EXPECT_TRUE(f.state.GameInProgress);
-        EXPECT_EQ(f.state.EchoTag[0], 7);
+        EXPECT_TRUE(f.state.Hand.GameInProgress);
+        EXPECT_EQ(f.state.Link.EchoTag[0], 7);
     }
 }
 
 TEST(GameAborted, TheLocalPlayerLeftEndsTheProcess) {
     StayFixture f;
     f.state.Seats[0].SeatMask = 1;
-    f.state.GameInProgress = true;
+    f.state.Hand.GameInProgress = true;
     f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1E));
     EXPECT_THAT(f.Calls(),
                 ElementsAre("ClearSideName 0", "CancelConnect", "UnloadTable", "Notice 16号指令", "EndProcess"));
-    EXPECT_FALSE(f.state.GameInProgress);
+    EXPECT_FALSE(f.state.Hand.GameInProgress);
 }
 
 TEST(GameAborted, TwoMissingTakesTheHigherSeat) {
@@ -526,8 +526,8 @@ TEST(GameAborted, OutOfCoinsNamesThePlayersAndEndsTheSession) {
         f.Process(Join(1, 4, "carol", "Carol"));
         f.Process(Join(1, 8, "dave", "Dave"));
         f.Process(Join(1, 16, "eve", "Eve"));
-        f.state.GameInProgress = true;
-        f.state.GameCount = 3;
+        f.state.Hand.GameInProgress = true;
+        f.state.View.GameCount = 3;
         f.Calls();
         f.Process(Wire(CmdGameAborted).At(15, c.reason).At(6, c.stillThere));
         const auto calls = f.Calls();
@@ -538,8 +538,8 @@ TEST(GameAborted, OutOfCoinsNamesThePlayersAndEndsTheSession) {
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "SleepSeconds 2.0"), 2);
         EXPECT_THAT(calls, Not(Contains("WriteNow 16")));  // the link is closed by then
         EXPECT_THAT(calls, Not(Contains("EndProcess")));
-        EXPECT_EQ(f.state.PlayersPresent, 0);
-        EXPECT_EQ(f.state.GameCount, 0);
+        EXPECT_EQ(f.state.View.PlayersPresent, 0);
+        EXPECT_EQ(f.state.View.GameCount, 0);
         for (int v = 1; v < 5; ++v) EXPECT_EQ(f.state.Seats[v].Account, "");
     }
 }
@@ -599,10 +599,10 @@ TEST(KeepAlive, QueuesTheKeepAliveAndHidesTheRefusedPlayNotice) {
 struct ReconnectFixture : StayFixture {
     ReconnectFixture() {
         state.Seats[0].SeatMask = 4;
-        state.GameInProgress = state.LoggedIn = state.LinkWatch = true;
+        state.Hand.GameInProgress = state.Link.LoggedIn = state.Link.LinkWatch = true;
         loop.LoginPacket()[kTypeOffset] = CmdLogin;
         loop.LoginPacket()[16] = 'a';
-        state.EchoTag = {0x12, 0x34};
+        state.Link.EchoTag = {0x12, 0x34};
         loop.Start();
     }
     // The link watch finds the socket closed, and the reconnect window loads.
@@ -622,14 +622,14 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     f.LoseTheLink();
     EXPECT_THAT(f.Calls(),
                 ElementsAre("KeepAliveOn", "LoadReconnectWindow", "ReconnectTimers 10", "ReconnectTimers 01"));
-    EXPECT_FALSE(f.state.LoggedIn);
-    EXPECT_TRUE(f.state.HoldSendQueue);
+    EXPECT_FALSE(f.state.Link.LoggedIn);
+    EXPECT_TRUE(f.state.Link.HoldSendQueue);
 
     f.session.ReconnectCountTick();  // the first attempt
     EXPECT_THAT(f.Calls(), ElementsAre("ClearStatusLine 0", "ClearStatusLine 1",
                                        "SetStatusLine 0 正在重新连接服务器...", "CloseSocket", "ConnectDirect"));
-    EXPECT_EQ(f.state.RetryCount, 1);
-    EXPECT_TRUE(f.state.LoginPending);
+    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    EXPECT_TRUE(f.state.Link.LoginPending);
     EXPECT_EQ(f.loop.LoginPacket()[kTypeOffset], CmdReconnect);
     EXPECT_EQ(f.loop.LoginPacket()[kEchoTagOffset], 0x12);
     EXPECT_EQ(f.loop.LoginPacket()[kEchoTagOffset + 1], 0x34);
@@ -637,7 +637,7 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     // The main loop writes the reconnect command once connected; the queued play waits.
     f.socket.sent.clear();
     f.socket.state = GameSocket::kConnected;
-    f.state.SendPending = true;
+    f.state.Link.SendPending = true;
     f.Ticks(8);
     ASSERT_EQ(f.socket.sent.size(), 1u);
     EXPECT_EQ(f.socket.sent[0][kTypeOffset], CmdReconnect);
@@ -669,9 +669,9 @@ TEST(Reconnect, ACommandQueuedAroundTheLossGoesOutAfterTheReconnect) {
         f.services.connected = false;
         if (when == Queued::BeforeTheWatch) f.link.SendCommand(pass);
         f.Ticks(1);  // the send step runs; the watch's turn comes at the next tick
-        EXPECT_FALSE(f.state.HoldSendQueue);
+        EXPECT_FALSE(f.state.Link.HoldSendQueue);
         f.Ticks(1);
-        ASSERT_TRUE(f.state.HoldSendQueue);
+        ASSERT_TRUE(f.state.Link.HoldSendQueue);
         if (when == Queued::AfterTheWatch) f.link.SendCommand(pass);
         f.Ticks(2);
         EXPECT_EQ(f.link.SendWaiting(), kCommandSize);
@@ -694,7 +694,7 @@ TEST(Reconnect, GivesUpAfterTwentyOneAttempts) {
     ReconnectFixture f;
     f.LoseTheLink();
     for (int i = 0; i < 21; ++i) f.session.ReconnectCountTick();
-    EXPECT_EQ(f.state.RetryCount, 21);
+    EXPECT_EQ(f.state.Link.RetryCount, 21);
     f.Calls();
     f.session.ReconnectCountTick();
     const auto calls = f.Calls();
@@ -703,7 +703,7 @@ TEST(Reconnect, GivesUpAfterTwentyOneAttempts) {
     EXPECT_EQ(calls.back(), "ShowOtherExit 网络已断开,请退出大厅重新登陆游戏");
     EXPECT_THAT(calls, Contains("UnloadReconnectWindow"));
     EXPECT_THAT(calls, Contains("ClearTable"));
-    EXPECT_FALSE(f.state.HoldSendQueue || f.state.TableStarted);
+    EXPECT_FALSE(f.state.Link.HoldSendQueue || f.state.View.TableStarted);
 }
 
 TEST(Reconnect, EndsWithoutAnAttemptOnceTheGameIsOverAndNeverCountsAProxyAsTheServer) {
@@ -712,12 +712,12 @@ TEST(Reconnect, EndsWithoutAnAttemptOnceTheGameIsOverAndNeverCountsAProxyAsTheSe
     f.Calls();
     // Connected to the proxy, the negotiation still under way.
     f.services.proxyType = 5;
-    f.state.LinkOpen = false;
+    f.state.Link.LinkOpen = false;
     f.session.ReconnectCountTick();
     EXPECT_THAT(f.Calls(), ElementsAre("ClearStatusLine 0", "ClearStatusLine 1",
                                        "SetStatusLine 0 正在重新连接服务器...", "CloseSocket", "ConnectViaProxy"));
-    EXPECT_TRUE(f.state.LinkOpen);
-    f.state.GameInProgress = false;
+    EXPECT_TRUE(f.state.Link.LinkOpen);
+    f.state.Hand.GameInProgress = false;
     f.services.connected = false;
     f.session.ReconnectCountTick();
     EXPECT_THAT(f.Calls(), ElementsAre("ReconnectTimers 00", "UnloadReconnectWindow"));
@@ -726,8 +726,8 @@ TEST(Reconnect, EndsWithoutAnAttemptOnceTheGameIsOverAndNeverCountsAProxyAsTheSe
 TEST(Reconnect, ALossOutsideAGameOrBeforeTheLoginStartsNoSeries) {
     for (const bool inGame : {false, true}) {
         ReconnectFixture f;
-        f.state.GameInProgress = inGame;
-        f.state.LoggedIn = false;
+        f.state.Hand.GameInProgress = inGame;
+        f.state.Link.LoggedIn = false;
         f.socket.state = GameSocket::kClosed;
         f.Ticks(2);
         EXPECT_THAT(f.services.calls, Not(Contains("LoadReconnectWindow")));
@@ -739,7 +739,7 @@ TEST(Reconnect, ALossOutsideAGameOrBeforeTheLoginStartsNoSeries) {
 TEST(ExitChoices, ConfirmLeavesAndReturnsToTheLobbyTheNoticeSendsNothing) {
     StayFixture f;
     f.SeatFive();
-    f.state.GameInProgress = true;
+    f.state.Hand.GameInProgress = true;
     f.Calls();
     f.session.ExitConfirmed();
     auto calls = f.Calls();
@@ -747,7 +747,7 @@ TEST(ExitChoices, ConfirmLeavesAndReturnsToTheLobbyTheNoticeSendsNothing) {
     EXPECT_THAT(calls, Contains("WriteNow 16"));
     EXPECT_EQ(calls[calls.size() - 3], "MinimizeTable");
     EXPECT_EQ(calls[calls.size() - 2], "RestoreHall");
-    EXPECT_FALSE(f.state.GameInProgress || f.state.TableStarted);
+    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.View.TableStarted);
     EXPECT_EQ(f.state.Seats[0].SeatMask, 0);
 
     f.SeatFive();
@@ -757,7 +757,7 @@ TEST(ExitChoices, ConfirmLeavesAndReturnsToTheLobbyTheNoticeSendsNothing) {
     calls = f.Calls();
     EXPECT_THAT(calls, Not(Contains("WriteNow 16")));
     EXPECT_EQ(calls.back(), "EndProcess");
-    EXPECT_TRUE(f.state.BackToHall);
+    EXPECT_TRUE(f.state.View.BackToHall);
 }
 
 }  // namespace

@@ -87,22 +87,22 @@ protected:
 };
 
 TEST_F(StartupTest, DirectLineRunsEveryStepInOrder) {
-    state.LinkOpen = false;
-    state.TaskTicks[TickLogin] = 3;
+    state.Link.LinkOpen = false;
+    state.Link.TaskTicks[TickLogin] = 3;
     state.Seats[0].SeatMask = 4;
-    state.Reconnected = true;
+    state.Link.Reconnected = true;
     ASSERT_EQ(Load(LineFields().Text()), StartupOutcome::Started);
     EXPECT_THAT(host.calls,
                 ElementsAre("Geometry", "Sound", "InitImageResIds", "InitTableLayout", "Location 北京 12",
                             "PeerLink 10.0.0.7 alice", "Status 正在连接服务器...", "Loop off", "Connect 10.0.0.7:5000",
                             "Loop on", "RestoreHall 璨枢山庄", "ShowMinimised", "InitPlayLayout", "Install 擎穹"));
-    EXPECT_TRUE(state.LoginPending);
-    EXPECT_TRUE(state.LinkOpen);
-    EXPECT_EQ(state.TaskTicks[TickLogin], 0);
-    EXPECT_EQ(state.TurnSeconds, 15);
+    EXPECT_TRUE(state.Link.LoginPending);
+    EXPECT_TRUE(state.Link.LinkOpen);
+    EXPECT_EQ(state.Link.TaskTicks[TickLogin], 0);
+    EXPECT_EQ(state.Hand.TurnSeconds, 15);
     EXPECT_EQ(state.Seats[0].Account, "alice");
     EXPECT_EQ(state.Seats[0].SeatMask, 0);
-    EXPECT_FALSE(state.Reconnected);
+    EXPECT_FALSE(state.Link.Reconnected);
     EXPECT_EQ(settings.HallTitle, "璨枢山庄");
     EXPECT_EQ(settings.LoginPacket[3], CmdLogin);
     EXPECT_EQ(settings.LoginPacket[16], 'a');
@@ -110,14 +110,14 @@ TEST_F(StartupTest, DirectLineRunsEveryStepInOrder) {
 }
 
 TEST_F(StartupTest, SocksLineHandsTheConnectionToTheProxyClient) {
-    state.LoginPending = true;
+    state.Link.LoginPending = true;
     ASSERT_EQ(Load(LineFields().Set(6, "5").Set(7, "127.0.0.1").Set(8, "1080").Set(9, "u").Set(10, "p").Text()),
               StartupOutcome::Started);
     EXPECT_THAT(host.calls,
                 ElementsAre("Geometry", "Sound", "InitImageResIds", "InitTableLayout", "Location 北京 12",
                             "PeerLink 10.0.0.7 alice", "Status 正在连接服务器...", "Loop off", "ConnectViaProxy",
                             "RestoreHall 璨枢山庄", "ShowMinimised", "InitPlayLayout", "Install 擎穹"));
-    EXPECT_FALSE(state.LoginPending);
+    EXPECT_FALSE(state.Link.LoginPending);
     EXPECT_EQ(host.proxySettings.ProxyHost, "127.0.0.1");
     EXPECT_EQ(host.proxySettings.ProxyPort, 1080);
     EXPECT_EQ(host.proxySettings.ProxyUser, "u");
@@ -131,17 +131,17 @@ TEST_F(StartupTest, OtherProxyTypeStartsNoConnection) {
         EXPECT_THAT(call, Not(HasSubstr("Connect")));
         EXPECT_NE(call, "Loop on");
     }
-    EXPECT_FALSE(state.LoginPending);
+    EXPECT_FALSE(state.Link.LoginPending);
 }
 
 TEST_F(StartupTest, NamedLobbyUsesItsTitleCaptionAndShortTurn) {
-    state.BossKeyMode = true;
+    state.View.BossKeyMode = true;
     ASSERT_EQ(Load(LineFields().Set(11, "1").Set(12, "大厅 A").Set(13, "桌 7").Text()), StartupOutcome::Started);
     EXPECT_THAT(host.calls, ::testing::Contains("Caption 桌 7"));
     EXPECT_THAT(host.calls, ::testing::Contains("RestoreHall 大厅 A"));
     EXPECT_EQ(host.calls.back(), "Install 桌 7");
-    EXPECT_EQ(state.TurnSeconds, 8);
-    EXPECT_FALSE(state.BossKeyMode);
+    EXPECT_EQ(state.Hand.TurnSeconds, 8);
+    EXPECT_FALSE(state.View.BossKeyMode);
     EXPECT_EQ(settings.HallTitle, "大厅 A");
 }
 
@@ -218,8 +218,8 @@ TEST_F(StartupTest, SmallScreenChoosesTheSmallScale) {
     host.screenW = 800;
     host.screenH = 600;
     ASSERT_EQ(Load(LineFields().Set(5, "一二三四五六七八九十一").Text()), StartupOutcome::Started);
-    EXPECT_EQ(state.ScreenScaleX, 0.78125);
-    EXPECT_EQ(state.ScreenScaleY, 0.78125);
+    EXPECT_EQ(state.View.ScreenScaleX, 0.78125);
+    EXPECT_EQ(state.View.ScreenScaleY, 0.78125);
     EXPECT_EQ(host.geometry.Width, 800);
     EXPECT_THAT(host.calls, ::testing::Contains("Location 一二三四五六七八九十一 8"));
 }

@@ -343,7 +343,16 @@ public:
     void UnloadExitWindows() override { Log("UnloadExitWindows"); }
 
     // ChatPort.
-    void ShowChat(const ChatLineMessage& line) override { Log("ShowChat " + line.Text); }
+    void ShowChatLine(const std::string& line, const std::string& statusText) override {
+        Log("ShowChatLine " + line + " | " + statusText);
+    }
+    void ShowPhraseBubble(int view, int kind, int number) override {
+        Log("ShowPhraseBubble " + std::to_string(view) + " " + std::to_string(kind) + " " + std::to_string(number));
+    }
+    void PlayVoiceClip(const std::string& clip, int slot) override {
+        Log("PlayVoiceClip " + clip + " " + std::to_string(slot));
+    }
+    void PlayOwnClip(const std::string& clip) override { Log("PlayOwnClip " + clip); }
     void HideChatWindows() override { Log("HideChatWindows"); }
 
     // LinkTimerPort.
@@ -426,7 +435,7 @@ struct LinkFixture {
     RecordingProcessor processor;
     Session session{state, link, loop, services.AsPorts()};
     ForwardingClient client{session, processor};
-    CommandLink link{state, socket};
+    CommandLink link{state.Link, socket};
     MainLoop loop{state, link, socket, clock, client};
     int arms = 0;
 

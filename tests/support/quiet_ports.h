@@ -41,7 +41,10 @@ public:
     void HideAllSecondary(HideAllKey) override {}
     void HideSpeechBubbles() override {}
     void ShowAdvert(const std::string&) override {}
-    void ShowChat(const ChatLineMessage&) override {}
+    void ShowChatLine(const std::string&, const std::string&) override {}
+    void ShowPhraseBubble(int, int, int) override {}
+    void PlayVoiceClip(const std::string&, int) override {}
+    void PlayOwnClip(const std::string&) override {}
     void HideChatWindows() override {}
     bool SoundDeviceOn() const override { return false; }
     bool SoundOn() const override { return soundOn; }

@@ -25,12 +25,12 @@ namespace qintar {
 class StartedTable : public ::testing::TestWithParam<QSize> {
 protected:
     void SetUp() override {
-        form = std::make_unique<MainForm>(state);
+        form = std::make_unique<MainForm>(state.View);
         form->SizeToScreen(GetParam());
         form->InitTableLayout();
         form->InitPlayLayout();
     }
-    double Scale() const { return state.ScreenScaleX; }
+    double Scale() const { return state.View.ScreenScaleX; }
     bool Small() const { return Scale() < 1.0; }
 
     GameState state;

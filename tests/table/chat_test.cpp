@@ -5,7 +5,6 @@
 #include "link/command_link.h"
 #include "platform/desktop/window_effects.h"
 #include "services/ini_file.h"
-#include "session/chat_sender.h"
 #include "session/chat_text.h"
 #include "support/link_fakes.h"
 #include "table/chat/table_chat.h"
@@ -60,12 +59,11 @@ struct ChatFixture {
     ManualClock clock;
     RecordingPorts services;
     RecordingVoice voice;
-    MainForm form{state};
+    MainForm form{state.View};
     Session session{state, link, loop, WithChat(services.AsPorts(), &chat)};
-    CommandLink link{state, socket};
+    CommandLink link{state.Link, socket};
     MainLoop loop{state, link, socket, clock, session};
-    QueuedChatSender sender{state, link};
-    TableChat chat{form, state, sender, voice, QStringLiteral("/snd/"), PhraseFile()};
+    TableChat chat{form, state.View, session.Chat(), voice, QStringLiteral("/snd/"), PhraseFile()};
 
     QString PhraseFile() {
         const QString path = dir.filePath(QStringLiteral("chat.ini"));
@@ -82,7 +80,7 @@ struct ChatFixture {
         form.InitPlayLayout();
         form.move(0, 0);
         for (QListWidget* line : form.Sysmsg) line->clear();
-        state.LoggedIn = true;
+        state.Link.LoggedIn = true;
         for (int v = 0; v < kViewSeats; ++v) {
             state.Seats[v].SeatMask = kMaskOfView[v];
             state.Players[v].Nickname = kNames[v];
@@ -186,9 +184,9 @@ TEST(ShowChat, EachKindOfLineReachesHistoryStatusBubbleClipAndBlink) {
             EXPECT_EQ(f.voice.voices[0].first.toStdString(), c.clip) << c.name;
             EXPECT_EQ(f.voice.voices[0].second, c.bubbleSeat) << c.name;
         }
-        EXPECT_EQ(f.state.BlinkOn, c.blink) << c.name;
+        EXPECT_EQ(f.state.Link.BlinkOn, c.blink) << c.name;
         if (c.blink) {
-            EXPECT_EQ(f.state.BlinkCount, 8) << c.name;
+            EXPECT_EQ(f.state.Link.BlinkCount, 8) << c.name;
         }
         EXPECT_TRUE(f.voice.own.empty());
         EXPECT_TRUE(f.Sent().empty()) << c.name;  // nothing goes back
@@ -204,7 +202,7 @@ TEST(ShowChat, ServerLineWrapsWholeInTheHistoryAndIsCutTo45InTheStatusArea) {
     ASSERT_EQ(history.size(), 3u);  // 55 double-byte characters at 44 columns
     EXPECT_EQ(history[0] + DropChars(history[1], 1) + DropChars(history[2], 1), text);
     EXPECT_EQ(f.Status(0), FirstChars(text, 45));
-    EXPECT_FALSE(f.state.BlinkOn);
+    EXPECT_FALSE(f.state.Link.BlinkOn);
 }
 
 TEST(ShowChat, PhrasesThatGetNoBubbleStillReachTheHistory) {
@@ -276,12 +274,12 @@ TEST(ShowChat, TextsWithNoEndOrBrokenGbkShowAsFarAsTheyDecode) {
 TEST(ShowChat, ALineOfAnotherRestartsTheBlinkFromEight) {
     ChatFixture f;
     f.Receive(16, 0, 0, 0, "乙说道： 一");
-    f.state.BlinkCount = 3;
-    f.state.TaskTicks[TickBlink] = 5;
+    f.state.Link.BlinkCount = 3;
+    f.state.Link.TaskTicks[TickBlink] = 5;
     f.Receive(1, 0, 0, 0, "丁说道： 二");
-    EXPECT_EQ(f.state.BlinkCount, 8);
-    EXPECT_EQ(f.state.TaskTicks[TickBlink], 0);
-    EXPECT_TRUE(f.state.BlinkOn);
+    EXPECT_EQ(f.state.Link.BlinkCount, 8);
+    EXPECT_EQ(f.state.Link.TaskTicks[TickBlink], 0);
+    EXPECT_TRUE(f.state.Link.BlinkOn);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -332,7 +330,7 @@ TEST(ChatBox, EnterOnAnEmptyBoxStartsTheWaitAndASpectatorsEnterDoesNothing) {
     EXPECT_EQ(f.History(), std::vector<std::string>{"（发送消息太快！）"});
 
     ChatFixture s;
-    s.state.IsSpectator = true;
+    s.state.View.IsSpectator = true;
     s.Type(QStringLiteral("看看"));
     s.Enter();
     EXPECT_TRUE(s.Sent().empty());
@@ -558,7 +556,7 @@ TEST(ChatHistory, AltThenCInTheListClosesItButAltShiftCDoesNot) {
     EXPECT_TRUE(f.chat.TalkWindow().isVisible());
     press(Qt::Key_C, Qt::AltModifier);  // Alt held while C is pressed
     EXPECT_FALSE(f.chat.TalkWindow().isVisible());
-    EXPECT_EQ(f.state.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
+    EXPECT_EQ(f.state.View.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
 }
 
 TEST(ChatHistory, LeavingTheTableEmptiesItAndForgetsThePhraseButtonsHoverAndANewHandHidesIt) {

@@ -146,8 +146,8 @@ TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
 }
 
 TEST_P(StartedTable, NoButtonUnderThePointerAfterTheFirstPass) {
-    for (bool hover : state.AnNiuHover) EXPECT_FALSE(hover);
-    for (bool hover : state.OperationHover) EXPECT_FALSE(hover);
+    for (bool hover : state.View.AnNiuHover) EXPECT_FALSE(hover);
+    for (bool hover : state.View.OperationHover) EXPECT_FALSE(hover);
 }
 
 TEST_P(StartedTable, FontsOfTheSmallScreenAndCopiedLabels) {
@@ -323,13 +323,13 @@ INSTANTIATE_TEST_SUITE_P(BothScales, MidHand, testing::Values(QSize(1024, 768), 
 
 TEST_P(MidHand, ResetClearsTheTableForTheNextDeal) {
     // Only pictures: the state of the hand is the session's to reset.
-    state.Multiplier = 8;
-    state.CardBaseTop = 500;
+    state.Hand.Multiplier = 8;
+    state.View.CardBaseTop = 500;
     state.Seats[2].CardCount = 17;
     form->NewGameReset();
     ExpectClearTable();
-    EXPECT_EQ(state.Multiplier, 8);
-    EXPECT_EQ(state.CardBaseTop, 500);
+    EXPECT_EQ(state.Hand.Multiplier, 8);
+    EXPECT_EQ(state.View.CardBaseTop, 500);
     EXPECT_EQ(state.Seats[2].CardCount, 17);
 }
 

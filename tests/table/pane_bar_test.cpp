@@ -84,8 +84,8 @@ protected:
         video->Video().OwnFrame = EncodeFrame(TestPatternImage("own", 0));
         for (int k = 1; k <= 4; ++k) panes->OpenPane(k);
     }
-    double SX() const { return state.ScreenScaleX; }
-    double SY() const { return state.ScreenScaleY; }
+    double SX() const { return state.View.ScreenScaleX; }
+    double SY() const { return state.View.ScreenScaleY; }
 
     std::vector<std::string> log;
     RecordingLibrary library{log};

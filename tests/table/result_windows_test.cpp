@@ -41,11 +41,11 @@ bool Shows(const ImageControl* c, int resId) {
 
 struct TableFixture : LinkFixture {
     QTemporaryDir dir;
-    MainForm form{state};
+    MainForm form{state.View};
     ResultTableView view{form, state};
     testing::RecordingResults neighbours;  // the chat and the sound settings
-    ButtonBar bar{session, view, neighbours};
-    HoverPictures hover{form, state, [this] { view.HidePlayerCard(); }};
+    ButtonBar bar{session.Context(), view, neighbours};
+    HoverPictures hover{form, state.View, [this] { view.HidePlayerCard(); }};
     std::vector<QUrl> opened;
 
     TableFixture() {
@@ -80,9 +80,9 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     SheetLists sheet;
     sheet[0] = {"房间条数：100金币", "胜利"};
     f.view.SaveGameSheet(1, sheet);
-    f.state.GameCount = 1;
-    f.state.AnNiuDone[BarReady] = false;
-    f.state.TableStarted = true;
+    f.state.View.GameCount = 1;
+    f.state.View.AnNiuDone[BarReady] = false;
+    f.state.View.TableStarted = true;
 
     Press(f.form.AnNiu[BarSend]);
     Press(f.form.AnNiu[BarChat]);
@@ -111,7 +111,7 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     Press(f.form.AnNiu[BarReady]);
     EXPECT_FALSE(f.view.Hero().isVisible());
     EXPECT_TRUE(f.form.OK[0]->isVisible());
-    EXPECT_TRUE(f.state.AnNiuDone[BarReady]);
+    EXPECT_TRUE(f.state.View.AnNiuDone[BarReady]);
     EXPECT_EQ(f.link.SendWaiting(), kCommandSize);  // CmdReady queued
 
     Press(f.form.AnNiu[BarScore]);
@@ -164,7 +164,7 @@ TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {
     // After the first 开始 the reset shows 继续.
     Move(f.form.AnNiu[BarReady]);
     EXPECT_TRUE(Shows(f.form.AnNiu[BarReady], ids.AnNiuResIds[5]));
-    f.state.StartPending = false;
+    f.state.View.StartPending = false;
     Move(f.form.pic1);
     EXPECT_TRUE(Shows(f.form.AnNiu[BarReady], ids.AnNiuResIds[6]));
 
@@ -188,7 +188,7 @@ TEST(ResultWindows, HeroRowsStayAlignedAndADoubleClickOpensThatGame) {
         sheet[0] = std::vector<std::string>(static_cast<std::size_t>(g), "g" + std::to_string(g));
         f.view.SaveGameSheet(g, sheet);
     }
-    f.state.GameWinners[2][3] = true;
+    f.state.View.GameWinners[2][3] = true;
     hero.Num->setCurrentRow(3);
     hero.NumClicked();
     for (QListWidget* grade : hero.Grade) EXPECT_EQ(grade->currentRow(), 3);

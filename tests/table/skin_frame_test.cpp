@@ -67,7 +67,7 @@ protected:
     }
 
     GameState state;
-    MainForm form{state};
+    MainForm form{state.View};
     SkinFrame& frame = *form.Frame;
 };
 
@@ -104,7 +104,7 @@ TEST_F(FramedWindow, OnALargeScreenTheFrameSurroundsTheTable) {
 TEST_F(FramedWindow, NoFrameOnTheDesignScreenOrSmaller) {
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
         GameState s;
-        MainForm small(s);
+        MainForm small(s.View);
         small.SizeToScreen(screen);
         EXPECT_FALSE(small.Frame->Painted()) << screen.width();
         EXPECT_EQ(small.pic1->geometry(), QRect(QPoint(0, 0), screen));

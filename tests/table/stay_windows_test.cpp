@@ -29,13 +29,13 @@ using testing::RecordingPorts;
 // The real session over the real table window; everything else recorded.
 struct SeatedTable {
     GameState state;
-    MainForm form{state};
+    MainForm form{state.View};
     TableWindowView view{form, state};
     ExitWindows exits{form, form.ResIds()};
     RecordingPorts rec;
     FakeGameSocket socket;
     ManualClock clock;
-    CommandLink link{state, socket};
+    CommandLink link{state.Link, socket};
     Session session{
         state, link, loop,
         Ports{view, view, view, rec, rec, rec, rec, rec, rec, rec, rec, rec, view, rec, exits, rec, rec, rec}};
@@ -87,7 +87,7 @@ TEST(SeatsOnTheTable, FiveJoinsShowNamesPicturesCoinsAndBringTheTableUp) {
     EXPECT_TRUE(t.form.OK[1]->isVisibleTo(&t.form));
     EXPECT_FALSE(t.form.OK[2]->isVisibleTo(&t.form));
     EXPECT_EQ(t.form.Sysmsg[0]->item(0)->text(), QStringLiteral("游戏将在15秒内开始"));
-    EXPECT_TRUE(t.state.TableStarted);
+    EXPECT_TRUE(t.state.View.TableStarted);
 
     // bob leaves: his seat is empty again.
     Command left{};
@@ -222,7 +222,7 @@ TEST(SoundSettings, ItsWindowStandsAgainstTheSurfacesRightEdgeAboveItsBottom) {
         QWidget surface(&table);
         surface.setGeometry(8, 20, 1000, 700);
         GameState state;
-        state.ScreenScaleX = state.ScreenScaleY = c.scale;
+        state.View.ScreenScaleX = state.View.ScreenScaleY = c.scale;
         const ImageResIdTables ids = InitImageResIds(c.scale);
         FakeSwitches sw;
         SoundSettings settings(table, surface, ids, sw, state);

@@ -41,7 +41,7 @@ protected:
     Recorder rec;
     QWidget window;
     QLineEdit* chat;
-    TableKeys keys{window, state, rec, rec};
+    TableKeys keys{window, state.View, rec, rec};
 };
 
 TEST_F(Keys, SequencesOnTheTable) {
@@ -63,7 +63,7 @@ TEST_F(Keys, SequencesOnTheTable) {
     };
     for (const Case& c : cases) {
         rec.calls.clear();
-        state.HotKeyFlags = {0, 0};
+        state.View.HotKeyFlags = {0, 0};
         for (int k : c.keys) keys.Pic1KeyDown(k);
         EXPECT_EQ(rec.calls, c.calls) << c.name;
     }
@@ -74,7 +74,7 @@ TEST_F(Keys, TheChatBoxAnswersOnlyF1WithItsOwnHideAll) {
     keys.ChatKeyDown(kKeyAlt);
     keys.ChatKeyDown(kKeyF1);
     EXPECT_EQ(rec.calls, std::vector<std::string>{"HideAllFromChatBox"});
-    EXPECT_EQ(state.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
+    EXPECT_EQ(state.View.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
 }
 
 TEST_F(Keys, RealKeyEventsReachTheirHandlersAndTheChatKeepsItsOwnKeys) {

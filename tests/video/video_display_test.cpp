@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(BothScales, TablePanesTest, BothScreens(), ScreenName);
 TEST_P(TablePanesTest, WithoutACameraTheStatusLineSaysSo) {
     library.startResult = 1;
     EXPECT_FALSE(video->StartOwnCamera(true));
-    EXPECT_FALSE(state.OwnCameraOn);
+    EXPECT_FALSE(state.View.OwnCameraOn);
     EXPECT_TRUE(form->vcap1->isHidden());
     EXPECT_TRUE(form->PicLocal[0]->isHidden());
     ASSERT_EQ(form->Sysmsg[0]->count(), 1);
@@ -158,7 +158,7 @@ TEST_P(TablePanesTest, WithoutACameraTheStatusLineSaysSo) {
 
 TEST_P(TablePanesTest, ARunningCameraShowsOverTheOwnPortraitUnderItsBar) {
     EXPECT_TRUE(video->StartOwnCamera(true));
-    EXPECT_TRUE(state.OwnCameraOn);
+    EXPECT_TRUE(state.View.OwnCameraOn);
     EXPECT_FALSE(form->vcap1->isHidden());
     EXPECT_FALSE(form->PicLocal[0]->isHidden());
     const QRectF tou = form->DesignRect({"Tou", 0});

@@ -9,8 +9,11 @@
 // bubbles are also shown as real windows and the screen is grabbed, so the
 // windows' shapes are the display server's own.
 #include "../shot_support.h"
+#include "link/command_link.h"
 #include "protocol/client_commands.h"
 #include "protocol/server_messages.h"
+#include "session/chat_session.h"
+#include "support/quiet_ports.h"
 #include "table/chat/table_chat.h"
 #include "table/main_form.h"
 
@@ -25,18 +28,22 @@
 #include <vector>
 
 using namespace qintar;
+using qintar::testing::QuietSocket;
 
 namespace {
-
-class NoSender final : public ChatSender {
-public:
-    void SendChat(Command&, const std::string&) override {}
-};
 
 class Silent final : public ChatVoice {
 public:
     void PlayVoice(const QString&, int) override {}
     void PlayOwnClip(const QString&) override {}
+};
+
+// The session's chat and the chat windows, each handed the other.
+struct ShotChat {
+    ShotChat(GameState& state, CommandLink& link, MainForm& form, ChatVoice& voice, const QString& phrases)
+        : session(state, link, windows), windows(form, state.View, session, voice, QString(), phrases) {}
+    ChatSession session;
+    TableChat windows;
 };
 
 constexpr std::uint8_t kMaskOfView[5] = {4, 8, 16, 1, 2};
@@ -56,11 +63,11 @@ void Seat(MainForm& form, GameState& state) {
     form.name1->setText(names[1]);
     form.name2->setText(names[4]);
     form.Location->setText(QStringLiteral("擎穹二区 第8桌"));
-    state.LoggedIn = true;
+    state.Link.LoggedIn = true;
 }
 
-void Receive(TableChat& chat, std::uint8_t sender, std::uint8_t kind, std::uint8_t phrase, std::uint8_t whisper,
-             const std::string& text) {
+void Receive(GameState& state, TableChat& chat, std::uint8_t sender, std::uint8_t kind, std::uint8_t phrase,
+             std::uint8_t whisper, const std::string& text) {
     ChatLineMessage m;
     m.Header.SeatMask = sender;
     m.Kind = kind;
@@ -68,7 +75,7 @@ void Receive(TableChat& chat, std::uint8_t sender, std::uint8_t kind, std::uint8
     m.RawWhisperMask = m.WhisperMask = whisper;
     m.VoiceLetter = kind == 2 ? 'a' : 0;
     m.Text = text;
-    chat.ShowChat(m);
+    ShowChatLine(state, chat, m);
 }
 
 using shots::Composite;
@@ -92,25 +99,27 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
         GameState state;
-        MainForm form(state);
+        MainForm form(state.View);
         shots::StartTable(form, state, screen);
         form.move(0, 0);
         Seat(form, state);
-        NoSender sender;
         Silent voice;
-        TableChat chat(form, state, sender, voice, QString(), phrases);
+        QuietSocket socket;  // nothing leaves the process
+        CommandLink link(state.Link, socket);
+        ShotChat both(state, link, form, voice, phrases);
+        TableChat& chat = both.windows;
         const QString tag = QString::number(screen.width());
 
-        Receive(chat, 0, 0, 0, 0, "欢迎来到擎穹二区第8桌，祝您游戏愉快！");
-        Receive(chat, 16, 0, 0, 0, "老张说道： 今天手气不错，大家加油");
-        Receive(chat, 8, 0, 0, 4, "等会儿一起保皇吧");
-        Receive(chat, 4, 0, 0, 16, "好的，没问题");
-        Receive(chat, 2, 0, 0, 0, "右边的玩家说道： 他妈的又是我当皇帝");
-        Receive(chat, 4, 1, 1, 0, "我自己说道： 大家好，很高兴见到各位！");
-        Receive(chat, 8, 2, 1, 0, "左边的玩家说道： 皇上万岁万万岁！");
-        Receive(chat, 16, 1, 2, 0, "老张说道： 快点吧，我等得花儿都谢了。");
-        Receive(chat, 1, 2, 3, 0, "小李飞刀说道： 快出牌呀！");
-        Receive(chat, 2, 1, 4, 0, "右边的玩家说道： 这把牌打得真漂亮！");
+        Receive(state, chat, 0, 0, 0, 0, "欢迎来到擎穹二区第8桌，祝您游戏愉快！");
+        Receive(state, chat, 16, 0, 0, 0, "老张说道： 今天手气不错，大家加油");
+        Receive(state, chat, 8, 0, 0, 4, "等会儿一起保皇吧");
+        Receive(state, chat, 4, 0, 0, 16, "好的，没问题");
+        Receive(state, chat, 2, 0, 0, 0, "右边的玩家说道： 他妈的又是我当皇帝");
+        Receive(state, chat, 4, 1, 1, 0, "我自己说道： 大家好，很高兴见到各位！");
+        Receive(state, chat, 8, 2, 1, 0, "左边的玩家说道： 皇上万岁万万岁！");
+        Receive(state, chat, 16, 1, 2, 0, "老张说道： 快点吧，我等得花儿都谢了。");
+        Receive(state, chat, 1, 2, 3, 0, "小李飞刀说道： 快出牌呀！");
+        Receive(state, chat, 2, 1, 4, 0, "右边的玩家说道： 这把牌打得真漂亮！");
         for (int v = 0; v < 5; ++v)
             if (frmSpeakBox* box = chat.Bubbles().Find(v))
                 for (int t = 0; t < 26; ++t) box->FadeTick();  // fully faded in

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
         GameState state;
-        MainForm form(state);
+        MainForm form(state.View);
         shots::StartTable(form, state, screen);
         form.move(0, 0);
         form.show();
@@ -101,9 +101,10 @@ int main(int argc, char** argv) {
                 if (sheet.Levels[v]) view.ShowSeatLevel(v, *sheet.Levels[v]);
                 view.ShowSeatCash(v, sheet.Cash[v]);
             }
-            ++state.GameCount;
-            view.AddHeroGame(std::string(10 - (state.GameCount >= 10), ' ') + std::to_string(state.GameCount));
-            view.SaveGameSheet(state.GameCount, sheet.Lists);
+            ++state.View.GameCount;
+            view.AddHeroGame(std::string(10 - (state.View.GameCount >= 10), ' ') +
+                             std::to_string(state.View.GameCount));
+            view.SaveGameSheet(state.View.GameCount, sheet.Lists);
         }
         view.LoadGameSheet(1);
         view.PopUpScore();

@@ -63,7 +63,7 @@ Command Join(std::uint8_t seat, const char* account, const char* nick, std::uint
 // each other, as in the program.
 struct Table {
     GameState state;
-    MainForm form{state};
+    MainForm form{state.View};
     TableWindowView view{form, state};
     RefusedPlayNotice notice{form};
     HandTableView hand{form, state, notice};
@@ -73,7 +73,7 @@ struct Table {
     QuietPorts quiet;
     QuietSocket socket;
     FixedClock clock;
-    CommandLink link{state, socket};
+    CommandLink link{state.Link, socket};
     Session session{state, link, loop,
                     Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, view, results,
                           exits, quiet, timers, quiet}};
@@ -81,7 +81,7 @@ struct Table {
 
     Table() {
         form.SizeToScreen(QSize(1024, 768));
-        form.SetImageResIds(InitImageResIds(state.ScreenScaleX));
+        form.SetImageResIds(InitImageResIds(state.View.ScreenScaleX));
         ResetTableState(state);
         form.InitTableLayout();
         form.InitPlayLayout();

@@ -110,7 +110,7 @@ std::vector<Card> Hand(int n, int seed) {
 }
 
 void FillHand(MainForm& form, GameState& state) {
-    const double X = state.ScreenScaleX, Y = state.ScreenScaleY;
+    const double X = state.View.ScreenScaleX, Y = state.View.ScreenScaleY;
     const QStringList names = {QStringLiteral("我自己"), QStringLiteral("左边的玩家"), QStringLiteral("老张"),
                                QStringLiteral("小李飞刀"), QStringLiteral("右边的玩家")};
     const QStringList levels = {QStringLiteral("第十二级"), QStringLiteral("第三级"), QStringLiteral("第四十级"),
@@ -144,7 +144,7 @@ void FillHand(MainForm& form, GameState& state) {
         ImageControl* c = form.cardImage0[k];
         const double left = start + k * (small ? 0.26 : 0.25) * 80 * X * X;
         const int raised = (k == 6 || k == 7) ? int(120 * Y / 5) : 0;
-        c->move(int(left), state.CardBaseTop - raised);
+        c->move(int(left), state.View.CardBaseTop - raised);
         ShowCard(form, c, own[k].rank, own[k].suit);
         form.BringToFront(c);
         c->show();
@@ -364,7 +364,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600), QSize(1280, 1024)}) {
         GameState state;
-        MainForm form(state);
+        MainForm form(state.View);
         shots::StartTable(form, state, screen);
         StandInsForEmptyTable(form);
         const QString tag = QString::number(screen.width());

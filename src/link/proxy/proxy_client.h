@@ -2,7 +2,7 @@
 // negotiation on the socket's arrivals and, once the proxy has reached the game
 // server, hands the socket over to the game link and writes the login.
 //
-// Wiring: while `GameState::LinkOpen` is false the program passes the socket's
+// Wiring: while `LinkState::LinkOpen` is false the program passes the socket's
 // arrivals to OnData() (not to the receive ring), and its connected and closed
 // events to OnConnected() and OnClosed(). Bytes that follow the proxy's last
 // reply come back through ProxyHost::DeliverGameBytes().

@@ -6,10 +6,10 @@ void StartConnection(const LinkSettings& settings, GameState& state, ConnectionH
     if (settings.ProxyType == kProxyDirect) {
         host.ConnectDirect(settings.ServerHost, settings.ServerPort);
         host.SetMainLoopRunning(true);
-        state.LoginPending = true;
-        state.TaskTicks[TickLogin] = 0;
+        state.Link.LoginPending = true;
+        state.Link.TaskTicks[TickLogin] = 0;
     } else if (settings.ProxyType == kProxySocks5) {
-        state.LoginPending = false;
+        state.Link.LoginPending = false;
         host.ConnectViaProxy(settings);
     }
 }

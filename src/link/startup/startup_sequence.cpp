@@ -11,23 +11,23 @@ namespace {
 
 // Start values of the shared flags that start-up owns (the rest start with their owners).
 void SetStartValues(GameState& s) {
-    s.SendPending = false;
-    s.RecvActive = false;
-    s.BlinkOn = false;
-    s.LoginPending = false;
-    s.LinkWatch = false;
-    s.PlayClock = false;
-    s.ReadyClock = false;
-    s.AwaitingPlay = false;
-    s.ReconnectPending = false;
-    s.HideAllUsed = false;
-    s.SilentTicks = 0;
-    s.TableStarted = false;
-    s.BlinkCount = 0;
-    s.PlayersPresent = 0;
-    s.GameCount = 0;
-    s.TaskTicks[TickLinkWatch] = 0;
-    s.StartPending = true;
+    s.Link.SendPending = false;
+    s.Link.RecvActive = false;
+    s.Link.BlinkOn = false;
+    s.Link.LoginPending = false;
+    s.Link.LinkWatch = false;
+    s.Link.PlayClock = false;
+    s.Link.ReadyClock = false;
+    s.Hand.AwaitingPlay = false;
+    s.Link.ReconnectPending = false;
+    s.View.HideAllUsed = false;
+    s.Link.SilentTicks = 0;
+    s.View.TableStarted = false;
+    s.Link.BlinkCount = 0;
+    s.View.PlayersPresent = 0;
+    s.View.GameCount = 0;
+    s.Link.TaskTicks[TickLinkWatch] = 0;
+    s.View.StartPending = true;
 }
 
 }  // namespace
@@ -57,17 +57,17 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     }
 
     // 2.
-    state_.BossKeyMode = false;
-    state_.TurnSeconds = 15;
-    state_.NoPopups = false;
+    state_.View.BossKeyMode = false;
+    state_.Hand.TurnSeconds = 15;
+    state_.View.NoPopups = false;
 
     // 3-5. Window size, layout scale and frame decorations.
     int screenWidth = 0;
     int screenHeight = 0;
     host_.ScreenSize(screenWidth, screenHeight);
     const WindowGeometry geometry = WindowGeometryFor(screenWidth, screenHeight);
-    state_.ScreenScaleX = geometry.ScreenScaleX;
-    state_.ScreenScaleY = geometry.ScreenScaleY;
+    state_.View.ScreenScaleX = geometry.ScreenScaleX;
+    state_.View.ScreenScaleY = geometry.ScreenScaleY;
     host_.ApplyGeometry(geometry);
 
     // 6-8.
@@ -104,7 +104,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
 
     // 12-13.
     host_.SetMainLoopRunning(false);
-    state_.LinkOpen = true;
+    state_.Link.LinkOpen = true;
     settings_.LoginPacket = LoginPacket(line.Account, line.LoginTicket);
 
     // 14. The login itself is written once the socket is connected.
@@ -115,8 +115,8 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
         settings_.HallTitle = line.HallTitle;
         caption_ = line.TableCaption;
         host_.SetWindowCaption(caption_);
-        state_.TurnSeconds = 8;
-        state_.BossKeyMode = false;
+        state_.Hand.TurnSeconds = 8;
+        state_.View.BossKeyMode = false;
     } else {
         settings_.HallTitle = kDefaultHallTitle;
     }
@@ -128,7 +128,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
 
     // 17.
     state_.Seats[0].SeatMask = 0;
-    state_.Reconnected = false;
+    state_.Link.Reconnected = false;
 
     // 18. Last, so no lobby message is handled before start-up is complete.
     if (!host_.InstallTableWndProc(caption_)) return StartFailed();

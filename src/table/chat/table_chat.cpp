@@ -1,10 +1,8 @@
 #include "table/chat/table_chat.h"
 
 #include "platform/desktop/window_effects.h"
-#include "protocol/client_commands.h"
 #include "services/sound.h"
 #include "session/chat_text.h"
-#include "session/seat_view.h"
 
 #include <QEvent>
 #include <QFont>
@@ -19,7 +17,6 @@ namespace qintar {
 
 namespace {
 constexpr int kChatWaitMs = 800;
-constexpr int kStatusChars = 45;
 // The bubble of a phrase: alpha ceiling, fade-in and fade-out steps, hold.
 constexpr int kBubbleAlpha = 210, kBubbleFadeIn = 8, kBubbleFadeOut = 4, kBubbleHold = 2000;
 // Pictures of the phrase buttons: normal, then under the mouse.
@@ -39,11 +36,11 @@ void ServiceChatVoice::PlayOwnClip(const QString& path) {
     SetWaveVolume(3000);
 }
 
-TableChat::TableChat(MainForm& form, GameState& state, ChatSender& sender, ChatVoice& voice, QString soundDir,
+TableChat::TableChat(MainForm& form, TableViewState& state, ChatInput& input, ChatVoice& voice, QString soundDir,
                      QString phraseFile)
     : form_(form),
       state_(state),
-      sender_(sender),
+      input_(input),
       voice_(voice),
       soundDir_(std::move(soundDir)),
       phraseFile_(std::move(phraseFile)) {
@@ -114,53 +111,34 @@ QPoint TableChat::SideWindowPlace(bool phraseWindow) const {
 
 // --- received lines ------------------------------------------------------------------------------------------------
 
-void TableChat::AddStatus(const std::string& line) { form_.AddStatusText(Q(FirstChars(line, kStatusChars))); }
-
-void TableChat::ShowChat(const ChatLineMessage& m) {
-    if (m.Header.SeatMask == 0) {  // the server's own line
-        TalkWindow().AddLine(m.Text);
-        AddStatus(m.Text);
-        return;
-    }
-    const int v = ViewSeatOfMask(state_, m.Header.SeatMask);
-
-    if (state_.Seats[0].SeatMask != 0 && (m.Kind == kPhraseList1 || m.Kind == kPhraseList2)) {
-        const QString phrase = PhraseWindow().Phrase(m.Kind, m.PhraseNumber);
-        if (!phrase.isEmpty() && !form_.isMinimized() && !form_.isMaximized()) {
-            const SpeakBoxFrame frame = BubbleFrame();
-            bubbles_.CreateSpeakBox(frame, v);
-            if (frmSpeakBox* box = bubbles_.Find(v))
-                box->showMe(frame, v, phrase, kBubbleAlpha, kBubbleFadeIn, kBubbleFadeOut, kBubbleHold);
-        }
-    }
-
-    if (m.Kind == kPhraseList2 && v != 0) {
-        if (const auto clip = VoiceClipName(state_.Players[v], m.VoiceLetter, m.VoiceNumber))
-            voice_.PlayVoice((soundDir_.isEmpty() ? qintar::SoundDir : soundDir_) + Q(*clip), v);
-    }
-
-    const int t = ViewSeatOfMask(state_, m.WhisperMask);
-    const std::string line = FilterChat(WordChatLine(m, v, t, state_));
+void TableChat::ShowChatLine(const std::string& line, const std::string& statusText) {
     TalkWindow().AddLine(line);
-    AddStatus(line);
-
-    if (v >= 1) {
-        state_.BlinkCount = 8;
-        state_.BlinkOn = true;
-        state_.TaskTicks[TickBlink] = 0;
-    }
+    form_.AddStatusText(Q(statusText));
 }
+
+void TableChat::ShowPhraseBubble(int view, int kind, int number) {
+    const QString phrase = PhraseWindow().Phrase(kind, number);
+    if (phrase.isEmpty() || form_.isMinimized() || form_.isMaximized()) return;
+    const SpeakBoxFrame frame = BubbleFrame();
+    bubbles_.CreateSpeakBox(frame, view);
+    if (frmSpeakBox* box = bubbles_.Find(view))
+        box->showMe(frame, view, phrase, kBubbleAlpha, kBubbleFadeIn, kBubbleFadeOut, kBubbleHold);
+}
+
+QString TableChat::VoicePath(const std::string& clip) const {
+    return (soundDir_.isEmpty() ? qintar::SoundDir : soundDir_) + Q(clip);
+}
+
+void TableChat::PlayVoiceClip(const std::string& clip, int slot) { voice_.PlayVoice(VoicePath(clip), slot); }
+
+void TableChat::PlayOwnClip(const std::string& clip) { voice_.PlayOwnClip(VoicePath(clip)); }
 
 // --- the chat box --------------------------------------------------------------------------------------------------
 
 void TableChat::ComposeAndSend(const QString& text) {
-    Command cmd = BuildChatLine(state_.Seats[0].SeatMask);
-    const ComposedLine line = ComposeChatLine(Utf8(text), WhisperPrefix, WhisperTarget, state_.Players[0].Nickname);
-    if (!line.Send) return;
-    cmd[11] = line.WhisperMask;
+    if (!input_.SendTypedLine(Utf8(text), ChatWhisper{WhisperPrefix, WhisperTarget})) return;
     WhisperPrefix.clear();
     form_.Chat->clear();
-    sender_.SendChat(cmd, line.Text);
 }
 
 void TableChat::ChatKeyPress(int& keyAscii) {
@@ -204,16 +182,14 @@ void TableChat::TimerChatTimer() {
 }
 
 void TableChat::TouClick(int view) {
-    if (!state_.LoggedIn || view <= 0 || view >= kViewSeats) return;
-    const std::string& nickname = state_.Players[view].Nickname;
-    if (nickname.empty()) return;
-    const std::string prefix = WhisperPrefixFor(nickname);
+    const std::optional<ChatWhisper> whisper = input_.WhisperTo(view);
+    if (!whisper) return;
     QLineEdit* box = form_.Chat;
     ChatRest = Utf8(box->text());
-    WhisperTarget = state_.Seats[view].SeatMask;
+    WhisperTarget = whisper->Target;
     if (!box->text().isEmpty() && ChatRest.find(WhisperPrefix) != std::string::npos)
         ChatRest = DropChars(ChatRest, CharCount(WhisperPrefix));
-    WhisperPrefix = prefix;
+    WhisperPrefix = whisper->Prefix;
     box->setText(Q(WhisperPrefix + ChatRest));
     box->end(false);
     box->setFocus(Qt::MouseFocusReason);
@@ -261,20 +237,10 @@ void TableChat::PhraseDoubleClick(int kind, int row) {
     QListWidget* list = PhraseWindow().List(kind);
     if (list == nullptr || list->count() == 0 || row < 0 || row >= list->count()) return;
     QListWidgetItem* item = list->item(row);
-    Command cmd = BuildChatLine(state_.Seats[0].SeatMask, static_cast<std::uint8_t>(kind),
-                                static_cast<std::uint8_t>(std::min(row + 1, kMaxPhrases)), 0,
-                                kind == kPhraseList2 ? kVoiceLetter : 0);
-    const ComposedLine line = ComposePhraseLine(Utf8(item->text()), Utf8(form_.Chat->text()), WhisperPrefix,
-                                                WhisperTarget, state_.Players[0].Nickname);
-    cmd[11] = line.WhisperMask;
+    input_.SendPhrase(kind, row, Utf8(item->text()), item->data(Qt::UserRole).toInt(), Utf8(form_.Chat->text()),
+                      ChatWhisper{WhisperPrefix, WhisperTarget});
     form_.Chat->clear();
     WhisperPrefix.clear();
-    sender_.SendChat(cmd, line.Text);
-    if (kind == kPhraseList2) {
-        const int clipNumber = item->data(Qt::UserRole).toInt();
-        if (const auto clip = VoiceClipName(state_.Players[0], kVoiceLetter, clipNumber))
-            voice_.PlayOwnClip((soundDir_.isEmpty() ? qintar::SoundDir : soundDir_) + Q(*clip));
-    }
     PhraseWindow().hide();
 }
 

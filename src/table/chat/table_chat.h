@@ -1,8 +1,8 @@
-// The table's chat: the chat box with its whispers and its 800 ms limit, the
-// received lines (`ShowChat`), the phrase window and its buttons, the chat
-// history and its label, and the speech bubbles. It works on the table
-// window's controls and the shared state, sends through the session's chat
-// sender and plays voice clips through the sound service.
+// The table's chat windows: the chat box with its whispers and its 800 ms
+// limit, the phrase window and its buttons, the chat history and its label,
+// and the speech bubbles. They draw what the session hands them (ChatPort),
+// report what the player types or chooses to the session (ChatInput), and
+// play voice clips through the sound service.
 #pragma once
 
 #include "core/game_state.h"
@@ -44,12 +44,15 @@ class TableChat final : public QObject, public ChatPort, public ChatActions, pub
     Q_OBJECT
 public:
     // soundDir: the folder of the voice clips, ending in '/'; phraseFile: chat.ini.
-    TableChat(MainForm& form, GameState& state, ChatSender& sender, ChatVoice& voice, QString soundDir,
+    TableChat(MainForm& form, TableViewState& state, ChatInput& input, ChatVoice& voice, QString soundDir,
               QString phraseFile);
     ~TableChat() override;
 
-    // ChatPort: one received chat line.
-    void ShowChat(const ChatLineMessage& m) override;
+    // ChatPort.
+    void ShowChatLine(const std::string& line, const std::string& statusText) override;
+    void ShowPhraseBubble(int view, int kind, int number) override;
+    void PlayVoiceClip(const std::string& clip, int slot) override;
+    void PlayOwnClip(const std::string& clip) override;
 
     // ChatActions (and ChatPort and KeyedWindows: HideChatWindows).
     void SendChatLine() override;
@@ -102,12 +105,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void AddStatus(const std::string& line);
     QPoint SideWindowPlace(bool phraseWindow) const;
+    QString VoicePath(const std::string& clip) const;
 
     MainForm& form_;
-    GameState& state_;
-    ChatSender& sender_;
+    TableViewState& state_;
+    ChatInput& input_;
     ChatVoice& voice_;
     QString soundDir_;
     QString phraseFile_;

@@ -60,7 +60,7 @@ void PeerVideo::SetRelayOverride(const std::string& host, std::int32_t port) {
 }
 
 void PeerVideo::StartPeerLink(const std::string& serverHost) {
-    state_.PeerServerOnline = false;
+    state_.Link.PeerServerOnline = false;
     library_.SetRelayHost(relayOverride_ ? relayHost_ : serverHost);
     library_.SetRelayPort(relayOverride_ ? relayPort_ : kVideoRelayPort);
     library_.SetSlotCount(kPeerSlotCount);
@@ -68,14 +68,14 @@ void PeerVideo::StartPeerLink(const std::string& serverHost) {
 }
 
 void PeerVideo::PeerServerStatus(std::int16_t status) {
-    if (status == kPeerStatusLoggedIn && !state_.PeerServerOnline && !state_.PeerServerLoggedIn) {
-        state_.PeerServerLoggedIn = true;
+    if (status == kPeerStatusLoggedIn && !state_.Link.PeerServerOnline && !state_.Link.PeerServerLoggedIn) {
+        state_.Link.PeerServerLoggedIn = true;
         // Catch-up: the players seated before the first login.
         const int n = std::min(ReadSlotCount(), kSeats);
         for (int v = 1; v <= n; ++v)
             if (!state_.Seats[v].Account.empty()) RequestVideoFor(v, true);
     }
-    state_.PeerServerOnline = status == kPeerStatusLoggedIn;
+    state_.Link.PeerServerOnline = status == kPeerStatusLoggedIn;
 }
 
 void PeerVideo::RequestSeatVideo(int v) {
@@ -156,21 +156,21 @@ bool PeerVideo::StartOwnCamera(bool raiseBar) {
     library_.SetCapSetting(2);
     library_.SetCapFlagA(false);
     if (library_.StartCapture() == 0) {
-        state_.OwnCameraOn = true;
+        state_.View.OwnCameraOn = true;
         panes_.ShowOwnCamera(raiseBar);
         return true;
     }
-    state_.OwnCameraOn = false;
+    state_.View.OwnCameraOn = false;
     panes_.HideOwnCamera();
     panes_.AddStatusText(kNoCameraText);
     return false;
 }
 
 void PeerVideo::StopOwnCamera() {
-    if (!state_.OwnCameraOn) return;
+    if (!state_.View.OwnCameraOn) return;
     library_.StopCapture();
     library_.CloseCapture();
-    state_.OwnCameraOn = false;
+    state_.View.OwnCameraOn = false;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

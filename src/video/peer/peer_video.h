@@ -68,7 +68,7 @@ public:
     // The session's video port: the seating's calls.
     bool StartOwnCamera() override { return StartOwnCamera(false); }
     void RequestSeatVideo(int view, const std::string& /*account*/) override {
-        if (state_.PeerServerLoggedIn) RequestSeatVideo(view);
+        if (state_.Link.PeerServerLoggedIn) RequestSeatVideo(view);
     }
     // The program ends: every slot closed.
     void StopPeerVideo();

@@ -1,0 +1,91 @@
+// The table's resets, leaving it, the hand's results and the end of the process.
+#include "session/session.h"
+
+#include "protocol/client_commands.h"
+#include "session/bar_buttons.h"
+#include "session/hand_result.h"
+#include "session/resets.h"
+#include "session/stay.h"
+
+namespace qintar {
+
+namespace {
+constexpr float kLeaveWaitSeconds = 0.4f;
+constexpr float kLeaveWaitAfterReconnectSeconds = 0.8f;
+}  // namespace
+
+void Session::ClearHands() { qintar::ClearHands(state_); }
+
+void Session::ClearHandsAndQueues() { qintar::ClearHandsAndQueues(state_, link_); }
+
+void Session::NewGameReset() { qintar::NewGameReset(state_, ports_.Table); }
+
+void Session::LeaveTable() {
+    const Command leave = BuildLeave(state_.Seats[0].SeatMask);
+    ports_.Video.CloseAllSeatVideo();
+    for (int k = 1; k < kViewSeats; ++k) state_.Seats[k].Account.clear();
+    state_.View.BackToHall = true;
+    state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = state_.Link.BlinkOn = false;
+    state_.Link.LinkWatch = state_.Link.PlayClock = state_.Link.ReadyClock = false;
+    state_.Link.TaskTicks[TickLinkWatch] = 0;
+    loop_.Stop();
+    ports_.Timers.SetKeepAliveTimer(false);
+    if (ports_.Connection.Connected()) ports_.Connection.WriteNow(leave);
+    // Also lets the leave command leave the socket before the reset closes it.
+    // The lobby's orders wait: one handled now would be undone by the reset that follows.
+    ports_.Lobby.HoldOrders(true);
+    ports_.Wait.WaitSeconds(state_.Link.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
+    ports_.Lobby.HoldOrders(false);
+}
+
+void Session::ResetTable() {
+    state_.Hand.GameInProgress = false;
+    state_.View.AnNiuDone[BarReady] = true;
+    state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = state_.Link.BlinkOn = false;
+    state_.Link.LinkWatch = state_.Link.PlayClock = state_.Link.ReadyClock = false;
+    state_.Link.TaskTicks[TickLinkWatch] = 0;
+    loop_.Stop();
+    ports_.Timers.SetKeepAliveTimer(false);
+    ports_.Connection.CancelConnect();
+    state_.Link.ReconnectPending = false;
+    state_.Link.HoldSendQueue = false;
+    link_.ResetQueues();
+    state_.View.PlayersPresent = 0;
+    state_.View.GameCount = 0;
+    state_.Hand.TimeoutCount = 0;
+    state_.View.HideAllUsed = false;
+    state_.View.StartPending = true;
+    for (int v = 0; v < kViewSeats; ++v) {
+        state_.Seats[v].Account.clear();
+        state_.Seats[v].SeatMask = 0;
+        ClearPlayerRecord(state_.Players[v]);
+        state_.View.SeatTotals[v] = 0;
+    }
+    ports_.Results.ClearResults();
+    ports_.Table.ClearTable();
+    ports_.Exits.UnloadExitWindows();
+    if (handResult_ != nullptr) handResult_->TableLeft();
+}
+
+void Session::ShowResult(const HandOverMessage& m) {
+    if (handResult_ != nullptr) handResult_->ShowResult(m);
+}
+
+void Session::ResetResults() {
+    if (handResult_ != nullptr) handResult_->ResetResults();
+}
+
+void Session::EndProcess() {
+    loop_.Halt();
+    ports_.Process.EndProcess();
+}
+
+void Session::EndProcessAfterNotice(const std::string& text, bool restoreHall) {
+    loop_.Halt();
+    ports_.Process.ShowNotice(text, [this, restoreHall] {
+        if (restoreHall && !ports_.Lobby.RestoreHall()) return;  // no lobby: the process is already ending
+        EndProcess();
+    });
+}
+
+}  // namespace qintar

@@ -1,0 +1,150 @@
+// The own hand: the presses on the own cards and the table, the decision and
+// play buttons, the deal's showing, hints and the own play.
+#include "session/session.h"
+
+#include "play/hand.h"
+#include "play/hints.h"
+#include "play/own_play.h"
+#include "play/selection.h"
+#include "protocol/client_commands.h"
+#include "session/handler_conventions.h"
+
+#include <algorithm>
+#include <span>
+
+namespace qintar {
+
+namespace {
+constexpr const char* kPlaySound = "../common/pk/sys070.wav";
+}  // namespace
+
+void Session::HintLead() {
+    qintar::HintLead(state_);
+    ports_.Cards.PlaceOwnCards();
+}
+
+void Session::PressOwnCard(int picture, bool right) {
+    if (right) {
+        if (state_.Hand.PlayTurn && state_.Hand.AwaitingPlay && state_.Link.LoggedIn) {
+            state_.Hand.TimeoutCount = 0;
+            PlayRaisedCards();
+        }
+        return;
+    }
+    // Only a card of the hand answers: one that left it (on the table, or gone) never rises again.
+    const int slot = SlotOfPicture(state_.Seats[0], picture);
+    if (slot < 0) return;
+    const PressResult result = qintar::PressOwnCard(state_, slot);
+    if (result == PressResult::Ignored) return;
+    ports_.Cards.PlaceOwnCards();
+    PlayCardSound(ports_, result == PressResult::Lowered ? "sys030.wav" : "sys020.wav");
+}
+
+void Session::PressTable(int button) {
+    ports_.Chat.HideChatWindows();
+    if (button == 1) LowerRaisedCards();
+    if (button == 2 && state_.Hand.PlayTurn && state_.Hand.AwaitingPlay) {
+        if (!state_.Link.LoggedIn) return;
+        state_.Hand.TimeoutCount = 0;
+        PlayRaisedCards();
+    }
+    ports_.Results.HideResultWindows();
+}
+
+void Session::ClickDecision(int button) {
+    const auto answer = BuildDecision(state_.Seats[0].SeatMask, button);
+    if (!answer) return;
+    PlayCardSound(ports_, "sys080.wav");
+    const ButtonGroup group = DecisionGroup(button);
+    ports_.Table.HideDecisionButtons(group.First, group.Last);
+    Command cmd = *answer;
+    link_.SendCommand(cmd);
+    ports_.Table.HideCountdown();
+    state_.Link.DecisionClock = false;
+    state_.Hand.Countdown = state_.Hand.TurnSeconds;
+}
+
+void Session::ClickPlayButton(int button) {
+    if (!state_.Link.LoggedIn || button < 0 || button > 2) return;
+    if (button == 2) {
+        state_.Hand.Countdown = state_.Hand.TurnSeconds;
+        state_.Link.PlayClock = false;
+        ports_.Table.HideCountdown();
+    }
+    if (ports_.Hand.RefusedPlayShown()) ports_.Hand.HideRefusedPlay();
+    if (!state_.Hand.AwaitingPlay) return;
+    state_.Hand.TimeoutCount = 0;
+    switch (button) {
+    case 0: PlayRaisedCards(); break;
+    case 1:
+        PlayCardSound(ports_, "sys110.wav");
+        if (OfferHint(state_)) {
+            ports_.Cards.PlaceOwnCards();
+        } else {
+            ports_.Cards.PlaceOwnCards();
+            ClickPlayButton(2);  // nothing beats the play: pass
+        }
+        break;
+    default: {
+        PlayCardSound(ports_, "sys080.wav");
+        Command pass = BuildPass(state_.Seats[0].SeatMask);
+        link_.SendCommand(pass);
+        PassTurn(state_);
+        // One answer per turn: a second click cannot pass again.
+        state_.Hand.AwaitingPlay = false;
+        ports_.Table.HideCountdown();
+        ports_.Table.HidePlayButtons(0, 2);
+        ports_.Cards.PlaceOwnCards();
+        ports_.Hand.ResetPlayButtonPictures();
+        break;
+    }
+    }
+}
+
+void Session::DealAnimationStep() {
+    SeatState& hand = state_.Seats[0];
+    const int count = HeldCount(hand);
+    if (state_.Hand.DealShown >= count) {
+        ports_.Hand.StopDealAnimation();
+        LowerAll(state_.Hand.OwnRaised);
+        SortHand(hand, std::min<int>(state_.Hand.DealShown, count));
+        ports_.Hand.LayoutOwnHand();
+        Command shown = BuildDealShown(hand.SeatMask);
+        link_.SendCommand(shown);
+        return;
+    }
+    ports_.Hand.ShowDealtCard(state_.Hand.DealShown);
+    ++state_.Hand.DealShown;
+}
+
+void Session::LowerRaisedCards() {
+    LowerAll(state_.Hand.OwnRaised);
+    ports_.Cards.PlaceOwnCards();
+}
+
+void Session::PlayRaisedCards() {
+    const OwnPlay play = qintar::PlayRaisedCards(state_);
+    if (play.Result == OwnPlay::Outcome::Nothing) return;
+    if (play.Result == OwnPlay::Outcome::Refused) {
+        ports_.Table.ShowRefusedPlay();
+        return;
+    }
+    ports_.Table.HideCountdown();
+    ports_.Table.HidePlayButtons(0, 2);
+    Command cmd = BuildMyPlay(state_.Seats[0].SeatMask, play.Kind, std::span(play.Codes.data(), play.Count));
+    link_.SendCommand(cmd);
+    ports_.Cards.DrawOwnPlay(play);
+    if (play.GuardReveal) {
+        const std::uint32_t serial = state_.Hand.HandSerial;
+        PlayEffectSound(ports_, "liangjian.wav");
+        PlayEventAnimation(ports_, 423, 1);
+        if (!HandStillOn(state_, serial)) return;
+    }
+    ports_.Hand.HideRefusedPlay();
+    if (ports_.Sound.SoundOn()) {
+        ports_.Sound.PlayWave(kPlaySound, false);
+        ports_.Sound.SetWaveVolume(3000);
+    }
+}
+
+}  // namespace qintar

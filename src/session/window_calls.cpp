@@ -1,0 +1,40 @@
+// What the table window asks of the session outside the hand: the hide-all
+// keys, the exit dialog and the window coming back.
+#include "session/session.h"
+
+#include "session/handler_conventions.h"
+
+namespace qintar {
+
+void Session::HideAll() { HideAllFrom(HideAllKey::TablePicture); }
+
+void Session::HideAllFromChatBox() { HideAllFrom(HideAllKey::ChatBox); }
+
+void Session::HideAllFrom(HideAllKey key) {
+    state_.View.HideAllUsed = true;
+    ports_.Windows.HideAllSecondary(key);
+    state_.View.BossKeyMode = true;
+    state_.Hand.TurnSeconds = 0;
+    state_.View.NoPopups = true;
+    ports_.Hand.HideRefusedPlay();
+    // The table's own state change closes the zoom windows and the speech bubbles.
+    ports_.Table.MinimizeTable();
+    if (!ports_.Lobby.MinimizeHall()) return;  // no lobby window: the process is ending
+    if (key == HideAllKey::ChatBox) ports_.Windows.HideSpeechBubbles();
+}
+
+void Session::ToggleExitDialog(bool topmost) { qintar::ToggleExitDialog(context_, topmost); }
+
+void Session::TableRestored() {
+    if (!ports_.Lobby.MinimizeHall()) return;
+    if (state_.View.NoPopups) {
+        state_.View.BossKeyMode = false;
+        state_.Hand.TurnSeconds = 15;
+        state_.View.NoPopups = false;
+        state_.View.HideAllUsed = false;
+    }
+    state_.Hand.TimeoutCount = 0;
+    if (state_.View.GameCount > 0) ports_.Seats.ParkSpeechBubbles();
+}
+
+}  // namespace qintar
