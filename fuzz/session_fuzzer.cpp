@@ -11,29 +11,10 @@
 // After every command the seating must hold: no account at two seats and at
 // most five players present. Each input starts from a fresh state and an
 // emptied table; the windows carry on.
-#include "link/command_link.h"
-#include "link/main_loop.h"
-#include "platform/clock.h"
-#include "platform/game_socket.h"
-#include "services/image_res_ids.h"
-#include "session/hand_result.h"
 #include "session/resets.h"
-#include "session/session.h"
 #include "session/stay.h"
-#include "support/quiet_ports.h"
-#include "table/chat/table_chat.h"
-#include "table/exit_windows.h"
-#include "table/hand_table_view.h"
-#include "table/main_form.h"
-#include "table/reconnect_window.h"
-#include "table/refused_play_notice.h"
-#include "table/result_table_view.h"
-#include "table/secondary_windows.h"
-#include "table/table_video_panes.h"
+#include "support/wired_table.h"
 #include "table/table_view.h"
-#include "table/vos_set.h"
-#include "video/library/video_library.h"
-#include "video/peer/peer_video.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -48,66 +29,10 @@ namespace {
 
 using namespace qintar;
 
-using testing::FixedClock;
-using testing::QuietPorts;
-using testing::QuietSocket;
-
-// Voices of chat phrases: none play.
-class QuietVoice final : public ChatVoice {
-public:
-    void PlayVoice(const QString&, int) override {}
-    void PlayOwnClip(const QString&) override {}
-};
-
-// The settings window's switches: all on, changing nothing.
-class QuietSwitches final : public SoundSwitches {
-public:
-    bool Get(int) const override { return true; }
-    void Set(int, bool) override {}
-    void StartMusic() override {}
-    void StopWave() override {}
-};
-
-struct Table {
-    GameState state;
-    MainForm form{state.View};
-    TableWindowView view{form, state};
-    RefusedPlayNotice notice{form};
-    HandTableView hand{form, state, notice};
-    ExitWindows exits{form, form.ResIds(), form.pic1};
-    ResultTableView results{form, state};
-    QuietSwitches switches;
-    SoundSettings settings{form, *form.pic1, form.ResIds(), switches, state};
-    TableTimers timers;
-    NullVideoLibrary library;
-    TableVideoPanes panes{form, state};
-    PeerVideo video{state, library, panes};
-    QuietPorts quiet;  // nothing reaches outside the process
-    QuietVoice voice;
-    QuietSocket socket;
-    FixedClock clock;
-    CommandLink link{state.Link, socket};
-    Session session{state, link, loop,
-                    Ports{view, view, view, quiet, quiet, quiet, video, quiet, quiet, secondary, quiet, hand, view,
-                          results, exits, chat, timers, quiet}};
-    TableChat chat{form, state.View, session.Chat(), voice, QString(), QStringLiteral(QINTAR_CHAT_INI)};
-    TableSecondaryWindows secondary{results, chat, settings, exits, notice};
-    MainLoop loop{state, link, socket, clock, session};
-    HandResult handResult{state, loop, session.GetPorts(), results, results};
-
-    Table() {
-        form.SizeToScreen(QSize(1024, 768));
-        form.SetImageResIds(InitImageResIds(state.View.ScreenScaleX));
-        ResetTableState(state);
-        form.InitTableLayout();
-        form.InitPlayLayout();
-        view.SetChat(&chat);
-        view.SetRefusedPlayNotice(&notice);
-        // Sound on and the link up, so the handlers take their full paths.
-        quiet.soundOn = quiet.connected = true;
-        session.SetHandResult(&handResult);
-        session.SetRandom([] { return 0.5; });
-    }
+// The program's windows and session; sound on and the link up, so the
+// handlers take their full paths.
+struct Table : testing::WiredTable {
+    Table() : WiredTable(QStringLiteral(QINTAR_CHAT_INI)) { quiet.soundOn = quiet.connected = true; }
 };
 
 Table* table = nullptr;

@@ -2,23 +2,11 @@
 // five players seated by the real session's handlers, one of them gone, and
 // the exit windows and the sound settings window.
 #include "../shot_support.h"
-#include "link/command_link.h"
-#include "link/main_loop.h"
 #include "platform/desktop/design_fonts.h"
 #include "protocol/gbk.h"
-#include "services/image_res_ids.h"
-#include "session/resets.h"
-#include "session/session.h"
-#include "support/quiet_ports.h"
-#include "table/exit_windows.h"
-#include "table/hand_table_view.h"
-#include "table/main_form.h"
+#include "support/wired_table.h"
 #include "table/reconnect_window.h"
-#include "table/refused_play_notice.h"
-#include "table/result_table_view.h"
-#include "table/table_view.h"
 #include "table/vos_set.h"
-#include "video/library/video_library.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,18 +17,6 @@
 namespace {
 
 using namespace qintar;
-
-using testing::FixedClock;
-using testing::QuietPorts;
-using testing::QuietSocket;
-
-class Switches final : public SoundSwitches {
-public:
-    bool Get(int) const override { return true; }
-    void Set(int, bool) override {}
-    void StartMusic() override {}
-    void StopWave() override {}
-};
 
 Command Join(std::uint8_t seat, const char* account, const char* nick, std::uint32_t coins, const char* avatar,
              const char* level, bool ready) {
@@ -59,35 +35,6 @@ Command Join(std::uint8_t seat, const char* account, const char* nick, std::uint
     return c;
 }
 
-// The table window and the real session over it; the link and the session use
-// each other, as in the program.
-struct Table {
-    GameState state;
-    MainForm form{state.View};
-    TableWindowView view{form, state};
-    RefusedPlayNotice notice{form};
-    HandTableView hand{form, state, notice};
-    ExitWindows exits{form, form.ResIds(), form.pic1};
-    ResultTableView results{form, state};
-    TableTimers timers;
-    QuietPorts quiet;
-    QuietSocket socket;
-    FixedClock clock;
-    CommandLink link{state.Link, socket};
-    Session session{state, link, loop,
-                    Ports{view, view, view, quiet, quiet, quiet, quiet, quiet, quiet, quiet, quiet, hand, view, results,
-                          exits, quiet, timers, quiet}};
-    MainLoop loop{state, link, socket, clock, session};
-
-    Table() {
-        form.SizeToScreen(QSize(1024, 768));
-        form.SetImageResIds(InitImageResIds(state.View.ScreenScaleX));
-        ResetTableState(state);
-        form.InitTableLayout();
-        form.InitPlayLayout();
-    }
-};
-
 bool Save(QWidget& w, const QString& path) { return shots::Save(w.grab().toImage(), path); }
 
 }  // namespace
@@ -98,7 +45,7 @@ int main(int argc, char** argv) {
     const QString& out = run.OutDir;
     InstallDesignFonts();
 
-    Table t;
+    testing::WiredTable t(QStringLiteral(QINTAR_CHAT_INI));
     Session& session = t.session;
     MainForm& form = t.form;
     ExitWindows& exits = t.exits;
@@ -121,8 +68,7 @@ int main(int argc, char** argv) {
     ok &= Save(*exits.frmExit(), out + "/frmExit.png");
     exits.ShowOtherExit("玩家老包退出了游戏！游戏结束！");
     ok &= Save(*exits.frmOtherExit(), out + "/frmOtherExit.png");
-    Switches switches;
-    VosSet vos(form.ResIds(), switches, false);
+    VosSet vos(form.ResIds(), t.switches, false);
     ok &= Save(vos, out + "/VosSet.png");
     ReconnectWindow reconnect;
     reconnect.ShowSeconds(3);

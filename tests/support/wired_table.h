@@ -1,0 +1,94 @@
+// The table window with every window of the program and the real session,
+// link and main loop over them, offscreen, wired as the program wires them.
+// What would reach outside the process is quiet: the lobby, the process end,
+// sound and voices, the socket, the advertisement browser, video (a library
+// with no relay and no camera) and time (a wait returns at once). For tools
+// and fuzz targets that drive the real handlers without a server.
+#pragma once
+
+#include "link/command_link.h"
+#include "link/main_loop.h"
+#include "services/image_res_ids.h"
+#include "session/hand_result.h"
+#include "session/resets.h"
+#include "session/session.h"
+#include "support/quiet_ports.h"
+#include "table/chat/table_chat.h"
+#include "table/exit_windows.h"
+#include "table/hand_table_view.h"
+#include "table/main_form.h"
+#include "table/reconnect_window.h"
+#include "table/refused_play_notice.h"
+#include "table/result_table_view.h"
+#include "table/secondary_windows.h"
+#include "table/table_video_panes.h"
+#include "table/table_view.h"
+#include "table/vos_set.h"
+#include "video/library/video_library.h"
+#include "video/peer/peer_video.h"
+
+#include <QString>
+
+#include <utility>
+
+namespace qintar::testing {
+
+// Voices of chat phrases: none play.
+class QuietVoice final : public ChatVoice {
+public:
+    void PlayVoice(const QString&, int) override {}
+    void PlayOwnClip(const QString&) override {}
+};
+
+// The settings window's switches: all on, changing nothing.
+class QuietSwitches final : public SoundSwitches {
+public:
+    bool Get(int) const override { return true; }
+    void Set(int, bool) override {}
+    void StartMusic() override {}
+    void StopWave() override {}
+};
+
+// Built at 1024x768 with the table laid out; phraseFile is the phrases' chat.ini.
+struct WiredTable {
+    explicit WiredTable(QString phraseFile) : phraseFile_(std::move(phraseFile)) {
+        form.SizeToScreen(QSize(1024, 768));
+        form.SetImageResIds(InitImageResIds(state.View.ScreenScaleX));
+        ResetTableState(state);
+        form.InitTableLayout();
+        form.InitPlayLayout();
+        view.SetChat(&chat);
+        view.SetRefusedPlayNotice(&notice);
+        session.SetHandResult(&handResult);
+        session.SetRandom([] { return 0.5; });
+    }
+
+    QString phraseFile_;
+    GameState state;
+    MainForm form{state.View};
+    TableWindowView view{form, state};
+    RefusedPlayNotice notice{form};
+    HandTableView hand{form, state, notice};
+    ExitWindows exits{form, form.ResIds(), form.pic1};
+    ResultTableView results{form, state};
+    QuietSwitches switches;
+    SoundSettings settings{form, *form.pic1, form.ResIds(), switches, state};
+    TableTimers timers;
+    NullVideoLibrary library;
+    TableVideoPanes panes{form, state};
+    PeerVideo video{state, library, panes};
+    QuietPorts quiet;  // nothing reaches outside the process
+    QuietVoice voice;
+    QuietSocket socket;
+    FixedClock clock;
+    CommandLink link{state.Link, socket};
+    Session session{state, link, loop,
+                    Ports{view, view, view, quiet, quiet, quiet, video, quiet, quiet, secondary, quiet, hand, view,
+                          results, exits, chat, timers, quiet}};
+    TableChat chat{form, state.View, session.Chat(), voice, QString(), phraseFile_};
+    TableSecondaryWindows secondary{results, chat, settings, exits, notice};
+    MainLoop loop{state, link, socket, clock, session};
+    HandResult handResult{state, loop, session.GetPorts(), results, results};
+};
+
+}  // namespace qintar::testing
