@@ -7,6 +7,8 @@
 //     advert_idle_bench [SECONDS]      (default 10 per measurement)
 //
 // Runs headless (offscreen) unless DISPLAY is set and QT_QPA_PLATFORM is not.
+#include "process_stats.h"
+
 #include "table/advert_browser.h"
 #include "table/main_form.h"
 
@@ -33,29 +35,8 @@ using namespace qintar;
 
 namespace {
 
-const double kTicks = double(sysconf(_SC_CLK_TCK));
-
-// utime + stime and the parent of one process, from /proc/PID/stat.
-bool ReadStat(int pid, double& cpu, int& parent) {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray line = f.readAll();
-    const int close = line.lastIndexOf(')');
-    if (close < 0) return false;
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    if (fields.size() < 13) return false;
-    parent = fields[1].toInt();
-    cpu = (fields[11].toDouble() + fields[12].toDouble()) / kTicks;
-    return true;
-}
-
-double PssMiB(int pid) {
-    QFile f(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("Pss:")) return line.mid(4).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+using bench::PssMb;
+using bench::ReadStat;
 
 // This process and every process it started (its descendants), this process first.
 std::vector<int> Family() {
@@ -111,9 +92,9 @@ void Report(const char* what, double seconds) {
     Cpu(family, own1, all1);
     const double wall = double(clock.elapsed()) / 1000.0;
     double pssAll = 0;
-    for (int pid : family) pssAll += PssMiB(pid);
+    for (int pid : family) pssAll += PssMb(pid);
     std::printf("%-22s main: %5.2f %% CPU, %6.1f MiB   all %zu processes: %5.2f %% CPU, %6.1f MiB\n", what,
-                100.0 * (own1 - own0) / wall, PssMiB(family[0]), family.size(), 100.0 * (all1 - all0) / wall, pssAll);
+                100.0 * (own1 - own0) / wall, PssMb(family[0]), family.size(), 100.0 * (all1 - all0) / wall, pssAll);
     std::fflush(stdout);
 }
 

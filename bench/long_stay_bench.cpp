@@ -15,6 +15,8 @@
 //
 // The run fails (exit 1) when a store at the last hands takes more than 50 ms
 // or a chat line costs more than three times what it cost at hand 50.
+#include "process_stats.h"
+
 #include "scripted_server/scripted_server.h"
 
 #include <QCoreApplication>
@@ -41,24 +43,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// User and system CPU seconds of a process so far.
-double CpuSeconds(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return 0;
-    return (fields[11].toDouble() + fields[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Resident memory of a process in MB.
-double RssMb(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+using qintar::bench::CpuSeconds;
+using qintar::bench::RssMb;
 
 struct Hand {
     double saveMs = 0;

@@ -5,6 +5,8 @@
 // the run.
 //
 //     video_bench [--seconds N]
+#include "process_stats.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,15 +26,7 @@ constexpr int kClients = 5;
 constexpr double kWarmUpSeconds = 3;
 constexpr double kMaxClientShare = 0.05;
 
-// User and system CPU seconds of a process so far.
-double CpuSeconds(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return 0;
-    return (fields[11].toDouble() + fields[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+using qintar::bench::CpuSeconds;
 
 void Pause(double seconds) {
     QElapsedTimer clock;
