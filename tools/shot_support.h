@@ -3,7 +3,7 @@
 // stand over it, and writing a picture with a line saying so.
 #pragma once
 
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 #include "session/resets.h"
 #include "table/main_form.h"
 

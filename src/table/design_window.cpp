@@ -1,6 +1,6 @@
 #include "table/design_window.h"
 
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 #include "table/design_picture.h"
 
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "platform/desktop/design_fonts.h"
+#include "desktop/design_fonts.h"
 #include "table/design_picture.h"
 #include "table/line_rows.h"
 

@@ -1,6 +1,6 @@
 #include "table/pane_bar.h"
 
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 #include "table/design_picture.h"
 #include "video/album/photo_album.h"
 

@@ -1,6 +1,6 @@
 #include "table/refused_play_notice.h"
 
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 #include "table/design_picture.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "table/score_window.h"
 
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 #include "table/window_chrome.h"
 #include "table/window_style.h"
 

@@ -1,6 +1,6 @@
 #include "table/table_view.h"
 
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 #include "play/hand.h"
 #include "play/layout.h"
 #include "play/own_play.h"

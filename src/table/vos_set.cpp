@@ -1,6 +1,6 @@
 #include "table/vos_set.h"
 
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 #include "services/image_res_ids.h"
 #include "services/sound.h"
 #include "table/design_picture.h"

@@ -2,8 +2,8 @@
 // through ProcessCommand (history, status area, bubble, clip, blink), the chat
 // box sending through the real send queue, the phrase window, the history
 // window and the speech bubbles with their shape and fade.
+#include "desktop/window_effects.h"
 #include "link/command_link.h"
-#include "platform/desktop/window_effects.h"
 #include "services/ini_file.h"
 #include "session/chat_text.h"
 #include "support/link_fakes.h"

@@ -1,6 +1,6 @@
 #include "table/chat/huifu_window.h"
 
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 #include "services/ini_file.h"
 #include "table/chat/talk_window.h"
 #include "table/design_picture.h"

@@ -1,6 +1,6 @@
 #include "table/chat/speak_box.h"
 
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 #include "table/design_picture.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "table/chat/table_chat.h"
 
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 #include "services/sound.h"
 #include "session/chat_text.h"
 

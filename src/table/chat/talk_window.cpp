@@ -1,6 +1,6 @@
 #include "table/chat/talk_window.h"
 
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 #include "session/chat_text.h"
 #include "table/design_picture.h"
 #include "table/line_rows.h"

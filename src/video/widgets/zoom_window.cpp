@@ -1,6 +1,6 @@
 #include "video/widgets/zoom_window.h"
 
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 #include "services/picture_resources.h"
 
 #include <QMouseEvent>

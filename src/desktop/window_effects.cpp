@@ -1,4 +1,4 @@
-#include "platform/desktop/window_effects.h"
+#include "desktop/window_effects.h"
 
 #include <QGuiApplication>
 #include <QVariant>

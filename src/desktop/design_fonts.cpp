@@ -1,4 +1,4 @@
-#include "platform/desktop/design_fonts.h"
+#include "desktop/design_fonts.h"
 
 #include <QApplication>
 #include <QFont>
