@@ -43,7 +43,7 @@ struct OfferedButton {
 // The emperor offer's row: 登基, 独保, 让位, 过 in this order, as offered.
 std::vector<OfferedButton> EmperorOfferRow(bool loneEmperor, bool throne, bool abdicate, bool pass);
 
-// Where a kicker's boot goes at seat `view`: after the emblems already standing there.
+// Where a kicker's boot goes at seat `view`: after the emblems already there.
 int KickerPlace(int view, int emperorSeat, int guardSeat);
 
 // Another seat's play as the table draws it.

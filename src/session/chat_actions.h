@@ -28,7 +28,7 @@ public:
     virtual void HideSpeechBubbles() = 0;
 };
 
-// A whisper standing in the chat box: the prefix that addresses the player
+// A whisper in the chat box: the prefix that addresses the player
 // and the seat mask of the addressee.
 struct ChatWhisper {
     std::string Prefix;
@@ -38,7 +38,7 @@ struct ChatWhisper {
 class ChatInput {
 public:
     virtual ~ChatInput() = default;
-    // The chat box's text goes out, with the whisper standing in the box
+    // The chat box's text goes out, with the whisper written in the box
     // (an empty prefix for none). False when nothing goes out (an empty box,
     // or the prefix alone).
     virtual bool SendTypedLine(const std::string& box, const ChatWhisper& whisper) = 0;

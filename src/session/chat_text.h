@@ -63,7 +63,7 @@ struct ComposedLine {
 };
 
 // Compose-and-send of the chat box: box is the box's text, prefix and target
-// the whisper standing in the box, nickname the local player's.
+// the whisper written in the box, nickname the local player's.
 ComposedLine ComposeChatLine(std::string_view box, std::string_view prefix, int target, std::string_view nickname);
 
 // A phrase of the phrase window composed for sending: a whisper when the

@@ -28,13 +28,12 @@
 namespace qintar {
 namespace {
 
-using testing::WaitUntil;
-
 using testing::Cmd;
 using testing::Deal;
 using testing::DealtHand;
 using testing::GuardCard;
 using testing::Play;
+using testing::WaitUntil;
 
 // The own seat is seat 2: view seat v sits at seat (v + 2) mod 5.
 constexpr std::uint8_t kOwn = 0x04;

@@ -24,12 +24,11 @@
 namespace qintar {
 namespace {
 
-using testing::WaitUntil;
-
 using testing::Cmd;
 using testing::Deal;
 using testing::DealtHand;
 using testing::Play;
+using testing::WaitUntil;
 
 constexpr int kOwn = 0x04;
 constexpr int kV2 = 0x10, kV3 = 0x01, kV4 = 0x02;
