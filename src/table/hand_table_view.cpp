@@ -28,8 +28,8 @@ void MoveTo(QWidget* control, double left, double top) { control->move(RoundHalf
 }  // namespace
 
 SeatFrames HandTableView::Frames() const {
-    const QRectF left = form_.DesignRect(ControlKey{"ImageML", 0});
-    const QRectF right = form_.DesignRect(ControlKey{"ImageMR", 0});
+    const QRectF left = form_.DesignRect(ControlKey{FormControl::ImageML, 0});
+    const QRectF right = form_.DesignRect(ControlKey{FormControl::ImageMR, 0});
     return {left.top(), left.height(), right.left()};
 }
 
@@ -61,7 +61,7 @@ void HandTableView::BringStripToFront() {
 
 void HandTableView::ShowDecisionButton(int button, int steps) {
     if (button < 0 || button >= int(form_.img_oper1.size())) return;
-    const QRectF home = form_.DesignRect(ControlKey{"img_oper1", 0});
+    const QRectF home = form_.DesignRect(ControlKey{FormControl::img_oper1, 0});
     ImageControl* b = form_.img_oper1[button];
     // The 100 pixels between buttons are not scaled.
     b->move(RoundHalfEven(home.left()) + 100 * steps, RoundHalfEven(home.top()));
@@ -168,7 +168,7 @@ void HandTableView::CloseUpOwnHand(int picture) {
         gone->hide();
     }
     const int n = HeldCount(hand);
-    const double width = form_.DesignRect(ControlKey{"cardImage0", 0}).width();
+    const double width = form_.DesignRect(ControlKey{FormControl::cardImage0, 0}).width();
     const int x0 = RoundHalfEven(515 * sx - ((n - 1) * 19.8 + width) / 2);
     for (int slot = 0; slot < n; ++slot) {
         ImageControl* card = OwnPicture(slot);
@@ -250,7 +250,7 @@ void HandTableView::ShowPlayButtons(bool mustLead) {
         form_.BringToFront(form_.Operation[i]);
         form_.Operation[i]->show();
     }
-    const double width = form_.DesignRect(ControlKey{"Operation", 0}).width();
+    const double width = form_.DesignRect(ControlKey{FormControl::Operation, 0}).width();
     const auto lefts = PlayButtonLefts(mustLead, width, state_.View.ScreenScaleX);
     for (int i = 0; i < 3; ++i) form_.Operation[i]->move(RoundHalfEven(lefts[i]), form_.Operation[i]->y());
     if (mustLead) {
@@ -266,7 +266,7 @@ void HandTableView::ResetPlayButtonPictures() {
 
 void HandTableView::PlaceTurnClock(int view) {
     const double sx = state_.View.ScreenScaleX, sy = state_.View.ScreenScaleY;
-    const QRectF clockRect = form_.DesignRect(ControlKey{"Time_Img", 0});
+    const QRectF clockRect = form_.DesignRect(ControlKey{FormControl::Time_Img, 0});
     const CardPlace clock = TurnClockPlace(view, clockRect.width(), clockRect.height(), sx, sy, Frames());
     MoveTo(form_.Time_Img, clock.Left, clock.Top);
     const CardPlace number = ClockNumberPlace(clock, sx, sy);

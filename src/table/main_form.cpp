@@ -15,12 +15,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace qintar {
 
 namespace {
 
-ControlKey K(const char* name, int index = 0) { return ControlKey{name, index}; }
+ControlKey K(FormControl control, int index = 0) { return ControlKey{control, index}; }
 
 QRect Rounded(const LayoutRect& r) {
     const int left = static_cast<int>(std::lround(r.Left));
@@ -272,80 +273,80 @@ void MainForm::BuildControls() {
     TimerJiePai = new QTimer(this);
 
     // Names for the layout.
-    Register("imgDilan", 0, imgDilan);
-    Register("img_LDinglan", 0, img_LDinglan);
-    Register("img_MDinglan", 0, img_MDinglan);
-    Register("img_RDinglan", 0, img_RDinglan);
-    Register("ImageML", 0, ImageML);
-    Register("ImageMR", 0, ImageMR);
-    Register("name1", 0, name1);
-    Register("name2", 0, name2);
-    RegisterArray("Tou", Tou);
-    RegisterArray("sign", sign);
-    RegisterArray("AnNiu", AnNiu);
-    RegisterArray("Nid", Nid);
-    RegisterArray("Cash", Cash);
-    RegisterArray("Level", Level);
-    RegisterArray("OK", OK);
-    RegisterArray("tishi", tishi, 1);
-    RegisterArray("img_oper1", img_oper1);
-    Register("Location", 0, Location);
-    Register("imgword1", 0, imgword1);
-    Register("imgword2", 0, imgword2);
-    Register("imgLocation", 0, imgLocation);
-    RegisterArray("ImgKuang", ImgKuang, 1);
-    RegisterArray("PicLocal", PicLocal);
-    RegisterArray("ImgShow", ImgShow, 1);
-    RegisterArray("vshow1", vshow1, 1);
-    RegisterArray("ImCmd", ImCmd);
-    Register("vcap1", 0, vcap1);
-    Register("Time_Img", 0, Time_Img);
-    Register("Number", 0, Number);
-    RegisterArray("Operation", Operation);
-    RegisterArray("cardImage0", cardImage0);
-    RegisterArray("cardImage1", cardImage1);
-    RegisterArray("cardImage2", cardImage2);
-    RegisterArray("cardImage3", cardImage3);
-    RegisterArray("cardImage4", cardImage4);
-    RegisterArray("Speak", Speak);
-    RegisterArray("img_MingChi", img_MingChi);
-    RegisterArray("Sysmsg", Sysmsg);
-    Register("Lbchat", 0, Lbchat);
-    Register("Chat", 0, Chat);
-    Register("Bird", 0, Bird);
-    Register("WebBrowser1", 0, WebBrowser1);
-    Register("imgAd2", 0, imgAd2);
-    Register("img_Beishu", 0, img_Beishu);
-    Register("GIFplayer", 0, GIFplayer);
-    Register("img_DDsm", 0, img_DDsm);
+    Register(FormControl::imgDilan, imgDilan);
+    Register(FormControl::img_LDinglan, img_LDinglan);
+    Register(FormControl::img_MDinglan, img_MDinglan);
+    Register(FormControl::img_RDinglan, img_RDinglan);
+    Register(FormControl::ImageML, ImageML);
+    Register(FormControl::ImageMR, ImageMR);
+    Register(FormControl::name1, name1);
+    Register(FormControl::name2, name2);
+    RegisterArray(FormControl::Tou, Tou);
+    RegisterArray(FormControl::sign, sign);
+    RegisterArray(FormControl::AnNiu, AnNiu);
+    RegisterArray(FormControl::Nid, Nid);
+    RegisterArray(FormControl::Cash, Cash);
+    RegisterArray(FormControl::Level, Level);
+    RegisterArray(FormControl::OK, OK);
+    RegisterArray(FormControl::tishi, tishi, 1);
+    RegisterArray(FormControl::img_oper1, img_oper1);
+    Register(FormControl::Location, Location);
+    Register(FormControl::imgword1, imgword1);
+    Register(FormControl::imgword2, imgword2);
+    Register(FormControl::imgLocation, imgLocation);
+    RegisterArray(FormControl::ImgKuang, ImgKuang, 1);
+    RegisterArray(FormControl::PicLocal, PicLocal);
+    RegisterArray(FormControl::ImgShow, ImgShow, 1);
+    RegisterArray(FormControl::vshow1, vshow1, 1);
+    RegisterArray(FormControl::ImCmd, ImCmd);
+    Register(FormControl::vcap1, vcap1);
+    Register(FormControl::Time_Img, Time_Img);
+    Register(FormControl::Number, Number);
+    RegisterArray(FormControl::Operation, Operation);
+    RegisterArray(FormControl::cardImage0, cardImage0);
+    RegisterArray(FormControl::cardImage1, cardImage1);
+    RegisterArray(FormControl::cardImage2, cardImage2);
+    RegisterArray(FormControl::cardImage3, cardImage3);
+    RegisterArray(FormControl::cardImage4, cardImage4);
+    RegisterArray(FormControl::Speak, Speak);
+    RegisterArray(FormControl::img_MingChi, img_MingChi);
+    RegisterArray(FormControl::Sysmsg, Sysmsg);
+    Register(FormControl::Lbchat, Lbchat);
+    Register(FormControl::Chat, Chat);
+    Register(FormControl::Bird, Bird);
+    Register(FormControl::WebBrowser1, WebBrowser1);
+    Register(FormControl::imgAd2, imgAd2);
+    Register(FormControl::img_Beishu, img_Beishu);
+    Register(FormControl::GIFplayer, GIFplayer);
+    Register(FormControl::img_DDsm, img_DDsm);
 
-    for (int i = 0; i < 20; ++i) SetRect(K("ImCmd", i), imCmdAt[i]);
+    for (int i = 0; i < 20; ++i) SetRect(K(FormControl::ImCmd, i), imCmdAt[i]);
 }
 
-void MainForm::Register(const char* name, int index, QWidget* control) {
-    controls_[ControlKey{name, index}] = control;
-    control->setObjectName(QString::fromLatin1(name));
+void MainForm::Register(FormControl name, QWidget* control) {
+    controls_[ControlKey{name, 0}] = control;
+    control->setObjectName(QString::fromLatin1(ControlName(name)));
 }
 
 template <typename T, std::size_t N>
-void MainForm::RegisterArray(const char* name, const std::array<T*, N>& controls, int first) {
+void MainForm::RegisterArray(FormControl name, const std::array<T*, N>& controls, int first) {
     for (int i = first; i < int(N); ++i) {
         controls_[ControlKey{name, i}] = controls[i];
-        controls[i]->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
+        controls[i]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(ControlName(name))).arg(i));
     }
 }
 
-QWidget* MainForm::Control(const ControlKey& key) const {
+QWidget* MainForm::Widget(const ControlKey& key) const {
     auto it = controls_.find(key);
-    return it == controls_.end() ? nullptr : it->second;
+    if (it == controls_.end()) throw std::out_of_range("the table window has no control " + ControlKeyText(key));
+    return it->second;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Geometry: fractional values are kept per control and rounded when applied.
 
 LayoutRect MainForm::Stored(const ControlKey& key) const {
-    QWidget* w = Control(key);
-    if (w == nullptr) return {};
+    QWidget* w = Widget(key);
     auto it = placed_.find(key);
     // A control that moved or resized itself since (a picture that sets its size) reports its own geometry.
     if (it != placed_.end() && Rounded(it->second) == w->geometry()) return it->second;
@@ -358,8 +359,7 @@ QRectF MainForm::DesignRect(const ControlKey& key) const {
 }
 
 void MainForm::SetRect(const ControlKey& key, const LayoutRect& r) {
-    QWidget* w = Control(key);
-    if (w == nullptr) return;
+    QWidget* w = Widget(key);
     placed_[key] = r;
     w->setGeometry(Rounded(r));
 }
@@ -452,13 +452,13 @@ void MainForm::InitTableLayout() {
     TableLayoutInputs in;
     in.ScaleX = X;
     in.ScaleY = state_.ScreenScaleY;
-    in.ImageML = Stored(K("ImageML"));
-    in.ImageMR = Stored(K("ImageMR"));
-    in.img_RDinglan = Stored(K("img_RDinglan"));
-    const LayoutRect oper0 = Stored(K("img_oper1", 0));
+    in.ImageML = Stored(K(FormControl::ImageML));
+    in.ImageMR = Stored(K(FormControl::ImageMR));
+    in.img_RDinglan = Stored(K(FormControl::img_RDinglan));
+    const LayoutRect oper0 = Stored(K(FormControl::img_oper1, 0));
     in.Oper1Width = oper0.Width;
     in.Oper1Height = oper0.Height;
-    for (int i = 0; i < 20; ++i) in.ImCmd[i] = Stored(K("ImCmd", i));
+    for (int i = 0; i < 20; ++i) in.ImCmd[i] = Stored(K(FormControl::ImCmd, i));
 
     // Portraits and emblems.
     for (int v = 1; v <= 4; ++v) Tou[v]->show();
@@ -528,9 +528,9 @@ void MainForm::InitPlayLayout() {
     in.ScaleX = X;
     in.ScaleY = state_.ScreenScaleY;
     in.Pic1Width = pic1->width();
-    in.ImageML = Stored(K("ImageML"));
-    in.ImageMR = Stored(K("ImageMR"));
-    in.imgLocation = Stored(K("imgLocation"));
+    in.ImageML = Stored(K(FormControl::ImageML));
+    in.ImageMR = Stored(K(FormControl::ImageMR));
+    in.imgLocation = Stored(K(FormControl::imgLocation));
 
     // Turn clock.
     Time_Img->hide();
@@ -570,7 +570,9 @@ void MainForm::InitPlayLayout() {
     BringToFront(imgAd2);
 }
 
-void MainForm::PlaceOwnCamera() { SetRect(K("vcap1"), OwnCameraRect(Stored(K("Tou", 0)), state_.ScreenScaleX)); }
+void MainForm::PlaceOwnCamera() {
+    SetRect(K(FormControl::vcap1), OwnCameraRect(Stored(K(FormControl::Tou, 0)), state_.ScreenScaleX));
+}
 
 void MainForm::AddStatusText(const QString& text) {
     QListWidget* target = Sysmsg[0];
@@ -609,7 +611,7 @@ void MainForm::NewGameReset() {
     for (int k = 0; k < kCardImages; ++k) {
         cardImage0[k]->hide();
         cardImage0[k]->setEnabled(true);
-        applyOne(K("cardImage0", k));
+        applyOne(K(FormControl::cardImage0, k));
     }
     for (int k = 0; k < kCardImages; ++k)
         for (int v = 1; v <= 4; ++v) CardImages(v)[k]->hide();
@@ -632,9 +634,9 @@ void MainForm::NewGameReset() {
         badge->hide();
     }
 
-    applyOne(K("GIFplayer"));
+    applyOne(K(FormControl::GIFplayer));
     GIFplayer->hide();
-    applyOne(K("img_DDsm"));
+    applyOne(K(FormControl::img_DDsm));
     img_DDsm->SetStretch(true);
     img_DDsm->hide();
 
@@ -642,16 +644,16 @@ void MainForm::NewGameReset() {
     ImageControl* home = img_oper1[0];
     home->hide();
     home->setEnabled(false);
-    const Placement* homeAt = reset.Plan.Find(K("img_oper1", 0));
-    LayoutRect r = Stored(K("img_oper1", 0));
+    const Placement* homeAt = reset.Plan.Find(K(FormControl::img_oper1, 0));
+    LayoutRect r = Stored(K(FormControl::img_oper1, 0));
     r.Width = *homeAt->Width;
     r.Height = *homeAt->Height;
-    SetRect(K("img_oper1", 0), r);
+    SetRect(K(FormControl::img_oper1, 0), r);
     home->SetStretch(false);
-    r = Stored(K("img_oper1", 0));
+    r = Stored(K(FormControl::img_oper1, 0));
     r.Top = *homeAt->Top;
     r.Left = *homeAt->Left;
-    SetRect(K("img_oper1", 0), r);
+    SetRect(K(FormControl::img_oper1, 0), r);
 
     img_Beishu->hide();
 

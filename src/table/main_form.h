@@ -63,65 +63,73 @@ public:
     // chat box, video panes, the animation, the browser) stay above pictures and labels.
     void BringToFront(QWidget* control);
 
-    // A control by its name and index, and its geometry as last placed, with fractions.
-    QWidget* Control(const ControlKey& key) const;
+    // A control's geometry as last placed, with its fractions. A key the window
+    // does not hold (tishi(0), vshow1(0)) throws std::out_of_range.
     QRectF DesignRect(const ControlKey& key) const;
     const CardImageRow& CardImages(int view) const { return *cardRows_.at(view); }
 
-    // --- controls, by view seat or button number -----------------------------------------
-    TableSurface* pic1 = nullptr;
-    ImageControl* imgDilan = nullptr;
-    ImageControl* img_LDinglan = nullptr;
-    ImageControl* img_MDinglan = nullptr;
-    ImageControl* img_RDinglan = nullptr;
-    ImageControl* ImageML = nullptr;
-    ImageControl* ImageMR = nullptr;
-    QLabel* name1 = nullptr;
-    QLabel* name2 = nullptr;
+    // --- controls ------------------------------------------------------------------------------------------------
+    // The names are the window design's; arrays by view seat are indexed 0 (the own seat) to 4.
 
-    std::array<ImageControl*, 5> Tou{};
-    std::array<ImageControl*, 9> sign{};
-    std::array<ImageControl*, 9> AnNiu{};
-    std::array<QLabel*, 5> Nid{};
-    std::array<QLabel*, 5> Cash{};
-    std::array<QLabel*, 5> Level{};
-    std::array<ImageControl*, 5> OK{};
-    std::array<QLabel*, 5> tishi{};  // 1..4; 0 unused
-    std::array<ImageControl*, 10> img_oper1{};
-    QLabel* Location = nullptr;
-    ImageControl* imgword1 = nullptr;
-    ImageControl* imgword2 = nullptr;
-    ImageControl* imgLocation = nullptr;
+    // The table and its frame.
+    TableSurface* pic1 = nullptr;          // the table surface: every control below lies in it
+    ImageControl* imgDilan = nullptr;      // the bottom strip ("底栏") under the button bar and the chat box
+    ImageControl* img_LDinglan = nullptr;  // the top strips ("顶栏"), left,
+    ImageControl* img_MDinglan = nullptr;  // middle
+    ImageControl* img_RDinglan = nullptr;  // and right (it shows seat 3's video picture while that pane shows)
+    ImageControl* ImageML = nullptr;       // the frame of side seat 1 (left middle)
+    ImageControl* ImageMR = nullptr;       // the frame of side seat 4 (right middle)
+    SkinFrame* Frame = nullptr;            // the window's own frame, on screens larger than the design grid
 
-    std::array<ImageControl*, 5> ImgKuang{};  // 1..4
-    std::array<ImageControl*, 5> PicLocal{};  // 0..4: pane button bars
-    std::array<ImageControl*, 5> ImgShow{};   // 1..4
-    std::array<VideoDisplay*, 5> vshow1{};    // 1..4
-    std::array<ImageControl*, 20> ImCmd{};    // ImCmd(4k..4k+3) in PicLocal(k)
-    VideoDisplay* vcap1 = nullptr;
+    // Per view seat.
+    std::array<ImageControl*, 5> Tou{};          // portraits ("头")
+    std::array<QLabel*, 5> Nid{};                // nicknames, "[tag] nickname"; empty where nobody sits
+    std::array<QLabel*, 5> Cash{};               // coins
+    std::array<QLabel*, 5> Level{};              // level titles
+    std::array<ImageControl*, 5> OK{};           // ready marks
+    std::array<QLabel*, 5> tishi{};              // remaining-card counts of seats 1..4 ("提示"); 0 unused
+    std::array<ImageControl*, 5> Speak{};        // speech pictures (the pass bubbles)
+    std::array<ImageControl*, 5> img_MingChi{};  // finish badges ("名次", the place a seat went out in)
+    CardImageRow cardImage0{};                   // the own hand's card pictures
+    CardImageRow cardImage1{}, cardImage2{}, cardImage3{}, cardImage4{};  // face-up cards of seats 1..4
+    QLabel* name1 = nullptr;              // second nickname of side seat 1, above its frame
+    QLabel* name2 = nullptr;              // second nickname of side seat 4, above its frame
+    std::array<ImageControl*, 9> sign{};  // role emblems placed beside the seats (0 emperor or declaration)
 
-    ImageControl* Time_Img = nullptr;
-    QLabel* Number = nullptr;
-    std::array<ImageControl*, 6> Operation{};
-    CardImageRow cardImage0{}, cardImage1{}, cardImage2{}, cardImage3{}, cardImage4{};
-    std::array<ImageControl*, 5> Speak{};
-    std::array<ImageControl*, 5> img_MingChi{};
-    std::array<QListWidget*, 2> Sysmsg{};
-    QLabel* Lbchat = nullptr;
-    QLineEdit* Chat = nullptr;
-    ImageControl* Bird = nullptr;
-    // The place of the advertisement browser: it holds a margin-free layout, so the
+    // The button bar and the hand's buttons and banners.
+    std::array<ImageControl*, 9> AnNiu{};  // the bar ("按钮"): 发送 聊天 开始/继续 设置 隐藏 战绩 历史 规则 退出
+    std::array<ImageControl*, 10> img_oper1{};  // decision buttons of the four phases
+    std::array<ImageControl*, 6> Operation{};   // play buttons: 出牌 提示 过 排序 上一轮 恢复
+    ImageControl* Time_Img = nullptr;           // the turn clock's picture
+    QLabel* Number = nullptr;                   // the turn clock's seconds
+    ImageControl* img_DDsm = nullptr;           // the waiting banner in the centre during the decision phases
+    ImageControl* img_Beishu = nullptr;         // the stake banner ("倍数"), picture 430 + multiplier
+    ucAniGIF* GIFplayer = nullptr;              // the event animations
+    QTimer* TimerJiePai = nullptr;              // the deal animation's timer
+
+    // Location, status lines and chat.
+    QLabel* Location = nullptr;            // the table's location from the lobby
+    ImageControl* imgLocation = nullptr;   // the strip around the location and the phrase buttons
+    ImageControl* imgword1 = nullptr;      // phrase button of list 1
+    ImageControl* imgword2 = nullptr;      // phrase button of list 2
+    std::array<QListWidget*, 2> Sysmsg{};  // the two status lines, 0 above
+    QLabel* Lbchat = nullptr;              // opens and closes the chat history
+    QLineEdit* Chat = nullptr;             // the chat box
+
+    // The advertisement.
+    ImageControl* Bird = nullptr;  // the picture in the lower right corner while no page shows
+    // The place of the advertisement browser over Bird: it holds a margin-free layout, so the
     // control its part adds to it fills the place.
     QWidget* WebBrowser1 = nullptr;
-    ImageControl* imgAd2 = nullptr;
-    ImageControl* img_Beishu = nullptr;
-    ucAniGIF* GIFplayer = nullptr;  // the event animations
-    ImageControl* img_DDsm = nullptr;
+    ImageControl* imgAd2 = nullptr;  // the banner at the top middle; the stake banner covers it while it shows
 
-    QTimer* TimerJiePai = nullptr;  // the deal animation's timer
-
-    // The window's own frame on screens larger than the design grid.
-    SkinFrame* Frame = nullptr;
+    // Video panes: the own camera and one pane for each of seats 1..4 (0 unused).
+    VideoDisplay* vcap1 = nullptr;            // the own camera's picture, over the own portrait
+    std::array<VideoDisplay*, 5> vshow1{};    // the panes of seats 1..4
+    std::array<ImageControl*, 5> ImgKuang{};  // the frame around each pane ("框")
+    std::array<ImageControl*, 5> PicLocal{};  // the panes' button bars, 0 the own camera's
+    std::array<ImageControl*, 20> ImCmd{};    // pane buttons, ImCmd(4k..4k+3) in PicLocal(k)
+    std::array<ImageControl*, 5> ImgShow{};   // the "打开视频" button of a blocked pane
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -132,9 +140,10 @@ protected:
 
 private:
     void BuildControls();
-    void Register(const char* name, int index, QWidget* control);
+    void Register(FormControl name, QWidget* control);
     template <typename T, std::size_t N>
-    void RegisterArray(const char* name, const std::array<T*, N>& controls, int first = 0);
+    void RegisterArray(FormControl name, const std::array<T*, N>& controls, int first = 0);
+    QWidget* Widget(const ControlKey& key) const;
     void Apply(const LayoutPlan& plan);
     void SetRect(const ControlKey& key, const LayoutRect& r);
     LayoutRect Stored(const ControlKey& key) const;

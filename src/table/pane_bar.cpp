@@ -231,8 +231,8 @@ void PaneBar::ImCmdMouseMove(int index) {
     }
     if (index > 3) return;
     const double sx = state_.View.ScreenScaleX, sy = state_.View.ScreenScaleY;
-    const QRectF bar = form_.DesignRect({"PicLocal", 0});
-    const QRectF button = form_.DesignRect({"ImCmd", index});
+    const QRectF bar = form_.DesignRect({FormControl::PicLocal, 0});
+    const QRectF button = form_.DesignRect({FormControl::ImCmd, index});
     TipRect = QRectF(bar.left() + button.left() + button.width(), bar.top() + 10 * sy, kOwnTips[index].Width * sx,
                      kTipHeight);
     QFont tipFont = Tiplbl->font();

@@ -16,12 +16,69 @@
 
 namespace qintar {
 
-// A control of the table window: its array name and its index (0 for single controls).
+// The controls of the table window that the layout places, by their names in
+// the window (the members of MainForm that hold them carry the same names).
+enum class FormControl : std::uint8_t {
+    imgDilan,
+    img_LDinglan,
+    img_MDinglan,
+    img_RDinglan,
+    ImageML,
+    ImageMR,
+    name1,
+    name2,
+    Tou,
+    sign,
+    AnNiu,
+    Nid,
+    Cash,
+    Level,
+    OK,
+    tishi,
+    img_oper1,
+    Location,
+    imgword1,
+    imgword2,
+    imgLocation,
+    ImgKuang,
+    PicLocal,
+    ImgShow,
+    vshow1,
+    ImCmd,
+    vcap1,
+    Time_Img,
+    Number,
+    Operation,
+    cardImage0,
+    cardImage1,
+    cardImage2,
+    cardImage3,
+    cardImage4,
+    Speak,
+    img_MingChi,
+    Sysmsg,
+    Lbchat,
+    Chat,
+    Bird,
+    WebBrowser1,
+    imgAd2,
+    img_Beishu,
+    GIFplayer,
+    img_DDsm,
+};
+
+// The control's name as the window's design spells it ("Tou", "img_oper1").
+const char* ControlName(FormControl control);
+
+// A control of the table window: its array and its index (0 for single controls).
 struct ControlKey {
-    std::string Name;
+    FormControl Control{};
     int Index = 0;
     auto operator<=>(const ControlKey&) const = default;
 };
+
+// "Tou(3)", "imgDilan(0)": a control's key as messages and test traces show it.
+std::string ControlKeyText(const ControlKey& key);
 
 struct LayoutRect {
     double Left = 0, Top = 0, Width = 0, Height = 0;

@@ -28,7 +28,7 @@ constexpr int kFirstFinishBadge = 521;  // the first seat out shows 522
 constexpr int kGuardEmblem = 402;
 constexpr int kStartPicture = 4;  // 开始 in the bar's picture table
 
-ControlKey OwnCardKey(int picture) { return ControlKey{"cardImage0", picture}; }
+ControlKey OwnCardKey(int picture) { return ControlKey{FormControl::cardImage0, picture}; }
 
 bool IsPicture(int index) { return index >= 0 && index < kCardImages; }
 }  // namespace

@@ -117,14 +117,14 @@ TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
     // A declaration at view 4 puts its emblem beside the right frame.
     MainForm& form = client.Form();
     Send(Cmd(CmdEmperor, {{8, 2}, {10, 2}, {11, kV4}}));
-    const QRectF ml = form.DesignRect(ControlKey{"ImageML", 0});
-    const QRectF mr = form.DesignRect(ControlKey{"ImageMR", 0});
+    const QRectF ml = form.DesignRect(ControlKey{FormControl::ImageML, 0});
+    const QRectF mr = form.DesignRect(ControlKey{FormControl::ImageMR, 0});
     EXPECT_TRUE(form.sign[0]->isVisible());
     EXPECT_EQ(form.sign[0]->x(), RoundHalfEven(mr.left() + 10 * s));
     EXPECT_EQ(form.sign[0]->y(), RoundHalfEven(ml.top() + ml.height() + 40 * s));
     // The guard's offer: 暗保 at the first button's home, 明保 100 pixels (never scaled) right of it.
     Send(Cmd(CmdGuard, {{12, 1}}));
-    const QRectF home = form.DesignRect(ControlKey{"img_oper1", 0});
+    const QRectF home = form.DesignRect(ControlKey{FormControl::img_oper1, 0});
     EXPECT_TRUE(form.img_oper1[4]->isVisible() && form.img_oper1[5]->isVisible());
     EXPECT_EQ(form.img_oper1[4]->pos(), QPoint(RoundHalfEven(home.left()), RoundHalfEven(home.top())));
     EXPECT_EQ(form.img_oper1[5]->x(), RoundHalfEven(home.left()) + 100);
@@ -145,7 +145,7 @@ TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
                   RoundHalfEven(left0 + 17.6 * s * s * k + 80 * s) - RoundHalfEven(left0 + 17.6 * s * s * k));
     }
     // The clock stands at view 3; a pass there later shows its bubble.
-    const QRectF clock = client.Form().DesignRect(ControlKey{"Time_Img", 0});
+    const QRectF clock = client.Form().DesignRect(ControlKey{FormControl::Time_Img, 0});
     EXPECT_EQ(client.Form().Time_Img->x(), RoundHalfEven((1024 - 15) * s - 2.5 * clock.width()));
     Send(Play(kV3, kV4, 2));
     EXPECT_TRUE(client.Form().Speak[3]->isVisible());

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,60 @@ TEST(ImageControlTest, ADisabledPictureKeepsItsLooks) {
 
 INSTANTIATE_TEST_SUITE_P(BothScales, StartedTable, BothScreens(), ScreenName);
 
+// The form's member of the key's name: the layout must place the control the name says.
+QWidget* Member(const MainForm& form, const ControlKey& key) {
+    const auto i = std::size_t(key.Index);
+    switch (key.Control) {
+    case FormControl::imgDilan: return form.imgDilan;
+    case FormControl::img_LDinglan: return form.img_LDinglan;
+    case FormControl::img_MDinglan: return form.img_MDinglan;
+    case FormControl::img_RDinglan: return form.img_RDinglan;
+    case FormControl::ImageML: return form.ImageML;
+    case FormControl::ImageMR: return form.ImageMR;
+    case FormControl::name1: return form.name1;
+    case FormControl::name2: return form.name2;
+    case FormControl::Location: return form.Location;
+    case FormControl::imgword1: return form.imgword1;
+    case FormControl::imgword2: return form.imgword2;
+    case FormControl::imgLocation: return form.imgLocation;
+    case FormControl::vcap1: return form.vcap1;
+    case FormControl::Time_Img: return form.Time_Img;
+    case FormControl::Number: return form.Number;
+    case FormControl::Lbchat: return form.Lbchat;
+    case FormControl::Chat: return form.Chat;
+    case FormControl::Bird: return form.Bird;
+    case FormControl::WebBrowser1: return form.WebBrowser1;
+    case FormControl::imgAd2: return form.imgAd2;
+    case FormControl::img_Beishu: return form.img_Beishu;
+    case FormControl::GIFplayer: return form.GIFplayer;
+    case FormControl::img_DDsm: return form.img_DDsm;
+    case FormControl::Tou: return form.Tou.at(i);
+    case FormControl::sign: return form.sign.at(i);
+    case FormControl::AnNiu: return form.AnNiu.at(i);
+    case FormControl::Nid: return form.Nid.at(i);
+    case FormControl::Cash: return form.Cash.at(i);
+    case FormControl::Level: return form.Level.at(i);
+    case FormControl::OK: return form.OK.at(i);
+    case FormControl::tishi: return form.tishi.at(i);
+    case FormControl::img_oper1: return form.img_oper1.at(i);
+    case FormControl::ImgKuang: return form.ImgKuang.at(i);
+    case FormControl::PicLocal: return form.PicLocal.at(i);
+    case FormControl::ImgShow: return form.ImgShow.at(i);
+    case FormControl::vshow1: return form.vshow1.at(i);
+    case FormControl::ImCmd: return form.ImCmd.at(i);
+    case FormControl::Operation: return form.Operation.at(i);
+    case FormControl::cardImage0: return form.cardImage0.at(i);
+    case FormControl::cardImage1: return form.cardImage1.at(i);
+    case FormControl::cardImage2: return form.cardImage2.at(i);
+    case FormControl::cardImage3: return form.cardImage3.at(i);
+    case FormControl::cardImage4: return form.cardImage4.at(i);
+    case FormControl::Speak: return form.Speak.at(i);
+    case FormControl::img_MingChi: return form.img_MingChi.at(i);
+    case FormControl::Sysmsg: return form.Sysmsg.at(i);
+    }
+    return nullptr;
+}
+
 TEST_P(StartedTable, EveryPlannedControlExistsAndSitsWhereTheModelSays) {
     const WindowGeometry g = form->Geometry();
     const LayoutPlan frames = FormFramePlan(g);
@@ -70,13 +125,18 @@ TEST_P(StartedTable, EveryPlannedControlExistsAndSitsWhereTheModelSays) {
     const LayoutPlan play = PlayLayoutPlan(PlayInputsFrom(g, frames, table));
     const LayoutPlan reset = NewGameResetLayout(Scale(), Scale()).Plan;
     for (const LayoutPlan* plan : {&frames, &table, &play, &reset})
-        for (const auto& [key, p] : plan->Entries())
-            EXPECT_NE(form->Control(key), nullptr) << key.Name << "(" << key.Index << ")";
+        for (const auto& [key, p] : plan->Entries()) {
+            EXPECT_NO_THROW(form->DesignRect(key)) << ControlKeyText(key);
+            EXPECT_NE(Member(*form, key), nullptr) << ControlKeyText(key);
+        }
+    // A key the window does not hold says so.
+    EXPECT_THROW(form->DesignRect({FormControl::tishi, 0}), std::out_of_range);
+    EXPECT_THROW(form->DesignRect({FormControl::Tou, 5}), std::out_of_range);
 
     // The model's values, rounded when applied; the fractions stay with the window.
     for (const LayoutPlan* plan : {&table, &play}) {
         for (const auto& [key, p] : plan->Entries()) {
-            SCOPED_TRACE(key.Name + "(" + std::to_string(key.Index) + ")");
+            SCOPED_TRACE(ControlKeyText(key));
             const QRectF stored = form->DesignRect(key);
             if (p.Left) {
                 EXPECT_DOUBLE_EQ(stored.left(), *p.Left);
@@ -90,7 +150,7 @@ TEST_P(StartedTable, EveryPlannedControlExistsAndSitsWhereTheModelSays) {
             if (p.Height) {
                 EXPECT_DOUBLE_EQ(stored.height(), *p.Height);
             }
-            EXPECT_EQ(form->Control(key)->geometry(), Rounded(stored));
+            EXPECT_EQ(Member(*form, key)->geometry(), Rounded(stored));
         }
     }
     if (!Small()) {

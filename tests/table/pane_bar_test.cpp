@@ -137,8 +137,8 @@ TEST_P(PaneBarTest, HoverPicturesTipsAndTheirRestore) {
     EXPECT_TRUE(Shown(form->ImCmd[3]) == Res(857));
     EXPECT_TRUE(bar->Tiplbl->isVisible());
     EXPECT_EQ(bar->Tiplbl->text(), QStringLiteral("星河乐匣"));
-    const QRectF own = form->DesignRect({"PicLocal", 0});
-    const QRectF b3 = form->DesignRect({"ImCmd", 3});
+    const QRectF own = form->DesignRect({FormControl::PicLocal, 0});
+    const QRectF b3 = form->DesignRect({FormControl::ImCmd, 3});
     EXPECT_DOUBLE_EQ(bar->TipRect.width(), 54 * SX());  // 42.1875 at the small scale
     EXPECT_DOUBLE_EQ(bar->TipRect.left(), own.left() + b3.left() + b3.width());
     EXPECT_DOUBLE_EQ(bar->TipRect.top() - own.top(), 10 * SY());  // 7.8125 at the small scale

@@ -161,8 +161,8 @@ TEST_P(TablePanesTest, ARunningCameraShowsOverTheOwnPortraitUnderItsBar) {
     EXPECT_TRUE(state.View.OwnCameraOn);
     EXPECT_FALSE(form->vcap1->isHidden());
     EXPECT_FALSE(form->PicLocal[0]->isHidden());
-    const QRectF tou = form->DesignRect({"Tou", 0});
-    const QRectF cam = form->DesignRect({"vcap1", 0});
+    const QRectF tou = form->DesignRect({FormControl::Tou, 0});
+    const QRectF cam = form->DesignRect({FormControl::vcap1, 0});
     EXPECT_EQ(cam.topLeft(), tou.topLeft());
     EXPECT_DOUBLE_EQ(cam.width(), tou.width());
     EXPECT_DOUBLE_EQ(cam.height(), tou.height() - 7 * Scale());

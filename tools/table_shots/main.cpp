@@ -186,7 +186,7 @@ void FillHand(MainForm& form, GameState& state) {
     StandInIfBlank(form.Speak[3], QStringLiteral("要不起"), QColor(240, 240, 200));
     form.Speak[3]->show();
     form.BringToFront(form.Speak[3]);
-    const QRectF frame = form.DesignRect({"ImageML", 0});
+    const QRectF frame = form.DesignRect({FormControl::ImageML, 0});
     form.sign[1]->move(int(40 * X), int(frame.bottom() + 40 * X));
     form.sign[1]->LoadPicture(402);
     StandInIfBlank(form.sign[1], QStringLiteral("侍"), QColor(200, 160, 30));
