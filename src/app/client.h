@@ -1,10 +1,14 @@
-// The client's objects wired together: the shared state, the table window and
-// its view, the game socket, the command link, the main loop, the session,
-// start-up, the lobby link, the SOCKS5 client, sound and the video library.
-// The hosts of start-up, the lobby link and the SOCKS5 client forward to the
-// object that does the work. main() builds it and hands it the lobby's line.
+// The client's objects wired together, built in layers in the order they are
+// declared: the platform and the services, the windows, the link (command
+// link, main loop, lobby link, SOCKS5 client), the session over the windows
+// and the link, what the player does, and start-up. Nothing is handed an
+// object before it is built; what a lower layer reports up to the session
+// (the windows' events, the main loop's ticks, the lobby's orders) is
+// connected once the session is built. main() builds it and hands it the
+// lobby's line.
 #pragma once
 
+#include "app/client_hosts.h"
 #include "core/game_state.h"
 #include "link/command_link.h"
 #include "link/lobby/endpoint_window_port.h"
@@ -17,6 +21,7 @@
 #include "platform/endpoints/instance_lock.h"
 #include "platform/endpoints/window_endpoint.h"
 #include "platform/tcp_game_socket.h"
+#include "services/sound.h"
 #include "session/button_bar.h"
 #include "session/event_loop_wait.h"
 #include "session/hand_result.h"
@@ -45,28 +50,62 @@
 #include "video/library/qt_video_library.h"
 #include "video/peer/peer_video.h"
 
+#include <QCoreApplication>
+
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace qintar {
 
-// The game socket as the SOCKS5 client drives it.
-class GameProxySocket final : public ProxySocket {
+// The game connection opened again for a reconnect, with start-up's settings.
+class GameRelink final : public RelinkPort {
 public:
-    explicit GameProxySocket(GameSocket& socket) : socket_(socket) {}
-    void ConnectToHost(const std::string& host, std::uint16_t port) override { socket_.Connect(host, port); }
-    void Write(const std::uint8_t* data, std::size_t size) override { socket_.SendData({data, size}); }
-    void Close() override { socket_.Close(); }
+    GameRelink(const LinkSettings& settings, GameSocket& socket, MainLoop& loop, ProxyClient& proxy)
+        : settings_(settings), socket_(socket), loop_(loop), proxy_(proxy) {}
+    int ProxyType() const override { return settings_.ProxyType; }
+    void CloseSocket() override { socket_.Close(); }
+    void ConnectDirect() override;
+    void ConnectViaProxy() override;
 
 private:
+    const LinkSettings& settings_;
     GameSocket& socket_;
+    MainLoop& loop_;
+    ProxyClient& proxy_;
 };
 
-class Client final : public StartupHost, public LobbyHost, public ProxyHost {
+class Client;
+
+// What the tests of the whole program reach: the state, the windows, the
+// session, the link and the hosts' calls, by reference.
+struct ClientTestView {
+    GameState& State;
+    MainForm& Form;
+    TableWindowView& View;
+    qintar::Session& Session;
+    MainLoop& Loop;
+    CommandLink& Link;
+    GameSocket& Socket;
+    LobbyLink& Lobby;
+    TableChat& Chat;
+    ExitWindows& Exits;
+    ResultTableView& Results;
+    RefusedPlayNotice& Notice;
+    qintar::SoundSettings& SoundSettings;
+    TableTimers& Timers;
+    ButtonBar& Bar;
+    ZoomWindows& Zooms;
+    PaneBar& PaneBars;
+    PeerVideo& Video;
+    LobbyHost& LobbyCalls;
+    StartupHost& StartupCalls;
+};
+
+class Client final {
 public:
     Client();
-    ~Client() override;
+    ~Client();
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
@@ -81,154 +120,128 @@ public:
     // times its real length.
     void SetTimeScale(double scale);
 
-    // StartupHost.
-    bool OtherCopyRunning() override;
-    void ShowMessage(const std::string& text, const std::string& title) override;
-    bool RestoreHall(const std::string& hallTitle) override;
-    void ScreenSize(int& width, int& height) override;
-    void ApplyGeometry(const WindowGeometry& geometry) override;
-    void StartSound() override;
-    void InitImageResIds() override;
-    void InitTableLayout() override;
-    void SetLocation(const std::string& text, int fontSize) override;
-    void StartPeerLink(const std::string& serverHost, const std::string& account) override;
-    void SetStatusLine(const std::string& text) override;
-    void SetMainLoopRunning(bool on) override;
-    void ConnectDirect(const std::string& host, std::uint16_t port) override;
-    void ConnectViaProxy(const LinkSettings& settings) override;
-    void SetWindowCaption(const std::string& caption) override;
-    void ShowMinimised() override;
-    void InitPlayLayout() override;
-    bool InstallTableWndProc(const std::string& caption) override;
+    // Leaving on purpose (a timed demo run ends): the main loop stopped, so no
+    // link watch runs, and the game socket closed.
+    void StopLink();
 
-    // LobbyHost and ProxyHost.
-    void ShowMessage(const std::string& text) override;
-    bool SocketConnected() override;
-    void LeaveTable() override { session_.LeaveTable(); }
-    void ResetTable() override { session_.ResetTable(); }
-    void ResetStartButton() override;
-    // The window's own handling: the system commands restore and minimise.
-    std::uint32_t DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam) override;
-    void PostToHall(std::uint32_t msg) override;
-    void WriteLogin() override;
-    void DeliverGameBytes(const std::uint8_t* data, std::size_t size) override;
-
-    // Start-up and the lobby link.
-    void EndProcess() override { session_.EndProcess(); }
-
-    GameState& State() { return state_; }
-    const LinkSettings& Settings() const { return settings_; }
-    MainForm& Form() { return form_; }
-    MainLoop& Loop() { return loop_; }
-    CommandLink& Link() { return link_; }
-    GameSocket& Socket() { return Winsock1; }
-    Session& GetSession() { return session_; }
-    PeerVideo& Video() { return peerVideo_; }
-    TableWindowView& View() { return view_; }
-    // The chat's actions, for the button bar and the table's keys.
-    TableChat& Chat() { return chat_; }
-    LobbyLink& Lobby() { return lobbyLink_; }
-    ResultTableView& Results() { return results_; }
-    HandResult& GetHandResult() { return handResult_; }
-    ButtonBar& Bar() { return bar_; }
-    HoverPictures& Hover() { return hover_; }
-    AdvertBrowser& Advert() { return advert_; }
-    TableKeys& Keys() { return keys_; }
-    TableTimers& Timers() { return timers_; }
-    ExitWindows& Exits() { return exits_; }
-    RefusedPlayNotice& Notice() { return notice_; }
-    SoundSettings& SoundSettingsWindow() { return soundSettings_; }
+    ClientTestView Test();
 
 private:
-    // The game connection opened again for a reconnect, with start-up's settings.
-    class Relink final : public RelinkPort {
-    public:
-        explicit Relink(Client& client) : client_(client) {}
-        int ProxyType() const override { return client_.settings_.ProxyType; }
-        void CloseSocket() override { client_.Winsock1.Close(); }
-        void ConnectDirect() override;
-        void ConnectViaProxy() override;
-
-    private:
-        Client& client_;
-    };
-
+    // What the windows, the main loop and the lobby link report to the session, connected once it is built.
+    void ConnectReports();
     // The table window's unload, before the process ends: no lobby message any
     // more, sound, video and the other windows stopped and closed in order.
     void UnloadWindows();
+    // The pane bar's calls out of the table: the folder window and the music-box plug-in.
+    PaneBarHooks PaneHooks();
 
+    // --- the platform and the services
+    bool unloaded_ = false;
     GameState state_;
     LinkSettings settings_;
     std::string folder_;  // the runtime folder; empty when it was refused
-    MainForm form_{state_.View};
     TcpGameSocket Winsock1;
     SteadyClock clock_;
     QtVideoLibrary video_;
+    EndpointWindowPort windows_{folder_};
+    InstanceLock lock_;
+    WindowEndpoint tableEndpoint_;
+    TableSound sound_;
+    EventLoopWait wait_;
+    ServiceSoundSwitches soundSwitches_;
+    ServiceChatVoice chatVoice_;
+
+    // --- the windows
+    MainForm form_{state_.View};
+    ProcessControl process_{&form_};
     TableVideoPanes videoPanes_{form_, state_};
     PeerVideo peerVideo_{state_, video_, videoPanes_};
-    EndpointWindowPort windows_{folder_};
-    LobbyLink lobbyLink_{windows_, *this, state_, settings_};
-    GameProxySocket proxySocket_{Winsock1};
-    ProxyClient proxy_{proxySocket_, *this, state_};
-
-    // The session's ports.
-    TableWindowView view_{form_, state_};
+    ZoomWindows zooms_{form_, state_, peerVideo_.Video()};
     RefusedPlayNotice notice_{form_};
+    TableChat chat_{form_, state_.View, chatVoice_, QString(),
+                    QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini")};
+    TableWindowView view_{
+        form_, state_,
+        TableNeighbours{.Chat = &chat_, .Notice = &notice_, .Zooms = &zooms_, .Unload = [this] { UnloadWindows(); }}};
     HandTableView hand_{form_, state_, notice_};
-    TableSound sound_;
-    HallPort hall_{lobbyLink_, windows_};
-    ProcessControl process_;
-    GameConnection connection_{Winsock1, proxy_};
-    EventLoopWait wait_;
     AdvertBrowser advert_{form_, state_.View, AdvertBrowser::ProgramModulePath()};
     ExitWindows exits_{form_, form_.ResIds(), form_.pic1};
     TableTimers timers_;
-    Relink relink_{*this};
-    ServiceSoundSwitches soundSwitches_;
     SoundSettings soundSettings_{form_, *form_.pic1, form_.ResIds(), soundSwitches_, state_};
     ResultTableView results_{form_, state_};
-    bool unloaded_ = false;
-
-    // The session sends through the link, which is built first.
-    CommandLink link_{state_.Link, Winsock1};
-    Session session_{state_, link_, loop_,
-                     Ports{view_, view_, view_, sound_, hall_, process_, peerVideo_, connection_, wait_,
-                           secondaryWindows_, advert_, hand_, view_, results_, exits_, chat_, timers_, relink_}};
-    HandInput handInput_{form_, session_};
-    MainLoop loop_{state_, link_, Winsock1, clock_, session_};
-
-    // The table's chat.
-    ServiceChatVoice chatVoice_;
-    TableChat chat_;
-    TimerBong bong_{loop_};
-
-    // The end of a hand, the secondary windows, the button bar and the hover pictures.
-    HandResult handResult_{state_, loop_, session_.GetPorts(), results_, results_};
     TableSecondaryWindows secondaryWindows_{results_, chat_, soundSettings_, exits_, notice_};
+
+    // --- the link
+    CommandLink link_{state_.Link, Winsock1};
+    SessionLink sessionLink_;
+    MainLoop loop_{state_, link_, Winsock1, clock_, sessionLink_};
+    TimerBong bong_{loop_};
+    GameProxySocket proxySocket_{Winsock1};
+    ProxyHosting proxyHost_{process_, windows_, settings_, view_, Winsock1, loop_, link_};
+    ProxyClient proxy_{proxySocket_, proxyHost_, state_};
+    GameConnection connection_{Winsock1, proxy_};
+    GameConnector connector_{settings_, Winsock1, loop_, proxy_};
+    LobbyHosting lobbyHost_{process_, Winsock1, view_, connector_};
+    LobbyLink lobbyLink_{windows_, lobbyHost_, state_, settings_};
+    HallPort hall_{lobbyLink_, windows_};
+    GameRelink relink_{settings_, Winsock1, loop_, proxy_};
+
+    // --- the session, each port named by the object that implements it
+    Session session_{state_, link_, loop_,
+                     Ports{.Table = view_,
+                           .Cards = view_,
+                           .Animation = view_,
+                           .Sound = sound_,
+                           .Lobby = hall_,
+                           .Process = process_,
+                           .Video = peerVideo_,
+                           .Connection = connection_,
+                           .Wait = wait_,
+                           .Windows = secondaryWindows_,
+                           .Advert = advert_,
+                           .Hand = hand_,
+                           .Seats = view_,
+                           .Results = results_,
+                           .Exits = exits_,
+                           .Chat = chat_,
+                           .Timers = timers_,
+                           .Relink = relink_}};
+    HandResult handResult_{state_, loop_, session_.GetPorts(), results_, results_};
+
+    // --- what the player does, to the session
+    HandInput handInput_{form_, session_};
     TableBarNeighbours neighbours_{chat_, soundSettings_};
     ButtonBar bar_{session_.Context(), results_, neighbours_};
     HoverPictures hover_{form_, state_.View, [this] { results_.HidePlayerCard(); }};
-
-    InstanceLock lock_;
-    WindowEndpoint tableEndpoint_;
-    StartupSequence startup_{*this, state_, settings_};
     TableKeys keys_{form_, state_.View, session_, chat_};
-    QSize screen_;
-    bool starting_ = false;
 
-    // Around the video panes: the zoom windows, the music-box plug-in and the
-    // pane buttons (the card over a pane is the portraits' card).
-    ZoomWindows zooms_{form_, state_, peerVideo_.Video()};
-    TablePluginHost pluginHost_;
-    std::unique_ptr<PaneBar> paneBar_;
+    // --- start-up
+    StartupHosting startupHost_{StartupHosting::Parts{.State = state_,
+                                                      .Settings = settings_,
+                                                      .Folder = folder_,
+                                                      .Lock = lock_,
+                                                      .TableEndpoint = tableEndpoint_,
+                                                      .Process = process_,
+                                                      .GameSession = session_,
+                                                      .Connector = connector_,
+                                                      .Lobby = lobbyLink_,
+                                                      .Form = form_,
+                                                      .View = view_,
+                                                      .VideoLibrary = video_,
+                                                      .Video = peerVideo_}};
+    StartupSequence startup_{startupHost_, state_, settings_};
+
+    // --- around the video panes: the music-box plug-in and the pane buttons
+    // (the card over a pane is the portraits' card).
+    TablePluginHost pluginHost_{&form_,
+                                [this] { return windows_.PostMessage(kPluginWindowTitle, kPluginSignalMessage, 0, 0); },
+                                [] { StopWave(); }};
+    PaneBar paneBar_{form_, state_, peerVideo_, zooms_, results_, PaneHooks()};
 
     // The table window's own state changes, last: they reach everything above.
-    std::unique_ptr<TableWindowWatch> windowWatch_;
-
-public:
-    ZoomWindows& Zooms() { return zooms_; }
-    PaneBar& Bars() { return *paneBar_; }
-    TablePluginHost& Plugin() { return pluginHost_; }
+    std::unique_ptr<TableWindowWatch> windowWatch_ = std::make_unique<TableWindowWatch>(
+        form_, TableWindowEvents{[this] { session_.TableMinimised(); }, [this] { session_.TableRestored(); },
+                                 [this] { session_.TableUnloaded(); }});
 };
 
 }  // namespace qintar

@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
     if (client.Start(line) == qintar::StartupOutcome::Ended) return 0;
     if (const char* seconds = std::getenv("QINTAR_RUN_SECONDS")) {
         QTimer::singleShot(std::atoi(seconds) * 1000, &app, [&] {
-            client.Loop().Stop();  // leaving on purpose: no link watch
-            client.Socket().Close();
+            client.StopLink();
             app.quit();
         });
     }

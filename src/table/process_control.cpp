@@ -35,11 +35,12 @@ void ShowNoticeBox(const std::string& text, std::function<void()> closed, QWidge
     box->show();
 }
 
-ProcessControl::ProcessControl()
+ProcessControl::ProcessControl(QWidget* owner)
     : end_([] {
           std::fflush(nullptr);
           std::_Exit(0);
-      }) {}
+      }),
+      owner_(owner) {}
 
 void ProcessControl::EndProcess() {
     if (end_) end_();

@@ -23,21 +23,20 @@ void ShowNoticeBox(const std::string& text, std::function<void()> closed, QWidge
 
 class ProcessControl final : public ProcessPort {
 public:
-    // The default end flushes the output and exits at once.
-    ProcessControl();
+    // owner: the table window, which the message boxes stay in front of. The
+    // default end flushes the output and exits at once.
+    explicit ProcessControl(QWidget* owner);
     void EndProcess() override;
     void MessageBox(const std::string& text, const std::string& title) override { ShowMessageBox(text, title, owner_); }
     void ShowNotice(const std::string& text, std::function<void()> closed) override {
         ShowNoticeBox(text, std::move(closed), owner_);
     }
-    // The table window, which the message boxes stay in front of.
-    void SetOwnerWindow(QWidget* owner) { owner_ = owner; }
     // How the process ends; tests replace it.
     void SetProcessEnd(std::function<void()> end) { end_ = std::move(end); }
 
 private:
     std::function<void()> end_;
-    QWidget* owner_ = nullptr;
+    QWidget* owner_;
 };
 
 }  // namespace qintar

@@ -27,9 +27,28 @@ inline constexpr const char* kRefusedPlayText = "不能这样出牌！";
 inline const QColor kCountdownGreen(0, 255, 0);
 inline const QColor kCountdownRed(255, 0, 0);
 
+// The windows beside the table that the view reaches, none owned; each may be absent.
+struct TableNeighbours {
+    // The table's chat, whose history leaving the table empties and whose
+    // speech bubbles float over the table.
+    TableChat* Chat = nullptr;
+    // The refused-play notice `ChuPai`; without one the status line tells it.
+    RefusedPlayNotice* Notice = nullptr;
+    // The video zoom windows, which float over the table.
+    ZoomWindows* Zooms = nullptr;
+    // The program's orderly close of the window and its neighbours.
+    std::function<void()> Unload;
+};
+
 class TableWindowView final : public TableView, public CardView, public AnimationPort, public SeatView {
 public:
-    TableWindowView(MainForm& form, GameState& state) : form_(form), state_(state) {}
+    TableWindowView(MainForm& form, GameState& state, TableNeighbours neighbours = {})
+        : form_(form),
+          state_(state),
+          chat_(neighbours.Chat),
+          notice_(neighbours.Notice),
+          zooms_(neighbours.Zooms),
+          unload_(std::move(neighbours.Unload)) {}
 
     // TableView: the countdown `Number` beside `Time_Img`, the decision buttons `img_oper1`, the play buttons
     // `Operation`, the bar `AnNiu` and the status lines `Sysmsg`.
@@ -57,15 +76,6 @@ public:
     void SetPlayerVisible(bool visible) override { form_.GIFplayer->setVisible(visible); }
     bool PlayResAnimation(int resId, int loops) override;
 
-    // The table's chat, whose history leaving the table empties and whose
-    // speech bubbles float over the table; not owned.
-    void SetChat(TableChat* chat) { chat_ = chat; }
-    // The video zoom windows, which float over the table; not owned.
-    void SetZoomWindows(ZoomWindows* zooms) { zooms_ = zooms; }
-
-    // The refused-play notice `ChuPai`; without one the status line tells it.
-    void SetRefusedPlayNotice(RefusedPlayNotice* notice) { notice_ = notice; }
-
     // SeatView.
     bool SeatNamed(int view) const override;
     bool ReadyMarkShown(int view) const override;
@@ -86,18 +96,15 @@ public:
         if (unload_) unload_();
     }
 
-    // The program's orderly close of the window and its neighbours.
-    void SetUnload(std::function<void()> unload) { unload_ = std::move(unload); }
-
 private:
     static bool IsView(int view) { return view >= 0 && view < kViewSeats; }
     void ShowFace(ImageControl* picture, CardCode code);
 
     MainForm& form_;
     GameState& state_;
-    TableChat* chat_ = nullptr;
-    RefusedPlayNotice* notice_ = nullptr;
-    ZoomWindows* zooms_ = nullptr;
+    TableChat* chat_;
+    RefusedPlayNotice* notice_;
+    ZoomWindows* zooms_;
     std::function<void()> unload_;
 };
 

@@ -64,13 +64,13 @@ struct Table {
 
     Table() {
         client.SetProcessEnd([this] { ++ends; });
-        MainForm& form = client.Form();
+        MainForm& form = client.Test().Form;
         form.SizeToScreen(QSize(1024, 768));
         form.InitTableLayout();
         form.InitPlayLayout();
         form.NewGameReset();
         form.show();
-        GameState& gs = client.State();
+        GameState& gs = client.Test().State;
         gs.Link.LoggedIn = true;
         const char* names[] = {"阿丽", "老张", "小陈", "大卫", "伊娃"};
         for (int v = 0; v < kViewSeats; ++v) {
@@ -90,15 +90,15 @@ struct Table {
                                 [this](const WindowMessage& m) { toLobby.push_back(m); }));
     }
 
-    void Send(Command c) { client.GetSession().ProcessCommand(c); }
+    void Send(Command c) { client.Test().Session.ProcessCommand(c); }
     void Key(QWidget* target, Qt::Key key) {
         target->setFocus();
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &e);
     }
-    ImageControl* Bar(int button) { return client.Form().AnNiu[button]; }
-    QWidget* Talk() { return &client.Chat().TalkWindow(); }
-    QWidget* Phrases() { return &client.Chat().PhraseWindow(); }
+    ImageControl* Bar(int button) { return client.Test().Form.AnNiu[button]; }
+    QWidget* Talk() { return &client.Test().Chat.TalkWindow(); }
+    QWidget* Phrases() { return &client.Test().Chat.PhraseWindow(); }
 };
 
 TEST(ClientWindows, TheTableClosingAndEachAbortShowTheHandsTableOrTheSheet) {
@@ -117,9 +117,9 @@ TEST(ClientWindows, TheTableClosingAndEachAbortShowTheHandsTableOrTheSheet) {
     };
     for (const Case& c : cases) {
         Table t;
-        t.client.State().Hand.GameInProgress = true;
+        t.client.Test().State.Hand.GameInProgress = true;
         t.Send(c.command);
-        ResultTableView& results = t.client.Results();
+        ResultTableView& results = t.client.Test().Results;
         if (c.hero) {
             ASSERT_TRUE(results.HasHero()) << c.name;
             EXPECT_TRUE(results.Hero().isVisible()) << c.name;
@@ -127,16 +127,16 @@ TEST(ClientWindows, TheTableClosingAndEachAbortShowTheHandsTableOrTheSheet) {
             ASSERT_TRUE(results.HasScore()) << c.name;
             EXPECT_TRUE(results.Score().isVisible()) << c.name;
         }
-        ASSERT_NE(t.client.Exits().frmOtherExit(), nullptr) << c.name;
-        EXPECT_TRUE(t.client.Exits().frmOtherExit()->isVisible()) << c.name;
+        ASSERT_NE(t.client.Test().Exits.frmOtherExit(), nullptr) << c.name;
+        EXPECT_TRUE(t.client.Test().Exits.frmOtherExit()->isVisible()) << c.name;
         EXPECT_EQ(t.ends, 0) << c.name;
     }
 }
 
 TEST(ClientWindows, APaneShowsThePortraitsCardAndAMoveOverTheTableHidesIt) {
     Table t;
-    MainForm& form = t.client.Form();
-    ResultTableView& results = t.client.Results();
+    MainForm& form = t.client.Test().Form;
+    ResultTableView& results = t.client.Test().Results;
     // The portrait's card first, to learn where it stands.
     Move(form.Tou[2]);
     ASSERT_TRUE(results.HasInformation());
@@ -170,14 +170,14 @@ TEST(ClientWindows, APaneShowsThePortraitsCardAndAMoveOverTheTableHidesIt) {
 
 TEST(ClientWindows, HideHidesTheTableAndAllFiveSideWindows) {
     Table t;
-    MainForm& form = t.client.Form();
+    MainForm& form = t.client.Test().Form;
     Press(form.imgword1);  // the phrase window
     Press(t.Bar(BarChat));
     Press(t.Bar(BarSettings));
     Press(t.Bar(BarScore));
     Press(t.Bar(BarHistory));
-    ResultTableView& results = t.client.Results();
-    VosSet* settings = t.client.SoundSettingsWindow().Window();
+    ResultTableView& results = t.client.Test().Results;
+    VosSet* settings = t.client.Test().SoundSettings.Window();
     ASSERT_NE(settings, nullptr);
     const std::vector<std::pair<const char*, QWidget*>> windows = {{"Hero", &results.Hero()},
                                                                    {"Score", &results.Score()},
@@ -199,31 +199,31 @@ TEST(ClientWindows, HideHidesTheTableAndAllFiveSideWindows) {
 TEST(ClientWindows, ADealClosesAnOpenExitDialogAndLeavesAClosedOneAlone) {
     Table t;
     Press(t.Bar(BarExit));
-    ASSERT_NE(t.client.Exits().frmExit(), nullptr);
-    EXPECT_TRUE(t.client.Exits().frmExit()->isVisible());
+    ASSERT_NE(t.client.Test().Exits.frmExit(), nullptr);
+    EXPECT_TRUE(t.client.Test().Exits.frmExit()->isVisible());
     t.Send(Deal(DealtHand()));
-    EXPECT_EQ(t.client.Exits().frmExit(), nullptr);
+    EXPECT_EQ(t.client.Test().Exits.frmExit(), nullptr);
 
     // Shown and hidden again before the next deal: nothing to close.
     Press(t.Bar(BarExit));
     Press(t.Bar(BarExit));
-    ExitWindow* hidden = t.client.Exits().frmExit();
+    ExitWindow* hidden = t.client.Test().Exits.frmExit();
     ASSERT_NE(hidden, nullptr);
     t.Send(Deal(DealtHand()));
-    EXPECT_EQ(t.client.Exits().frmExit(), hidden);
+    EXPECT_EQ(t.client.Test().Exits.frmExit(), hidden);
     EXPECT_FALSE(hidden->isVisible());
 }
 
 TEST(ClientWindows, ConfirmingTheExitClosesTheBubblesAndHandsTheScreenToTheLobby) {
     Table t;
     t.OpenLobby();
-    t.client.Chat().Bubbles().CreateSpeakBox(t.client.Chat().BubbleFrame(), 2);
+    t.client.Test().Chat.Bubbles().CreateSpeakBox(t.client.Test().Chat.BubbleFrame(), 2);
     Press(t.Bar(BarExit));
-    ASSERT_NE(t.client.Exits().frmExit(), nullptr);
-    Press(t.client.Exits().frmExit()->pbCloseMe);
-    ASSERT_TRUE(WaitUntil([&] { return t.client.Exits().frmExit() == nullptr; }));
-    EXPECT_EQ(t.client.Chat().Bubbles().Find(2), nullptr);
-    EXPECT_TRUE(t.client.Form().isMinimized());
+    ASSERT_NE(t.client.Test().Exits.frmExit(), nullptr);
+    Press(t.client.Test().Exits.frmExit()->pbCloseMe);
+    ASSERT_TRUE(WaitUntil([&] { return t.client.Test().Exits.frmExit() == nullptr; }));
+    EXPECT_EQ(t.client.Test().Chat.Bubbles().Find(2), nullptr);
+    EXPECT_TRUE(t.client.Test().Form.isMinimized());
     t.lobby->ReadPending();
     const WindowMessage restore{kWmSysCommand, kScRestore, 0};
     EXPECT_NE(std::find(t.toLobby.begin(), t.toLobby.end(), restore), t.toLobby.end());
@@ -232,7 +232,7 @@ TEST(ClientWindows, ConfirmingTheExitClosesTheBubblesAndHandsTheScreenToTheLobby
 
 TEST(ClientWindows, TheWarningLineFollowsTheGameAtEveryShowingOfTheOneDialog) {
     Table t;
-    MainForm& form = t.client.Form();
+    MainForm& form = t.client.Test().Form;
     enum Way { ExitButton, EscKey, CloseButton };
     auto open = [&](Way way) {
         switch (way) {
@@ -256,11 +256,11 @@ TEST(ClientWindows, TheWarningLineFollowsTheGameAtEveryShowingOfTheOneDialog) {
     ExitWindow* dialog = nullptr;
     int i = 0;
     for (const Step& s : steps) {
-        GameState& gs = t.client.State();
+        GameState& gs = t.client.Test().State;
         gs.Hand.GameInProgress = s.game;
         gs.View.IsSpectator = s.spectator;
         open(s.way);
-        ExitWindow* shown = t.client.Exits().frmExit();
+        ExitWindow* shown = t.client.Test().Exits.frmExit();
         ASSERT_NE(shown, nullptr) << i;
         if (dialog == nullptr) dialog = shown;
         EXPECT_EQ(shown, dialog) << i;  // never built again between showings
@@ -277,7 +277,7 @@ TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
     for (const bool onTable : {true, false}) {
         Table t;
         t.OpenLobby();
-        MainForm& form = t.client.Form();
+        MainForm& form = t.client.Test().Form;
         Move(form.Tou[1]);
         Press(form.imgword1);
         Press(t.Bar(BarChat));
@@ -285,13 +285,13 @@ TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
         Press(t.Bar(BarExit));
         Press(t.Bar(BarHistory));
         Press(t.Bar(BarScore));
-        t.client.View().ShowRefusedPlay();
-        ResultTableView& results = t.client.Results();
-        RefusedPlayNotice& notice = t.client.Notice();
+        t.client.Test().View.ShowRefusedPlay();
+        ResultTableView& results = t.client.Test().Results;
+        RefusedPlayNotice& notice = t.client.Test().Notice;
         ASSERT_TRUE(results.HasInformation() && results.Information().isVisible());
         ASSERT_TRUE(notice.isVisible() && notice.TimerCount->isActive());
-        ASSERT_NE(t.client.Exits().frmExit(), nullptr);
-        VosSet* settings = t.client.SoundSettingsWindow().Window();
+        ASSERT_NE(t.client.Test().Exits.frmExit(), nullptr);
+        VosSet* settings = t.client.Test().SoundSettings.Window();
         ASSERT_NE(settings, nullptr);
 
         t.Key(onTable ? static_cast<QWidget*>(form.pic1) : form.Chat, Qt::Key_F1);
@@ -303,16 +303,16 @@ TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
         if (onTable) {
             // Closed: their state goes, the next showing loads them afresh.
             EXPECT_FALSE(results.HasInformation());
-            EXPECT_EQ(t.client.SoundSettingsWindow().Window(), nullptr);
-            EXPECT_EQ(t.client.Exits().frmExit(), nullptr);
+            EXPECT_EQ(t.client.Test().SoundSettings.Window(), nullptr);
+            EXPECT_EQ(t.client.Test().Exits.frmExit(), nullptr);
             EXPECT_FALSE(notice.TimerCount->isActive());
         } else {
             ASSERT_TRUE(results.HasInformation());
             EXPECT_FALSE(results.Information().isVisible());
-            EXPECT_EQ(t.client.SoundSettingsWindow().Window(), settings);
+            EXPECT_EQ(t.client.Test().SoundSettings.Window(), settings);
             EXPECT_FALSE(settings->isVisible());
-            ASSERT_NE(t.client.Exits().frmExit(), nullptr);
-            EXPECT_FALSE(t.client.Exits().frmExit()->isVisible());
+            ASSERT_NE(t.client.Test().Exits.frmExit(), nullptr);
+            EXPECT_FALSE(t.client.Test().Exits.frmExit()->isVisible());
         }
         EXPECT_TRUE(form.isMinimized());
         EXPECT_EQ(t.ends, 0);
@@ -321,7 +321,7 @@ TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
 
 TEST(ClientWindows, AltThenCPutsTheHistoryAtItsScreenPoint) {
     Table t;
-    MainForm& form = t.client.Form();
+    MainForm& form = t.client.Test().Form;
     form.move(40, 30);  // the point does not follow the window's own place
     t.Key(form.pic1, Qt::Key_Alt);
     t.Key(form.pic1, Qt::Key_C);
@@ -333,7 +333,7 @@ TEST(ClientWindows, AltThenCPutsTheHistoryAtItsScreenPoint) {
 TEST(ClientWindows, AnotherSeatsPlaySoundsAndAGuardCardShowsItsCountAfterTheAnimation) {
     Table t;
     SoundOn = true;
-    MainForm& form = t.client.Form();
+    MainForm& form = t.client.Test().Form;
     t.Send(Deal(DealtHand()));
     form.TimerJiePai->stop();
     t.Send(Play(kView2, kView3, 1, {CardCode::Make(9, 8, 90)}));
@@ -349,7 +349,7 @@ TEST(ClientWindows, AnotherSeatsPlaySoundsAndAGuardCardShowsItsCountAfterTheAnim
         bool label, badge;
     };
     for (const Case c : {Case{2, true, false}, Case{1, false, true}}) {
-        t.client.State().Seats[3].CardCount = c.held;
+        t.client.Test().State.Seats[3].CardCount = c.held;
         bool sawAnimation = false, labelDuring = true, badgeDuring = true;
         QTimer::singleShot(0, [&] {
             sawAnimation = form.GIFplayer->isVisibleTo(&form);
@@ -382,17 +382,17 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
     for (const Case& c : cases) {
         Table t;
         t.OpenLobby();
-        MainForm& form = t.client.Form();
+        MainForm& form = t.client.Test().Form;
         if (std::string(c.name) == "restored") {
             form.showMinimized();
             ASSERT_TRUE(WaitUntil([&] { return form.isMinimized(); }));
         }
-        GameState& gs = t.client.State();
+        GameState& gs = t.client.Test().State;
         gs.View.NoPopups = gs.View.BossKeyMode = gs.View.HideAllUsed = true;
         gs.Hand.TurnSeconds = 0;
         gs.Hand.TimeoutCount = 3;
         gs.View.GameCount = 1;
-        t.client.Chat().Bubbles().CreateSpeakBox(t.client.Chat().BubbleFrame(), 2);
+        t.client.Test().Chat.Bubbles().CreateSpeakBox(t.client.Test().Chat.BubbleFrame(), 2);
         t.lobby->ReadPending();
         t.toLobby.clear();
 
@@ -406,7 +406,7 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
         EXPECT_EQ(gs.Hand.TurnSeconds, 15) << c.name;
         EXPECT_EQ(gs.Hand.TimeoutCount, 0) << c.name;
         // After a game the bubbles wait, hidden where they stood, for their next phrase.
-        frmSpeakBox* bubble = t.client.Chat().Bubbles().Find(2);
+        frmSpeakBox* bubble = t.client.Test().Chat.Bubbles().Find(2);
         ASSERT_NE(bubble, nullptr) << c.name;
         EXPECT_EQ(bubble->Alpha(), 0) << c.name;
         EXPECT_FALSE(bubble->isVisible()) << c.name;
@@ -416,13 +416,13 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
 
 TEST(ClientWindows, MinimisingClosesTheZoomWindowsAndTheSpeechBubbles) {
     Table t;
-    MainForm& form = t.client.Form();
-    t.client.Bars().ImCmdClick(1);  // the own zoom window
-    t.client.Chat().Bubbles().CreateSpeakBox(t.client.Chat().BubbleFrame(), 3);
-    ASSERT_TRUE(t.client.Zooms().Shown(0));
+    MainForm& form = t.client.Test().Form;
+    t.client.Test().PaneBars.ImCmdClick(1);  // the own zoom window
+    t.client.Test().Chat.Bubbles().CreateSpeakBox(t.client.Test().Chat.BubbleFrame(), 3);
+    ASSERT_TRUE(t.client.Test().Zooms.Shown(0));
     form.showMinimized();
-    ASSERT_TRUE(WaitUntil([&] { return t.client.Zooms().Window(0) == nullptr; }));
-    EXPECT_EQ(t.client.Chat().Bubbles().Find(3), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return t.client.Test().Zooms.Window(0) == nullptr; }));
+    EXPECT_EQ(t.client.Test().Chat.Bubbles().Find(3), nullptr);
     EXPECT_EQ(t.ends, 0);
 }
 

@@ -26,13 +26,13 @@ TEST(LongStay, FiveThousandCommandsInOneWriteAreAllHandledInOrderAndTheTableStay
     Client client;
     int ends = 0;
     client.SetProcessEnd([&] { ++ends; });
-    client.Form().SizeToScreen(QSize(1024, 768));
-    client.Form().InitTableLayout();
-    client.Form().InitPlayLayout();
+    client.Test().Form.SizeToScreen(QSize(1024, 768));
+    client.Test().Form.InitTableLayout();
+    client.Test().Form.InitPlayLayout();
 
     // The lines as they reach the history, one display line each.
     std::vector<std::string> seen;
-    QListWidget* history = client.Chat().TalkWindow().Text1;
+    QListWidget* history = client.Test().Chat.TalkWindow().Text1;
     QObject::connect(history->model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
         for (int row = first; row <= last; ++row) seen.push_back(history->item(row)->text().toStdString());
     });
@@ -46,14 +46,14 @@ TEST(LongStay, FiveThousandCommandsInOneWriteAreAllHandledInOrderAndTheTableStay
     tools::ScriptedServer server;
     ASSERT_TRUE(server.Listen());
     server.Run(*steps);
-    client.ConnectDirect("127.0.0.1", server.Port());
-    ASSERT_TRUE(WaitUntil([&] { return client.Socket().State() == GameSocket::kConnected; }));
+    client.Test().StartupCalls.ConnectDirect("127.0.0.1", server.Port());
+    ASSERT_TRUE(WaitUntil([&] { return client.Test().Socket.State() == GameSocket::kConnected; }));
 
     bool ringFilled = false;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            client.Loop().Tick();
-            ringFilled = ringFilled || client.Link().RecvRoom() == 0;
+            client.Test().Loop.Tick();
+            ringFilled = ringFilled || client.Test().Link.RecvRoom() == 0;
             return seen.size() >= kCommands || ends > 0;
         },
         600000))  // five thousand commands through a sanitized client on a busy machine
@@ -65,8 +65,8 @@ TEST(LongStay, FiveThousandCommandsInOneWriteAreAllHandledInOrderAndTheTableStay
 
     // Still at the table: connected, nothing ended.
     EXPECT_EQ(ends, 0);
-    EXPECT_EQ(client.Socket().State(), GameSocket::kConnected);
-    EXPECT_EQ(client.Link().RecvWaiting(), 0u);
+    EXPECT_EQ(client.Test().Socket.State(), GameSocket::kConnected);
+    EXPECT_EQ(client.Test().Link.RecvWaiting(), 0u);
     EXPECT_FALSE(server.Finished()) << server.Failure();
 }
 

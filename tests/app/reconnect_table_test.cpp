@@ -49,12 +49,12 @@ struct TableSnapshot {
 
 TableSnapshot Snapshot(Client& client) {
     TableSnapshot s;
-    const GameState& gs = client.State();
+    const GameState& gs = client.Test().State;
     for (int i = 0; i < gs.Seats[0].CardCount; ++i) s.ownHand.push_back(gs.Seats[0].Cards[i].Code.value);
     for (int v = 0; v < kViewSeats; ++v) {
         s.counts[v] = gs.Seats[v].CardCount;
         s.cardsLeft[v] = gs.Hand.CardsLeft[v];
-        s.names[v] = client.Form().Nid[v]->text().toStdString();
+        s.names[v] = client.Test().Form.Nid[v]->text().toStdString();
     }
     return s;
 }
@@ -80,7 +80,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     Client client;
     int ends = 0;
     client.SetProcessEnd([&] { ++ends; });
-    const GameState& gs = client.State();
+    const GameState& gs = client.Test().State;
 
     // Seated, dealt, and three plays made.
     play(parts[0]);
@@ -123,7 +123,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     // The lobby asks for the table's state: a game is in progress.
     lobby.ReadPending();
     toLobby.clear();
-    client.Lobby().TableWndProc(kHallMsgConnected, 0, 0);
+    client.Test().Lobby.TableWndProc(kHallMsgConnected, 0, 0);
     ASSERT_TRUE(WaitUntil([&] {
         lobby.ReadPending();
         return !toLobby.empty();
@@ -141,8 +141,8 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     EXPECT_FALSE(gs.Hand.GameInProgress);
     EXPECT_EQ(ends, 0);
 
-    client.Loop().Stop();
-    client.Socket().Close();
+    client.Test().Loop.Stop();
+    client.Test().Socket.Close();
     EXPECT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
 }

@@ -57,8 +57,7 @@ struct WiredTable {
         ResetTableState(state);
         form.InitTableLayout();
         form.InitPlayLayout();
-        view.SetChat(&chat);
-        view.SetRefusedPlayNotice(&notice);
+        chat.ConnectInput(session.Chat());
         session.SetHandResult(&handResult);
         session.SetRandom([] { return 0.5; });
     }
@@ -66,8 +65,11 @@ struct WiredTable {
     QString phraseFile_;
     GameState state;
     MainForm form{state.View};
-    TableWindowView view{form, state};
+    QuietVoice voice;
     RefusedPlayNotice notice{form};
+    TableChat chat{form, state.View, voice, QString(), phraseFile_};
+    TableWindowView view{form, state,
+                         TableNeighbours{.Chat = &chat, .Notice = &notice, .Zooms = nullptr, .Unload = nullptr}};
     HandTableView hand{form, state, notice};
     ExitWindows exits{form, form.ResIds(), form.pic1};
     ResultTableView results{form, state};
@@ -78,15 +80,29 @@ struct WiredTable {
     TableVideoPanes panes{form, state};
     PeerVideo video{state, library, panes};
     QuietPorts quiet;  // nothing reaches outside the process
-    QuietVoice voice;
     QuietSocket socket;
     FixedClock clock;
     CommandLink link{state.Link, socket};
-    Session session{state, link, loop,
-                    Ports{view, view, view, quiet, quiet, quiet, video, quiet, quiet, secondary, quiet, hand, view,
-                          results, exits, chat, timers, quiet}};
-    TableChat chat{form, state.View, session.Chat(), voice, QString(), phraseFile_};
     TableSecondaryWindows secondary{results, chat, settings, exits, notice};
+    Session session{state, link, loop,
+                    Ports{.Table = view,
+                          .Cards = view,
+                          .Animation = view,
+                          .Sound = quiet,
+                          .Lobby = quiet,
+                          .Process = quiet,
+                          .Video = video,
+                          .Connection = quiet,
+                          .Wait = quiet,
+                          .Windows = secondary,
+                          .Advert = quiet,
+                          .Hand = hand,
+                          .Seats = view,
+                          .Results = results,
+                          .Exits = exits,
+                          .Chat = chat,
+                          .Timers = timers,
+                          .Relink = quiet}};
     MainLoop loop{state, link, socket, clock, session};
     HandResult handResult{state, loop, session.GetPorts(), results, results};
 };

@@ -48,8 +48,24 @@ void WriteGbkFile(const QString& path, const QString& text) {
 }
 
 Ports WithChat(const Ports& p, ChatPort* chat) {
-    return Ports{p.Table,   p.Cards,  p.Animation, p.Sound, p.Lobby,   p.Process, p.Video, p.Connection, p.Wait,
-                 p.Windows, p.Advert, p.Hand,      p.Seats, p.Results, p.Exits,   *chat,   p.Timers,     p.Relink};
+    return Ports{.Table = p.Table,
+                 .Cards = p.Cards,
+                 .Animation = p.Animation,
+                 .Sound = p.Sound,
+                 .Lobby = p.Lobby,
+                 .Process = p.Process,
+                 .Video = p.Video,
+                 .Connection = p.Connection,
+                 .Wait = p.Wait,
+                 .Windows = p.Windows,
+                 .Advert = p.Advert,
+                 .Hand = p.Hand,
+                 .Seats = p.Seats,
+                 .Results = p.Results,
+                 .Exits = p.Exits,
+                 .Chat = *chat,
+                 .Timers = p.Timers,
+                 .Relink = p.Relink};
 }
 
 struct ChatFixture {
@@ -63,7 +79,7 @@ struct ChatFixture {
     Session session{state, link, loop, WithChat(services.AsPorts(), &chat)};
     CommandLink link{state.Link, socket};
     MainLoop loop{state, link, socket, clock, session};
-    TableChat chat{form, state.View, session.Chat(), voice, QStringLiteral("/snd/"), PhraseFile()};
+    TableChat chat{form, state.View, voice, QStringLiteral("/snd/"), PhraseFile()};
 
     QString PhraseFile() {
         const QString path = dir.filePath(QStringLiteral("chat.ini"));
@@ -75,6 +91,7 @@ struct ChatFixture {
     }
 
     explicit ChatFixture(QSize screen = {1024, 768}) {
+        chat.ConnectInput(session.Chat());
         form.SizeToScreen(screen);
         form.InitTableLayout();
         form.InitPlayLayout();

@@ -36,9 +36,25 @@ struct SeatedTable {
     FakeGameSocket socket;
     ManualClock clock;
     CommandLink link{state.Link, socket};
-    Session session{
-        state, link, loop,
-        Ports{view, view, view, rec, rec, rec, rec, rec, rec, rec, rec, rec, view, rec, exits, rec, rec, rec}};
+    Session session{state, link, loop,
+                    Ports{.Table = view,
+                          .Cards = view,
+                          .Animation = view,
+                          .Sound = rec,
+                          .Lobby = rec,
+                          .Process = rec,
+                          .Video = rec,
+                          .Connection = rec,
+                          .Wait = rec,
+                          .Windows = rec,
+                          .Advert = rec,
+                          .Hand = rec,
+                          .Seats = view,
+                          .Results = rec,
+                          .Exits = exits,
+                          .Chat = rec,
+                          .Timers = rec,
+                          .Relink = rec}};
     MainLoop loop{state, link, socket, clock, session};
 
     SeatedTable() {

@@ -38,12 +38,14 @@ public:
     void PlayOwnClip(const QString&) override {}
 };
 
-// The session's chat and the chat windows, each handed the other.
+// The chat windows and the session's chat over them, which they report to.
 struct ShotChat {
     ShotChat(GameState& state, CommandLink& link, MainForm& form, ChatVoice& voice, const QString& phrases)
-        : session(state, link, windows), windows(form, state.View, session, voice, QString(), phrases) {}
-    ChatSession session;
+        : windows(form, state.View, voice, QString(), phrases), session(state, link, windows) {
+        windows.ConnectInput(session);
+    }
     TableChat windows;
+    ChatSession session;
 };
 
 constexpr std::uint8_t kMaskOfView[5] = {4, 8, 16, 1, 2};

@@ -36,14 +36,8 @@ void ServiceChatVoice::PlayOwnClip(const QString& path) {
     SetWaveVolume(3000);
 }
 
-TableChat::TableChat(MainForm& form, TableViewState& state, ChatInput& input, ChatVoice& voice, QString soundDir,
-                     QString phraseFile)
-    : form_(form),
-      state_(state),
-      input_(input),
-      voice_(voice),
-      soundDir_(std::move(soundDir)),
-      phraseFile_(std::move(phraseFile)) {
+TableChat::TableChat(MainForm& form, TableViewState& state, ChatVoice& voice, QString soundDir, QString phraseFile)
+    : form_(form), state_(state), voice_(voice), soundDir_(std::move(soundDir)), phraseFile_(std::move(phraseFile)) {
     TimerChat = new QTimer(this);
     TimerChat->setInterval(kChatWaitMs);
     TimerChat->setSingleShot(true);
@@ -136,7 +130,7 @@ void TableChat::PlayOwnClip(const std::string& clip) { voice_.PlayOwnClip(VoiceP
 // --- the chat box --------------------------------------------------------------------------------------------------
 
 void TableChat::ComposeAndSend(const QString& text) {
-    if (!input_.SendTypedLine(Utf8(text), ChatWhisper{WhisperPrefix, WhisperTarget})) return;
+    if (input_ == nullptr || !input_->SendTypedLine(Utf8(text), ChatWhisper{WhisperPrefix, WhisperTarget})) return;
     WhisperPrefix.clear();
     form_.Chat->clear();
 }
@@ -182,7 +176,7 @@ void TableChat::TimerChatTimer() {
 }
 
 void TableChat::TouClick(int view) {
-    const std::optional<ChatWhisper> whisper = input_.WhisperTo(view);
+    const std::optional<ChatWhisper> whisper = input_ != nullptr ? input_->WhisperTo(view) : std::nullopt;
     if (!whisper) return;
     QLineEdit* box = form_.Chat;
     ChatRest = Utf8(box->text());
@@ -237,8 +231,9 @@ void TableChat::PhraseDoubleClick(int kind, int row) {
     QListWidget* list = PhraseWindow().List(kind);
     if (list == nullptr || list->count() == 0 || row < 0 || row >= list->count()) return;
     QListWidgetItem* item = list->item(row);
-    input_.SendPhrase(kind, row, Utf8(item->text()), item->data(Qt::UserRole).toInt(), Utf8(form_.Chat->text()),
-                      ChatWhisper{WhisperPrefix, WhisperTarget});
+    if (input_ == nullptr) return;
+    input_->SendPhrase(kind, row, Utf8(item->text()), item->data(Qt::UserRole).toInt(), Utf8(form_.Chat->text()),
+                       ChatWhisper{WhisperPrefix, WhisperTarget});
     form_.Chat->clear();
     WhisperPrefix.clear();
     PhraseWindow().hide();

@@ -44,9 +44,12 @@ class TableChat final : public QObject, public ChatPort, public ChatActions, pub
     Q_OBJECT
 public:
     // soundDir: the folder of the voice clips, ending in '/'; phraseFile: chat.ini.
-    TableChat(MainForm& form, TableViewState& state, ChatInput& input, ChatVoice& voice, QString soundDir,
-              QString phraseFile);
+    TableChat(MainForm& form, TableViewState& state, ChatVoice& voice, QString soundDir, QString phraseFile);
     ~TableChat() override;
+
+    // Where what the player types or chooses goes; until then it goes nowhere.
+    // The session is built over the windows, so the program connects it afterwards.
+    void ConnectInput(ChatInput& input) { input_ = &input; }
 
     // ChatPort.
     void ShowChatLine(const std::string& line, const std::string& statusText) override;
@@ -110,7 +113,7 @@ private:
 
     MainForm& form_;
     TableViewState& state_;
-    ChatInput& input_;
+    ChatInput* input_ = nullptr;
     ChatVoice& voice_;
     QString soundDir_;
     QString phraseFile_;

@@ -1,0 +1,129 @@
+#include "app/client_hosts.h"
+
+#include "services/image_res_ids.h"
+#include "services/sound.h"
+#include "session/resets.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <stdexcept>
+
+namespace qintar {
+
+namespace {
+
+void SetRunning(MainLoop& loop, bool on) {
+    if (on) {
+        loop.Start();
+    } else {
+        loop.Stop();
+    }
+}
+
+}  // namespace
+
+// --- the game connection -------------------------------------------------------------------------------------------
+
+void GameConnector::ConnectDirect(const std::string& host, std::uint16_t port) {
+    if (starting_) loop_.LoginPacket() = settings_.LoginPacket;
+    socket_.Connect(host, port);  // drops an earlier connection first
+}
+
+void GameConnector::ConnectViaProxy(const LinkSettings& settings) {
+    if (starting_) loop_.LoginPacket() = settings_.LoginPacket;
+    proxy_.ConnectViaProxy(ProxyTargetOf(settings));
+}
+
+void GameConnector::SetMainLoopRunning(bool on) { SetRunning(loop_, on); }
+
+// --- the lobby link --------------------------------------------------------------------------------------------------
+
+void LobbyHosting::EndProcess() {
+    if (session_ != nullptr) session_->EndProcess();
+}
+
+void LobbyHosting::LeaveTable() {
+    if (session_ != nullptr) session_->LeaveTable();
+}
+
+void LobbyHosting::ResetTable() {
+    if (session_ != nullptr) session_->ResetTable();
+}
+
+void LobbyHosting::ResetStartButton() {
+    view_.ShowBarPicture(2, 4);  // 开始
+    view_.HideCountdown();
+}
+
+std::uint32_t LobbyHosting::DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t /*lParam*/) {
+    if (msg == kWmSysCommand && wParam == kScRestore) view_.ShowNormal();
+    if (msg == kWmSysCommand && wParam == kScMinimize) view_.MinimizeTable();
+    return 0;
+}
+
+// --- the SOCKS5 client -----------------------------------------------------------------------------------------------
+
+void ProxyHosting::SetMainLoopRunning(bool on) { SetRunning(loop_, on); }
+
+// --- start-up --------------------------------------------------------------------------------------------------------
+
+bool StartupHosting::OtherCopyRunning() {
+    if (p_.Folder.empty()) throw std::runtime_error("no runtime folder");
+    return !p_.Lock.TryLock(p_.Folder);
+}
+
+void StartupHosting::ShowMessage(const std::string& text, const std::string& title) {
+    p_.Process.MessageBox(text, title);
+}
+
+bool StartupHosting::RestoreHall(const std::string& hallTitle) {
+    p_.Settings.HallTitle = hallTitle;
+    return p_.Lobby.RestoreHall();
+}
+
+void StartupHosting::ScreenSize(int& width, int& height) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    screen_ = screen != nullptr ? screen->size() : QSize(1024, 768);
+    width = screen_.width();
+    height = screen_.height();
+}
+
+void StartupHosting::ApplyGeometry(const WindowGeometry& /*geometry*/) {
+    // The window works the same geometry out from the screen it was given.
+    p_.Form.SizeToScreen(screen_);
+}
+
+void StartupHosting::StartSound() {
+    MusicOn = SoundOn = SoundDeviceOn = true;
+    InitSoundPaths();
+    if (!SoundDeviceOn) return;
+    qintar::StartSound(
+        SoundFiles[1]);  // InitSound, StopWave, PlayWave(loop) and SetWaveVolume(3000), off the window thread
+}
+
+void StartupHosting::InitImageResIds() { p_.Form.SetImageResIds(qintar::InitImageResIds(p_.State.View.ScreenScaleX)); }
+
+void StartupHosting::InitTableLayout() {
+    ResetTableState(p_.State);
+    p_.Form.InitTableLayout();
+}
+
+void StartupHosting::StartPeerLink(const std::string& serverHost, const std::string& /*account*/) {
+    // The relay login uses the account start-up stored in Seats[0].
+    p_.VideoLibrary.SetLoginTicket(p_.Settings.LoginTicket);
+    p_.Video.StartPeerLink(serverHost);
+}
+
+void StartupHosting::InitPlayLayout() {
+    p_.Form.InitPlayLayout();
+    p_.Video.StartOwnCamera(true);
+}
+
+bool StartupHosting::InstallTableWndProc(const std::string& caption) {
+    if (p_.Folder.empty()) return false;
+    return p_.TableEndpoint.Open(p_.Folder, caption,
+                                 [this](const WindowMessage& m) { p_.Lobby.TableWndProc(m.Msg, m.WParam, m.LParam); });
+}
+
+}  // namespace qintar

@@ -1,0 +1,202 @@
+// What start-up, the lobby link, the SOCKS5 client and the main loop ask of
+// the program, each forwarded to the object that does the work. The program
+// builds them beside what they forward to; the two whose calls reach the
+// session (the main loop's and the lobby's) are attached to it once it is built.
+#pragma once
+
+#include "core/game_state.h"
+#include "link/command_link.h"
+#include "link/link_client.h"
+#include "link/lobby/lobby_link.h"
+#include "link/main_loop.h"
+#include "link/proxy/proxy_client.h"
+#include "link/startup/link_settings.h"
+#include "link/startup/startup_sequence.h"
+#include "platform/endpoints/instance_lock.h"
+#include "platform/endpoints/window_endpoint.h"
+#include "platform/tcp_game_socket.h"
+#include "session/session.h"
+#include "table/main_form.h"
+#include "table/process_control.h"
+#include "table/table_view.h"
+#include "video/library/qt_video_library.h"
+#include "video/peer/peer_video.h"
+
+#include <QSize>
+
+#include <cstdint>
+#include <string>
+
+namespace qintar {
+
+// The game socket as the SOCKS5 client drives it.
+class GameProxySocket final : public ProxySocket {
+public:
+    explicit GameProxySocket(GameSocket& socket) : socket_(socket) {}
+    void ConnectToHost(const std::string& host, std::uint16_t port) override { socket_.Connect(host, port); }
+    void Write(const std::uint8_t* data, std::size_t size) override { socket_.SendData({data, size}); }
+    void Close() override { socket_.Close(); }
+
+private:
+    GameSocket& socket_;
+};
+
+// The main loop's calls, for the session. The loop is built before the
+// session (the session stops and halts it); until the session is attached a
+// tick does nothing, and no tick runs before start-up starts the loop.
+class SessionLink final : public LinkClient {
+public:
+    void Attach(Session& session) { session_ = &session; }
+
+    void ProcessCommand(Command& cmd) override {
+        if (session_ != nullptr) session_->ProcessCommand(cmd);
+    }
+    bool Busy() const override { return session_ != nullptr && session_->Busy(); }
+    void PostToHall(std::uint32_t msg) override {
+        if (session_ != nullptr) session_->PostToHall(msg);
+    }
+    bool SilenceTimedOut() override { return session_ != nullptr && session_->SilenceTimedOut(); }
+    bool LinkDown() override { return session_ != nullptr && session_->LinkDown(); }
+    void BlinkStep() override {
+        if (session_ != nullptr) session_->BlinkStep();
+    }
+    void DecisionStep() override {
+        if (session_ != nullptr) session_->DecisionStep();
+    }
+    void PlayStep() override {
+        if (session_ != nullptr) session_->PlayStep();
+    }
+    void ReadyStep() override {
+        if (session_ != nullptr) session_->ReadyStep();
+    }
+
+private:
+    Session* session_ = nullptr;
+};
+
+// Opening the game connection, for start-up and for the lobby's connect order.
+class GameConnector final : public ConnectionHost {
+public:
+    GameConnector(const LinkSettings& settings, GameSocket& socket, MainLoop& loop, ProxyClient& proxy)
+        : settings_(settings), socket_(socket), loop_(loop), proxy_(proxy) {}
+
+    // While start-up runs, a connect gives the main loop start-up's login command.
+    void SetStarting(bool on) { starting_ = on; }
+
+    void ConnectDirect(const std::string& host, std::uint16_t port) override;
+    void ConnectViaProxy(const LinkSettings& settings) override;
+    void SetMainLoopRunning(bool on) override;
+
+private:
+    const LinkSettings& settings_;
+    GameSocket& socket_;
+    MainLoop& loop_;
+    ProxyClient& proxy_;
+    bool starting_ = false;
+};
+
+// The lobby link's calls. Its orders that leave or reset the table go to the
+// session, attached once it is built (the session's lobby port is the lobby link).
+class LobbyHosting final : public LobbyHost {
+public:
+    LobbyHosting(ProcessPort& process, GameSocket& socket, TableWindowView& view, ConnectionHost& connector)
+        : process_(process), socket_(socket), view_(view), connector_(connector) {}
+    void Attach(Session& session) { session_ = &session; }
+
+    void ShowMessage(const std::string& text) override { process_.MessageBox(text, ""); }
+    void EndProcess() override;
+    bool SocketConnected() override { return socket_.State() == GameSocket::kConnected; }
+    void LeaveTable() override;
+    void ResetTable() override;
+    void ResetStartButton() override;
+    // The window's own handling: the system commands restore and minimise.
+    std::uint32_t DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam) override;
+    void ConnectDirect(const std::string& host, std::uint16_t port) override { connector_.ConnectDirect(host, port); }
+    void ConnectViaProxy(const LinkSettings& settings) override { connector_.ConnectViaProxy(settings); }
+    void SetMainLoopRunning(bool on) override { connector_.SetMainLoopRunning(on); }
+
+private:
+    ProcessPort& process_;
+    GameSocket& socket_;
+    TableWindowView& view_;
+    ConnectionHost& connector_;
+    Session* session_ = nullptr;
+};
+
+// The SOCKS5 client's calls.
+class ProxyHosting final : public ProxyHost {
+public:
+    ProxyHosting(ProcessPort& process, WindowPort& windows, const LinkSettings& settings, TableWindowView& view,
+                 GameSocket& socket, MainLoop& loop, CommandLink& link)
+        : process_(process),
+          windows_(windows),
+          settings_(settings),
+          view_(view),
+          socket_(socket),
+          loop_(loop),
+          link_(link) {}
+
+    void ShowMessage(const std::string& text) override { process_.MessageBox(text, ""); }
+    // As the lobby link posts, which is built after the SOCKS5 client.
+    void PostToHall(std::uint32_t msg) override { windows_.PostMessage(settings_.HallTitle, msg, 0, 0); }
+    void SetStatusLine(const std::string& text) override { view_.SetStatusLine(0, text); }
+    void WriteLogin() override { socket_.SendData(loop_.LoginPacket()); }
+    void SetMainLoopRunning(bool on) override;
+    void DeliverGameBytes(const std::uint8_t* data, std::size_t size) override { link_.DataArrival({data, size}); }
+
+private:
+    ProcessPort& process_;
+    WindowPort& windows_;
+    const LinkSettings& settings_;
+    TableWindowView& view_;
+    GameSocket& socket_;
+    MainLoop& loop_;
+    CommandLink& link_;
+};
+
+// Start-up's calls, built last: everything they reach is built by then.
+class StartupHosting final : public StartupHost {
+public:
+    struct Parts {
+        GameState& State;
+        LinkSettings& Settings;
+        const std::string& Folder;  // the runtime folder; empty when it was refused
+        InstanceLock& Lock;
+        WindowEndpoint& TableEndpoint;
+        ProcessPort& Process;
+        Session& GameSession;
+        GameConnector& Connector;
+        LobbyLink& Lobby;
+        MainForm& Form;
+        TableWindowView& View;
+        QtVideoLibrary& VideoLibrary;
+        PeerVideo& Video;
+    };
+    explicit StartupHosting(Parts parts) : p_(parts) {}
+
+    bool OtherCopyRunning() override;
+    void ShowMessage(const std::string& text, const std::string& title) override;
+    void EndProcess() override { p_.GameSession.EndProcess(); }
+    bool RestoreHall(const std::string& hallTitle) override;
+    void ScreenSize(int& width, int& height) override;
+    void ApplyGeometry(const WindowGeometry& geometry) override;
+    void StartSound() override;
+    void InitImageResIds() override;
+    void InitTableLayout() override;
+    void SetLocation(const std::string& text, int fontSize) override { p_.View.SetLocation(text, fontSize); }
+    void StartPeerLink(const std::string& serverHost, const std::string& account) override;
+    void SetStatusLine(const std::string& text) override { p_.View.SetStatusLine(0, text); }
+    void SetMainLoopRunning(bool on) override { p_.Connector.SetMainLoopRunning(on); }
+    void ConnectDirect(const std::string& host, std::uint16_t port) override { p_.Connector.ConnectDirect(host, port); }
+    void ConnectViaProxy(const LinkSettings& settings) override { p_.Connector.ConnectViaProxy(settings); }
+    void SetWindowCaption(const std::string& caption) override { p_.View.SetCaption(caption); }
+    void ShowMinimised() override { p_.View.MinimizeTable(); }
+    void InitPlayLayout() override;
+    bool InstallTableWndProc(const std::string& caption) override;
+
+private:
+    Parts p_;
+    QSize screen_;
+};
+
+}  // namespace qintar
