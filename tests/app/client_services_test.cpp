@@ -28,15 +28,15 @@ class ClientServices : public ::testing::Test {
 protected:
     void SetUp() override {
         client.SetProcessEnd([this] { ++ends; });
-        client.Test().Form.SizeToScreen(QSize(1024, 768));
-        client.Test().Form.InitTableLayout();
-        client.Test().Form.InitPlayLayout();
-        client.Test().Form.NewGameReset();
+        app.Form.SizeToScreen(QSize(1024, 768));
+        app.Form.InitTableLayout();
+        app.Form.InitPlayLayout();
+        app.Form.NewGameReset();
     }
 
     // The own hand 9 9 7 6 6 (card ids 0 to 4), pictures laid out along the bottom at the base top.
     void Deal(std::uint8_t ownMask = 4) {
-        GameState& gs = client.Test().State;
+        GameState& gs = app.State;
         const int ranks[] = {9, 9, 7, 6, 6};
         const int suits[] = {8, 4, 8, 8, 4};
         gs.Seats[0] = SeatState{};
@@ -49,7 +49,7 @@ protected:
         gs.Seats[0].RowLeft = 570;
         gs.Seats[0].RowTop = 440;
         for (int k = 0; k < gs.Seats[0].CardCount; ++k) {
-            ImageControl* card = client.Test().Form.cardImage0[k];
+            ImageControl* card = app.Form.cardImage0[k];
             card->setGeometry(100 + 20 * k, gs.View.CardBaseTop, 90, 120);
             card->show();
         }
@@ -58,13 +58,11 @@ protected:
         gs.Hand.LastPlay = 0;
     }
 
-    int TopOfSlot(int slot) {
-        return client.Test().Form.cardImage0[client.Test().State.Seats[0].Cards[slot].ImageIndex]->y();
-    }
+    int TopOfSlot(int slot) { return app.Form.cardImage0[app.State.Seats[0].Cards[slot].ImageIndex]->y(); }
 
     std::vector<Command> Queued() {
         std::vector<Command> out;
-        CommandLink& link = client.Test().Link;
+        CommandLink& link = app.Link;
         for (std::size_t at = link.SendRead; at != link.SendWrite; at = (at + kCommandSize) % CommandLink::kRingSize) {
             Command cmd;
             for (std::size_t i = 0; i < kCommandSize; ++i) cmd[i] = link.SendRing[(at + i) % CommandLink::kRingSize];
@@ -74,52 +72,54 @@ protected:
     }
 
     std::string StatusLine(int line) {
-        QListWidget* list = client.Test().Form.Sysmsg[line];
+        QListWidget* list = app.Form.Sysmsg[line];
         return list->count() == 0 ? std::string() : list->item(0)->text().toStdString();
     }
 
     Client client;
+
+    ClientTestView app = client.Test();
     int ends = 0;
 };
 
 TEST_F(ClientServices, CountdownIsGreenAboveFiveAndRedFromFiveDown) {
-    GameState& gs = client.Test().State;
+    GameState& gs = app.State;
     gs.Link.LoggedIn = true;
     gs.Link.DecisionClock = true;
     gs.Hand.PendingChoice = 3;
     gs.Hand.Countdown = 7;
-    QLabel* number = client.Test().Form.Number;
+    QLabel* number = app.Form.Number;
     const struct {
         const char* text;
         QColor colour;
     } steps[] = {{"6", kCountdownGreen}, {"5", kCountdownRed}, {"4", kCountdownRed}};
     for (const auto& step : steps) {
         gs.Link.ClockTicks = MainLoop::kClockEvery - 1;  // the next tick is a whole second
-        client.Test().Loop.Tick();
+        app.Loop.Tick();
         EXPECT_EQ(number->text().toStdString(), step.text);
         EXPECT_EQ(number->palette().color(QPalette::WindowText), step.colour) << step.text;
-        EXPECT_TRUE(number->isVisibleTo(&client.Test().Form));
-        EXPECT_TRUE(client.Test().Form.Time_Img->isVisibleTo(&client.Test().Form));
+        EXPECT_TRUE(number->isVisibleTo(&app.Form));
+        EXPECT_TRUE(app.Form.Time_Img->isVisibleTo(&app.Form));
     }
     // At zero the default answer hides the clock again.
     gs.Hand.Countdown = 0;
     gs.Link.ClockTicks = MainLoop::kClockEvery - 1;
-    client.Test().Loop.Tick();
-    EXPECT_FALSE(number->isVisibleTo(&client.Test().Form));
-    EXPECT_FALSE(client.Test().Form.Time_Img->isVisibleTo(&client.Test().Form));
+    app.Loop.Tick();
+    EXPECT_FALSE(number->isVisibleTo(&app.Form));
+    EXPECT_FALSE(app.Form.Time_Img->isVisibleTo(&app.Form));
 }
 
 TEST_F(ClientServices, HintLeadRaisesThePicturesAndThePlayGoesOutAsMyPlay) {
     Deal();
-    const int base = client.Test().State.View.CardBaseTop;
+    const int base = app.State.View.CardBaseTop;
     const int raised = RoundHalfEven(RaisedTop(base, 120));
-    client.Test().Session.HintLead();  // the lowest rank above the sixes: the 7
+    app.Session.HintLead();  // the lowest rank above the sixes: the 7
     EXPECT_EQ(TopOfSlot(2), raised);
     for (int slot : {0, 1, 3, 4}) EXPECT_EQ(TopOfSlot(slot), base) << slot;
 
-    const int sevenPicture = client.Test().State.Seats[0].Cards[2].ImageIndex;
-    const std::uint8_t sevenId = client.Test().State.Seats[0].Cards[2].Code.CardId();
-    client.Test().Session.PlayRaisedCards();
+    const int sevenPicture = app.State.Seats[0].Cards[2].ImageIndex;
+    const std::uint8_t sevenId = app.State.Seats[0].Cards[2].Code.CardId();
+    app.Session.PlayRaisedCards();
 
     const std::vector<Command> queued = Queued();
     ASSERT_EQ(queued.size(), 1u);
@@ -133,26 +133,26 @@ TEST_F(ClientServices, HintLeadRaisesThePicturesAndThePlayGoesOutAsMyPlay) {
     EXPECT_EQ(queued[0], expected);
 
     // The 7 lies face up in the own row; the rest of the hand stays down.
-    ImageControl* played = client.Test().Form.cardImage0[sevenPicture];
+    ImageControl* played = app.Form.cardImage0[sevenPicture];
     EXPECT_EQ(played->y(), 440 - 30);
     EXPECT_EQ(played->width(), 80);
-    EXPECT_EQ(client.Test().State.Seats[0].CardCount, 4);
+    EXPECT_EQ(app.State.Seats[0].CardCount, 4);
     for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(TopOfSlot(slot), base) << slot;
-    EXPECT_FALSE(client.Test().State.Hand.AwaitingPlay);
+    EXPECT_FALSE(app.State.Hand.AwaitingPlay);
 
     // The turn is over: a second play sends nothing.
-    client.Test().Session.HintLead();
-    client.Test().Session.PlayRaisedCards();
+    app.Session.HintLead();
+    app.Session.PlayRaisedCards();
     EXPECT_EQ(Queued().size(), 1u);
 }
 
 TEST_F(ClientServices, ARefusedPlaySendsNothingAndShowsTheNotice) {
     Deal();
-    GameState& gs = client.Test().State;
+    GameState& gs = app.State;
     gs.Hand.OwnRaised[1] = true;  // a 9 and the 7: no group
     gs.Hand.OwnRaised[2] = true;
-    client.Test().View.PlaceOwnCards();
-    client.Test().Session.PlayRaisedCards();
+    app.View.PlaceOwnCards();
+    app.Session.PlayRaisedCards();
     EXPECT_TRUE(Queued().empty());
     QWidget* notice = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -163,21 +163,21 @@ TEST_F(ClientServices, ARefusedPlaySendsNothingAndShowsTheNotice) {
     EXPECT_EQ(gs.Seats[0].CardCount, 5);
     EXPECT_TRUE(gs.Hand.AwaitingPlay);
 
-    client.Test().Session.LowerRaisedCards();
+    app.Session.LowerRaisedCards();
     for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(TopOfSlot(slot), gs.View.CardBaseTop) << slot;
 }
 
 TEST_F(ClientServices, TimedOutLeadPlaysTheHintThroughTheMainLoop) {
     Deal();
-    GameState& gs = client.Test().State;
+    GameState& gs = app.State;
     gs.Hand.OwnRaised[0] = true;  // a stray selection is lowered first
     gs.Link.LoggedIn = true;
     gs.Link.PlayClock = true;
     gs.Hand.MyTurn = true;
     gs.Hand.MustLead = true;
     gs.Hand.Countdown = 0;
-    client.Test().Loop.PlayStepTime = -1e9;
-    client.Test().Loop.Tick();
+    app.Loop.PlayStepTime = -1e9;
+    app.Loop.Tick();
     const std::vector<Command> queued = Queued();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0][3], CmdMyPlay);
@@ -191,14 +191,14 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     ASSERT_TRUE(
         lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [&](const WindowMessage& m) { toLobby.push_back(m); }));
     const WindowMessage minimise{kWmSysCommand, kScMinimize, 0};
-    GameState& gs = client.Test().State;
-    client.Test().Form.show();
+    GameState& gs = app.State;
+    app.Form.show();
 
     auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QCoreApplication::sendEvent(client.Test().Form.pic1, &event);
+        QCoreApplication::sendEvent(app.Form.pic1, &event);
     };
-    client.Test().Form.pic1->setFocus();
+    app.Form.pic1->setFocus();
     press(Qt::Key_F2, Qt::NoModifier);
     EXPECT_FALSE(gs.View.BossKeyMode);
     press(Qt::Key_F1, Qt::ShiftModifier);  // the shift state does not matter
@@ -206,14 +206,14 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     EXPECT_TRUE(gs.View.NoPopups);
     EXPECT_TRUE(gs.View.HideAllUsed);
     EXPECT_EQ(gs.Hand.TurnSeconds, 0);
-    EXPECT_TRUE(client.Test().Form.isMinimized());
+    EXPECT_TRUE(app.Form.isMinimized());
     lobby.ReadPending();
     EXPECT_EQ(toLobby, std::vector<WindowMessage>{minimise});
 
     // The lobby's restore order brings the table back and ends the mode.
     gs.Hand.TimeoutCount = 2;
-    client.Test().LobbyCalls.DefaultWindowProc(kWmSysCommand, kScRestore, 0);
-    EXPECT_FALSE(client.Test().Form.isMinimized());
+    app.LobbyCalls.DefaultWindowProc(kWmSysCommand, kScRestore, 0);
+    EXPECT_FALSE(app.Form.isMinimized());
     EXPECT_FALSE(gs.View.BossKeyMode);
     EXPECT_FALSE(gs.View.NoPopups);
     EXPECT_FALSE(gs.View.HideAllUsed);
@@ -225,36 +225,36 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
 }
 
 TEST_F(ClientServices, HideAllWithoutALobbyWindowEndsTheProcess) {
-    client.Test().Session.HideAll();
+    app.Session.HideAll();
     EXPECT_EQ(ends, 1);  // "minhall", then the end
 }
 
 TEST_F(ClientServices, AnimationsLoadFromTheirBytesOrReportFalse) {
-    ucAniGIF* player = client.Test().Form.GIFplayer;
-    EXPECT_TRUE(client.Test().View.PlayResAnimation(426, 2));
+    ucAniGIF* player = app.Form.GIFplayer;
+    EXPECT_TRUE(app.View.PlayResAnimation(426, 2));
     EXPECT_EQ(player->FrameCount(), 10);  // frame 1 shown, playing with two runs to go
     EXPECT_EQ(player->curFrame(), 1);
     EXPECT_EQ(player->Action(), ucAniGIF::kPlay);
     EXPECT_EQ(player->LoopsRemaining(), 2);
-    EXPECT_FALSE(client.Test().View.PlayResAnimation(219, 1));  // no such picture
+    EXPECT_FALSE(app.View.PlayResAnimation(219, 1));  // no such picture
     EXPECT_EQ(player->curFrame(), 0);
-    EXPECT_TRUE(client.Test().View.PlayResAnimation(420, 1));
-    EXPECT_FALSE(client.Test().View.PlayResAnimation(870, 1));  // JPEG data, not an animation
+    EXPECT_TRUE(app.View.PlayResAnimation(420, 1));
+    EXPECT_FALSE(app.View.PlayResAnimation(870, 1));  // JPEG data, not an animation
     EXPECT_EQ(player->curFrame(), 0);
 }
 
 TEST_F(ClientServices, ActivatingTheTableGivesTheKeyboardToTheChatBox) {
-    client.Test().Form.show();
-    client.Test().Form.Chat->show();
-    client.Test().Form.activateWindow();
-    QApplication::setActiveWindow(&client.Test().Form);
+    app.Form.show();
+    app.Form.Chat->show();
+    app.Form.activateWindow();
+    QApplication::setActiveWindow(&app.Form);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(client.Test().Form.Chat->hasFocus());
+    EXPECT_TRUE(app.Form.Chat->hasFocus());
 }
 
 TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
-    GameState& gs = client.Test().State;
-    client.Test().Form.show();
+    GameState& gs = app.State;
+    app.Form.show();
     for (int v = 0; v < kViewSeats; ++v) {
         gs.Seats[v].Account = "p" + std::to_string(v);
         gs.Seats[v].SeatMask = static_cast<std::uint8_t>(1 << v);
@@ -262,28 +262,28 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
         gs.Players[v].Account = "p" + std::to_string(v);
         gs.Players[v].VoiceCode = "v1";
         gs.Players[v].Coins = 100;
-        client.Test().Form.Nid[v]->setText(QStringLiteral("[x] nick"));
+        app.Form.Nid[v]->setText(QStringLiteral("[x] nick"));
     }
     gs.Hand.GameInProgress = true;
     gs.View.GameCount = 3;
-    client.Test().Chat.ImgWordMouseMove(1);  // the phrase buttons show their hover pictures
-    client.Test().Chat.ImgWordMouseMove(2);
-    client.Test().View.SetStatusLine(0, "正在连接服务器...");
+    app.Chat.ImgWordMouseMove(1);  // the phrase buttons show their hover pictures
+    app.Chat.ImgWordMouseMove(2);
+    app.View.SetStatusLine(0, "正在连接服务器...");
     Command ready{};
     ready[3] = CmdReady;
-    client.Test().Link.SendCommand(ready);
-    client.Test().Loop.Start();
+    app.Link.SendCommand(ready);
+    app.Loop.Start();
 
-    client.Test().LobbyCalls.ResetTable();
+    app.LobbyCalls.ResetTable();
 
     EXPECT_TRUE(Queued().empty());
-    EXPECT_FALSE(client.Test().Loop.Running());
+    EXPECT_FALSE(app.Loop.Running());
     EXPECT_FALSE(gs.Hand.GameInProgress);
     EXPECT_EQ(gs.View.GameCount, 0);
     EXPECT_TRUE(gs.View.StartPending);
     EXPECT_EQ(StatusLine(0), "");
-    EXPECT_TRUE(client.Test().Form.isMinimized());
-    EXPECT_EQ(client.Test().Socket.State(), GameSocket::kClosed);
+    EXPECT_TRUE(app.Form.isMinimized());
+    EXPECT_EQ(app.Socket.State(), GameSocket::kClosed);
     for (int v = 0; v < kViewSeats; ++v) {
         EXPECT_EQ(gs.Seats[v].Account, "") << v;
         EXPECT_EQ(gs.Seats[v].SeatMask, 0) << v;
@@ -291,40 +291,40 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
         EXPECT_EQ(gs.Players[v].Coins, 0) << v;
         EXPECT_EQ(gs.Players[v].Account, "p" + std::to_string(v)) << v;
         EXPECT_EQ(gs.Players[v].VoiceCode, "v1") << v;
-        EXPECT_TRUE(client.Test().Form.Nid[v]->text().isEmpty()) << v;
+        EXPECT_TRUE(app.Form.Nid[v]->text().isEmpty()) << v;
     }
-    EXPECT_TRUE(client.Test().Form.AnNiu[2]->HasPicture());
-    EXPECT_FALSE(client.Test().Chat.Word1Hover);
-    EXPECT_FALSE(client.Test().Chat.Word2Hover);
+    EXPECT_TRUE(app.Form.AnNiu[2]->HasPicture());
+    EXPECT_FALSE(app.Chat.Word1Hover);
+    EXPECT_FALSE(app.Chat.Word2Hover);
 }
 
 TEST_F(ClientServices, ClosingTheTableFromOutsideUnloadsTheWindowsAndEnds) {
-    client.Test().Bar.Click(BarExit);
-    client.Test().Exits.ShowOtherExit("x");
-    client.Test().Bar.Click(BarSettings);
-    client.Test().Timers.LoadReconnectWindow();
-    client.Test().Timers.SetKeepAliveTimer(true);
-    ASSERT_NE(client.Test().Exits.frmExit(), nullptr);
-    client.Test().Form.close();
+    app.Bar.Click(BarExit);
+    app.Exits.ShowOtherExit("x");
+    app.Bar.Click(BarSettings);
+    app.Timers.LoadReconnectWindow();
+    app.Timers.SetKeepAliveTimer(true);
+    ASSERT_NE(app.Exits.frmExit(), nullptr);
+    app.Form.close();
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(client.Test().Exits.frmExit(), nullptr);
-    EXPECT_EQ(client.Test().Exits.frmOtherExit(), nullptr);
-    EXPECT_EQ(client.Test().Timers.frmReconnect(), nullptr);
-    EXPECT_EQ(client.Test().SoundSettings.Window(), nullptr);
-    EXPECT_FALSE(client.Test().Timers.KeepAliveOn());
-    EXPECT_EQ(client.Test().Socket.State(), GameSocket::kClosed);  // nothing was sent: it never connected
+    EXPECT_EQ(app.Exits.frmExit(), nullptr);
+    EXPECT_EQ(app.Exits.frmOtherExit(), nullptr);
+    EXPECT_EQ(app.Timers.frmReconnect(), nullptr);
+    EXPECT_EQ(app.SoundSettings.Window(), nullptr);
+    EXPECT_FALSE(app.Timers.KeepAliveOn());
+    EXPECT_EQ(app.Socket.State(), GameSocket::kClosed);  // nothing was sent: it never connected
 }
 
 TEST_F(ClientServices, ThePaneButtonsReachTheZoomWindowsThePeerVideoPaints) {
-    client.Test().PaneBars.ImCmdClick(1);  // the own zoom window
-    client.Test().PaneBars.ImCmdClick(5);  // seat 1's
-    ASSERT_TRUE(client.Test().Zooms.Shown(0) && client.Test().Zooms.Shown(1));
-    client.Test().Video.FrameCaptured(EncodeFrame(TestPatternImage(QStringLiteral("me"), 1)));
-    EXPECT_EQ(client.Test().Zooms.Window(0)->vshow1->FramesShown(), 1);
+    app.PaneBars.ImCmdClick(1);  // the own zoom window
+    app.PaneBars.ImCmdClick(5);  // seat 1's
+    ASSERT_TRUE(app.Zooms.Shown(0) && app.Zooms.Shown(1));
+    app.Video.FrameCaptured(EncodeFrame(TestPatternImage(QStringLiteral("me"), 1)));
+    EXPECT_EQ(app.Zooms.Window(0)->vshow1->FramesShown(), 1);
     // Leaving the table closes the seats' windows; the own one stays.
-    client.Test().Video.CloseAllSeatVideo();
-    EXPECT_EQ(client.Test().Zooms.Window(1), nullptr);
-    EXPECT_TRUE(client.Test().Zooms.Shown(0));
+    app.Video.CloseAllSeatVideo();
+    EXPECT_EQ(app.Zooms.Window(1), nullptr);
+    EXPECT_TRUE(app.Zooms.Shown(0));
 }
 
 }  // namespace

@@ -58,19 +58,20 @@ void Move(QWidget* w) { Mouse(w, QEvent::MouseMove); }
 // The table window of the built program, five players seated, on a 1024 x 768 screen.
 struct Table {
     Client client;
+    ClientTestView app = client.Test();
     int ends = 0;
     std::unique_ptr<WindowEndpoint> lobby;
     std::vector<WindowMessage> toLobby;
 
     Table() {
         client.SetProcessEnd([this] { ++ends; });
-        MainForm& form = client.Test().Form;
+        MainForm& form = app.Form;
         form.SizeToScreen(QSize(1024, 768));
         form.InitTableLayout();
         form.InitPlayLayout();
         form.NewGameReset();
         form.show();
-        GameState& gs = client.Test().State;
+        GameState& gs = app.State;
         gs.Link.LoggedIn = true;
         const char* names[] = {"阿丽", "老张", "小陈", "大卫", "伊娃"};
         for (int v = 0; v < kViewSeats; ++v) {
@@ -90,15 +91,15 @@ struct Table {
                                 [this](const WindowMessage& m) { toLobby.push_back(m); }));
     }
 
-    void Send(Command c) { client.Test().Session.ProcessCommand(c); }
+    void Send(Command c) { app.Session.ProcessCommand(c); }
     void Key(QWidget* target, Qt::Key key) {
         target->setFocus();
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &e);
     }
-    ImageControl* Bar(int button) { return client.Test().Form.AnNiu[button]; }
-    QWidget* Talk() { return &client.Test().Chat.TalkWindow(); }
-    QWidget* Phrases() { return &client.Test().Chat.PhraseWindow(); }
+    ImageControl* Bar(int button) { return app.Form.AnNiu[button]; }
+    QWidget* Talk() { return &app.Chat.TalkWindow(); }
+    QWidget* Phrases() { return &app.Chat.PhraseWindow(); }
 };
 
 TEST(ClientWindows, TheTableClosingAndEachAbortShowTheHandsTableOrTheSheet) {
@@ -117,9 +118,9 @@ TEST(ClientWindows, TheTableClosingAndEachAbortShowTheHandsTableOrTheSheet) {
     };
     for (const Case& c : cases) {
         Table t;
-        t.client.Test().State.Hand.GameInProgress = true;
+        t.app.State.Hand.GameInProgress = true;
         t.Send(c.command);
-        ResultTableView& results = t.client.Test().Results;
+        ResultTableView& results = t.app.Results;
         if (c.hero) {
             ASSERT_TRUE(results.HasHero()) << c.name;
             EXPECT_TRUE(results.Hero().isVisible()) << c.name;
@@ -127,16 +128,16 @@ TEST(ClientWindows, TheTableClosingAndEachAbortShowTheHandsTableOrTheSheet) {
             ASSERT_TRUE(results.HasScore()) << c.name;
             EXPECT_TRUE(results.Score().isVisible()) << c.name;
         }
-        ASSERT_NE(t.client.Test().Exits.frmOtherExit(), nullptr) << c.name;
-        EXPECT_TRUE(t.client.Test().Exits.frmOtherExit()->isVisible()) << c.name;
+        ASSERT_NE(t.app.Exits.frmOtherExit(), nullptr) << c.name;
+        EXPECT_TRUE(t.app.Exits.frmOtherExit()->isVisible()) << c.name;
         EXPECT_EQ(t.ends, 0) << c.name;
     }
 }
 
 TEST(ClientWindows, APaneShowsThePortraitsCardAndAMoveOverTheTableHidesIt) {
     Table t;
-    MainForm& form = t.client.Test().Form;
-    ResultTableView& results = t.client.Test().Results;
+    MainForm& form = t.app.Form;
+    ResultTableView& results = t.app.Results;
     // The portrait's card first, to learn where it stands.
     Move(form.Tou[2]);
     ASSERT_TRUE(results.HasInformation());
@@ -170,14 +171,14 @@ TEST(ClientWindows, APaneShowsThePortraitsCardAndAMoveOverTheTableHidesIt) {
 
 TEST(ClientWindows, HideHidesTheTableAndAllFiveSideWindows) {
     Table t;
-    MainForm& form = t.client.Test().Form;
+    MainForm& form = t.app.Form;
     Press(form.imgword1);  // the phrase window
     Press(t.Bar(BarChat));
     Press(t.Bar(BarSettings));
     Press(t.Bar(BarScore));
     Press(t.Bar(BarHistory));
-    ResultTableView& results = t.client.Test().Results;
-    VosSet* settings = t.client.Test().SoundSettings.Window();
+    ResultTableView& results = t.app.Results;
+    VosSet* settings = t.app.SoundSettings.Window();
     ASSERT_NE(settings, nullptr);
     const std::vector<std::pair<const char*, QWidget*>> windows = {{"Hero", &results.Hero()},
                                                                    {"Score", &results.Score()},
@@ -199,31 +200,31 @@ TEST(ClientWindows, HideHidesTheTableAndAllFiveSideWindows) {
 TEST(ClientWindows, ADealClosesAnOpenExitDialogAndLeavesAClosedOneAlone) {
     Table t;
     Press(t.Bar(BarExit));
-    ASSERT_NE(t.client.Test().Exits.frmExit(), nullptr);
-    EXPECT_TRUE(t.client.Test().Exits.frmExit()->isVisible());
+    ASSERT_NE(t.app.Exits.frmExit(), nullptr);
+    EXPECT_TRUE(t.app.Exits.frmExit()->isVisible());
     t.Send(Deal(DealtHand()));
-    EXPECT_EQ(t.client.Test().Exits.frmExit(), nullptr);
+    EXPECT_EQ(t.app.Exits.frmExit(), nullptr);
 
     // Shown and hidden again before the next deal: nothing to close.
     Press(t.Bar(BarExit));
     Press(t.Bar(BarExit));
-    ExitWindow* hidden = t.client.Test().Exits.frmExit();
+    ExitWindow* hidden = t.app.Exits.frmExit();
     ASSERT_NE(hidden, nullptr);
     t.Send(Deal(DealtHand()));
-    EXPECT_EQ(t.client.Test().Exits.frmExit(), hidden);
+    EXPECT_EQ(t.app.Exits.frmExit(), hidden);
     EXPECT_FALSE(hidden->isVisible());
 }
 
 TEST(ClientWindows, ConfirmingTheExitClosesTheBubblesAndHandsTheScreenToTheLobby) {
     Table t;
     t.OpenLobby();
-    t.client.Test().Chat.Bubbles().CreateSpeakBox(t.client.Test().Chat.BubbleFrame(), 2);
+    t.app.Chat.Bubbles().CreateSpeakBox(t.app.Chat.BubbleFrame(), 2);
     Press(t.Bar(BarExit));
-    ASSERT_NE(t.client.Test().Exits.frmExit(), nullptr);
-    Press(t.client.Test().Exits.frmExit()->pbCloseMe);
-    ASSERT_TRUE(WaitUntil([&] { return t.client.Test().Exits.frmExit() == nullptr; }));
-    EXPECT_EQ(t.client.Test().Chat.Bubbles().Find(2), nullptr);
-    EXPECT_TRUE(t.client.Test().Form.isMinimized());
+    ASSERT_NE(t.app.Exits.frmExit(), nullptr);
+    Press(t.app.Exits.frmExit()->pbCloseMe);
+    ASSERT_TRUE(WaitUntil([&] { return t.app.Exits.frmExit() == nullptr; }));
+    EXPECT_EQ(t.app.Chat.Bubbles().Find(2), nullptr);
+    EXPECT_TRUE(t.app.Form.isMinimized());
     t.lobby->ReadPending();
     const WindowMessage restore{kWmSysCommand, kScRestore, 0};
     EXPECT_NE(std::find(t.toLobby.begin(), t.toLobby.end(), restore), t.toLobby.end());
@@ -232,7 +233,7 @@ TEST(ClientWindows, ConfirmingTheExitClosesTheBubblesAndHandsTheScreenToTheLobby
 
 TEST(ClientWindows, TheWarningLineFollowsTheGameAtEveryShowingOfTheOneDialog) {
     Table t;
-    MainForm& form = t.client.Test().Form;
+    MainForm& form = t.app.Form;
     enum Way { ExitButton, EscKey, CloseButton };
     auto open = [&](Way way) {
         switch (way) {
@@ -256,11 +257,11 @@ TEST(ClientWindows, TheWarningLineFollowsTheGameAtEveryShowingOfTheOneDialog) {
     ExitWindow* dialog = nullptr;
     int i = 0;
     for (const Step& s : steps) {
-        GameState& gs = t.client.Test().State;
+        GameState& gs = t.app.State;
         gs.Hand.GameInProgress = s.game;
         gs.View.IsSpectator = s.spectator;
         open(s.way);
-        ExitWindow* shown = t.client.Test().Exits.frmExit();
+        ExitWindow* shown = t.app.Exits.frmExit();
         ASSERT_NE(shown, nullptr) << i;
         if (dialog == nullptr) dialog = shown;
         EXPECT_EQ(shown, dialog) << i;  // never built again between showings
@@ -277,7 +278,7 @@ TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
     for (const bool onTable : {true, false}) {
         Table t;
         t.OpenLobby();
-        MainForm& form = t.client.Test().Form;
+        MainForm& form = t.app.Form;
         Move(form.Tou[1]);
         Press(form.imgword1);
         Press(t.Bar(BarChat));
@@ -285,13 +286,13 @@ TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
         Press(t.Bar(BarExit));
         Press(t.Bar(BarHistory));
         Press(t.Bar(BarScore));
-        t.client.Test().View.ShowRefusedPlay();
-        ResultTableView& results = t.client.Test().Results;
-        RefusedPlayNotice& notice = t.client.Test().Notice;
+        t.app.View.ShowRefusedPlay();
+        ResultTableView& results = t.app.Results;
+        RefusedPlayNotice& notice = t.app.Notice;
         ASSERT_TRUE(results.HasInformation() && results.Information().isVisible());
         ASSERT_TRUE(notice.isVisible() && notice.TimerCount->isActive());
-        ASSERT_NE(t.client.Test().Exits.frmExit(), nullptr);
-        VosSet* settings = t.client.Test().SoundSettings.Window();
+        ASSERT_NE(t.app.Exits.frmExit(), nullptr);
+        VosSet* settings = t.app.SoundSettings.Window();
         ASSERT_NE(settings, nullptr);
 
         t.Key(onTable ? static_cast<QWidget*>(form.pic1) : form.Chat, Qt::Key_F1);
@@ -303,16 +304,16 @@ TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
         if (onTable) {
             // Closed: their state goes, the next showing loads them afresh.
             EXPECT_FALSE(results.HasInformation());
-            EXPECT_EQ(t.client.Test().SoundSettings.Window(), nullptr);
-            EXPECT_EQ(t.client.Test().Exits.frmExit(), nullptr);
+            EXPECT_EQ(t.app.SoundSettings.Window(), nullptr);
+            EXPECT_EQ(t.app.Exits.frmExit(), nullptr);
             EXPECT_FALSE(notice.TimerCount->isActive());
         } else {
             ASSERT_TRUE(results.HasInformation());
             EXPECT_FALSE(results.Information().isVisible());
-            EXPECT_EQ(t.client.Test().SoundSettings.Window(), settings);
+            EXPECT_EQ(t.app.SoundSettings.Window(), settings);
             EXPECT_FALSE(settings->isVisible());
-            ASSERT_NE(t.client.Test().Exits.frmExit(), nullptr);
-            EXPECT_FALSE(t.client.Test().Exits.frmExit()->isVisible());
+            ASSERT_NE(t.app.Exits.frmExit(), nullptr);
+            EXPECT_FALSE(t.app.Exits.frmExit()->isVisible());
         }
         EXPECT_TRUE(form.isMinimized());
         EXPECT_EQ(t.ends, 0);
@@ -321,7 +322,7 @@ TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
 
 TEST(ClientWindows, AltThenCPutsTheHistoryAtItsScreenPoint) {
     Table t;
-    MainForm& form = t.client.Test().Form;
+    MainForm& form = t.app.Form;
     form.move(40, 30);  // the point does not follow the window's own place
     t.Key(form.pic1, Qt::Key_Alt);
     t.Key(form.pic1, Qt::Key_C);
@@ -333,7 +334,7 @@ TEST(ClientWindows, AltThenCPutsTheHistoryAtItsScreenPoint) {
 TEST(ClientWindows, AnotherSeatsPlaySoundsAndAGuardCardShowsItsCountAfterTheAnimation) {
     Table t;
     SoundOn = true;
-    MainForm& form = t.client.Test().Form;
+    MainForm& form = t.app.Form;
     t.Send(Deal(DealtHand()));
     form.TimerJiePai->stop();
     t.Send(Play(kView2, kView3, 1, {CardCode::Make(9, 8, 90)}));
@@ -349,7 +350,7 @@ TEST(ClientWindows, AnotherSeatsPlaySoundsAndAGuardCardShowsItsCountAfterTheAnim
         bool label, badge;
     };
     for (const Case c : {Case{2, true, false}, Case{1, false, true}}) {
-        t.client.Test().State.Seats[3].CardCount = c.held;
+        t.app.State.Seats[3].CardCount = c.held;
         bool sawAnimation = false, labelDuring = true, badgeDuring = true;
         QTimer::singleShot(0, [&] {
             sawAnimation = form.GIFplayer->isVisibleTo(&form);
@@ -382,17 +383,17 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
     for (const Case& c : cases) {
         Table t;
         t.OpenLobby();
-        MainForm& form = t.client.Test().Form;
+        MainForm& form = t.app.Form;
         if (std::string(c.name) == "restored") {
             form.showMinimized();
             ASSERT_TRUE(WaitUntil([&] { return form.isMinimized(); }));
         }
-        GameState& gs = t.client.Test().State;
+        GameState& gs = t.app.State;
         gs.View.NoPopups = gs.View.BossKeyMode = gs.View.HideAllUsed = true;
         gs.Hand.TurnSeconds = 0;
         gs.Hand.TimeoutCount = 3;
         gs.View.GameCount = 1;
-        t.client.Test().Chat.Bubbles().CreateSpeakBox(t.client.Test().Chat.BubbleFrame(), 2);
+        t.app.Chat.Bubbles().CreateSpeakBox(t.app.Chat.BubbleFrame(), 2);
         t.lobby->ReadPending();
         t.toLobby.clear();
 
@@ -406,7 +407,7 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
         EXPECT_EQ(gs.Hand.TurnSeconds, 15) << c.name;
         EXPECT_EQ(gs.Hand.TimeoutCount, 0) << c.name;
         // After a game the bubbles wait, hidden where they stood, for their next phrase.
-        frmSpeakBox* bubble = t.client.Test().Chat.Bubbles().Find(2);
+        frmSpeakBox* bubble = t.app.Chat.Bubbles().Find(2);
         ASSERT_NE(bubble, nullptr) << c.name;
         EXPECT_EQ(bubble->Alpha(), 0) << c.name;
         EXPECT_FALSE(bubble->isVisible()) << c.name;
@@ -416,13 +417,13 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
 
 TEST(ClientWindows, MinimisingClosesTheZoomWindowsAndTheSpeechBubbles) {
     Table t;
-    MainForm& form = t.client.Test().Form;
-    t.client.Test().PaneBars.ImCmdClick(1);  // the own zoom window
-    t.client.Test().Chat.Bubbles().CreateSpeakBox(t.client.Test().Chat.BubbleFrame(), 3);
-    ASSERT_TRUE(t.client.Test().Zooms.Shown(0));
+    MainForm& form = t.app.Form;
+    t.app.PaneBars.ImCmdClick(1);  // the own zoom window
+    t.app.Chat.Bubbles().CreateSpeakBox(t.app.Chat.BubbleFrame(), 3);
+    ASSERT_TRUE(t.app.Zooms.Shown(0));
     form.showMinimized();
-    ASSERT_TRUE(WaitUntil([&] { return t.client.Test().Zooms.Window(0) == nullptr; }));
-    EXPECT_EQ(t.client.Test().Chat.Bubbles().Find(3), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return t.app.Zooms.Window(0) == nullptr; }));
+    EXPECT_EQ(t.app.Chat.Bubbles().Find(3), nullptr);
     EXPECT_EQ(t.ends, 0);
 }
 

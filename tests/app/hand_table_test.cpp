@@ -38,27 +38,27 @@ protected:
     void SetUp() override {
         const bool small = GetParam() == 800;
         client.SetProcessEnd([] {});
-        client.Test().Form.SizeToScreen(small ? QSize(800, 600) : QSize(1024, 768));
-        client.Test().Form.InitTableLayout();
-        client.Test().Form.InitPlayLayout();
-        client.Test().Form.NewGameReset();
-        client.Test().Form.show();
-        GameState& gs = client.Test().State;
+        app.Form.SizeToScreen(small ? QSize(800, 600) : QSize(1024, 768));
+        app.Form.InitTableLayout();
+        app.Form.InitPlayLayout();
+        app.Form.NewGameReset();
+        app.Form.show();
+        GameState& gs = app.State;
         gs.Link.LoggedIn = true;
         gs.Seats[0].SeatMask = kOwn;
     }
 
-    void Send(Command c) { client.Test().Session.ProcessCommand(c); }
+    void Send(Command c) { app.Session.ProcessCommand(c); }
 
     // Deals DealtHand() and runs the deal's showing to its end.
     void DealAndShow() {
         Send(Deal(DealtHand()));
-        EXPECT_TRUE(client.Test().Form.TimerJiePai->isActive());
-        EXPECT_EQ(client.Test().Form.TimerJiePai->interval(), 200);
-        client.Test().Form.TimerJiePai->stop();
+        EXPECT_TRUE(app.Form.TimerJiePai->isActive());
+        EXPECT_EQ(app.Form.TimerJiePai->interval(), 200);
+        app.Form.TimerJiePai->stop();
         // The cards come out one per tick in the order dealt, 19.8 (17.1 on small screens) apart.
-        for (int k = 0; k < 16; ++k) client.Test().Session.DealAnimationStep();
-        const GameState& gs = client.Test().State;
+        for (int k = 0; k < 16; ++k) app.Session.DealAnimationStep();
+        const GameState& gs = app.State;
         for (int k = 0; k < 16; ++k) {
             ImageControl* card = OwnPicture(k);
             EXPECT_TRUE(card->isVisible()) << k;
@@ -66,23 +66,21 @@ protected:
                 << k;
         }
         EXPECT_FALSE(OwnPicture(16)->isVisible());
-        for (int k = 16; k <= 33; ++k) client.Test().Session.DealAnimationStep();
+        for (int k = 16; k <= 33; ++k) app.Session.DealAnimationStep();
     }
 
-    ImageControl* OwnPicture(int slot) {
-        return client.Test().Form.cardImage0[client.Test().State.Seats[0].Cards[slot].ImageIndex];
-    }
+    ImageControl* OwnPicture(int slot) { return app.Form.cardImage0[app.State.Seats[0].Cards[slot].ImageIndex]; }
     int SlotOfRank(int rank) {
-        const SeatState& hand = client.Test().State.Seats[0];
+        const SeatState& hand = app.State.Seats[0];
         for (int i = 0; i < hand.CardCount; ++i)
             if (hand.Cards[i].Code.CardRank() == rank) return i;
         return -1;
     }
-    bool Raised(int slot) { return OwnPicture(slot)->y() < client.Test().State.View.CardBaseTop; }
+    bool Raised(int slot) { return OwnPicture(slot)->y() < app.State.View.CardBaseTop; }
 
     // A press (and release) of the mouse at a point of the table, on whatever lies there.
     void PressAt(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        QWidget* table = client.Test().Form.pic1;
+        QWidget* table = app.Form.pic1;
         QWidget* target = table->childAt(at);
         if (target == nullptr) target = table;
         const QPointF local = target->mapFrom(table, at);
@@ -97,11 +95,13 @@ protected:
     QPoint OnButton(QWidget* w) { return w->geometry().center(); }
 
     Client client;
+
+    ClientTestView app = client.Test();
 };
 
 TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
     DealAndShow();
-    const GameState& gs = client.Test().State;
+    const GameState& gs = app.State;
     const double s = gs.View.ScreenScaleX;
     const SeatState& hand = gs.Seats[0];
     ASSERT_EQ(hand.CardCount, 33);
@@ -112,10 +112,10 @@ TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
         EXPECT_EQ(card->y(), gs.View.CardBaseTop) << i;
         EXPECT_TRUE(card->HasPicture()) << i;
     }
-    EXPECT_TRUE(client.Test().Form.img_Beishu->isVisible());
+    EXPECT_TRUE(app.Form.img_Beishu->isVisible());
 
     // A declaration at view 4 puts its emblem beside the right frame.
-    MainForm& form = client.Test().Form;
+    MainForm& form = app.Form;
     Send(Cmd(CmdEmperor, {{8, 2}, {10, 2}, {11, kV4}}));
     const QRectF ml = form.DesignRect(ControlKey{FormControl::ImageML, 0});
     const QRectF mr = form.DesignRect(ControlKey{FormControl::ImageMR, 0});
@@ -130,11 +130,11 @@ TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
     EXPECT_EQ(form.img_oper1[5]->x(), RoundHalfEven(home.left()) + 100);
     EXPECT_EQ(form.Time_Img->pos(), QPoint(RoundHalfEven(800 * s), RoundHalfEven(500 * s)));
     EXPECT_TRUE(form.Number->isVisible());
-    EXPECT_EQ(client.Test().State.Hand.PendingChoice, 3);
+    EXPECT_EQ(app.State.Hand.PendingChoice, 3);
 
     // View 2 plays three 9s: pictures 33, 32 and 31 of its row.
     Send(Play(kV2, kV3, 1, {CardCode::Make(9, 8, 90), CardCode::Make(9, 4, 91), CardCode::Make(9, 1, 92)}));
-    const CardImageRow& row = client.Test().Form.CardImages(2);
+    const CardImageRow& row = app.Form.CardImages(2);
     const double left0 = RoundHalfEven(195 * s - (17.6 * s * s * 2 + 46 * s) / 2);
     for (int k = 0; k < 3; ++k) {
         ImageControl* card = row[33 - k];
@@ -145,17 +145,17 @@ TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
                   RoundHalfEven(left0 + 17.6 * s * s * k + 80 * s) - RoundHalfEven(left0 + 17.6 * s * s * k));
     }
     // The clock stands at view 3; a pass there later shows its bubble.
-    const QRectF clock = client.Test().Form.DesignRect(ControlKey{FormControl::Time_Img, 0});
-    EXPECT_EQ(client.Test().Form.Time_Img->x(), RoundHalfEven((1024 - 15) * s - 2.5 * clock.width()));
+    const QRectF clock = app.Form.DesignRect(ControlKey{FormControl::Time_Img, 0});
+    EXPECT_EQ(app.Form.Time_Img->x(), RoundHalfEven((1024 - 15) * s - 2.5 * clock.width()));
     Send(Play(kV3, kV4, 2));
-    EXPECT_TRUE(client.Test().Form.Speak[3]->isVisible());
+    EXPECT_TRUE(app.Form.Speak[3]->isVisible());
     // A new trick takes every face-up card off the table.
     Send(Play(kV4, kOwn, 1));
     EXPECT_FALSE(row[33]->isVisible());
-    EXPECT_FALSE(client.Test().Form.Speak[3]->isVisible());
-    EXPECT_TRUE(client.Test().Form.Operation[0]->isVisible());
-    EXPECT_FALSE(client.Test().Form.Operation[2]->isVisible());
-    EXPECT_EQ(client.Test().Form.Operation[0]->x(), RoundHalfEven(526 * s));
+    EXPECT_FALSE(app.Form.Speak[3]->isVisible());
+    EXPECT_TRUE(app.Form.Operation[0]->isVisible());
+    EXPECT_FALSE(app.Form.Operation[2]->isVisible());
+    EXPECT_EQ(app.Form.Operation[0]->x(), RoundHalfEven(526 * s));
 }
 
 TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
@@ -165,9 +165,9 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     auto steps = tools::ParseScenario("accept\nawait-close timeout=60000\n", error);
     ASSERT_TRUE(steps) << error;
     server.Run(*steps);
-    client.Test().StartupCalls.ConnectDirect("127.0.0.1", server.Port());
-    ASSERT_TRUE(WaitUntil([&] { return client.Test().Socket.State() == GameSocket::kConnected; }));
-    client.Test().StartupCalls.SetMainLoopRunning(true);
+    app.StartupCalls.ConnectDirect("127.0.0.1", server.Port());
+    ASSERT_TRUE(WaitUntil([&] { return app.Socket.State() == GameSocket::kConnected; }));
+    app.StartupCalls.SetMainLoopRunning(true);
     auto myPlays = [&] {
         std::vector<Command> plays;
         for (const Command& c : server.Received())
@@ -190,25 +190,25 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     const int nine = SlotOfRank(9);
     PressAt(OnCard(nine));
     std::vector<std::uint8_t> ids;
-    const SeatState& hand = client.Test().State.Seats[0];
+    const SeatState& hand = app.State.Seats[0];
     for (int i = 0; i < hand.CardCount; ++i) {
         EXPECT_EQ(Raised(i), hand.Cards[i].Code.CardRank() == 9) << i;
         if (Raised(i)) ids.push_back(hand.Cards[i].Code.CardId());
     }
     ASSERT_EQ(ids.size(), 4u);
-    const int raisedTop = RoundHalfEven(RaisedTop(client.Test().State.View.CardBaseTop, OwnPicture(nine)->height()));
+    const int raisedTop = RoundHalfEven(RaisedTop(app.State.View.CardBaseTop, OwnPicture(nine)->height()));
     EXPECT_EQ(OwnPicture(nine)->y(), raisedTop);
 
     // 出牌 sends them.
-    PressAt(OnButton(client.Test().Form.Operation[0]));
+    PressAt(OnButton(app.Form.Operation[0]));
     ASSERT_TRUE(WaitUntil([&] { return myPlays().size() == 1; }));
     Command expected = Cmd(CmdMyPlay, {{6, kOwn}, {15, 2}, {17, 4}, {18, 1}});
     for (std::size_t i = 0; i < ids.size(); ++i) expected[20 + i] = ids[i];
     EXPECT_EQ(myPlays()[0], expected);
-    EXPECT_FALSE(client.Test().Form.Operation[0]->isVisible());
+    EXPECT_FALSE(app.Form.Operation[0]->isVisible());
     EXPECT_EQ(hand.CardCount, 29);
-    const int played = client.Test().State.Hand.ShownCards[0][0];
-    EXPECT_TRUE(client.Test().Form.cardImage0[played]->isVisible());
+    const int played = app.State.Hand.ShownCards[0][0];
+    EXPECT_TRUE(app.Form.cardImage0[played]->isVisible());
 
     // Next turn against two 10s: one ace alone is refused and the notice goes by itself (after a tenth of its
     // 3 s here).
@@ -217,7 +217,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     const int ace = SlotOfRank(14);
     PressAt(OnCard(ace));  // two aces rise
     PressAt(OnCard(ace));  // the pressed one goes down again
-    PressAt(OnButton(client.Test().Form.Operation[0]));
+    PressAt(OnButton(app.Form.Operation[0]));
     QWidget* notice = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("ChuPai")) notice = w;
@@ -227,7 +227,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     EXPECT_EQ(myPlays().size(), 1u);
 
     // 提示 lowers the ace and raises two cards that beat the 10s.
-    PressAt(OnButton(client.Test().Form.Operation[1]));
+    PressAt(OnButton(app.Form.Operation[1]));
     int up = 0;
     for (int i = 0; i < hand.CardCount; ++i) {
         if (!Raised(i)) continue;
@@ -237,7 +237,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     EXPECT_EQ(up, 2);
 
     // 过 passes and lowers them.
-    PressAt(OnButton(client.Test().Form.Operation[2]));
+    PressAt(OnButton(app.Form.Operation[2]));
     ASSERT_TRUE(WaitUntil([&] { return myPlays().size() == 2; }));
     EXPECT_EQ(myPlays()[1], Cmd(CmdMyPlay, {{6, kOwn}, {15, 1}}));
     for (int i = 0; i < hand.CardCount; ++i) EXPECT_FALSE(Raised(i)) << i;
@@ -252,7 +252,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     // A left press on the table lowers everything.
     PressAt(QPoint(500, 200));
     for (int i = 0; i < hand.CardCount; ++i) EXPECT_FALSE(Raised(i)) << i;
-    client.Test().Socket.Close();
+    app.Socket.Close();
 }
 
 TEST_P(HandTable, HostileCommandsEndWithoutACrash) {
@@ -295,9 +295,9 @@ TEST_P(HandTable, HostileCommandsEndWithoutACrash) {
             for (int k = 0; k < 63; ++k) c[20 + 4 * k] &= 0x0F;  // no marked guard's card
         hostile.push_back(c);
     }
-    for (Command& c : hostile) client.Test().Session.ProcessCommand(c);
-    for (int k = 0; k < 40; ++k) client.Test().Session.DealAnimationStep();
-    const GameState& gs = client.Test().State;
+    for (Command& c : hostile) app.Session.ProcessCommand(c);
+    for (int k = 0; k < 40; ++k) app.Session.DealAnimationStep();
+    const GameState& gs = app.State;
     for (int v = 0; v < kViewSeats; ++v) {
         EXPECT_GE(gs.Seats[v].CardCount, 0);
         EXPECT_LE(gs.Seats[v].CardCount, kMaxCards);

@@ -24,15 +24,16 @@ using testing::WaitUntil;
 TEST(LongStay, FiveThousandCommandsInOneWriteAreAllHandledInOrderAndTheTableStays) {
     constexpr int kCommands = 5000;
     Client client;
+    ClientTestView app = client.Test();
     int ends = 0;
     client.SetProcessEnd([&] { ++ends; });
-    client.Test().Form.SizeToScreen(QSize(1024, 768));
-    client.Test().Form.InitTableLayout();
-    client.Test().Form.InitPlayLayout();
+    app.Form.SizeToScreen(QSize(1024, 768));
+    app.Form.InitTableLayout();
+    app.Form.InitPlayLayout();
 
     // The lines as they reach the history, one display line each.
     std::vector<std::string> seen;
-    QListWidget* history = client.Test().Chat.TalkWindow().Text1;
+    QListWidget* history = app.Chat.TalkWindow().Text1;
     QObject::connect(history->model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
         for (int row = first; row <= last; ++row) seen.push_back(history->item(row)->text().toStdString());
     });
@@ -46,14 +47,14 @@ TEST(LongStay, FiveThousandCommandsInOneWriteAreAllHandledInOrderAndTheTableStay
     tools::ScriptedServer server;
     ASSERT_TRUE(server.Listen());
     server.Run(*steps);
-    client.Test().StartupCalls.ConnectDirect("127.0.0.1", server.Port());
-    ASSERT_TRUE(WaitUntil([&] { return client.Test().Socket.State() == GameSocket::kConnected; }));
+    app.StartupCalls.ConnectDirect("127.0.0.1", server.Port());
+    ASSERT_TRUE(WaitUntil([&] { return app.Socket.State() == GameSocket::kConnected; }));
 
     bool ringFilled = false;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            client.Test().Loop.Tick();
-            ringFilled = ringFilled || client.Test().Link.RecvRoom() == 0;
+            app.Loop.Tick();
+            ringFilled = ringFilled || app.Link.RecvRoom() == 0;
             return seen.size() >= kCommands || ends > 0;
         },
         600000))  // five thousand commands through a sanitized client on a busy machine
@@ -65,8 +66,8 @@ TEST(LongStay, FiveThousandCommandsInOneWriteAreAllHandledInOrderAndTheTableStay
 
     // Still at the table: connected, nothing ended.
     EXPECT_EQ(ends, 0);
-    EXPECT_EQ(client.Test().Socket.State(), GameSocket::kConnected);
-    EXPECT_EQ(client.Test().Link.RecvWaiting(), 0u);
+    EXPECT_EQ(app.Socket.State(), GameSocket::kConnected);
+    EXPECT_EQ(app.Link.RecvWaiting(), 0u);
     EXPECT_FALSE(server.Finished()) << server.Failure();
 }
 

@@ -47,14 +47,14 @@ struct TableSnapshot {
     std::array<std::string, kViewSeats> names;
 };
 
-TableSnapshot Snapshot(Client& client) {
+TableSnapshot Snapshot(const ClientTestView& app) {
     TableSnapshot s;
-    const GameState& gs = client.Test().State;
+    const GameState& gs = app.State;
     for (int i = 0; i < gs.Seats[0].CardCount; ++i) s.ownHand.push_back(gs.Seats[0].Cards[i].Code.value);
     for (int v = 0; v < kViewSeats; ++v) {
         s.counts[v] = gs.Seats[v].CardCount;
         s.cardsLeft[v] = gs.Hand.CardsLeft[v];
-        s.names[v] = client.Test().Form.Nid[v]->text().toStdString();
+        s.names[v] = app.Form.Nid[v]->text().toStdString();
     }
     return s;
 }
@@ -78,9 +78,10 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
         server.Run(*steps);
     };
     Client client;
+    ClientTestView app = client.Test();
     int ends = 0;
     client.SetProcessEnd([&] { ++ends; });
-    const GameState& gs = client.Test().State;
+    const GameState& gs = app.State;
 
     // Seated, dealt, and three plays made.
     play(parts[0]);
@@ -88,7 +89,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
               StartupOutcome::Started);
     ASSERT_TRUE(WaitUntil([&] { return server.Finished() && gs.Seats[3].CardCount == 31; })) << server.Failure();
     ASSERT_TRUE(server.Succeeded()) << server.Failure();
-    const TableSnapshot before = Snapshot(client);
+    const TableSnapshot before = Snapshot(app);
     ASSERT_EQ(before.ownHand.size(), 33u);
     EXPECT_EQ(before.counts, (std::array<int, kViewSeats>{33, 31, 33, 31, 33}));
     EXPECT_EQ(std::set<std::string>(before.names.begin(), before.names.end()).size(), 5u);
@@ -111,7 +112,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     EXPECT_TRUE(reconnected);
 
     // Each player once, with the fresh record; the hands and counts as they were.
-    const TableSnapshot after = Snapshot(client);
+    const TableSnapshot after = Snapshot(app);
     EXPECT_EQ(after.names, before.names);
     EXPECT_EQ(after.ownHand, before.ownHand);
     EXPECT_EQ(after.counts, before.counts);
@@ -123,7 +124,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     // The lobby asks for the table's state: a game is in progress.
     lobby.ReadPending();
     toLobby.clear();
-    client.Test().Lobby.TableWndProc(kHallMsgConnected, 0, 0);
+    app.Lobby.TableWndProc(kHallMsgConnected, 0, 0);
     ASSERT_TRUE(WaitUntil([&] {
         lobby.ReadPending();
         return !toLobby.empty();
@@ -141,8 +142,8 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     EXPECT_FALSE(gs.Hand.GameInProgress);
     EXPECT_EQ(ends, 0);
 
-    client.Test().Loop.Stop();
-    client.Test().Socket.Close();
+    app.Loop.Stop();
+    app.Socket.Close();
     EXPECT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
 }
