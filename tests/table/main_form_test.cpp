@@ -127,7 +127,13 @@ TEST_P(StartedTable, EveryPlannedControlExistsAndSitsWhereTheModelSays) {
     for (const LayoutPlan* plan : {&frames, &table, &play, &reset})
         for (const auto& [key, p] : plan->Entries()) {
             EXPECT_NO_THROW(form->DesignRect(key)) << ControlKeyText(key);
-            EXPECT_NE(Member(*form, key), nullptr) << ControlKeyText(key);
+            QWidget* member = Member(*form, key);
+            ASSERT_NE(member, nullptr) << ControlKeyText(key);
+            // The window names its controls as the layout does: "Tou_3", "imgDilan".
+            EXPECT_TRUE(member->objectName() == QLatin1String(ControlName(key.Control)) ||
+                        member->objectName() ==
+                            QStringLiteral("%1_%2").arg(QLatin1String(ControlName(key.Control))).arg(key.Index))
+                << ControlKeyText(key) << " is " << member->objectName().toStdString();
         }
     // A key the window does not hold says so.
     EXPECT_THROW(form->DesignRect({FormControl::tishi, 0}), std::out_of_range);
