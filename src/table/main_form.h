@@ -94,7 +94,7 @@ public:
     CardImageRow cardImage1{}, cardImage2{}, cardImage3{}, cardImage4{};  // face-up cards of seats 1..4
     QLabel* name1 = nullptr;              // second nickname of side seat 1, above its frame
     QLabel* name2 = nullptr;              // second nickname of side seat 4, above its frame
-    std::array<ImageControl*, 9> sign{};  // role emblems placed beside the seats (0 emperor or declaration)
+    std::array<ImageControl*, 9> sign{};  // role emblems beside the seats (0 emperor or declaration, 1 open guard)
 
     // The button bar and the hand's buttons and banners.
     std::array<ImageControl*, 9> AnNiu{};  // the bar ("按钮"): 发送 聊天 开始/继续 设置 隐藏 战绩 历史 规则 退出
