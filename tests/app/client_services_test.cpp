@@ -154,10 +154,7 @@ TEST_F(ClientServices, ARefusedPlaySendsNothingAndShowsTheNotice) {
     app.View.PlaceOwnCards();
     app.Session.PlayRaisedCards();
     EXPECT_TRUE(Queued().empty());
-    QWidget* notice = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("ChuPai")) notice = w;
-    ASSERT_NE(notice, nullptr);
+    QWidget* notice = &app.Notice;
     EXPECT_TRUE(notice->isVisible());
     EXPECT_NE(StatusLine(0), kRefusedPlayText);
     EXPECT_EQ(gs.Seats[0].CardCount, 5);

@@ -218,10 +218,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     PressAt(OnCard(ace));  // two aces rise
     PressAt(OnCard(ace));  // the pressed one goes down again
     PressAt(OnButton(app.Form.Operation[0]));
-    QWidget* notice = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("ChuPai")) notice = w;
-    ASSERT_NE(notice, nullptr);
+    QWidget* notice = &app.Notice;
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(WaitUntil([&] { return !notice->isVisible(); }));
     EXPECT_EQ(myPlays().size(), 1u);
