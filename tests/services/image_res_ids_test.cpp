@@ -1,5 +1,6 @@
-// The picture tables at both screen sizes, by what they show: every card its own face at its set's size, the
-// buttons' pictures of one size with their hover pictures, and the other roles' pictures alike on both screens.
+// The picture tables at both screen sizes, by what they show: every card its own face at its set's size, the small set
+// showing the same cards as the large, the buttons' pictures of one size with their hover pictures, and the other
+// roles' pictures alike on both screens.
 #include "services/image_res_ids.h"
 #include "core/cards.h"
 #include "services/picture_resources.h"
@@ -9,8 +10,10 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qintar {
@@ -18,11 +21,11 @@ namespace {
 
 constexpr double kSmall = 0.78125;  // 800 x 600
 
-// Every card of the game: four suits of 3 to the two, and the two jokers.
+// Every card of the game: four suits of 6 to the two, and the two jokers.
 std::vector<CardCode> EveryCard() {
     std::vector<CardCode> cards;
     for (int suit = 0; suit < 4; ++suit)
-        for (int rank = 3; rank <= kTopPlainRank; ++rank) cards.push_back(CardCode::Make(rank, 1 << suit, 0));
+        for (int rank = kLowestRank; rank <= kTopPlainRank; ++rank) cards.push_back(CardCode::Make(rank, 1 << suit, 0));
     cards.push_back(CardCode::Make(kSmallJoker, 0, 0));
     cards.push_back(CardCode::Make(kBigJoker, 0, 0));
     return cards;
@@ -40,7 +43,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Scales, CardSet, ::testing::Values(1.0, kSmall, 0.5, 0.999, 1.25),
                          [](const auto& info) { return "x" + std::to_string(int(info.param * 1000)); });
 
-// Each of the 54 cards shows a face of its own, at the size of the set for the screen: the large set at exactly the
+// Each of the 42 cards shows a face of its own, at the size of the set for the screen: the large set at exactly the
 // design's scale, the small set at any other.
 TEST_P(CardSet, EveryCardHasAFaceOfItsOwnAtTheSetsSize) {
     const ImageResIdTables t = InitImageResIds(GetParam());
@@ -57,12 +60,64 @@ TEST_P(CardSet, EveryCardHasAFaceOfItsOwnAtTheSetsSize) {
     }
 }
 
-// A key no card has shows nothing. (Key 18, which a suit's rank 2 would have, keeps the first portrait's picture on
-// both screens; no card that passes the wire's checks reaches it.)
-TEST_P(CardSet, KeysOfNoCardShowNothing) {
+// Distance of two pictures of one size: the mean of their colour channels' differences.
+double Distance(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+// What tells a card from the others at any size: its corner index (the rank above the suit) and the middle of the
+// face (the suit drawn large, or the court panel), each at a common size.
+std::pair<QImage, QImage> Marks(const QImage& face) {
+    const bool large = face.width() == 90;
+    const QRect corner = large ? QRect(2, 2, 17, 21) : QRect(1, 2, 11, 15);
+    const QPointF middle(face.width() * 0.53, face.height() * 0.52);
+    const double half = face.height() * 0.1;
+    const QRect centre = QRectF(middle.x() - half, middle.y() - half, 2 * half, 2 * half).toRect();
+    auto common = [&](const QRect& r, QSize size) {
+        return face.copy(r).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    return {common(corner, QSize(22, 26)), common(centre, QSize(24, 24))};
+}
+
+// The small screen shows each card as the large one does: of the small faces of the same suit, the one of the same rank
+// has the nearest corner index (the rank); of the small faces of the same rank, the one of the same suit has the
+// nearest middle (the suit drawn large, or the court panel); of the two jokers, the same one has the nearest middle.
+TEST(ImageResIds, TheSmallSetShowsTheSameCards) {
+    const ImageResIdTables large = InitImageResIds(1.0);
+    const ImageResIdTables small = InitImageResIds(kSmall);
+    const std::vector<CardCode> cards = EveryCard();
+    std::vector<std::pair<QImage, QImage>> smallMarks;
+    for (CardCode card : cards) smallMarks.push_back(Marks(ResourceImage(small.CardFaceResIds[card.PictureKey()])));
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const auto [corner, centre] = Marks(ResourceImage(large.CardFaceResIds[cards[i].PictureKey()]));
+        std::size_t byRank = i, bySuit = i;
+        for (std::size_t k = 0; k < cards.size(); ++k) {
+            if (!cards[i].IsJoker() && cards[k].SuitMask() == cards[i].SuitMask() &&
+                Distance(corner, smallMarks[k].first) < Distance(corner, smallMarks[byRank].first))
+                byRank = k;
+            if ((cards[k].CardRank() == cards[i].CardRank() || (cards[k].IsJoker() && cards[i].IsJoker())) &&
+                Distance(centre, smallMarks[k].second) < Distance(centre, smallMarks[bySuit].second))
+                bySuit = k;
+        }
+        EXPECT_EQ(byRank, i) << Name(cards[i]) << ": its index looks most like " << Name(cards[byRank]);
+        EXPECT_EQ(bySuit, i) << Name(cards[i]) << ": its middle looks most like " << Name(cards[bySuit]);
+    }
+}
+
+// The tables hold faces from rank 3 on; a key below them shows nothing. (Key 18, which a suit's rank 2 would have,
+// keeps the first portrait's picture on both screens; no card that passes the wire's checks reaches it.)
+TEST_P(CardSet, KeysBelowTheFacesShowNothing) {
     const ImageResIdTables t = InitImageResIds(GetParam());
-    std::set<int> cardKeys;
-    for (CardCode card : EveryCard()) cardKeys.insert(card.PictureKey());
+    std::set<int> cardKeys{kSmallJoker, kBigJoker};
+    for (int suit = 0; suit < 4; ++suit)
+        for (int rank = 3; rank <= kTopPlainRank; ++rank) cardKeys.insert(16 * suit + rank);
     for (int key = 0; key < int(t.CardFaceResIds.size()); ++key) {
         if (cardKeys.count(key) != 0) continue;
         EXPECT_EQ(t.CardFaceResIds[key], key == 18 ? t.PortraitResIds[0] : 0) << key;
