@@ -154,7 +154,7 @@ TEST_F(ClientServices, ARefusedPlaySendsNothingAndShowsTheNotice) {
     app.View.PlaceOwnCards();
     app.Session.PlayRaisedCards();
     EXPECT_TRUE(Queued().empty());
-    QWidget* notice = &app.Notice;
+    const QWidget* notice = &app.Notice;  // the notice the wiring handed to the table view
     EXPECT_TRUE(notice->isVisible());
     EXPECT_NE(StatusLine(0), kRefusedPlayText);
     EXPECT_EQ(gs.Seats[0].CardCount, 5);
