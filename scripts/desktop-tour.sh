@@ -5,14 +5,17 @@
 # relay with one peer, the lobby stand-in and the client, then moves and clicks
 # the mouse with xdotool: the bubbles of the table's phrases, the chat history,
 # the phrase window, a player card, the own zoom window, the settings, the exit
-# dialog, the deal, the emperor offer, a raised lead, a refused play, later
-# tricks, the result sheet, the table of hands and the closing notice.
+# dialog (by its button and by Esc, hidden by a second Esc), the deal, the
+# emperor offer, a raised lead, a refused play, later tricks, the result sheet,
+# the table of hands and the closing notice.
 #
 #   scripts/desktop-tour.sh [--shots OUTDIR] [--check]
 #
 # --shots writes a picture of the screen at each step into OUTDIR.
 # --check makes sure that every side window the tour opens is shown and stacked
-#         above the table window by the window manager (exit status 1 if not).
+#         above the table window by the window manager, and that the zoom
+#         window, the settings, the exit dialog and the closing notice stay in
+#         front of the table after a click on the felt (exit status 1 if not).
 # The programs come from QINTAR_BUILD_DIR (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."

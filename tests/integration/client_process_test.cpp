@@ -520,9 +520,8 @@ TEST(ClientProcess, PlaysAHandLeftAloneFromTheDealToTheHandOvers) {
     ASSERT_TRUE(WaitUntil([&] { return when("recv type 1") >= 0; })) << server.Failure();
     EXPECT_GE(when("recv type 1") - when("send type 1"), qint64(6000 * kFast));
     const Command dealShown = server.Received().back();
-    if (dealShown[kSeatMaskOffset] == 0)
-        GTEST_SKIP() << "the own seat was never stored: this build does not seat players yet";
-    EXPECT_EQ(dealShown[kSeatMaskOffset], 1);
+    // It carries the own seat: 0 would say the seating never stored it.
+    ASSERT_EQ(dealShown[kSeatMaskOffset], 1);
 
     ASSERT_TRUE(WaitUntil([&] { return when("send type 9", 5) >= 0; })) << server.Failure();
     std::vector<Command> answers;
