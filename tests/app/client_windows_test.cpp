@@ -98,8 +98,8 @@ struct Table {
     }
     // A key where the keyboard is: the focused widget, else the active window.
     void KeyAtKeyboard(Qt::Key key) {
-        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
-                                                                   : QApplication::activeWindow();
+        QWidget* target =
+            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : QApplication::activeWindow();
         ASSERT_NE(target, nullptr);
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &e);
