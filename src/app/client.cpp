@@ -228,7 +228,10 @@ std::uint32_t Client::DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam,
 
 void Client::PostToHall(std::uint32_t msg) { lobbyLink_.PostToHall(msg); }
 
-void Client::WriteLogin() { Winsock1.SendData(loop_.LoginPacket()); }
+void Client::WriteLogin() {
+    Winsock1.SendData(loop_.LoginPacket());
+    link_.LoginWritten();
+}
 
 void Client::DeliverGameBytes(const std::uint8_t* data, std::size_t size) { link_.DataArrival({data, size}); }
 

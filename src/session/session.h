@@ -130,6 +130,8 @@ public:
     void SetRandom(std::function<double()> random) { random_ = std::move(random); }
 
 private:
+    // Leaving and resetting the table: every step and timer that would queue a command for it stops.
+    void StopTableTimers();
     // The reconnect series ends: its timers off and its window closed.
     void EndReconnectSeries();
     void GiveUpReconnecting();

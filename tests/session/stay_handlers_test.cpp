@@ -437,10 +437,10 @@ TEST(TableClosed, ShowsTheTextAndLeaves) {
     };
     const std::vector<Case> cases = {
         {false,
-         {"ShowHero", "SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "WriteNow 16",
+         {"ShowHero", "SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation", "WriteNow 16",
           "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
         {true,
-         {"SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "WriteNow 16",
+         {"SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation", "WriteNow 16",
           "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
     };
     for (const Case& c : cases) {
@@ -470,7 +470,7 @@ TEST(GameAborted, APlayerLeftTheGame) {
     EXPECT_THAT(f.Calls(),
                 ElementsAre("ClearSideName 4", "ClearSeat 4", "SetStatusLine 0 Eve退出了游戏！ 23:59:9", "ShowHero",
                             "SleepSeconds 2.0", "ShowOtherExit 玩家Eve退出了游戏！游戏结束！", "CloseAllSeatVideo",
-                            "KeepAliveOff", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"));
+                            "KeepAliveOff", "StopDealAnimation", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"));
     EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReadyClock || f.state.View.TableStarted);
     EXPECT_EQ(f.state.View.PlayersPresent, 4);
 }
