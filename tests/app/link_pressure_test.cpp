@@ -80,10 +80,11 @@ protected:
     int ends = 0;
 };
 
-// Bytes trickling in behind a whole offer (one every 40 ms) do not hold it up:
+// Bytes trickling in behind a whole offer (one every 20 ms, more than one a
+// tick) do not hold it up:
 // it is handled, and answered, while the trickle still runs.
 TEST_F(PressureTest, ATrickleBehindAWholeOfferDoesNotHoldItUp) {
-    std::string scenario = std::string(kSeatedAndDealt) + kEmperorOffer + "chunk 1 pause=40\n";
+    std::string scenario = std::string(kSeatedAndDealt) + kEmperorOffer + "chunk 1 pause=20\n";
     for (int i = 0; i < 6; ++i) scenario += "send 19 6=2 16:text=\"慢慢来\"\n";
     scenario += "chunk 0\nsend 23 15=1 16:text=\"bob\"\n"  // the trickle is over
                 "expect 2 timeout=180000\n";
