@@ -129,7 +129,13 @@ StartupOutcome Client::Start(const std::string& lineText) {
 
 bool Client::OtherCopyRunning() {
     if (folder_.empty()) throw std::runtime_error("no runtime folder");
-    return !lock_.TryLock(folder_);
+    if (lock_.TryLock(folder_)) return false;
+    // A lock file that cannot be used is no sign of another copy: start-up fails, saying why.
+    if (!lock_.Failure().empty()) {
+        std::cerr << "qintar: the lock file cannot be used: " << lock_.Failure() << std::endl;
+        throw std::runtime_error("lock file unusable");
+    }
+    return true;
 }
 
 void Client::ShowMessage(const std::string& text, const std::string& title) { process_.MessageBox(text, title); }

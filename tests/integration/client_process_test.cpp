@@ -376,6 +376,24 @@ TEST(ClientProcess, SecondCopyIsRefused) {
     EXPECT_EQ(server->Received().size(), 1u);  // the second copy never connects
 }
 
+// A lock file that is a symbolic link: start-up is refused, saying what is
+// wrong, and never that another copy runs.
+TEST(ClientProcess, ALockFileThatIsALinkIsRefusedWithItsReason) {
+    Environment env;
+    const QString folder = env.Get().value("XDG_RUNTIME_DIR") + "/qintar";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::link(folder + "/elsewhere", folder + "/qintar.lock"));
+    auto server = StartServer("expect 18 timeout=180000\nawait-close timeout=180000\n");
+    Proc client(env, kClient, {"-"});
+    client.Write(LineFor(server->Port()) + "\n");
+    client.CloseInput();
+    ASSERT_TRUE(client.WaitEnd());
+    EXPECT_THAT(client.Err(), HasSubstr("qintar.lock: a symbolic link"));
+    EXPECT_THAT(client.Err(), Not(HasSubstr("擎穹已经运行！")));
+    EXPECT_TRUE(server->Received().empty());
+}
+
 TEST(ClientProcess, StartUpFailureTexts) {
     Environment env;
     Lobby lobby(env, "");  // a lobby window to restore; its own client fails at once
