@@ -309,7 +309,7 @@ TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
 // order to connect again): nothing of the old table follows the client to the
 // new link; the first command there is the login.
 TEST(ClientProcess, LeavingDuringTheDealSendsTheLoginFirstOnTheNewLink) {
-    Environment env;
+    Environment env(kFast);
     auto server = StartServer(std::string("expect 18 timeout=180000\n"
                                           "send 18 15=1 11=10 9=3\n") +
                               kFiveSeated +
@@ -321,14 +321,17 @@ TEST(ClientProcess, LeavingDuringTheDealSendsTheLoginFirstOnTheNewLink) {
                               "await-close timeout=180000\n"
                               "accept\n"
                               "expect 18 timeout=180000\n"
-                              "wait 3000\n");  // room for anything else that would follow
-    ServerLog log(*server);
+                              "wait 3000\n",  // room for anything else that would follow
+                              kFast);
     Lobby lobby(env, LineFor(server->Port()));
     int at = lobby.WaitForLine("recv 1127 0 0");  // the deal has begun: its cards are being shown
     ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
     lobby.Order("leave");
     at = lobby.WaitForLine("recv 1024 0 0", at);
     ASSERT_GE(at, 0) << lobby.Out();
+    // The connect order comes once the deal's showing would have ended (1.3 s at this scale), when its report
+    // of the deal shown would be waiting to go out.
+    WaitUntil([] { return false; }, 3000);
     lobby.Order("connect");
     ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
     EXPECT_TRUE(server->Succeeded()) << server->Failure();
