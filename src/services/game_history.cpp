@@ -15,8 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 namespace qintar {

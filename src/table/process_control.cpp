@@ -56,7 +56,8 @@ ProcessControl::ProcessControl()
           __lsan_do_leak_check();  // a leak ends the process with the sanitizer's exit code
 #endif
           std::_Exit(0);
-      }) {}
+      }) {
+}
 
 void ProcessControl::EndProcess() {
     if (end_) end_();

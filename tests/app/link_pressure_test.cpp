@@ -86,8 +86,9 @@ protected:
 TEST_F(PressureTest, ATrickleBehindAWholeOfferDoesNotHoldItUp) {
     std::string scenario = std::string(kSeatedAndDealt) + kEmperorOffer + "chunk 1 pause=20\n";
     for (int i = 0; i < 6; ++i) scenario += "send 19 6=2 16:text=\"慢慢来\"\n";
-    scenario += "chunk 0\nsend 23 15=1 16:text=\"bob\"\n"  // the trickle is over
-                "expect 2 timeout=180000\n";
+    scenario +=
+        "chunk 0\nsend 23 15=1 16:text=\"bob\"\n"  // the trickle is over
+        "expect 2 timeout=180000\n";
     Play(scenario);
     const GameState& gs = client.State();
     bool trickleOverWhenHandled = true, trickleOverWhenAnswered = true;

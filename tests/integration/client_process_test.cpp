@@ -310,19 +310,20 @@ TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
 // new link; the first command there is the login.
 TEST(ClientProcess, LeavingDuringTheDealSendsTheLoginFirstOnTheNewLink) {
     Environment env(kFast);
-    auto server = StartServer(std::string("expect 18 timeout=180000\n"
-                                          "send 18 15=1 11=10 9=3\n") +
-                              kFiveSeated +
-                              "send 1 8=33 260=0x5A 261=0xA5 16:hex=080D0001020800020407000308090004080E0005020C"
-                              "0006040E0007040A0008010600091011000A0209000B010D000C080A000D0807000E0408000F0206001002"
-                              "0B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B"
-                              "080F001C0010001D040D001E080B001F040C002001090021\n"
-                              "expect 16 timeout=180000\n"  // the leave order
-                              "await-close timeout=180000\n"
-                              "accept\n"
-                              "expect 18 timeout=180000\n"
-                              "wait 3000\n",  // room for anything else that would follow
-                              kFast);
+    auto server =
+        StartServer(std::string("expect 18 timeout=180000\n"
+                                "send 18 15=1 11=10 9=3\n") +
+                        kFiveSeated +
+                        "send 1 8=33 260=0x5A 261=0xA5 16:hex=080D0001020800020407000308090004080E0005020C"
+                        "0006040E0007040A0008010600091011000A0209000B010D000C080A000D0807000E0408000F0206001002"
+                        "0B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B"
+                        "080F001C0010001D040D001E080B001F040C002001090021\n"
+                        "expect 16 timeout=180000\n"  // the leave order
+                        "await-close timeout=180000\n"
+                        "accept\n"
+                        "expect 18 timeout=180000\n"
+                        "wait 3000\n",  // room for anything else that would follow
+                    kFast);
     Lobby lobby(env, LineFor(server->Port()));
     int at = lobby.WaitForLine("recv 1127 0 0");  // the deal has begun: its cards are being shown
     ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
@@ -373,8 +374,7 @@ TEST(ClientProcess, ATerminationSignalLeavesTheTableAndRemovesTheEndpoints) {
     ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
     const QString folder = env.Get().value("XDG_RUNTIME_DIR") + "/qintar";
     const QString endpoint =
-        folder + "/w-" +
-        QCryptographicHash::hash(QByteArray("擎穹"), QCryptographicHash::Sha256).toHex().left(32);
+        folder + "/w-" + QCryptographicHash::hash(QByteArray("擎穹"), QCryptographicHash::Sha256).toHex().left(32);
     ASSERT_TRUE(QFile::exists(endpoint));
     const qint64 client = ChildOf(lobby.Process().processId());
     ASSERT_GT(client, 0);

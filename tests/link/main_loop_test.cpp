@@ -144,8 +144,8 @@ TEST(MainLoopReceive, SilenceDuringAGameLeadsBackToTheLobby) {
     f.Ticks(2);
     EXPECT_EQ(f.services.calls,
               (std::vector<std::string>{"SetStatusLine 0 已经与服务器断开连接，请重新入座！", "MinimizeTable",
-                                        "RestoreHall", "KeepAliveOff", "StopDealAnimation", "CancelConnect", "ClearResults", "ClearTable",
-                                        "UnloadExitWindows", "NewGameReset"}));
+                                        "RestoreHall", "KeepAliveOff", "StopDealAnimation", "CancelConnect",
+                                        "ClearResults", "ClearTable", "UnloadExitWindows", "NewGameReset"}));
     EXPECT_FALSE(f.state.View.TableStarted);
     EXPECT_EQ(f.state.Link.SilentTicks, 0);
 }
@@ -500,8 +500,8 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
          true,
          false,
          true,
-         {"MinimizeTable", "RestoreHall", "KeepAliveOff", "StopDealAnimation", "CancelConnect", "ClearResults", "ClearTable",
-          "UnloadExitWindows", "NewGameReset"},
+         {"MinimizeTable", "RestoreHall", "KeepAliveOff", "StopDealAnimation", "CancelConnect", "ClearResults",
+          "ClearTable", "UnloadExitWindows", "NewGameReset"},
          false},
         // The reconnect series: keep-alives on and the reconnect window loaded.
         {"in a game, logged in", true, true, true, {"KeepAliveOn", "LoadReconnectWindow"}, false},

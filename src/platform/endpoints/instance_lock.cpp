@@ -1,8 +1,8 @@
 #include "platform/endpoints/instance_lock.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,7 +20,8 @@ bool InstanceLock::TryLock(const std::string& folder) {
     failure_.clear();
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
-        failure_ = path + (errno == ELOOP ? ": a symbolic link, not a plain file" : ": " + std::string(strerror(errno)));
+        failure_ =
+            path + (errno == ELOOP ? ": a symbolic link, not a plain file" : ": " + std::string(strerror(errno)));
         return false;
     }
     struct stat st {};

@@ -30,8 +30,7 @@ std::optional<QImage> ReadFrame(const QByteArray& frame);
 
 void FrameFailed() {
     static UndecodableFrames failures;
-    const double now =
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (const auto line = failures.Count(now)) std::cerr << *line << std::endl;
 }
 

@@ -115,7 +115,7 @@ private:
     int reconnectDelayMs_ = 0;
     QElapsedTimer upSince_;    // since the connection was made
     bool framesCame_ = false;  // a peer's frame came in on this connection
-    bool wanted_ = false;  // a login was asked for and not refused
+    bool wanted_ = false;      // a login was asked for and not refused
     bool loggedIn_ = false;
     bool linkUp_ = false;  // a connection is being made or is open
     int lastStatus_ = -1;  // the last status reported
