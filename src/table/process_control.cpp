@@ -11,6 +11,20 @@
 #include <cstdlib>
 #include <iostream>
 
+// In the sanitizer build the end of the process runs the leak check that a
+// normal return from main would run, so a whole client run is checked.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define QINTAR_LEAK_CHECK_AT_END 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(QINTAR_LEAK_CHECK_AT_END)
+#define QINTAR_LEAK_CHECK_AT_END 1
+#endif
+#ifdef QINTAR_LEAK_CHECK_AT_END
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace qintar {
 
 namespace {
@@ -59,8 +73,12 @@ void ShowNoticeBox(const std::string& text, std::function<void()> closed, QWidge
 ProcessControl::ProcessControl()
     : end_([] {
           std::fflush(nullptr);
+#ifdef QINTAR_LEAK_CHECK_AT_END
+          __lsan_do_leak_check();  // a leak ends the process with the sanitizer's exit code
+#endif
           std::_Exit(0);
-      }) {}
+      }) {
+}
 
 void ProcessControl::EndProcess() {
     if (end_) end_();
