@@ -146,6 +146,7 @@ template <typename Side> void BM_Compose(benchmark::State& state, const Class* c
     for (const Bytes& bytes : cls->files()) {
         auto side = std::make_unique<Side>();
         if (!side->Load(bytes)) continue;
+        side->Compose();  // the buffers made and touched once, as a control that has shown the image before
         pixels += side->Pixels();
         gifs.push_back(std::move(side));
     }
