@@ -12,12 +12,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
     std::map<std::string, std::vector<double>> times;  // by the name the benchmark was registered under
-    std::map<std::string, double> pixels;               // a benchmark's "pixels" counter, when it sets one
+    std::map<std::string, double> pixels;              // a benchmark's "pixels" counter, when it sets one
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-            if (const auto c = r.counters.find("pixels"); c != r.counters.end()) pixels[r.run_name.function_name] = c->second;
+            if (const auto c = r.counters.find("pixels"); c != r.counters.end())
+                pixels[r.run_name.function_name] = c->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }

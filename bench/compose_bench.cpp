@@ -167,8 +167,8 @@ std::vector<double> PerPixel(const std::vector<double>& times, double pixels) {
 
 void PrintSpread(const char* what, std::vector<double> v, const char* unit) {
     std::sort(v.begin(), v.end());
-    std::printf("  %-28s min %.3f  median %.3f  max %.3f %s (%zu runs)\n", what, v.front(), v[v.size() / 2],
-                v.back(), unit, v.size());
+    std::printf("  %-28s min %.3f  median %.3f  max %.3f %s (%zu runs)\n", what, v.front(), v[v.size() / 2], v.back(),
+                unit, v.size());
 }
 
 }  // namespace

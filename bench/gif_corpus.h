@@ -84,8 +84,7 @@ inline std::vector<Bytes> Still4000() {
     GifFileType* gif = EGifOpen(&out, WriteMemory, &error);
     if (gif == nullptr) return {};
     ColorMapObject* map = GifMakeMapObject(256, nullptr);
-    for (int i = 0; i < 256; ++i)
-        map->Colors[i] = {GifByteType(i), GifByteType(255 - i), GifByteType((i * 7) & 255)};
+    for (int i = 0; i < 256; ++i) map->Colors[i] = {GifByteType(i), GifByteType(255 - i), GifByteType((i * 7) & 255)};
     bool ok = EGifPutScreenDesc(gif, kSide, kSide, 8, 0, map) == GIF_OK &&
               EGifPutImageDesc(gif, 0, 0, kSide, kSide, false, nullptr) == GIF_OK;
     std::vector<GifPixelType> line(kSide);

@@ -30,9 +30,7 @@ FrameColors ColorsOfFrame(const GifStream& stream, const GifFrame& frame);
 // An allocator whose elements are left as they are when a vector grows by resize: a buffer written whole right
 // after it is sized need not be zeroed first.
 template <typename T> struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U> struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
+    template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };
     UninitialisedAllocator() = default;
     template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
     template <typename U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {

@@ -118,7 +118,7 @@ struct Mixer {
     bool open = false;
     SDL_AudioDeviceID device = 0;
     std::array<Channel, kChannels> channels{};
-    Clip main;                // the main buffer: a sound played once or the looping background
+    Clip main;  // the main buffer: a sound played once or the looping background
     bool mainLooping = false;
     int mainVolume = SDL_MIX_MAXVOLUME;
     QString mainFile;  // the last file the main buffer was asked to play
@@ -210,7 +210,8 @@ Clip LoadClip(const QString& path) {
     Clip clip;
     if (convert > 0 && length <= 0x7FFFFFFFu / static_cast<Uint32>(cvt.len_mult)) {
         cvt.len = static_cast<int>(length);
-        cvt.buf = static_cast<Uint8*>(a.Malloc(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult)));
+        cvt.buf =
+            static_cast<Uint8*>(a.Malloc(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult)));
         if (cvt.buf != nullptr) {
             std::memcpy(cvt.buf, data, length);
             if (a.ConvertAudio(&cvt) == 0 && cvt.len_cvt >= static_cast<int>(kFrameBytes)) {
