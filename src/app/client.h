@@ -124,6 +124,9 @@ public:
     // link watch runs, and the game socket closed.
     void StopLink();
 
+    // A termination signal: the table is left as the exit leaves it and the program ends.
+    void EndOnRequest() { session_.EndOnRequest(); }
+
     ClientTestView Test();
 
 private:
@@ -166,7 +169,7 @@ private:
     HandTableView hand_{form_, state_, notice_};
     AdvertBrowser advert_{form_, state_.View, AdvertBrowser::ProgramModulePath()};
     ExitWindows exits_{form_, form_.ResIds(), form_.pic1};
-    TableTimers timers_;
+    TableTimers timers_{&form_};
     SoundSettings soundSettings_{form_, *form_.pic1, form_.ResIds(), soundSwitches_, state_};
     ResultTableView results_{form_, state_};
     TableSecondaryWindows secondaryWindows_{results_, chat_, soundSettings_, exits_, notice_};

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <iostream>
 #include <stdexcept>
 
 namespace qintar {
@@ -70,7 +71,13 @@ void ProxyHosting::SetMainLoopRunning(bool on) { SetRunning(loop_, on); }
 
 bool StartupHosting::OtherCopyRunning() {
     if (p_.Folder.empty()) throw std::runtime_error("no runtime folder");
-    return !p_.Lock.TryLock(p_.Folder);
+    if (p_.Lock.TryLock(p_.Folder)) return false;
+    // A lock file that cannot be used is no sign of another copy: start-up fails, saying why.
+    if (!p_.Lock.Failure().empty()) {
+        std::cerr << "qintar: the lock file cannot be used: " << p_.Lock.Failure() << std::endl;
+        throw std::runtime_error("lock file unusable");
+    }
+    return true;
 }
 
 void StartupHosting::ShowMessage(const std::string& text, const std::string& title) {

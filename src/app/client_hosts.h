@@ -140,7 +140,10 @@ public:
     // As the lobby link posts, which is built after the SOCKS5 client.
     void PostToHall(std::uint32_t msg) override { windows_.PostMessage(settings_.HallTitle, msg, 0, 0); }
     void SetStatusLine(const std::string& text) override { view_.SetStatusLine(0, text); }
-    void WriteLogin() override { socket_.SendData(loop_.LoginPacket()); }
+    void WriteLogin() override {
+        socket_.SendData(loop_.LoginPacket());
+        link_.LoginWritten();
+    }
     void SetMainLoopRunning(bool on) override;
     void DeliverGameBytes(const std::uint8_t* data, std::size_t size) override { link_.DataArrival({data, size}); }
 
