@@ -15,6 +15,8 @@ namespace qintar {
 struct PlayerInfo {
     std::string Nickname;
     std::string AvatarCode;
+    // The portrait's index (0 to 19) of AvatarCode, set when the player is seated.
+    int Portrait = 0;
     std::uint8_t Sex = 0;
     std::string Region;
     double Points = 0, Credit = 0, Coins = 0;

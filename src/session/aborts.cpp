@@ -1,4 +1,5 @@
 #include "session/handlers.h"
+#include "session/connection_port.h"
 #include "session/seat_view.h"
 #include "session/stay.h"
 

@@ -3,6 +3,7 @@
 // a session after an abort, and the table window being minimised or closed.
 #include "protocol/client_commands.h"
 #include "session/session.h"
+#include "session/connection_port.h"
 #include "session/stay.h"
 
 #include <QTime>

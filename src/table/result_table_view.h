@@ -29,7 +29,7 @@ QUrl RulesPageUrl(const QString& host);
 
 class ResultTableView final : public ResultWindows, public GameHistory, public BarWindows, public PaneCard {
 public:
-    ResultTableView(MainForm& form, GameState& state);
+    ResultTableView(MainForm& form, const GameState& state);
     ~ResultTableView() override;
 
     // ResultWindows.
@@ -98,7 +98,7 @@ private:
     void ShowSeat(int view, const std::string& nickname, int avatarIndex);
 
     MainForm& form_;
-    GameState& state_;
+    const GameState& state_;
     GameHistoryFile history_;
     bool historyFailureTold_ = false;
     std::unique_ptr<ScoreWindow> score_;

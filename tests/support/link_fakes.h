@@ -10,6 +10,7 @@
 #include "platform/game_socket.h"
 #include "play/relay.h"
 #include "protocol/command.h"
+#include "session/connection_port.h"
 #include "session/ports.h"
 #include "session/session.h"
 

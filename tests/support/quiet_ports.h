@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/game_socket.h"
 #include "session/chat_port.h"
+#include "session/connection_port.h"
 #include "session/ports.h"
 
 #include <cstdint>

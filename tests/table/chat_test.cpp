@@ -4,6 +4,7 @@
 // window and the speech bubbles with their shape and fade.
 #include "desktop/window_effects.h"
 #include "link/command_link.h"
+#include "protocol/client_commands.h"
 #include "services/ini_file.h"
 #include "session/chat_text.h"
 #include "support/link_fakes.h"
