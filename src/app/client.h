@@ -212,7 +212,7 @@ private:
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
     StartupSequence startup_{*this, state_, settings_};
-    TableKeys keys_{form_, state_.View, session_, chat_};
+    TableKeys keys_{form_, chat_.HotKeys(), session_, chat_};
     QSize screen_;
     bool starting_ = false;
 

@@ -162,13 +162,9 @@ struct TableViewState {
     bool HideAllUsed = false;
     bool BossKeyMode = false;
     bool NoPopups = false;
-    // Alt (0) and C (1) pressed on the table or in the chat history since the last other key.
-    std::array<std::int16_t, 2> HotKeyFlags{};
 
     // Readiness and results.
     std::array<bool, kBarButtons> AnNiuDone{};  // by BarButton: clicks ignored
-    std::array<bool, 9> AnNiuHover{};           // bar button i shows its hover picture
-    std::array<bool, 6> OperationHover{};       // play button i shows its hover picture
     // GameWinners[v][g]: view seat v won game g (games 0..200).
     std::array<std::array<bool, 201>, kViewSeats> GameWinners{};
     bool StartPending = true;

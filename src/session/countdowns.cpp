@@ -59,8 +59,7 @@ void Session::PlayStep() {
         if (!state_.View.HideAllUsed && !state_.Hand.AutoPass) {
             ++state_.Hand.TimeoutCount;
             if (state_.Hand.MaxTimeouts > 0 && state_.Hand.TimeoutCount >= state_.Hand.MaxTimeouts) {
-                // As the F1 key on the table, which also breaks a pending Alt and C.
-                state_.View.HotKeyFlags = {0, 0};
+                // As the F1 key on the table (the table's windows break a pending Alt and C).
                 HideAll();
             }
         }

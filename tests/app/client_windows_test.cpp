@@ -330,6 +330,18 @@ TEST(ClientWindows, AltThenCPutsTheHistoryAtItsScreenPoint) {
     EXPECT_TRUE(t.Talk()->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
+TEST(ClientWindows, TheTablesHideAllBreaksAPendingAltButTheChatBoxsDoesNot) {
+    Table t;
+    t.OpenLobby();
+    AltThenC& keys = t.client.Chat().HotKeys();
+    t.Key(t.client.Form().pic1, Qt::Key_Alt);
+    t.client.GetSession().HideAllFromChatBox();
+    EXPECT_TRUE(keys.Pending());
+    t.client.GetSession().HideAll();  // as the main loop after too many timed-out turns
+    EXPECT_FALSE(keys.Pending());
+    EXPECT_EQ(t.ends, 0);
+}
+
 TEST(ClientWindows, AnotherSeatsPlaySoundsAndAGuardCardShowsItsCountAfterTheAnimation) {
     Table t;
     SoundOn = true;

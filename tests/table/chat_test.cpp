@@ -557,7 +557,7 @@ TEST(ChatHistory, AltThenCInTheListClosesItButAltShiftCDoesNot) {
     EXPECT_TRUE(f.chat.TalkWindow().isVisible());
     press(Qt::Key_C, Qt::AltModifier);  // Alt held while C is pressed
     EXPECT_FALSE(f.chat.TalkWindow().isVisible());
-    EXPECT_EQ(f.state.View.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
+    EXPECT_FALSE(f.chat.HotKeys().Pending());
 }
 
 TEST(ChatHistory, LeavingTheTableEmptiesItAndForgetsThePhraseButtonsHoverAndANewHandHidesIt) {

@@ -63,6 +63,8 @@ public:
 
     // KeyedWindows: Alt then C on the table.
     void ShowChatHistory(QPoint topLeft) override;
+    // The Alt-then-C pair of the table's keys and the history's list.
+    AltThenC& HotKeys() { return hotKeys_; }
 
     // Leaving the table empties the history and forgets the phrase buttons' hover.
     void TableLeft();
@@ -114,6 +116,7 @@ private:
     ChatVoice& voice_;
     QString soundDir_;
     QString phraseFile_;
+    AltThenC hotKeys_;
     std::unique_ptr<Talk> talk_;
     std::unique_ptr<huifu> huifu_;
     SpeakBoxes bubbles_{&form_};
