@@ -1,5 +1,5 @@
-#include "session/handlers.h"
 #include "session/connection_port.h"
+#include "session/handlers.h"
 #include "session/seat_view.h"
 #include "session/stay.h"
 

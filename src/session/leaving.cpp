@@ -1,6 +1,6 @@
 // The table's resets, leaving it, the hand's results and the end of the process.
-#include "session/session.h"
 #include "session/connection_port.h"
+#include "session/session.h"
 
 #include "protocol/client_commands.h"
 #include "session/bar_buttons.h"

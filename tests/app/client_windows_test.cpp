@@ -344,7 +344,6 @@ TEST(ClientWindows, TheTablesHideAllBreaksAPendingAltButTheChatBoxsDoesNot) {
 
 TEST(ClientWindows, AnotherSeatsPlaySoundsAndAGuardCardShowsItsCountAfterTheAnimation) {
     Table t;
-    SoundOn = true;
     MainForm& form = t.client.Form();
     t.Send(Deal(DealtHand()));
     form.TimerJiePai->stop();

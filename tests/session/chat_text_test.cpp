@@ -48,7 +48,8 @@ TEST(WordChatLine, WordsWhispersAndOwnLinesForTheLocalPlayer) {
         {"my public line", 0, 0, 0, "甲说道： 我是甲", "你说道： 我是你"},
         {"another's public line", 0, 2, 0, "乙说道： 甲呢", "乙说道： 甲呢"},
     };
-    for (const Case& c : cases) EXPECT_EQ(WordChatLine(c.text, c.whisper != 0, c.speaker, c.target, s), c.line) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(WordChatLine(c.text, c.whisper != 0, c.speaker, c.target, s), c.line) << c.name;
     // An empty own nickname replaces nothing.
     s.Players[0].Nickname.clear();
     EXPECT_EQ(WordChatLine("说道： 好", false, 0, 0, s), "说道： 好");

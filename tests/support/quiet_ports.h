@@ -41,7 +41,7 @@ public:
     void CloseAccountSlots(const std::string&) override {}
     void HideAllSecondary(HideAllKey) override {}
     void HideSpeechBubbles() override {}
-    void ShowAdvert(const std::string&) override {}
+    void ShowAdvert(const std::string&, std::function<void()>) override {}
     void ShowChatLine(const std::string&, const std::string&) override {}
     void ShowPhraseBubble(int, int, int) override {}
     void PlayVoiceClip(const std::string&, int) override {}
