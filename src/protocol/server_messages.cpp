@@ -1,57 +1,12 @@
 #include "protocol/server_messages.h"
 
+#include "core/gbk.h"
 #include "protocol/card_wire.h"
-#include "protocol/gbk.h"
-
-#include <iconv.h>
 
 #include <cstddef>
 
 namespace qintar {
 namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// Converts the wire's GBK one unit at a time: the field's own stepping decides where a
-// character starts, and a unit that does not convert costs only itself.
-class GbkUnits {
-public:
-    GbkUnits() : cd_(iconv_open("UTF-8", "GBK")) {}
-    ~GbkUnits() {
-        if (Usable()) iconv_close(cd_);
-    }
-    GbkUnits(const GbkUnits&) = delete;
-    GbkUnits& operator=(const GbkUnits&) = delete;
-
-    // Appends the unit (one or two bytes) converted. What does not convert gives one
-    // U+FFFD (a lone lead byte, a pair that is no GBK character); a 0 inside a unit gives
-    // nothing.
-    void Append(std::string& out, const std::uint8_t* unit, std::size_t size) {
-        if (size == 1 && unit[0] < 0x80) {
-            if (unit[0] != 0) out.push_back(static_cast<char>(unit[0]));
-            return;
-        }
-        if (!Usable()) {
-            out.append(kReplacement);
-            return;
-        }
-        char in[2] = {static_cast<char>(unit[0]), size > 1 ? static_cast<char>(unit[1]) : '\0'};
-        char buffer[16];
-        char* src = in;
-        std::size_t srcLeft = size;
-        char* dst = buffer;
-        std::size_t dstLeft = sizeof buffer;
-        const std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        for (char* p = buffer; p != dst; ++p)
-            if (*p != '\0') out.push_back(*p);
-        if (r == static_cast<std::size_t>(-1) || srcLeft != 0) out.append(kReplacement);
-    }
-
-private:
-    bool Usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t cd_;
-};
 
 // One byte a character, up to the first 0 or `width` bytes.
 std::string ReadAscii(const Command& cmd, std::size_t at, std::size_t width) {

@@ -2,10 +2,10 @@
 // through ProcessCommand and the player's mouse and keys as real events, and
 // what is checked is the real window the player would see.
 #include "app/client.h"
+#include "core/gbk.h"
 #include "link/startup/command_line.h"
 #include "platform/endpoints/runtime_folder.h"
 #include "platform/endpoints/window_endpoint.h"
-#include "protocol/gbk.h"
 #include "services/sound.h"
 #include "support/hand_commands.h"
 #include "support/process_helpers.h"

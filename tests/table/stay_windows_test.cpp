@@ -1,7 +1,7 @@
 // The windows of the stay at the table, offscreen: the seats as the real
 // session's handlers fill and empty them, the exit windows, the sound settings
 // window and the timers of the keep-alive and the reconnect window.
-#include "protocol/gbk.h"
+#include "core/gbk.h"
 #include "services/image_res_ids.h"
 #include "session/session.h"
 #include "support/link_fakes.h"
