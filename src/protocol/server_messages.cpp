@@ -112,30 +112,26 @@ GuardMessage DecodeGuard(const Command& cmd) {
     return m;
 }
 
-RebelMessage DecodeRebel(const Command& cmd) {
-    RebelMessage m;
+// The rebel or kick phase: the form, the yes at [yesAt] and the seats marked from [168].
+template <typename M> M DecodeMarkingPhase(const Command& cmd, std::size_t yesAt) {
+    M m;
     m.Header = DecodeHeader(cmd);
     m.Form = cmd[12];
-    m.Revolt = cmd[8] == 1;
-    m.GuardMask = Mask(cmd[10]);
-    for (std::size_t i = 0; i < m.RebelMasks.size(); ++i) {
-        m.RawRebelMasks[i] = cmd[168 + i];
-        m.RebelMasks[i] = Mask(cmd[168 + i]);
+    m.Doubled = cmd[yesAt] == 1;
+    for (std::size_t i = 0; i < m.Marked.size(); ++i) {
+        m.RawMarked[i] = cmd[168 + i];
+        m.Marked[i] = Mask(cmd[168 + i]);
     }
     return m;
 }
 
-KickMessage DecodeKick(const Command& cmd) {
-    KickMessage m;
-    m.Header = DecodeHeader(cmd);
-    m.Form = cmd[12];
-    m.Kick = cmd[11] == 1;
-    for (std::size_t i = 0; i < m.KickerMasks.size(); ++i) {
-        m.RawKickerMasks[i] = cmd[168 + i];
-        m.KickerMasks[i] = Mask(cmd[168 + i]);
-    }
+RebelMessage DecodeRebel(const Command& cmd) {
+    RebelMessage m = DecodeMarkingPhase<RebelMessage>(cmd, 8);
+    m.GuardMask = Mask(cmd[10]);
     return m;
 }
+
+KickMessage DecodeKick(const Command& cmd) { return DecodeMarkingPhase<KickMessage>(cmd, 11); }
 
 PlayMessage DecodePlay(const Command& cmd) {
     PlayMessage m;
@@ -220,11 +216,7 @@ void DecodePlayerInfo(PlayerInfo& info, const Command& cmd) {
     info.Points = ReadAmountLE(cmd, 80);
     info.Credit = ReadAmountLE(cmd, 88);
     info.Coins = ReadAmountLE(cmd, 96);
-    info.SpareValue1 = ReadAmountLE(cmd, 104);
     info.LevelTitle = ReadGbkPairs(cmd, 112, 16);
-    info.SpareValue2 = ReadAmountLE(cmd, 128);
-    info.SpareValue3 = ReadAmountLE(cmd, 136);
-    info.SpareValue4 = ReadAmountLE(cmd, 144);
     info.Logins = ReadCountLE(cmd, 152);
     info.Drops = ReadCountLE(cmd, 156);
     info.Wins = ReadCountLE(cmd, 160);
@@ -233,7 +225,6 @@ void DecodePlayerInfo(PlayerInfo& info, const Command& cmd) {
     info.NameTag = ReadGbkPairs(cmd, 184, 24);
     info.VoiceSet = ReadAscii(cmd, 210, 8);
     info.VoiceCode = ReadAscii(cmd, 218, 8);
-    info.SpareValue5 = ReadAmountLE(cmd, 226);
 }
 
 PlayerJoinedMessage DecodePlayerJoined(const Command& cmd) {

@@ -38,7 +38,7 @@ void Session::DecisionStep() {
         Command cmd = *answer;
         link_.SendCommand(cmd);
     }
-    state_.Hand.PendingChoice = 0;
+    state_.Hand.PendingChoice = NoDecisionPending;
     state_.Link.DecisionClock = false;
     ports_.Table.HideCountdown();
 }
