@@ -36,7 +36,7 @@ void ServiceChatVoice::PlayOwnClip(const QString& path) {
     SetWaveVolume(3000);
 }
 
-TableChat::TableChat(MainForm& form, TableViewState& state, ChatInput& input, ChatVoice& voice, QString soundDir,
+TableChat::TableChat(MainForm& form, const TableViewState& state, ChatInput& input, ChatVoice& voice, QString soundDir,
                      QString phraseFile)
     : form_(form),
       state_(state),

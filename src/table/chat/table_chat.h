@@ -44,7 +44,7 @@ class TableChat final : public QObject, public ChatPort, public ChatActions, pub
     Q_OBJECT
 public:
     // soundDir: the folder of the voice clips, ending in '/'; phraseFile: chat.ini.
-    TableChat(MainForm& form, TableViewState& state, ChatInput& input, ChatVoice& voice, QString soundDir,
+    TableChat(MainForm& form, const TableViewState& state, ChatInput& input, ChatVoice& voice, QString soundDir,
               QString phraseFile);
     ~TableChat() override;
 
@@ -111,7 +111,7 @@ private:
     QString VoicePath(const std::string& clip) const;
 
     MainForm& form_;
-    TableViewState& state_;
+    const TableViewState& state_;
     ChatInput& input_;
     ChatVoice& voice_;
     QString soundDir_;
