@@ -22,12 +22,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qintar {
 namespace {
 
 using ::qintar::testing::WaitUntil;
+using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -70,8 +72,10 @@ public:
 // The lobby stand-in, which starts the client with the line on its stdin.
 class Lobby : public Proc {
 public:
-    Lobby(const Environment& env, const std::string& line)
-        : Proc(env, kLobby, {"--client", kClient, "--line-stdin", "--start"}, "quit\n") {  // ends its client too
+    // `names`: the lobby's own title and the table's caption it looks for (--title T --table C), when not the default.
+    Lobby(const Environment& env, const std::string& line, const QStringList& names = {})
+        : Proc(env, kLobby, QStringList{"--client", kClient, "--line-stdin", "--start"} + names,
+               "quit\n") {  // ends its client too
         Write(line + "\n");
     }
     void Order(const std::string& order) { Write(order + "\n"); }
@@ -92,8 +96,10 @@ public:
     }
 };
 
-std::string LineFor(std::uint16_t port, const std::string& proxy = "0$$0$$$") {
-    return "alice$T0KEN$127.0.0.1$" + std::to_string(port) + "$北京$" + proxy + "0$$$";
+// The lobby's 13 fields: `proxy` the five proxy fields, `hall` the named-lobby flag, the lobby's title and the
+// table's caption.
+std::string LineFor(std::uint16_t port, const std::string& proxy = "0$$0$$$", const std::string& hall = "0$$$") {
+    return "alice$T0KEN$127.0.0.1$" + std::to_string(port) + "$北京$" + proxy + hall;
 }
 
 // The login the server must see: type 18, the account from [16], the ticket from [32].
@@ -371,47 +377,101 @@ TEST(ClientProcess, SecondCopyIsRefused) {
     second.Write(LineFor(server->Port()) + "\n");
     second.CloseInput();
     ASSERT_TRUE(second.WaitEnd());
-    EXPECT_THAT(second.Err(), HasSubstr("擎穹已经运行！"));
+    EXPECT_THAT(second.Err(), HasSubstr("警告: 擎穹已经运行！"));
     EXPECT_GE(lobby.WaitForLine("recv 274 61728 0 restore", first), 0) << lobby.Out();
     EXPECT_EQ(server->Received().size(), 1u);  // the second copy never connects
 }
 
+// The lines of a process's standard error.
+std::vector<std::string> ErrorLines(const ::qintar::testing::TestProcess& p) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char ch : p.Err() + "\n") {
+        if (ch != '\n') {
+            line += ch;
+        } else if (!line.empty()) {
+            lines.push_back(std::exchange(line, {}));
+        }
+    }
+    return lines;
+}
+
+// A line the lobby did not send shows its warning and ends; a line that is wrong shows the failure text (no title),
+// brings the lobby back and ends.
 TEST(ClientProcess, StartUpFailureTexts) {
     Environment env;
     Lobby lobby(env, "");  // a lobby window to restore; its own client fails at once
     ASSERT_TRUE(lobby.WaitFor("client-exit"));
+    const std::string notFromLobby = "警告: 本游戏需从游戏大厅中启动！";
+    const std::string failed = "游戏启动失败！";
     const struct {
         QStringList args;
-        const char* text;
+        std::string line;
+        bool restores;
     } cases[] = {
-        {{}, "本游戏需从游戏大厅中启动！"},
-        {{"   "}, "本游戏需从游戏大厅中启动！"},
-        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$"}, "游戏启动失败！"},    // 12 fields
-        {{"alice$T$127.0.0.1$port$$0$$0$$$$$$"}, "游戏启动失败！"},   // port not a number
-        {{"alice$T$127.0.0.1$5000$$0$$$$$$$$"}, "游戏启动失败！"},    // empty proxy port
-        {{"alice$T$127.0.0.1$70000$$0$$0$$$$$$"}, "游戏启动失败！"},  // port out of range
-        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$$x"}, "游戏启动失败！"},  // does not end with $
-        {{"张三$T$127.0.0.1$5000$$0$$0$$$$$$"}, "游戏启动失败！"},    // a double-byte account
+        {{}, notFromLobby, false},
+        {{"   "}, notFromLobby, false},
+        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$"}, failed, true},    // 12 fields
+        {{"alice$T$127.0.0.1$port$$0$$0$$$$$$"}, failed, true},   // port not a number
+        {{"alice$T$127.0.0.1$5000$$0$$$$$$$$"}, failed, true},    // empty proxy port
+        {{"alice$T$127.0.0.1$70000$$0$$0$$$$$$"}, failed, true},  // port out of range
+        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$$x"}, failed, true},  // does not end with $
+        {{"张三$T$127.0.0.1$5000$$0$$0$$$$$$"}, failed, true},    // a double-byte account
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
+        const int before = int(lobby.Lines().size()) - 1;
         Proc client(env, kClient, c.args);
         client.CloseInput();
         ASSERT_TRUE(client.WaitEnd());
-        EXPECT_THAT(client.Err(), HasSubstr(c.text));
+        EXPECT_THAT(ErrorLines(client), Contains(c.line));
         EXPECT_THAT(client.Err(), Not(HasSubstr("maxhall")));  // the lobby was there to restore
+        if (c.restores) {
+            EXPECT_GT(lobby.WaitForLine("recv 274 61728 0 restore", before), before) << lobby.Out();
+        }
     }
 }
 
-// Given its line as arguments, the client blanks them once read: other users
-// looking at its command line see the program and nothing of the ticket or
-// the proxy password.
+// Without a lobby window to bring back the client says so and ends.
+TEST(ClientProcess, MissingLobbyEndsWithMaxhall) {
+    Environment env;
+    auto server = StartServer("await-close timeout=180000\n");
+    Proc client(env, kClient, {"-"});
+    client.Write(LineFor(server->Port()) + "\n");
+    client.CloseInput();
+    ASSERT_TRUE(client.WaitEnd());
+    EXPECT_EQ(client.Process().exitCode(), 0);
+    EXPECT_THAT(ErrorLines(client), Contains("maxhall"));
+}
+
+// A named lobby: the client restores the lobby by the title the line gives, and the lobby finds the table window by
+// the caption the line gives.
+TEST(ClientProcess, NamedLobbyIsRestoredAndFindsTheTableByItsCaption) {
+    Environment env;
+    auto server = StartServer("expect 18 timeout=180000\nawait-close timeout=180000\n");
+    Lobby lobby(env, LineFor(server->Port(), "0$$0$$$", "1$大厅 A$桌 7$"), {"--title", "大厅 A", "--table", "桌 7"});
+    int at = lobby.WaitForLine("recv 274 61728 0 restore");
+    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+    at = lobby.WaitForLine("recv 771 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+    lobby.Order("query");
+    EXPECT_GT(lobby.WaitForLine("recv 1024 0 0", at), at) << lobby.Out();
+    EXPECT_THAT(lobby.Out() + lobby.Err(), Not(HasSubstr("maxhall")));
+}
+
+// Given its line as arguments, the client joins them with single spaces (a
+// location with a space comes as two arguments) and blanks them once read:
+// other users looking at its command line see the program and nothing of the
+// ticket or the proxy password.
 TEST(ClientProcess, TheLineLeavesTheCommandLineOnceRead) {
     Environment env;
     Lobby lobby(env, "");  // the lobby window; its own client fails at once
     ASSERT_TRUE(lobby.WaitFor("client-exit"));
     auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
-    Proc client(env, kClient, {QString::fromStdString(LineFor(server->Port(), "0$$0$u1$s3cretPw$"))});
+    const QString line = QString::fromStdString(LineFor(server->Port(), "0$$0$u1$s3cretPw$"));
+    const QStringList args = QString(line).replace("$北京$", "$上海 浦东$").split(' ');
+    ASSERT_EQ(args.size(), 2);
+    Proc client(env, kClient, args);
     ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << client.Err();
     EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
 

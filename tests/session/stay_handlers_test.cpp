@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 namespace qintar {
@@ -20,25 +19,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using testing::LinkFixture;
 using ::testing::Not;
-
-// A command of the server, byte by byte.
-struct Wire {
-    Command c{};
-    explicit Wire(std::uint8_t type) { c[kTypeOffset] = type; }
-    Wire& At(std::size_t off, std::uint8_t v) {
-        c[off] = v;
-        return *this;
-    }
-    Wire& Text(std::size_t off, const std::string& utf8) {
-        const std::string gbk = ToGbk(utf8);
-        std::memcpy(c.data() + off, gbk.data(), gbk.size());
-        return *this;
-    }
-    Wire& U32(std::size_t off, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) c[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
-        return *this;
-    }
-};
+using testing::Wire;
 
 // A player record: [6] the receiving client's seat, [226] the player's seat.
 Wire Join(std::uint8_t ownMask, std::uint8_t seatMask, const std::string& account, const std::string& nick,

@@ -1,7 +1,6 @@
 // The windows of the stay at the table, offscreen: the seats as the real
 // session's handlers fill and empty them, the exit windows, the sound settings
 // window and the timers of the keep-alive and the reconnect window.
-#include "core/gbk.h"
 #include "services/image_res_ids.h"
 #include "session/session.h"
 #include "support/link_fakes.h"
@@ -16,8 +15,6 @@
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace qintar {
 namespace {
@@ -51,19 +48,15 @@ struct SeatedTable {
     void Send(Command c) { session.ProcessCommand(c); }
     Command Join(std::uint8_t seat, const std::string& account, const std::string& nick, std::uint32_t coins,
                  const std::string& avatar, bool ready = false) {
-        Command c{};
-        c[kTypeOffset] = CmdPlayerJoined;
-        c[kSeatMaskOffset] = 1;
-        c[226] = seat;
-        const std::string n = ToGbk(nick);
-        std::memcpy(&c[16], n.data(), n.size());
-        std::memcpy(&c[48], avatar.data(), avatar.size());
-        for (int i = 0; i < 4; ++i) c[96 + i] = static_cast<std::uint8_t>(coins >> (8 * i));
-        std::memcpy(&c[168], account.data(), account.size());
-        const std::string tag = ToGbk("擎天");
-        std::memcpy(&c[184], tag.data(), tag.size());
-        c[208] = ready ? 1 : 0;
-        return c;
+        return testing::Wire(CmdPlayerJoined)
+            .At(kSeatMaskOffset, 1)
+            .At(226, seat)
+            .Text(16, nick)
+            .Raw(48, avatar)
+            .U32(96, coins)
+            .Raw(168, account)
+            .Text(184, "擎天")
+            .At(208, ready ? 1 : 0);
     }
 };
 
@@ -90,10 +83,7 @@ TEST(SeatsOnTheTable, FiveJoinsShowNamesPicturesCoinsAndBringTheTableUp) {
     EXPECT_TRUE(t.state.View.TableStarted);
 
     // bob leaves: his seat is empty again.
-    Command left{};
-    left[kTypeOffset] = CmdPlayerLeft;
-    std::memcpy(&left[16], "bob", 3);
-    t.Send(left);
+    t.Send(testing::Wire(CmdPlayerLeft).Raw(16, "bob"));
     EXPECT_TRUE(t.form.Nid[1]->text().isEmpty());
     EXPECT_TRUE(t.form.Cash[1]->text().isEmpty());
     EXPECT_FALSE(t.form.Tou[1]->HasPicture());
