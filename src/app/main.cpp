@@ -3,20 +3,25 @@
 // argument "-" and the line on standard input, which other users cannot read.
 // Arguments are blanked as soon as they are read, so the ticket leaves the
 // process's visible command line.
+// SIGTERM, SIGINT and SIGHUP leave the table as the exit does and end the program.
 // QINTAR_RUN_SECONDS=N ends the program after N seconds (demos, headless runs).
 // QINTAR_TIME_SCALE=F (tests and demos only) makes every period of the game F
 // times its real length, from 0.01 to 100: 0.1 runs the countdowns, keep-alives
 // and waits ten times faster.
 #include "app/client.h"
 #include "link/startup/command_line.h"
+#include "platform/termination_signals.h"
 
 #include <QApplication>
 #include <QTimer>
+
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -37,6 +42,9 @@ double TimeScaleFromEnvironment() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Fontconfig reads its configuration (some sixty files) on a thread of its own while the toolkit comes up; the
+    // toolkit's font database then finds it read. Joined when main ends.
+    const std::jthread fontConfiguration([] { FcInit(); });
     // Qt takes its own options out of the list; every argument's text is blanked all the same.
     const std::vector<char*> given(argv + 1, argv + argc);
     QApplication app(argc, argv);
@@ -46,6 +54,7 @@ int main(int argc, char** argv) {
 
     qintar::Client client;
     client.SetTimeScale(TimeScaleFromEnvironment());
+    const qintar::TerminationSignals endRequests([&client](int) { client.GetSession().EndOnRequest(); });
     if (client.Start(line) == qintar::StartupOutcome::Ended) return 0;
     if (const char* seconds = std::getenv("QINTAR_RUN_SECONDS")) {
         QTimer::singleShot(std::atoi(seconds) * 1000, &app, [&] {

@@ -5,6 +5,8 @@
 
 #include <QDesktopServices>
 
+#include <iostream>
+
 namespace qintar {
 
 namespace {
@@ -186,7 +188,12 @@ void ResultTableView::ShowSeatPlayers() {
 // --- GameHistory -----------------------------------------------------------------------------------------------------
 
 void ResultTableView::SaveGameSheet(int game, const SheetLists& lists) {
-    if (history_.Save(game, lists) || historyFailureTold_) return;
+    std::string why;
+    if (history_.Save(game, lists, &why)) return;
+    // One line on standard error for each kind of failure, the status lines once.
+    if (historyFailuresTold_.insert(why).second)
+        std::cerr << "qintar: game sheet not stored in " << history_.Path().toStdString() << ": " << why << std::endl;
+    if (historyFailureTold_) return;
     historyFailureTold_ = true;
     form_.AddStatusText(QString::fromUtf8(kHistoryNotSavedText));
 }

@@ -9,6 +9,7 @@
 #include "support/process_helpers.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +20,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <memory>
 #include <string>
@@ -308,6 +311,90 @@ TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
     EXPECT_THAT(lobby.Out(), Not(HasSubstr("client-exit")));
 }
 
+// Leaving in the middle of the deal's showing (the lobby's leave order, then its
+// order to connect again): nothing of the old table follows the client to the
+// new link; the first command there is the login.
+TEST(ClientProcess, LeavingDuringTheDealSendsTheLoginFirstOnTheNewLink) {
+    Environment env(kFast);
+    auto server =
+        StartServer(std::string("expect 18 timeout=180000\n"
+                                "send 18 15=1 11=10 9=3\n") +
+                        kFiveSeated +
+                        "send 1 8=33 260=0x5A 261=0xA5 16:hex=080D0001020800020407000308090004080E0005020C"
+                        "0006040E0007040A0008010600091011000A0209000B010D000C080A000D0807000E0408000F0206001002"
+                        "0B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B"
+                        "080F001C0010001D040D001E080B001F040C002001090021\n"
+                        "expect 16 timeout=180000\n"  // the leave order
+                        "await-close timeout=180000\n"
+                        "accept\n"
+                        "expect 18 timeout=180000\n"
+                        "wait 3000\n",  // room for anything else that would follow
+                    kFast);
+    Lobby lobby(env, LineFor(server->Port()));
+    int at = lobby.WaitForLine("recv 1127 0 0");  // the deal has begun: its cards are being shown
+    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+    lobby.Order("leave");
+    at = lobby.WaitForLine("recv 1024 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+    // The connect order comes once the deal's showing would have ended (1.3 s at this scale), when its report
+    // of the deal shown would be waiting to go out.
+    WaitUntil([] { return false; }, 3000);
+    lobby.Order("connect");
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
+    EXPECT_TRUE(server->Succeeded()) << server->Failure();
+    const auto received = server->Received();
+    std::size_t leave = 0;
+    while (leave < received.size() && received[leave][kTypeOffset] != CmdLeave) ++leave;
+    ASSERT_LT(leave + 1, received.size());
+    EXPECT_EQ(received[leave + 1], ExpectedLogin("alice", "T0KEN"));
+    for (std::size_t i = leave + 1; i < received.size(); ++i) EXPECT_NE(received[i][kTypeOffset], CmdDealShown) << i;
+}
+
+// The client's process id: the lobby stand-in's child.
+qint64 ChildOf(qint64 parent) {
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number) continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == parent) return pid;
+    }
+    return -1;
+}
+
+// A seated client asked to end by SIGTERM leaves the table as the exit does:
+// the leave command reaches the server, the table window's endpoint is removed
+// and the program ends.
+TEST(ClientProcess, ATerminationSignalLeavesTheTableAndRemovesTheEndpoints) {
+    Environment env;
+    auto server = StartServer(std::string("expect 18 timeout=180000\n"
+                                          "send 18 15=1 11=10 9=3\n") +
+                              kFiveSeated +
+                              "expect 16 timeout=180000\n"
+                              "await-close timeout=180000\n");
+    Lobby lobby(env, LineFor(server->Port()));
+    int at = lobby.WaitForLine("recv 274 61472 0 minimise");  // seated: the table came up
+    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+    const QString folder = env.Get().value("XDG_RUNTIME_DIR") + "/qintar";
+    const QString endpoint =
+        folder + "/w-" + QCryptographicHash::hash(QByteArray("擎穹"), QCryptographicHash::Sha256).toHex().left(32);
+    ASSERT_TRUE(QFile::exists(endpoint));
+    const qint64 client = ChildOf(lobby.Process().processId());
+    ASSERT_GT(client, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(client), SIGTERM), 0);
+    ASSERT_GE(lobby.WaitForLine("client-exit 0", at), 0) << lobby.Out() << lobby.Err();
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
+    EXPECT_TRUE(server->Succeeded()) << server->Failure();
+    Command leave{};
+    leave[kTypeOffset] = CmdLeave;
+    leave[kSeatMaskOffset] = 1;
+    EXPECT_EQ(server->Received().back(), leave);
+    EXPECT_FALSE(QFile::exists(endpoint));
+}
+
 TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) {
     Environment env;
     auto server = StartServer(
@@ -380,6 +467,24 @@ TEST(ClientProcess, SecondCopyIsRefused) {
     EXPECT_THAT(second.Err(), HasSubstr("警告: 擎穹已经运行！"));
     EXPECT_GE(lobby.WaitForLine("recv 274 61728 0 restore", first), 0) << lobby.Out();
     EXPECT_EQ(server->Received().size(), 1u);  // the second copy never connects
+}
+
+// A lock file that is a symbolic link: start-up is refused, saying what is
+// wrong, and never that another copy runs.
+TEST(ClientProcess, ALockFileThatIsALinkIsRefusedWithItsReason) {
+    Environment env;
+    const QString folder = env.Get().value("XDG_RUNTIME_DIR") + "/qintar";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::link(folder + "/elsewhere", folder + "/qintar.lock"));
+    auto server = StartServer("expect 18 timeout=180000\nawait-close timeout=180000\n");
+    Proc client(env, kClient, {"-"});
+    client.Write(LineFor(server->Port()) + "\n");
+    client.CloseInput();
+    ASSERT_TRUE(client.WaitEnd());
+    EXPECT_THAT(client.Err(), HasSubstr("qintar.lock: a symbolic link"));
+    EXPECT_THAT(client.Err(), Not(HasSubstr("擎穹已经运行！")));
+    EXPECT_TRUE(server->Received().empty());
 }
 
 // The lines of a process's standard error.
@@ -580,9 +685,8 @@ TEST(ClientProcess, PlaysAHandLeftAloneFromTheDealToTheHandOvers) {
     ASSERT_TRUE(WaitUntil([&] { return when("recv type 1") >= 0; })) << server.Failure();
     EXPECT_GE(when("recv type 1") - when("send type 1"), qint64(6000 * kFast));
     const Command dealShown = server.Received().back();
-    if (dealShown[kSeatMaskOffset] == 0)
-        GTEST_SKIP() << "the own seat was never stored: this build does not seat players yet";
-    EXPECT_EQ(dealShown[kSeatMaskOffset], 1);
+    // It carries the own seat: 0 would say the seating never stored it.
+    ASSERT_EQ(dealShown[kSeatMaskOffset], 1);
 
     ASSERT_TRUE(WaitUntil([&] { return when("send type 9", 5) >= 0; })) << server.Failure();
     std::vector<Command> answers;

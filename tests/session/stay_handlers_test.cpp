@@ -418,11 +418,11 @@ TEST(TableClosed, ShowsTheTextAndLeaves) {
     };
     const std::vector<Case> cases = {
         {false,
-         {"ShowHero", "SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "WriteNow 16",
-          "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+         {"ShowHero", "SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff",
+          "StopDealAnimation", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
         {true,
-         {"SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "WriteNow 16",
-          "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+         {"SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation",
+          "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
     };
     for (const Case& c : cases) {
         StayFixture f;
@@ -448,10 +448,10 @@ TEST(GameAborted, APlayerLeftTheGame) {
     f.state.Hand.GameInProgress = f.state.Link.ReadyClock = true;
     f.Calls();
     f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1D));  // seat 1 (Eve, view 4) is gone
-    EXPECT_THAT(f.Calls(),
-                ElementsAre("ClearSideName 4", "ClearSeat 4", "SetStatusLine 0 Eve退出了游戏！ 23:59:9", "ShowHero",
-                            "SleepSeconds 2.0", "ShowOtherExit 玩家Eve退出了游戏！游戏结束！", "CloseAllSeatVideo",
-                            "KeepAliveOff", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"));
+    EXPECT_THAT(f.Calls(), ElementsAre("ClearSideName 4", "ClearSeat 4", "SetStatusLine 0 Eve退出了游戏！ 23:59:9",
+                                       "ShowHero", "SleepSeconds 2.0", "ShowOtherExit 玩家Eve退出了游戏！游戏结束！",
+                                       "CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation", "WriteNow 16",
+                                       "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"));
     EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReadyClock || f.state.View.TableStarted);
     EXPECT_EQ(f.state.View.PlayersPresent, 4);
 }

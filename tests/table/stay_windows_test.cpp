@@ -1,18 +1,23 @@
 // The windows of the stay at the table, offscreen: the seats as the real
 // session's handlers fill and empty them, the exit windows, the sound settings
-// window and the timers of the keep-alive and the reconnect window.
+// window, the timers of the keep-alive and the reconnect window, and the
+// message boxes of start-up and leaving.
 #include "services/image_res_ids.h"
 #include "session/session.h"
 #include "support/link_fakes.h"
 #include "table/exit_windows.h"
 #include "table/main_form.h"
+#include "table/process_control.h"
 #include "table/reconnect_window.h"
 #include "table/table_view.h"
 #include "table/vos_set.h"
 #include "video/library/video_library.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +236,21 @@ TEST(SoundSettings, ItsWindowStandsAgainstTheSurfacesRightEdgeAboveItsBottom) {
         EXPECT_FALSE(vos->isVisible());
         settings.Close();
         EXPECT_EQ(settings.Window(), nullptr);
+    }
+}
+
+TEST(MessageBoxes, OneButtonReading确定AndRoomForTheWholeTitleBesideTheFramesButtons) {
+    for (const std::string title : {"警告", ""}) {
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox("擎穹已经运行！", title, nullptr);
+        const QList<QAbstractButton*> buttons = box->buttons();
+        ASSERT_EQ(buttons.size(), 1) << title;
+        EXPECT_EQ(buttons[0]->text(), QStringLiteral("确定")) << title;
+        box->show();
+        // An empty title is the program's name; the frame's icon and buttons take about 100 pixels beside it.
+        QFont bold = box->font();
+        bold.setBold(true);
+        const QString shown = title.empty() ? QCoreApplication::applicationName() : QString::fromStdString(title);
+        EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(shown) + 120) << title;
     }
 }
 
