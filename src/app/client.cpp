@@ -116,8 +116,7 @@ void Client::UnloadWindows() {
     unloaded_ = true;
     // No lobby message reaches the table any more.
     tableEndpoint_.Close();
-    if (MusicOn) StopMusic();
-    if (SoundDeviceOn) StopWave();
+    if (soundOnOff_.SoundDeviceOn) StopWave();
     peerVideo_.StopPeerVideo();
     peerVideo_.StopOwnCamera();
     // The other windows, in their order.

@@ -149,9 +149,11 @@ private:
     EndpointWindowPort windows_{folder_};
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
-    TableSound sound_;
+    // The sound switches: the program's, read by the sound port, changed by the settings window.
+    SoundSwitchState soundOnOff_;
+    TableSound sound_{soundOnOff_};
     EventLoopWait wait_;
-    ServiceSoundSwitches soundSwitches_;
+    ServiceSoundSwitches soundSwitches_{soundOnOff_};
     ServiceChatVoice chatVoice_;
 
     // --- the windows
@@ -216,7 +218,7 @@ private:
     TableBarNeighbours neighbours_{chat_, soundSettings_};
     ButtonBar bar_{session_.Context(), results_, neighbours_};
     HoverPictures hover_{form_, state_.View, [this] { results_.HidePlayerCard(); }};
-    TableKeys keys_{form_, state_.View, session_, chat_};
+    TableKeys keys_{form_, chat_.HotKeys(), session_, chat_};
 
     // --- start-up
     StartupHosting startupHost_{StartupHosting::Parts{.State = state_,
@@ -225,6 +227,7 @@ private:
                                                       .Lock = lock_,
                                                       .TableEndpoint = tableEndpoint_,
                                                       .Process = process_,
+                                                      .SoundSwitches = soundOnOff_,
                                                       .GameSession = session_,
                                                       .Connector = connector_,
                                                       .Lobby = lobbyLink_,

@@ -102,11 +102,10 @@ void StartupHosting::ApplyGeometry(const WindowGeometry& /*geometry*/) {
 }
 
 void StartupHosting::StartSound() {
-    MusicOn = SoundOn = SoundDeviceOn = true;
+    p_.SoundSwitches = SoundSwitchState{};
     InitSoundPaths();
-    if (!SoundDeviceOn) return;
-    qintar::StartSound(
-        SoundFiles[1]);  // InitSound, StopWave, PlayWave(loop) and SetWaveVolume(3000), off the window thread
+    // InitSound, StopWave, PlayWave(loop) and SetWaveVolume(3000), off the window thread.
+    qintar::StartSound(MusicLoopFile, p_.SoundSwitches);
 }
 
 void StartupHosting::InitImageResIds() { p_.Form.SetImageResIds(qintar::InitImageResIds(p_.State.View.ScreenScaleX)); }

@@ -15,6 +15,7 @@
 #include "platform/endpoints/instance_lock.h"
 #include "platform/endpoints/window_endpoint.h"
 #include "platform/tcp_game_socket.h"
+#include "services/sound.h"
 #include "session/session.h"
 #include "table/main_form.h"
 #include "table/process_control.h"
@@ -167,6 +168,7 @@ public:
         InstanceLock& Lock;
         WindowEndpoint& TableEndpoint;
         ProcessPort& Process;
+        SoundSwitchState& SoundSwitches;
         Session& GameSession;
         GameConnector& Connector;
         LobbyLink& Lobby;
