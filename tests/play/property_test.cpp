@@ -136,6 +136,7 @@ TEST(Properties, NoGroupBeatsItselfAndOrderDoesNotMatter) {
         std::vector<std::int32_t> handOrder = p.Keys;
         std::sort(handOrder.begin(), handOrder.end(), std::greater<>());
         std::vector<CardCode> mine = CodesOf(hand, pick);
+        mine.resize(std::min(mine.size(), handOrder.size()));  // as many cards as the play, as a rule
         const bool inHandOrder = GroupBeats(mine, handOrder);
         std::shuffle(mine.begin(), mine.end(), rnd.Engine());
         EXPECT_EQ(GroupBeats(mine, p.Keys), inHandOrder);
