@@ -17,22 +17,22 @@ constexpr std::array<int, 5> kTotalLeft = {1920, 3600, 5400, 7200, 9000};
 constexpr std::array<int, 5> kTotalWidth = {1455, 1695, 1695, 1695, 1695};
 }  // namespace
 
-HeroWindow::HeroWindow(QWidget* table, double scale) : QWidget(table, SideWindowFlags()), table_(table), scale_(scale) {
+HeroWindow::HeroWindow(QWidget* table) : QWidget(table, SideWindowFlags()), table_(table) {
     setObjectName(QStringLiteral("Hero"));
     setWindowTitle(QStringLiteral("英雄榜"));
-    setFixedSize(Twips(10740, scale_), Twips(6795, scale_));
+    setFixedSize(Twips(10740), Twips(6795));
     SetWindowAlpha(this, kWindowOpacity);
 
     const QColor back = Bgr(0x0080C0FF);
-    const QFont listFont = WindowFont("宋体", 10.5 * scale_, true);
-    const QFont headFont = WindowFont("宋体", 10.5 * scale_, true);
-    const QFont totalFont = WindowFont("宋体", 12 * scale_, true);
-    Num = MakeWindowList(this, TwipsRect(120, 1080, 1620, 4650, scale_), back, listFont);
+    const QFont listFont = WindowFont("宋体", 10.5, true);
+    const QFont headFont = WindowFont("宋体", 10.5, true);
+    const QFont totalFont = WindowFont("宋体", 12, true);
+    Num = MakeWindowList(this, TwipsRect(120, 1080, 1620, 4650), back, listFont);
     Num->setObjectName(QStringLiteral("Num"));
     connect(Num, &QListWidget::itemClicked, this, [this] { NumClicked(); });
     connect(Num, &QListWidget::itemDoubleClicked, this, [this] { NumDoubleClicked(); });
     for (int k = 0; k < 5; ++k) {
-        Grade[k] = MakeWindowList(this, TwipsRect(kGradeLeft[k], 1080, kGradeWidth[k], 4650, scale_), back, listFont);
+        Grade[k] = MakeWindowList(this, TwipsRect(kGradeLeft[k], 1080, kGradeWidth[k], 4650), back, listFont);
         Grade[k]->setObjectName(QStringLiteral("Grade_%1").arg(k));
         Grade[k]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(Grade[k], &QListWidget::itemClicked, this, [this, k] { GradeClicked(k); });
@@ -46,22 +46,22 @@ HeroWindow::HeroWindow(QWidget* table, double scale) : QWidget(table, SideWindow
         });
     }
     const QColor headColour = Bgr(0x0080FFFF);
-    Label1 = MakeWindowLabel(this, TwipsRect(480, 480, 0, 0, scale_).topLeft(), headFont, headColour,
+    Label1 = MakeWindowLabel(this, TwipsRect(480, 480, 0, 0).topLeft(), headFont, headColour,
                              QStringLiteral("局 数"));
     for (int v = 0; v < 5; ++v) {
-        ID[v] = MakeWindowLabel(this, TwipsRect(kIdLeft[v], 480, 0, 0, scale_).topLeft(), headFont, headColour,
+        ID[v] = MakeWindowLabel(this, TwipsRect(kIdLeft[v], 480, 0, 0).topLeft(), headFont, headColour,
                                 QStringLiteral("玩家%1").arg(v));
         ID[v]->setObjectName(QStringLiteral("HeroID_%1").arg(v));
         Tou[v] = new ImageControl(this);
         Tou[v]->SetStretch(true);
-        Tou[v]->setGeometry(TwipsRect(kTouLeft[v], 360, 615, 615, scale_));
+        Tou[v]->setGeometry(TwipsRect(kTouLeft[v], 360, 615, 615));
         sunScore[v] = new QLabel(this);
         sunScore[v]->setTextFormat(Qt::PlainText);
         sunScore[v]->setAttribute(Qt::WA_TranslucentBackground);
         sunScore[v]->setFont(totalFont);
         sunScore[v]->setAlignment(Qt::AlignCenter);
         SetForeground(sunScore[v], Bgr(0x000000FF));
-        sunScore[v]->setGeometry(TwipsRect(kTotalLeft[v], 6120, kTotalWidth[v], 375, scale_));
+        sunScore[v]->setGeometry(TwipsRect(kTotalLeft[v], 6120, kTotalWidth[v], 375));
         sunScore[v]->setObjectName(QStringLiteral("sunScore_%1").arg(v));
     }
     Label2 = new QLabel(this);
@@ -69,8 +69,8 @@ HeroWindow::HeroWindow(QWidget* table, double scale) : QWidget(table, SideWindow
     Label2->setFont(totalFont);
     SetForeground(Label2, Bgr(0x000000FF));
     Label2->setText(QStringLiteral("输赢总分："));
-    Label2->setGeometry(TwipsRect(240, 6120, 1455, 375, scale_));
-    Image1 = MakeClosePictures(this, 10200, scale_);
+    Label2->setGeometry(TwipsRect(240, 6120, 1455, 375));
+    Image1 = MakeClosePictures(this, 10200);
     CentreOnTable();
 }
 
@@ -125,7 +125,7 @@ void HeroWindow::GradeDoubleClicked(int k) {
 }
 
 void HeroWindow::paintEvent(QPaintEvent*) {
-    PaintDesignBackground(this, scale_ < 1.0 ? QStringLiteral("hero_bg_small") : QStringLiteral("hero_bg"));
+    PaintDesignBackground(this, QStringLiteral("hero_bg"));
 }
 
 }  // namespace qintar

@@ -16,9 +16,9 @@ namespace qintar {
 class HeroWindow : public QWidget {
     Q_OBJECT
 public:
-    // table: the table window, which the table of hands stays in front of;
-    // scale: the table's screen scale, which its places and fonts follow.
-    explicit HeroWindow(QWidget* table, double scale = 1.0);
+    // table: the table window, which the table of hands stays in front of.
+    // The window has its own size on either screen size.
+    explicit HeroWindow(QWidget* table);
 
     // Called with the game number (the line's index + 1; 0 with no line selected).
     void OnOpenGame(std::function<void(int)> open) { openGame_ = std::move(open); }
@@ -51,7 +51,6 @@ private:
     void OpenSelected(const QListWidget* list);
 
     QWidget* table_;
-    double scale_;
     std::function<void(int)> openGame_;
     bool following_ = false;
 };

@@ -39,13 +39,13 @@ ResultTableView::ResultTableView(MainForm& form, GameState& state)
 ResultTableView::~ResultTableView() = default;
 
 ScoreWindow& ResultTableView::Score() {
-    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_, state_.View.ScreenScaleX);
+    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_);
     return *score_;
 }
 
 HeroWindow& ResultTableView::Hero() {
     if (!hero_) {
-        hero_ = std::make_unique<HeroWindow>(&form_, state_.View.ScreenScaleX);
+        hero_ = std::make_unique<HeroWindow>(&form_);
         hero_->OnOpenGame([this](int game) {
             ScoreWindow& score = Score();
             if (score.isVisible()) score.hide();
@@ -57,7 +57,7 @@ HeroWindow& ResultTableView::Hero() {
 }
 
 InformationWindow& ResultTableView::Information() {
-    if (!information_) information_ = std::make_unique<InformationWindow>(&form_, state_.View.ScreenScaleX);
+    if (!information_) information_ = std::make_unique<InformationWindow>(&form_);
     return *information_;
 }
 
@@ -281,7 +281,7 @@ void ResultTableView::ClosePlayerCard() { information_.reset(); }
 bool ResultTableView::CardShown() const { return information_ && information_->isVisible(); }
 
 int ResultTableView::CardWidth() const {
-    return information_ ? information_->width() : InformationWindow::CardWidth(state_.View.ScreenScaleX);
+    return information_ ? information_->width() : InformationWindow::CardWidth();
 }
 
 void ResultTableView::ShowCard(int view, const PlayerInfo& player, QPoint at) {

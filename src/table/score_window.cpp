@@ -18,19 +18,18 @@ constexpr std::array<int, 5> kTouLeft = {120, 2160, 4200, 6240, 8280};
 constexpr std::array<int, 5> kIdLeft = {960, 3000, 5040, 7200, 9120};
 }  // namespace
 
-ScoreWindow::ScoreWindow(QWidget* table, double scale)
-    : QWidget(table, SideWindowFlags()), table_(table), scale_(scale) {
+ScoreWindow::ScoreWindow(QWidget* table) : QWidget(table, SideWindowFlags()), table_(table) {
     setObjectName(QStringLiteral("Score"));
     setWindowTitle(QStringLiteral("战绩板"));
-    setFixedSize(Twips(10185, scale_), Twips(7185, scale_));
+    setFixedSize(Twips(10185), Twips(7185));
     SetWindowAlpha(this, kWindowOpacity);
 
     const QColor back = Bgr(0x0080C0FF);
-    const QFont listFont = WindowFont("宋体", 9 * scale_, true);
+    const QFont listFont = WindowFont("宋体", 9, true);
     for (int v = 0; v < 5; ++v) {
-        State[v] = MakeWindowList(this, TwipsRect(kColumnLeft[v], 1245, kColumnWidth[v], 4890, scale_), back, listFont);
+        State[v] = MakeWindowList(this, TwipsRect(kColumnLeft[v], 1245, kColumnWidth[v], 4890), back, listFont);
         State[v + 5] =
-            MakeWindowList(this, TwipsRect(kSummaryLeft[v], 6360, kSummaryWidth[v], 750, scale_), back, listFont);
+            MakeWindowList(this, TwipsRect(kSummaryLeft[v], 6360, kSummaryWidth[v], 750), back, listFont);
         State[v]->setObjectName(QStringLiteral("State_%1").arg(v));
         State[v + 5]->setObjectName(QStringLiteral("State_%1").arg(v + 5));
         State[v + 5]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -38,13 +37,13 @@ ScoreWindow::ScoreWindow(QWidget* table, double scale)
     for (int v = 0; v < 5; ++v) {
         Tou[v] = new ImageControl(this);
         Tou[v]->SetStretch(true);
-        Tou[v]->setGeometry(TwipsRect(kTouLeft[v], 480, 675, 615, scale_));
+        Tou[v]->setGeometry(TwipsRect(kTouLeft[v], 480, 675, 615));
         ID[v] =
-            MakeWindowLabel(this, TwipsRect(kIdLeft[v], 600, 0, 0, scale_).topLeft(),
-                            WindowFont("宋体", 10.5 * scale_, true), Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v));
+            MakeWindowLabel(this, TwipsRect(kIdLeft[v], 600, 0, 0).topLeft(),
+                            WindowFont("宋体", 10.5, true), Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v));
         ID[v]->setObjectName(QStringLiteral("ID_%1").arg(v));
     }
-    Image1 = MakeClosePictures(this, 9600, scale_);
+    Image1 = MakeClosePictures(this, 9600);
     CentreOnTable();
 }
 
@@ -82,7 +81,7 @@ void ScoreWindow::Clear() {
 void ScoreWindow::CentreOnTable() { CentreOver(this, table_); }
 
 void ScoreWindow::paintEvent(QPaintEvent*) {
-    PaintDesignBackground(this, scale_ < 1.0 ? QStringLiteral("score_bg_small") : QStringLiteral("score_bg"));
+    PaintDesignBackground(this, QStringLiteral("score_bg"));
 }
 
 void ScoreWindow::mousePressEvent(QMouseEvent* event) {

@@ -21,9 +21,9 @@ inline const QColor kNameGreen(0, 255, 0);     // &HFF00
 class ScoreWindow : public QWidget {
     Q_OBJECT
 public:
-    // table: the table window, which the sheet stays in front of; scale: the
-    // table's screen scale, which the sheet's places and fonts follow.
-    explicit ScoreWindow(QWidget* table, double scale = 1.0);
+    // table: the table window, which the sheet stays in front of. The sheet
+    // has its own size on either screen size.
+    explicit ScoreWindow(QWidget* table);
 
     // The ten lists replaced by these lines.
     void SetLists(const std::array<std::vector<std::string>, 10>& lists);
@@ -46,7 +46,6 @@ protected:
 
 private:
     QWidget* table_;
-    double scale_;
 };
 
 }  // namespace qintar

@@ -48,8 +48,8 @@ struct TableFixture : LinkFixture {
     HoverPictures hover{form, state.View, [this] { view.HidePlayerCard(); }};
     std::vector<QUrl> opened;
 
-    TableFixture() {
-        form.SizeToScreen({1024, 768});
+    explicit TableFixture(QSize screen = {1024, 768}) {
+        form.SizeToScreen(screen);
         form.InitTableLayout();
         form.InitPlayLayout();
         view.SetHistoryFile(GameHistoryFile(dir.path() + QStringLiteral("/qintar/info.qv")));
@@ -267,6 +267,44 @@ TEST(ResultWindows, CardsStillHeldAreSortedAndLaidFaceUp) {
         EXPECT_EQ(card->geometry(), QRect(RoundHalfEven(at.Left), RoundHalfEven(at.Top), 80, 108)) << i;
     }
     EXPECT_TRUE(Shows(f.form.CardImages(3)[2], f.form.ResIds().CardFaceResIds[9]));
+}
+
+// The sheet, the table of hands and the player card (over a portrait or a
+// video pane) are drawn at their own size on either screen, and fit the small one.
+TEST(ResultWindows, KeepTheirOwnSizeOnBothScreens) {
+    // Each control's place and font size, in the order the window holds them.
+    auto layout = [](const QWidget& window) {
+        std::vector<std::pair<QRect, double>> controls;
+        for (const QWidget* child : window.findChildren<QWidget*>())
+            controls.emplace_back(child->geometry(), child->font().pointSizeF());
+        return controls;
+    };
+    std::vector<std::vector<std::pair<QRect, double>>> large;
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(screen.width());
+        TableFixture f(screen);
+        EXPECT_EQ(f.view.CardWidth(), 220);  // the pane card's place is reckoned with it before it is made
+        f.view.ShowScore();
+        f.view.ShowHero();
+        f.view.ShowPlayerCard(1);
+        EXPECT_EQ(f.view.Score().size(), QSize(679, 479));
+        EXPECT_EQ(f.view.Hero().size(), QSize(716, 453));
+        EXPECT_EQ(f.view.Information().size(), QSize(220, 331));
+        f.view.HidePlayerCard();
+        f.view.ShowCard(4, f.state.Players[1], QPoint(560, 200));  // over seat 4's pane
+        EXPECT_EQ(f.view.Information().size(), QSize(220, 331));
+        const QRect desk(QPoint(0, 0), screen);
+        const std::vector<const QWidget*> windows = {&f.view.Score(), &f.view.Hero(), &f.view.Information()};
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const QWidget& w = *windows[i];
+            EXPECT_TRUE(desk.contains(w.frameGeometry())) << w.objectName().toStdString();
+            if (screen.width() == 1024) {
+                large.push_back(layout(w));
+            } else {
+                EXPECT_EQ(layout(w), large[i]) << w.objectName().toStdString();
+            }
+        }
+    }
 }
 
 TEST(ResultWindows, PlayerCardPlaces) {
