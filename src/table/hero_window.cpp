@@ -4,6 +4,7 @@
 #include "table/window_chrome.h"
 #include "table/window_style.h"
 
+#include <QMouseEvent>
 #include <QScrollBar>
 
 namespace qintar {
@@ -30,14 +31,16 @@ HeroWindow::HeroWindow(QWidget* table) : QWidget(table, SideWindowFlags()), tabl
     Num = MakeWindowList(this, TwipsRect(120, 1080, 1620, 4650), back, listFont);
     Num->setObjectName(QStringLiteral("Num"));
     connect(Num, &QListWidget::itemClicked, this, [this] { NumClicked(); });
-    connect(Num, &QListWidget::itemDoubleClicked, this, [this] { NumDoubleClicked(); });
     for (int k = 0; k < 5; ++k) {
         Grade[k] = MakeWindowList(this, TwipsRect(kGradeLeft[k], 1080, kGradeWidth[k], 4650), back, listFont);
         Grade[k]->setObjectName(QStringLiteral("Grade_%1").arg(k));
         Grade[k]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(Grade[k], &QListWidget::itemClicked, this, [this, k] { GradeClicked(k); });
-        connect(Grade[k], &QListWidget::itemDoubleClicked, this, [this, k] { GradeDoubleClicked(k); });
     }
+    // A double click anywhere on a list, on a line or below the last (an
+    // empty list included), opens the sheet of the selected line.
+    for (QListWidget* list : {Num, Grade[0], Grade[1], Grade[2], Grade[3], Grade[4]})
+        list->viewport()->installEventFilter(this);
     // Scrolling any list scrolls the others with it.
     for (QListWidget* list : {Num, Grade[0], Grade[1], Grade[2], Grade[3], Grade[4]}) {
         connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -122,6 +125,17 @@ void HeroWindow::NumDoubleClicked() { OpenSelected(Num); }
 
 void HeroWindow::GradeDoubleClicked(int k) {
     if (k >= 0 && k < 5) OpenSelected(Grade[k]);
+}
+
+bool HeroWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // The press that began the double click has selected its line already.
+        if (watched == Num->viewport()) NumDoubleClicked();
+        for (int k = 0; k < 5; ++k)
+            if (watched == Grade[k]->viewport()) GradeDoubleClicked(k);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HeroWindow::paintEvent(QPaintEvent*) {

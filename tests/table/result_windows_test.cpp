@@ -220,6 +220,42 @@ TEST(ResultWindows, HeroRowsStayAlignedAndADoubleClickOpensThatGame) {
     EXPECT_EQ(score.ID[2]->palette().color(QPalette::WindowText), kNameYellow);
 }
 
+// A double click on a list of the table of hands, as the mouse gives it.
+void DoubleClick(QListWidget* list, QPoint at) {
+    QWidget* viewport = list->viewport();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+}
+
+TEST(ResultWindows, ADoubleClickOnTheTableOfHandsOpensTheSheetEvenWithNoLines) {
+    TableFixture f;
+    HeroWindow& hero = f.view.Hero();
+    f.view.ShowHero();
+    ScoreWindow& score = f.view.Score();
+    for (QListWidget* list : {hero.Num, hero.Grade[0], hero.Grade[4]}) {
+        score.hide();
+        DoubleClick(list, QPoint(10, 10));
+        EXPECT_TRUE(score.isVisible()) << list->objectName().toStdString();
+    }
+
+    // On a line: that game's sheet.
+    for (int g = 1; g <= 3; ++g) {
+        hero.Num->addItem(QString::number(g));
+        for (QListWidget* grade : hero.Grade) grade->addItem(QString::number(g * 10));
+        SheetLists sheet;
+        sheet[0] = std::vector<std::string>(static_cast<std::size_t>(g), "g" + std::to_string(g));
+        f.view.SaveGameSheet(g, sheet);
+    }
+    score.hide();
+    DoubleClick(hero.Grade[3], hero.Grade[3]->visualItemRect(hero.Grade[3]->item(1)).center());
+    EXPECT_TRUE(score.isVisible());
+    EXPECT_EQ(score.State[0]->count(), 2);
+}
+
 TEST(ResultWindows, ThePlayerCardShowsBesideThePortraitUntilTheMouseMovesOn) {
     TableFixture f;
     Move(f.form.Tou[2]);  // nobody sits there
