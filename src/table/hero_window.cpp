@@ -77,6 +77,11 @@ HeroWindow::HeroWindow(QWidget* table) : QWidget(table, SideWindowFlags()), tabl
     CentreOnTable();
 }
 
+void HeroWindow::SetName(int view, const QString& name) {
+    if (view < 0 || view >= 5) return;
+    FitLabelTo(ID[view], name, Grade[view]->geometry().right() + 1);
+}
+
 void HeroWindow::Clear() {
     Num->clear();
     for (int v = 0; v < 5; ++v) {

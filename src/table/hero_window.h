@@ -23,6 +23,8 @@ public:
     // Called with the game number (the line's index + 1; 0 with no line selected).
     void OnOpenGame(std::function<void(int)> open) { openGame_ = std::move(open); }
 
+    // The seat's name over its column, cut at the column's right edge.
+    void SetName(int view, const QString& name);
     // Lists, names, portraits and totals emptied.
     void Clear();
     void CentreOnTable();

@@ -5,6 +5,7 @@
 #include "desktop/design_fonts.h"
 #include "table/design_picture.h"
 #include "table/line_rows.h"
+#include "table/start_shown_label.h"
 
 #include <QFont>
 #include <QIcon>
@@ -65,15 +66,17 @@ QFont DesignFont(const char* family, double pt, bool bold = false) {
 }
 
 // A label for text the server or the lobby sends: always plain text, transparent.
-QLabel* MakeTextLabel(QWidget* parent, const QFont& font, const QColor& colour, QSize size) {
-    auto* label = new QLabel(parent);
+// Aligned to its right, it still shows the start of a text too long for it.
+QLabel* MakeTextLabel(QWidget* parent, const QFont& font, const QColor& colour, QSize size,
+                      Qt::Alignment side = Qt::AlignLeft) {
+    QLabel* label = side == Qt::AlignRight ? new StartShownLabel(parent) : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setFont(font);
     SetTextColour(label, colour);
     label->resize(size);
     // Text from the label's top, as the design's labels draw it.
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAlignment(side | Qt::AlignTop);
     return label;
 }
 
@@ -174,8 +177,7 @@ void MainForm::BuildControls() {
         }
     }
     name1 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20});
-    name2 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20});
-    name2->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    name2 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20}, Qt::AlignRight);
     const QFont countFont = DesignFont("隶书", 14.25, true);
     for (int v = 1; v <= 4; ++v) {
         tishi[v] = MakeTextLabel(table, countFont, kCountTextColour, {110, 20});

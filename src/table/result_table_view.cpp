@@ -173,12 +173,10 @@ void ResultTableView::ShowSeat(int view, const std::string& nickname, int avatar
     const QString name = QString::fromStdString(nickname);
     const int avatar = avatarIndex >= 0 && avatarIndex < int(avatars.size()) ? avatars[avatarIndex] : 0;
     ScoreWindow& score = Score();
-    score.ID[view]->setText(name);
-    score.ID[view]->adjustSize();
+    score.SetName(view, name);
     if (avatar > 0) score.Tou[view]->LoadPicture(avatar);
     HeroWindow& hero = Hero();
-    hero.ID[view]->setText(name);
-    hero.ID[view]->adjustSize();
+    hero.SetName(view, name);
     if (avatar > 0) hero.Tou[view]->LoadPicture(avatar);
 }
 

@@ -64,6 +64,11 @@ void ScoreWindow::RestoreLists(const std::vector<std::vector<std::string>>& list
     }
 }
 
+void ScoreWindow::SetName(int view, const QString& name) {
+    if (view < 0 || view >= 5) return;
+    FitLabelTo(ID[view], name, State[view]->geometry().right() + 1);
+}
+
 void ScoreWindow::SetNameColour(int view, const QColor& colour) {
     if (view < 0 || view >= 5) return;
     SetForeground(ID[view], colour);

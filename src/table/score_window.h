@@ -30,6 +30,8 @@ public:
     // Lists 0 to lists.size() - 1 made to hold exactly their lines; the others stay.
     void RestoreLists(const std::vector<std::vector<std::string>>& lists);
     void SetNameColour(int view, const QColor& colour);
+    // The seat's name over its column, cut at the column's right edge.
+    void SetName(int view, const QString& name);
     // Every list emptied, the names blanked and yellow, the portraits cleared.
     void Clear();
     // Centred over the table window.

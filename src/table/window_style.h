@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <algorithm>
+
 
 namespace qintar {
 
@@ -56,6 +58,14 @@ inline QLabel* MakeWindowLabel(QWidget* parent, QPoint at, const QFont& font, co
     label->setText(text);
     label->adjustSize();
     return label;
+}
+
+// A label sized to its text, but ending at `right` at the latest: a longer
+// text shows its start.
+inline void FitLabelTo(QLabel* label, const QString& text, int right) {
+    label->setText(text);
+    label->adjustSize();
+    if (label->x() + label->width() > right) label->resize(std::max(0, right - label->x()), label->height());
 }
 
 // A list box in the design's look: back colour, font, no frame.

@@ -343,6 +343,31 @@ TEST(ResultWindows, KeepTheirOwnSizeOnBothScreens) {
     }
 }
 
+// Sixteen-character names: each heading ends at its own column's right edge,
+// so no two run into each other, and shows the name's start.
+TEST(ResultWindows, LongNamesStayOverTheirOwnColumns) {
+    TableFixture f({800, 600});
+    const std::array<std::string, kViewSeats> names = {"一二三四五六七八九十甲乙丙丁戊己", "WWWWWWWWWWWWWWWW",
+                                                       "子丑寅卯辰巳午未申酉戌亥天地玄黄", "阿", "mmmmmmmmmmmmmmmm"};
+    for (int v = 0; v < kViewSeats; ++v) f.view.ShowSeatInResults(v, names[v], 0);
+    ScoreWindow& score = f.view.Score();
+    HeroWindow& hero = f.view.Hero();
+    auto check = [&](const std::array<QLabel*, 5>& heads, const auto& columns) {
+        for (int v = 0; v < kViewSeats; ++v) {
+            const QLabel* head = heads[v];
+            EXPECT_EQ(head->text(), QString::fromStdString(names[v]));
+            EXPECT_LE(head->geometry().right(), columns[v]->geometry().right()) << v;
+            EXPECT_FALSE(head->alignment() & (Qt::AlignRight | Qt::AlignHCenter)) << v;
+            if (v + 1 < kViewSeats) {
+                EXPECT_FALSE(head->geometry().intersects(heads[v + 1]->geometry())) << v;
+            }
+        }
+        EXPECT_EQ(heads[3]->width(), heads[3]->sizeHint().width());  // a short name keeps its own width
+    };
+    check(score.ID, score.State);
+    check(hero.ID, hero.Grade);
+}
+
 TEST(ResultWindows, PlayerCardPlaces) {
     const QRect table(100, 50, 1030, 800);
     const QRect surface(3, 20, 1024, 768);
