@@ -189,7 +189,11 @@ void ResultTableView::ShowSeatPlayers() {
 void ResultTableView::SaveGameSheet(int game, const SheetLists& lists) {
     if (history_.Save(game, lists) || historyFailureTold_) return;
     historyFailureTold_ = true;
-    form_.AddStatusText(QString::fromUtf8(kHistoryNotSavedText));
+    // On the second status line: the first keeps the call to continue that
+    // the close of the hand has just put there.
+    QListWidget* line = form_.Sysmsg[1];
+    line->clear();
+    line->addItem(QString::fromUtf8(kHistoryNotSavedText));
 }
 
 void ResultTableView::DeleteHistory() { history_.Remove(); }

@@ -123,19 +123,24 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
 
 // A history folder that is refused (here a symbolic link) stores nothing
 // through the link and is told on the status lines once, not at every hand.
+// The sheet is stored as the hand closes, after the status lines were set:
+// the failure is told once and leaves the call to continue in place.
 TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnce) {
     TableFixture f;
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(), f.dir.path() + QStringLiteral("/qintar")));
-    for (QListWidget* line : f.form.Sysmsg) line->clear();
     SheetLists sheet;
     sheet[0] = {"胜利"};
-    for (int game = 1; game <= 3; ++game) f.view.SaveGameSheet(game, sheet);
-    int told = 0;
-    for (QListWidget* line : f.form.Sysmsg)
-        for (int i = 0; i < line->count(); ++i)
-            told += line->item(i)->text() == QString::fromUtf8(kHistoryNotSavedText);
-    EXPECT_EQ(told, 1);
+    for (int game = 1; game <= 3; ++game) {
+        for (int i = 0; i < 2; ++i) {
+            f.form.Sysmsg[i]->clear();
+            f.form.Sysmsg[i]->addItem(QString::fromUtf8(i == 0 ? kContinueText : kStartsSoonText));
+        }
+        f.view.SaveGameSheet(game, sheet);
+        EXPECT_EQ(f.form.Sysmsg[0]->item(0)->text(), QString::fromUtf8(kContinueText));
+        EXPECT_EQ(f.form.Sysmsg[1]->item(0)->text(),
+                  QString::fromUtf8(game == 1 ? kHistoryNotSavedText : kStartsSoonText));
+    }
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 
