@@ -608,8 +608,11 @@ void MainForm::NewGameReset() {
     if (talk_ != nullptr) talk_->hide();
 
     for (int v = 1; v <= 4; ++v) tishi[v]->hide();
+    // The own pictures lose the last hand's faces: the deal lets each take its
+    // picture's size, which an old face would set to the large screen's card.
     for (int k = 0; k < kCardImages; ++k) {
         cardImage0[k]->hide();
+        cardImage0[k]->ClearPicture();
         cardImage0[k]->setEnabled(true);
         applyOne(K("cardImage0", k));
     }
