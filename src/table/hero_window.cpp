@@ -49,8 +49,7 @@ HeroWindow::HeroWindow(QWidget* table) : QWidget(table, SideWindowFlags()), tabl
         });
     }
     const QColor headColour = Bgr(0x0080FFFF);
-    Label1 = MakeWindowLabel(this, TwipsRect(480, 480, 0, 0).topLeft(), headFont, headColour,
-                             QStringLiteral("局 数"));
+    Label1 = MakeWindowLabel(this, TwipsRect(480, 480, 0, 0).topLeft(), headFont, headColour, QStringLiteral("局 数"));
     for (int v = 0; v < 5; ++v) {
         ID[v] = MakeWindowLabel(this, TwipsRect(kIdLeft[v], 480, 0, 0).topLeft(), headFont, headColour,
                                 QStringLiteral("玩家%1").arg(v));
@@ -133,8 +132,7 @@ void HeroWindow::GradeDoubleClicked(int k) {
 }
 
 bool HeroWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The press that began the double click has selected its line already.
         if (watched == Num->viewport()) NumDoubleClicked();
         for (int k = 0; k < 5; ++k)
@@ -143,8 +141,6 @@ bool HeroWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void HeroWindow::paintEvent(QPaintEvent*) {
-    PaintDesignBackground(this, QStringLiteral("hero_bg"));
-}
+void HeroWindow::paintEvent(QPaintEvent*) { PaintDesignBackground(this, QStringLiteral("hero_bg")); }
 
 }  // namespace qintar

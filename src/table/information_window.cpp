@@ -91,8 +91,8 @@ InformationWindow::InformationWindow(QWidget* table)
     const QFont valueFont = WindowFont("宋体", 12, false);
     for (int i = 0; i < 9; ++i) {
         const CaptionAt& c = kCaptions[i];
-        Captions[i] = MakeWindowLabel(this, TwipsRect(c.Left, c.Top, 0, 0).topLeft(), captionFont,
-                                      kCaptionColour, QString::fromUtf8(c.Text));
+        Captions[i] = MakeWindowLabel(this, TwipsRect(c.Left, c.Top, 0, 0).topLeft(), captionFont, kCaptionColour,
+                                      QString::fromUtf8(c.Text));
         Captions[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         // The value labels: sized to their text, font size 12, transparent.
         Inf[i] = MakeWindowLabel(this, TwipsRect(kValueLeft, c.Top, 0, 0).topLeft(), valueFont, kValueColour);

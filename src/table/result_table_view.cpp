@@ -282,9 +282,7 @@ void ResultTableView::ClosePlayerCard() { information_.reset(); }
 
 bool ResultTableView::CardShown() const { return information_ && information_->isVisible(); }
 
-int ResultTableView::CardWidth() const {
-    return information_ ? information_->width() : InformationWindow::CardWidth();
-}
+int ResultTableView::CardWidth() const { return information_ ? information_->width() : InformationWindow::CardWidth(); }
 
 void ResultTableView::ShowCard(int view, const PlayerInfo& player, QPoint at) {
     InformationWindow& card = Information();

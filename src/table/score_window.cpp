@@ -28,8 +28,7 @@ ScoreWindow::ScoreWindow(QWidget* table) : QWidget(table, SideWindowFlags()), ta
     const QFont listFont = WindowFont("宋体", 9, true);
     for (int v = 0; v < 5; ++v) {
         State[v] = MakeWindowList(this, TwipsRect(kColumnLeft[v], 1245, kColumnWidth[v], 4890), back, listFont);
-        State[v + 5] =
-            MakeWindowList(this, TwipsRect(kSummaryLeft[v], 6360, kSummaryWidth[v], 750), back, listFont);
+        State[v + 5] = MakeWindowList(this, TwipsRect(kSummaryLeft[v], 6360, kSummaryWidth[v], 750), back, listFont);
         State[v]->setObjectName(QStringLiteral("State_%1").arg(v));
         State[v + 5]->setObjectName(QStringLiteral("State_%1").arg(v + 5));
         State[v + 5]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -38,9 +37,8 @@ ScoreWindow::ScoreWindow(QWidget* table) : QWidget(table, SideWindowFlags()), ta
         Tou[v] = new ImageControl(this);
         Tou[v]->SetStretch(true);
         Tou[v]->setGeometry(TwipsRect(kTouLeft[v], 480, 675, 615));
-        ID[v] =
-            MakeWindowLabel(this, TwipsRect(kIdLeft[v], 600, 0, 0).topLeft(),
-                            WindowFont("宋体", 10.5, true), Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v));
+        ID[v] = MakeWindowLabel(this, TwipsRect(kIdLeft[v], 600, 0, 0).topLeft(), WindowFont("宋体", 10.5, true),
+                                Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v));
         ID[v]->setObjectName(QStringLiteral("ID_%1").arg(v));
     }
     Image1 = MakeClosePictures(this, 9600);
@@ -85,9 +83,7 @@ void ScoreWindow::Clear() {
 
 void ScoreWindow::CentreOnTable() { CentreOver(this, table_); }
 
-void ScoreWindow::paintEvent(QPaintEvent*) {
-    PaintDesignBackground(this, QStringLiteral("score_bg"));
-}
+void ScoreWindow::paintEvent(QPaintEvent*) { PaintDesignBackground(this, QStringLiteral("score_bg")); }
 
 void ScoreWindow::mousePressEvent(QMouseEvent* event) {
     // Only the left button on the window's own surface drags it.

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 
-
 namespace qintar {
 
 inline constexpr int kTwipsPerPixel = 15;

@@ -778,4 +778,3 @@ TEST(SpeakBox, PlacesFollowTheTableAndTheScale) {
 
 }  // namespace
 }  // namespace qintar
-

@@ -73,6 +73,18 @@ struct TableFixture : LinkFixture {
         state.Players[1].Wins = 19;
         state.Players[1].Losses = 4;
     }
+
+    // Games 1 to n in the table of hands, game g's sheet holding g lines "g<g>".
+    void AddGames(int n) {
+        HeroWindow& hero = view.Hero();
+        for (int g = 1; g <= n; ++g) {
+            hero.Num->addItem(QString::number(g));
+            for (QListWidget* grade : hero.Grade) grade->addItem(QString::number(g * 10));
+            SheetLists sheet;
+            sheet[0] = std::vector<std::string>(static_cast<std::size_t>(g), "g" + std::to_string(g));
+            view.SaveGameSheet(g, sheet);
+        }
+    }
 };
 
 TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
@@ -186,13 +198,7 @@ TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {
 TEST(ResultWindows, HeroRowsStayAlignedAndADoubleClickOpensThatGame) {
     TableFixture f;
     HeroWindow& hero = f.view.Hero();
-    for (int g = 1; g <= 6; ++g) {
-        hero.Num->addItem(QString::number(g));
-        for (QListWidget* grade : hero.Grade) grade->addItem(QString::number(g * 10));
-        SheetLists sheet;
-        sheet[0] = std::vector<std::string>(static_cast<std::size_t>(g), "g" + std::to_string(g));
-        f.view.SaveGameSheet(g, sheet);
-    }
+    f.AddGames(6);
     f.state.View.GameWinners[2][3] = true;
     hero.Num->setCurrentRow(3);
     hero.NumClicked();
@@ -248,13 +254,7 @@ TEST(ResultWindows, ADoubleClickOnTheTableOfHandsOpensTheSheetEvenWithNoLines) {
     }
 
     // On a line: that game's sheet.
-    for (int g = 1; g <= 3; ++g) {
-        hero.Num->addItem(QString::number(g));
-        for (QListWidget* grade : hero.Grade) grade->addItem(QString::number(g * 10));
-        SheetLists sheet;
-        sheet[0] = std::vector<std::string>(static_cast<std::size_t>(g), "g" + std::to_string(g));
-        f.view.SaveGameSheet(g, sheet);
-    }
+    f.AddGames(3);
     score.hide();
     DoubleClick(hero.Grade[3], hero.Grade[3]->visualItemRect(hero.Grade[3]->item(1)).center());
     EXPECT_TRUE(score.isVisible());

@@ -123,7 +123,7 @@ TEST(SeatsOnTheTable, ANameTooLongForItsLabelShowsItsStart) {
         SeatedTable t(screen);
         t.Send(t.Join(1, "alice", "阿丽", 52000, "w3"));
         t.Send(t.Join(16, "eve", "一二三四五六七八九十甲乙丙丁戊己", 61000, "m9"));  // view seat 4
-        t.Send(t.Join(2, "bob", "子丑寅卯辰巳午未申酉戌亥天地玄黄", 18000, "m2"));    // view seat 1
+        t.Send(t.Join(2, "bob", "子丑寅卯辰巳午未申酉戌亥天地玄黄", 18000, "m2"));   // view seat 1
         ASSERT_EQ(t.form.name2->text().size(), 16);
         ASSERT_GT(t.form.name2->fontMetrics().horizontalAdvance(t.form.name2->text()), t.form.name2->width());
         EXPECT_TRUE(drawnAs(t.form.name2, Qt::AlignLeft));
