@@ -1,9 +1,11 @@
 // libFuzzer target: any bytes through the GIF stream reader and the frame decoder, as a load does it, in run and
-// design mode, plus decoding each frame on its own, composing every frame on the canvas with its disposal, mirroring,
-// and exporting frames as GIF files that must load again.
+// design mode (a load stays within the decoder's limits of frames and strip size), plus decoding each frame on its own,
+// composing every frame on the canvas with its disposal, mirroring, and exporting frames as GIF files that must load
+// again.
 #include "anigif/compose.h"
 #include "anigif/film_strip.h"
 #include "anigif/gif_export.h"
+#include "anigif/gif_limits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     qintar::DecodedGif gif;
-    if (qintar::LoadGifData(bytes, gif) > 0) {
+    const std::size_t frames = qintar::LoadGifData(bytes, gif);
+    // What a load may never exceed, whatever the bytes.
+    if (frames > qintar::kMaxFrames || std::uint64_t(gif.strip.Width()) * gif.strip.Height() > qintar::kMaxStripBytes)
+        __builtin_trap();
+    if (frames > 0) {
         // Touch every pixel of every frame, as painting does.
         unsigned sum = 0;
         for (const auto& f : gif.stream.frames)

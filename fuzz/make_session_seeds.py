@@ -12,6 +12,11 @@ fuzz run's input limit), in the shapes where a table meets a faulty server:
                       hand-over records with a mask of 0 and a seat twice
   odd_masks           joins and records whose masks name no seat, several
                       seats or only bits above the five seats
+  trickle_after_offer a whole emperor offer, then chat lines as they come
+                      in behind it, the last one only partly (a trickle)
+  drop_with_backlog   chat lines and an emperor offer kept across a lost
+                      link, handled after the accepted reconnect and the
+                      joins that follow it
 
 Run it again after changing a shape: python3 fuzz/make_session_seeds.py
 """
@@ -20,7 +25,7 @@ import os
 import struct
 
 COMMAND = 272
-DEAL, PLAY, HAND_OVER, CHAT, JOINED, RECONNECT_REPLY = 1, 6, 9, 19, 20, 29
+DEAL, EMPEROR, PLAY, HAND_OVER, CHAT, JOINED, RECONNECT_REPLY = 1, 2, 6, 9, 19, 20, 29
 
 # alice is the local player (seat 0); the others sit at seats 1 to 4.
 PLAYERS = [("alice", 1), ("bob", 2), ("carol", 4), ("david", 8), ("eve", 16)]
@@ -62,6 +67,14 @@ def deal(bad=()):
 
 def play(seat_mask, next_mask, trick, codes, kind=1):
     return command(PLAY, {6: seat_mask, 11: next_mask, 15: trick, 17: len(codes), 18: kind}, cards=(20, codes))
+
+
+def emperor_offer():
+    return command(EMPEROR, {8: 1, 12: 1, 13: 1, 15: 1})
+
+
+def chat(seat_mask, text):
+    return command(CHAT, {6: seat_mask}, {16: text})
 
 
 def hand_over(seat_mask, win_loss=1, outcome=1):
@@ -111,6 +124,17 @@ SEEDS = {
         hand_over(0xE0),
         hand_over(0x03),
         hand_over(0xFF),
+    ],
+    "trickle_after_offer": [join("alice", 1), join("bob", 2), deal(), emperor_offer()]
+    + [chat(2, "慢慢来") for _ in range(5)]
+    + [chat(4, "Carol说道： 还有")[:100]],
+    "drop_with_backlog": [join("alice", 1), join("bob", 2), deal()]
+    + [chat(4, "Carol说道： 第%d句" % i) for i in range(1, 4)]
+    + [
+        emperor_offer(),
+        command(RECONNECT_REPLY, {15: 1}),
+        join("alice", 1, ready=1, coins=30001),
+        join("bob", 2, ready=1, coins=30001),
     ],
 }
 

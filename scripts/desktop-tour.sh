@@ -5,14 +5,17 @@
 # relay with one peer, the lobby stand-in and the client, then moves and clicks
 # the mouse with xdotool: the bubbles of the table's phrases, the chat history,
 # the phrase window, a player card, the own zoom window, the settings, the exit
-# dialog, the deal, the emperor offer, a raised lead, a refused play, later
-# tricks, the result sheet, the table of hands and the closing notice.
+# dialog (by its button and by Esc, hidden by a second Esc), the deal, the
+# emperor offer, a raised lead, a refused play, later tricks, the result sheet,
+# the table of hands and the closing notice.
 #
 #   scripts/desktop-tour.sh [--shots OUTDIR] [--check]
 #
 # --shots writes a picture of the screen at each step into OUTDIR.
 # --check makes sure that every side window the tour opens is shown and stacked
-#         above the table window by the window manager (exit status 1 if not).
+#         above the table window by the window manager, and that the zoom
+#         window, the settings, the exit dialog and the closing notice stay in
+#         front of the table after a click on the felt (exit status 1 if not).
 # The programs come from QINTAR_BUILD_DIR (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -140,6 +143,40 @@ side_window() {
   [ "$check" -eq 1 ] && above_table "$1"
   return 0
 }
+# The screen's place of a window, as import's crop takes it: WxH+X+Y.
+region_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { printf "%dx%d+%d+%d", w, h, x, y }'
+}
+grab_region() { import -window root -crop "$1" +repage "$2"; }
+table_active() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$table" ]; }
+# A click on the felt gives the table the focus and raises it: a side window of
+# the table still stands in front of it, stacked above it and drawn where it
+# was (the screen shows the same pixels there as before the click; a window
+# of moving pictures, marked "moving", is only checked in the stacking).
+stays_in_front() {
+  local title="$1" moving="${2:-}" id place before after differing
+  [ "$check" -eq 1 ] || { felt; return 0; }
+  id="$(shown_windows "$title" | head -1)"
+  [ -n "$id" ] || { fail "$title is not shown before the click on the felt"; return 0; }
+  place="$(region_of "$id")"
+  before="$work/before.png"
+  after="$work/after.png"
+  grab_region "$place" "$before"
+  felt
+  wait_for "the table to take the focus" 30 table_active || return 0
+  is_shown "$title" || { fail "$title is gone after a click on the felt"; return 0; }
+  above_table "$title"
+  [ "$moving" = moving ] && return 0
+  sleep 0.4  # the table's repaint of what it now covers reaches the screen
+  grab_region "$place" "$after"
+  differing="$(compare -metric AE "$before" "$after" null: 2>&1 || true)"
+  if [ "${differing%% *}" != "0" ]; then
+    fail "$title is not drawn over the table after a click on the felt ($differing pixels differ)"
+  else
+    say "$title is drawn over the table after a click on the felt"
+  fi
+}
 shot() {
   [ -n "$out" ] || return 0
   sleep 0.4  # the last repaint reaches the screen
@@ -188,6 +225,7 @@ bar() { # AnNiu(i), 1 to 8
   click $((648 + 70 * col + 30)) $((699 + 32 * row + 15))
 }
 own_zoom() { click 41 749; }
+felt() { click 100 200; }  # an empty spot of the felt, top left, clear of every side window
 no_bubble() { is_gone speakbox; }
 
 # --- seated: the phrases of the others show bubbles ---------------------------------------------------------
@@ -215,20 +253,30 @@ hover 500 300
 wait_for "the card to close" 60 is_gone Information
 own_zoom
 side_window frm_Local
+stays_in_front frm_Local moving
 shot 05-zoom
 own_zoom
 wait_for "the zoom window to close" 60 is_gone frm_Local
 hover 93 750  # the bar's own surface takes the button's tip away
 bar 3
 side_window 音效设置
+stays_in_front 音效设置
 shot 06-settings
 bar 3
 wait_for "the settings to close" 60 is_gone 音效设置
 bar 8
 side_window 退出
+stays_in_front 退出
 shot 07-exit
 bar 8
 wait_for "the exit dialog to close" 60 is_gone 退出
+# Esc on the table shows the dialog (not topmost) and a second Esc hides it.
+felt  # the table takes the keyboard
+xdotool key Escape
+side_window 退出
+stays_in_front 退出
+xdotool key Escape
+wait_for "a second Esc to hide the exit dialog" 60 is_gone 退出
 # A line of alice's own lets the table deal.
 click 437 748
 xdotool type --delay 80 "ok"
@@ -272,6 +320,7 @@ wait_for "the table of hands to close" 60 is_gone 英雄榜
 bar 2  # 继续: ready for the next hand; the table closes instead
 wait_log "send type 22$"
 side_window 退出
+stays_in_front 退出
 shot 15-table-closed
 
 if [ "$failures" -gt 0 ]; then

@@ -22,12 +22,11 @@ cmake --build --preset asan --target gif_fuzzer command_fuzzer session_fuzzer
 # Leaks are faults too; only the libraries listed in the suppression file are let off.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
 
-# fuzz TARGET SECONDS MAX_LEN RSS_MB [SEED_FOLDER...]
+# fuzz TARGET SECONDS MAX_LEN RSS_MB
 fuzz() {
     local target="$1" seconds="$2" max_len="$3" rss="$4"
-    shift 4
     local seeds=()
-    for dir in "fuzz/corpus/$target" "fuzz/regressions/$target" "$@"; do
+    for dir in "fuzz/corpus/$target" "fuzz/regressions/$target"; do
         [ -d "$dir" ] && seeds+=("$dir")
     done
     mkdir -p "$build/$target-corpus" "$build/$target-artifacts"
@@ -38,8 +37,8 @@ fuzz() {
         -artifact_prefix="$build/$target-artifacts/" -print_final_stats=1
 }
 
-# The GIF decoder; the decoder tests' hostile GIFs are seeds too.
-fuzz gif_fuzzer "$gif_seconds" 65536 2560 tests/anigif/fixtures
+# The GIF decoder.
+fuzz gif_fuzzer "$gif_seconds" 65536 2560
 # The server command decoders: inputs up to eight commands long.
 fuzz command_fuzzer "$command_seconds" 2176 2560
 # The real session and its handlers over the table window, offscreen: up to ten commands.

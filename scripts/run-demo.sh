@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+# build/ configured as scripts/test-all.sh configures it, so the tests after the demo build nothing again.
+source scripts/build-config.sh
+qintar_configure default
+cmake --build --preset default
 exec bash scripts/play-demo.sh "$@" build

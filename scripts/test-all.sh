@@ -7,26 +7,22 @@
 #      checking over everything, the fuzz targets linked with libFuzzer;
 #   5. the fuzz runs in that build (FUZZ_SECONDS each, FUZZ_SECONDS=0 skips them);
 #   6. the whole test suite once more under the sanitizers, so the last lines are a test summary.
-# QINTAR_JOBS sets the build's parallel jobs (default: every core). ccache, when present, keeps compiled objects
+# QINTAR_JOBS sets the build's parallel jobs (default: every core). Both builds are configured by
+# scripts/build-config.sh, as scripts/run-demo.sh configures build/; ccache, when present, keeps compiled objects
 # between runs, also across clones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$PWD"
 jobs="${QINTAR_JOBS:-$(nproc)}"
 step() { printf '\n=== %s (%dm%02ds)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 step "dependencies"
 bash scripts/install-deps.sh
 
-werror=OFF
-[ "${CI:-}" = true ] && werror=ON
-if command -v ccache >/dev/null; then
-  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
-  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-fi
+# build/ configured as scripts/run-demo.sh configures it: after the demo this build compiles nothing again.
+source scripts/build-config.sh
 
-step "build, warnings as errors: $werror"
-cmake --preset default -DQINTAR_WERROR="$werror" >/dev/null
+step "build, warnings as errors: $qintar_werror"
+qintar_configure default
 cmake --build --preset default -j"$jobs"
 
 step "format"
@@ -36,7 +32,7 @@ step "tests"
 ctest --preset default -j"$(nproc)"
 
 step "sanitizer build"
-cmake --preset asan -DQINTAR_WERROR="$werror" >/dev/null
+qintar_configure asan
 cmake --build --preset asan -j"$jobs"
 
 if [ "${FUZZ_SECONDS:-}" = 0 ]; then

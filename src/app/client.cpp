@@ -129,7 +129,13 @@ StartupOutcome Client::Start(const std::string& lineText) {
 
 bool Client::OtherCopyRunning() {
     if (folder_.empty()) throw std::runtime_error("no runtime folder");
-    return !lock_.TryLock(folder_);
+    if (lock_.TryLock(folder_)) return false;
+    // A lock file that cannot be used is no sign of another copy: start-up fails, saying why.
+    if (!lock_.Failure().empty()) {
+        std::cerr << "qintar: the lock file cannot be used: " << lock_.Failure() << std::endl;
+        throw std::runtime_error("lock file unusable");
+    }
+    return true;
 }
 
 void Client::ShowMessage(const std::string& text, const std::string& title) { process_.MessageBox(text, title); }
@@ -228,7 +234,10 @@ std::uint32_t Client::DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam,
 
 void Client::PostToHall(std::uint32_t msg) { lobbyLink_.PostToHall(msg); }
 
-void Client::WriteLogin() { Winsock1.SendData(loop_.LoginPacket()); }
+void Client::WriteLogin() {
+    Winsock1.SendData(loop_.LoginPacket());
+    link_.LoginWritten();
+}
 
 void Client::DeliverGameBytes(const std::uint8_t* data, std::size_t size) { link_.DataArrival({data, size}); }
 

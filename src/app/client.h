@@ -182,7 +182,7 @@ private:
     EventLoopWait wait_;
     AdvertBrowser advert_{form_, state_.View, AdvertBrowser::ProgramModulePath()};
     ExitWindows exits_{form_, form_.ResIds(), form_.pic1};
-    TableTimers timers_;
+    TableTimers timers_{&form_};
     Relink relink_{*this};
     ServiceSoundSwitches soundSwitches_;
     SoundSettings soundSettings_{form_, *form_.pic1, form_.ResIds(), soundSwitches_, state_};

@@ -3,12 +3,14 @@
 // argument "-" and the line on standard input, which other users cannot read.
 // Arguments are blanked as soon as they are read, so the ticket leaves the
 // process's visible command line.
+// SIGTERM, SIGINT and SIGHUP leave the table as the exit does and end the program.
 // QINTAR_RUN_SECONDS=N ends the program after N seconds (demos, headless runs).
 // QINTAR_TIME_SCALE=F (tests and demos only) makes every period of the game F
 // times its real length, from 0.01 to 100: 0.1 runs the countdowns, keep-alives
 // and waits ten times faster.
 #include "app/client.h"
 #include "link/startup/command_line.h"
+#include "platform/termination_signals.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
 
     qintar::Client client;
     client.SetTimeScale(TimeScaleFromEnvironment());
+    const qintar::TerminationSignals endRequests([&client](int) { client.GetSession().EndOnRequest(); });
     if (client.Start(line) == qintar::StartupOutcome::Ended) return 0;
     if (const char* seconds = std::getenv("QINTAR_RUN_SECONDS")) {
         QTimer::singleShot(std::atoi(seconds) * 1000, &app, [&] {

@@ -70,6 +70,9 @@ void CommandLink::SendStep() {
     // do when the socket went down in a logged-in stay before the link watch
     // has noticed: that step runs after this one.
     if (state_.HoldSendQueue) return;
+    // A new connection's login goes before anything queued (through a proxy,
+    // once the negotiation is over).
+    if (state_.LoginPending || !state_.LinkOpen) return;
     if (state_.LoggedIn && socket_.State() != GameSocket::kConnected) return;
     if (SendWaiting() < kCommandSize) {
         state_.SendPending = false;
@@ -83,16 +86,27 @@ void CommandLink::SendStep() {
     if (socket_.State() == GameSocket::kConnected) socket_.SendData(buffer);
 }
 
+void CommandLink::LoginWritten() {
+    // A fresh login starts a new table: what was queued for an earlier one is
+    // dropped. A reconnect's queue (held while the link was down) goes on.
+    if (!state_.HoldSendQueue) SendRead = SendWrite;
+}
+
 void CommandLink::DataArrival(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return;
     if (!state_.LinkOpen) {
         if (proxyReceiver_) proxyReceiver_(bytes);
         return;
     }
+    // Whether a whole command was already waiting: bytes after it must not hold it up.
+    const bool wholeWaiting = RecvWaiting() + held_.size() >= kCommandSize;
     const std::size_t stored = held_.empty() ? Store(bytes) : 0;
     held_.insert(held_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(stored), bytes.end());
     state_.RecvActive = true;
-    state_.TaskTicks[TickReceive] = 0;
+    // The cut comes at the second tick after the last arrival while the next
+    // command is still coming in; a command already whole is cut on the
+    // loop's cadence whatever keeps arriving behind it (a trickle, a flood).
+    if (!wholeWaiting) state_.TaskTicks[TickReceive] = 0;
 }
 
 std::size_t CommandLink::Store(std::span<const std::uint8_t> bytes) {
@@ -135,8 +149,14 @@ void CommandLink::ResetQueues() {
 }
 
 void CommandLink::StartConnection() {
-    RecvRead = RecvWrite = 0;
-    held_.clear();
+    // Whole commands received on the earlier connection stay, to be handled
+    // in order; only the tail of one cut off by the loss goes, so the new
+    // stream starts at a command's first byte.
+    std::size_t partial = (RecvWaiting() + held_.size()) % kCommandSize;
+    const std::size_t fromHeld = std::min(partial, held_.size());
+    held_.resize(held_.size() - fromHeld);
+    partial -= fromHeld;
+    RecvWrite = (RecvWrite + kRingSize - partial) % kRingSize;
 }
 
 }  // namespace qintar

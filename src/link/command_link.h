@@ -40,14 +40,20 @@ public:
     // Send step: takes one command out of the queue and writes it when the
     // socket is connected; otherwise it is dropped. While `HoldSendQueue` is
     // on (a lost link being reconnected), and while the socket is down in a
-    // logged-in stay, nothing leaves the queue.
+    // logged-in stay, nothing leaves the queue; nor while a connection's login
+    // is still to be written.
     void SendStep();
 
+    // The login command has just been written on a new connection.
+    void LoginWritten();
+
     // The socket's data event. Bytes go to the receive ring while `LinkOpen`,
-    // else to the proxy receiver. The socket hands over no more than the ring
-    // has room for, so a flood waits in TCP; bytes that come in beyond the
-    // room all the same (the rest of a proxy reply) are held in order and
-    // move into the ring as it drains. Nothing is dropped.
+    // else to the proxy receiver. They restart the cut's count of ticks unless
+    // a whole command already waits. The socket hands over no more than the
+    // ring has room for, so a flood waits in TCP; bytes that come in beyond the
+    // room all the same (the rest of a proxy reply, what a closed connection
+    // still held) are held in order and move into the ring as it drains.
+    // Nothing is dropped.
     void DataArrival(std::span<const std::uint8_t> bytes);
 
     // Cut step: when a whole command waits, copies it to `packet` and returns
@@ -55,13 +61,15 @@ public:
     // from the bytes held back.
     bool CutStep(Command& packet);
 
-    // Empties both rings (`ClearHandsAndQueues`, `ResetTable`). A command
+    // Empties both rings (`ClearHandsAndQueues`, `ResetTable`,
+    // `EndTableSession`: the only places received commands are dropped). A command
     // only partly received keeps its bytes, moved to the start of the ring,
     // so the stream stays aligned.
     void ResetQueues();
 
-    // A new connection starts with an empty receive ring. Runs on the
-    // socket's connected event.
+    // A new connection drops only a partly received command left by the
+    // earlier one; the whole commands before it are kept and handled in order.
+    // Runs on the socket's connected event.
     void StartConnection();
 
     // While `LinkOpen` is false the SOCKS5 client takes the bytes.

@@ -125,6 +125,7 @@ bool MainLoop::FinishLogin() {
     state_.Link.ReconnectPending = true;
     client_.PostToHall(kHallMsgConnected);
     socket_.SendData(loginPacket_);
+    link_.LoginWritten();
     state_.Link.LinkWatch = true;
     state_.Link.TaskTicks[TickLinkWatch] = 0;
     state_.Link.LoginPending = false;

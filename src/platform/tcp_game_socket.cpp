@@ -23,8 +23,11 @@ TcpGameSocket::TcpGameSocket() {
         if (!gotThrough_) FireClose();
     });
     QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
-        // Bytes that came with the close are still delivered first, as far as there is room.
+        // Every byte the connection still held is delivered before the close
+        // (the receiver holds what its room cannot take): the commands the
+        // server sent before the loss are not lost with it.
         ReadAll();
+        DeliverRest();
         FireClose();
     });
 }
@@ -60,6 +63,13 @@ void TcpGameSocket::SendData(std::span<const std::uint8_t> bytes) {
 void TcpGameSocket::Close() {
     failed_ = false;
     socket_.abort();
+}
+
+void TcpGameSocket::DeliverRest() {
+    const QByteArray rest = socket_.readAll();
+    if (!rest.isEmpty())
+        FireDataArrival(
+            {reinterpret_cast<const std::uint8_t*>(rest.constData()), static_cast<std::size_t>(rest.size())});
 }
 
 void TcpGameSocket::ReadAll() {

@@ -26,6 +26,8 @@ public:
 
 private:
     void ReadAll();
+    // The connection is over: what it still holds goes to the receiver whatever its room.
+    void DeliverRest();
 
     QTcpSocket socket_;
     bool failed_ = false;      // the last connect or connection ended in an error

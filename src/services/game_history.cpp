@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 namespace qintar {
@@ -66,12 +67,16 @@ private:
 // Writes the pieces, in order, to a fresh file beside the target and renames
 // it over the target in one step, so a reader finds the old file or the new
 // one whole.
-bool ReplaceWhole(const QString& path, std::initializer_list<std::string_view> pieces) {
+// On failure `why` says which step failed and the system's reason.
+bool ReplaceWhole(const QString& path, std::initializer_list<std::string_view> pieces, std::string& why) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = QFile::encodeName(path + QStringLiteral(".tmp"));
     ::unlink(temp.constData());
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        why = std::string("the file cannot be made: ") + std::strerror(errno);
+        return false;
+    }
     bool written = true;
     for (const std::string_view piece : pieces) {
         std::size_t done = 0;
@@ -80,14 +85,20 @@ bool ReplaceWhole(const QString& path, std::initializer_list<std::string_view> p
             if (n < 0 && errno == EINTR) continue;
             written = n > 0;
             if (written) done += static_cast<std::size_t>(n);
+            if (n == 0) errno = ENOSPC;
+            if (!written) why = std::string("the file cannot be written: ") + std::strerror(errno);
         }
     }
-    written = ::close(fd) == 0 && written;
-    if (!written || std::rename(temp.constData(), target.constData()) != 0) {
-        ::unlink(temp.constData());
-        return false;
+    if (::close(fd) != 0 && written) {
+        why = std::string("the file cannot be written: ") + std::strerror(errno);
+        written = false;
     }
-    return true;
+    if (written && std::rename(temp.constData(), target.constData()) != 0) {
+        why = std::string("the file cannot be replaced: ") + std::strerror(errno);
+        written = false;
+    }
+    if (!written) ::unlink(temp.constData());
+    return written;
 }
 
 // A value as the INI class reads it: blanks at both ends dropped; empty when absent.
@@ -132,17 +143,27 @@ QString HistoryLineKey(int list, int line) { return QStringLiteral("count( %1 )(
 
 QString GameHistoryFile::DefaultPath() { return DataFolderPath() + QStringLiteral("/info.qv"); }
 
-bool GameHistoryFile::Save(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists) const {
+bool GameHistoryFile::Save(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists,
+                           std::string* why) const {
     QElapsedTimer took;
     took.start();
+    std::string failure;
+    const bool saved = Store(game, lists, failure);
+    if (!saved && why != nullptr) *why = failure;
+    if (saved) qCDebug(lcHistory, "game %d stored in %.3f ms", game, took.nsecsElapsed() / 1e6);
+    return saved;
+}
+
+bool GameHistoryFile::Store(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists,
+                            std::string& why) const {
     QString reason;
     if (!EnsureOwnFolder(QFileInfo(path_).absolutePath(), 1, &reason)) {
-        qCWarning(lcHistory, "sheet not stored: %s", qUtf8Printable(reason));
+        why = "its folder is refused: " + reason.toStdString();
         return false;
     }
     const MappedFile old(path_);
     if (!old.Ok()) {
-        qCWarning(lcHistory, "sheet not stored: %s is not a plain file", qUtf8Printable(path_));
+        why = "it is not a plain file";
         return false;
     }
     const std::vector<std::string> gbk = GbkLines(lists);
@@ -158,11 +179,11 @@ bool GameHistoryFile::Save(int game, const std::array<std::vector<std::string>, 
     // A sheet stored again under the same number replaces the earlier one whole.
     const std::string_view text = old.Text();
     const auto place = profile::PlaceSection(text, HistorySection(game).toStdString(), entries);
-    if (!place || !ReplaceWhole(path_, {text.substr(0, place->From), place->Block, text.substr(place->To)}))
+    if (!place) {
+        why = "the file cannot be read as sections";
         return false;
-    qCDebug(lcHistory, "game %d stored in %.3f ms, file %zu bytes", game, took.nsecsElapsed() / 1e6,
-            place->From + place->Block.size() + (text.size() - place->To));
-    return true;
+    }
+    return ReplaceWhole(path_, {text.substr(0, place->From), place->Block, text.substr(place->To)}, why);
 }
 
 std::vector<std::vector<std::string>> GameHistoryFile::Load(int game) const {

@@ -32,8 +32,10 @@ public:
     // whole: the file is read once and written once, to a temporary file
     // beside it that is renamed over it, so a crash never leaves half a sheet.
     // Its folder must be the client's own (EnsureOwnFolder); a folder or a
-    // file that is a symbolic link is refused. False on failure.
-    bool Save(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists) const;
+    // file that is a symbolic link is refused. False on failure, with the
+    // reason in `why` when given (a refused folder, the system's error).
+    bool Save(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists,
+              std::string* why = nullptr) const;
 
     // The lists of game n as far as they read back: list i is present when its
     // count key reads as a number; the load stops at the first list that does
@@ -47,6 +49,8 @@ public:
     void Remove() const;
 
 private:
+    bool Store(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists, std::string& why) const;
+
     QString path_;
 };
 

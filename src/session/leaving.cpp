@@ -20,16 +20,24 @@ void Session::ClearHandsAndQueues() { qintar::ClearHandsAndQueues(state_, link_)
 
 void Session::NewGameReset() { qintar::NewGameReset(state_, ports_.Table); }
 
+// Nothing started for this table may queue a command once it is left: the
+// countdowns, the keep-alive, the deal's showing (which reports the deal shown)
+// and the main loop stop together.
+void Session::StopTableTimers() {
+    state_.Link.LinkWatch = state_.Link.PlayClock = state_.Link.ReadyClock = state_.Link.DecisionClock = false;
+    state_.Link.TaskTicks[TickLinkWatch] = 0;
+    loop_.Stop();
+    ports_.Timers.SetKeepAliveTimer(false);
+    ports_.Hand.StopDealAnimation();
+}
+
 void Session::LeaveTable() {
     const Command leave = BuildLeave(state_.Seats[0].SeatMask);
     ports_.Video.CloseAllSeatVideo();
     for (int k = 1; k < kViewSeats; ++k) state_.Seats[k].Account.clear();
     state_.View.BackToHall = true;
     state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = state_.Link.BlinkOn = false;
-    state_.Link.LinkWatch = state_.Link.PlayClock = state_.Link.ReadyClock = false;
-    state_.Link.TaskTicks[TickLinkWatch] = 0;
-    loop_.Stop();
-    ports_.Timers.SetKeepAliveTimer(false);
+    StopTableTimers();
     if (ports_.Connection.Connected()) ports_.Connection.WriteNow(leave);
     // Also lets the leave command leave the socket before the reset closes it.
     // The lobby's orders wait: one handled now would be undone by the reset that follows.
@@ -42,10 +50,7 @@ void Session::ResetTable() {
     state_.Hand.GameInProgress = false;
     state_.View.AnNiuDone[BarReady] = true;
     state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = state_.Link.BlinkOn = false;
-    state_.Link.LinkWatch = state_.Link.PlayClock = state_.Link.ReadyClock = false;
-    state_.Link.TaskTicks[TickLinkWatch] = 0;
-    loop_.Stop();
-    ports_.Timers.SetKeepAliveTimer(false);
+    StopTableTimers();
     ports_.Connection.CancelConnect();
     state_.Link.ReconnectPending = false;
     state_.Link.HoldSendQueue = false;

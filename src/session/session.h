@@ -117,6 +117,9 @@ public:
     void ExitConfirmed();
     // Either button of `frmOtherExit`.
     void OtherExitChosen();
+    // The program is asked to end (a termination signal): the table is left as
+    // the exit does, the table window unloaded and the process ended.
+    void EndOnRequest();
 
     // The table window was minimised (closes the floating windows) or is being
     // closed from outside (the orderly end of the process).
@@ -130,6 +133,10 @@ public:
     void SetRandom(std::function<double()> random) { random_ = std::move(random); }
 
 private:
+    // The exit's leaving: the leave command while connected, then the table reset.
+    void LeaveAndReset();
+    // Leaving and resetting the table: every step and timer that would queue a command for it stops.
+    void StopTableTimers();
     // The reconnect series ends: its timers off and its window closed.
     void EndReconnectSeries();
     void GiveUpReconnecting();
@@ -152,6 +159,7 @@ private:
     CommandDispatcher dispatcher_;
     std::function<std::tm()> localTime_;
     std::function<double()> random_;
+    bool ending_ = false;
 };
 
 }  // namespace qintar

@@ -112,7 +112,7 @@ void Session::GiveUpReconnecting() {
 
 // --- the exit windows ---------------------------------------------------------------------------------------------
 
-void Session::ExitConfirmed() {
+void Session::LeaveAndReset() {
     ports_.Seats.CloseSpeechBubbles();
     state_.Hand.GameInProgress = false;
     if (ports_.Connection.Connected()) {
@@ -124,6 +124,10 @@ void Session::ExitConfirmed() {
     ResetTable();
     ClearHands();
     NewGameReset();
+}
+
+void Session::ExitConfirmed() {
+    LeaveAndReset();
     if (ports_.Lobby.HallExists()) {
         ports_.Table.MinimizeTable();
         ports_.Lobby.RestoreHall();
@@ -132,6 +136,14 @@ void Session::ExitConfirmed() {
         return;
     }
     ports_.Exits.UnloadExitWindows();
+}
+
+void Session::EndOnRequest() {
+    if (ending_) return;  // a second request while the leave command goes out
+    ending_ = true;
+    LeaveAndReset();
+    ports_.Seats.UnloadTable();
+    EndProcess();
 }
 
 void Session::OtherExitChosen() {

@@ -10,7 +10,7 @@
 namespace qintar {
 
 DesignWindow::DesignWindow(const QString& designName, const QString& caption, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), background_(DesignPixmap(designName)) {
+    : QWidget(parent, SideWindowFlags()), background_(DesignPixmap(designName)) {
     setWindowTitle(caption);
     if (!background_.isNull()) setFixedSize(background_.size());
     SetWindowAlpha(this, kSideWindowOpacity);

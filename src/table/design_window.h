@@ -1,5 +1,7 @@
 // A borderless secondary window drawn from its design picture: sized to the
-// picture, 200/255 opaque, dragged by any spot that is not a control.
+// picture, 200/255 opaque, dragged by any spot that is not a control. Given
+// the table window as parent it is a side window of the table, which a window
+// manager keeps in front of the table after every click on the table.
 #pragma once
 
 #include <QPixmap>

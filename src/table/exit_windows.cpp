@@ -4,6 +4,8 @@
 #include "services/image_res_ids.h"
 #include "table/design_picture.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace qintar {
@@ -47,6 +49,14 @@ ExitWindow::ExitWindow(const ImageResIdTables& ids, QWidget* parent)
     Label2->hide();
 }
 
+void ExitWindow::keyPressEvent(QKeyEvent* event) {
+    if (keyTarget_ == nullptr) {
+        DesignWindow::keyPressEvent(event);
+        return;
+    }
+    QCoreApplication::sendEvent(keyTarget_, event);
+}
+
 OtherExitWindow::OtherExitWindow(QWidget* parent)
     : DesignWindow(QStringLiteral("other_exit_bg"), QStringLiteral("退出"), parent) {
     Label1 = MakeText(this, QString(), {20, 42, 300, 84}, 11);
@@ -61,6 +71,9 @@ ExitWindows::~ExitWindows() = default;
 void ExitWindows::LoadExit() {
     if (exit_) return;
     exit_ = std::make_unique<ExitWindow>(ids_, &table_);
+    exit_->SetKeyTarget(surface_ != nullptr ? surface_ : &table_);
+    // Shown, it leaves the keyboard with the table.
+    ShowWithoutActivating(exit_.get());
     QObject::connect(exit_->pbCancel, &ImageControl::Clicked, exit_.get(), [this] {
         // Closed from the event loop: the click's own window must outlive it.
         QTimer::singleShot(0, [this] { exit_.reset(); });

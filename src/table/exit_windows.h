@@ -10,6 +10,8 @@
 
 #include <QLabel>
 
+class QKeyEvent;
+
 #include <functional>
 #include <memory>
 
@@ -26,10 +28,20 @@ public:
     // is hidden until a showing asks for it.
     explicit ExitWindow(const ImageResIdTables& ids, QWidget* parent = nullptr);
 
+    // The dialog has no keys of its own: those pressed while it has the
+    // keyboard (after a click on it) are the table's, so Esc hides it again.
+    void SetKeyTarget(QWidget* target) { keyTarget_ = target; }
+
     ImageControl* pbCloseMe = nullptr;
     ImageControl* pbCancel = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* keyTarget_ = nullptr;
 };
 
 class OtherExitWindow final : public DesignWindow {
@@ -43,10 +55,10 @@ public:
 
 class ExitWindows final : public ExitWindowsPort {
 public:
-    // The table window they centre over, the table surface `frmExit` is placed
-    // over (the whole window when there is none), and the picture tables of
-    // the buttons.
-    ExitWindows(QWidget& table, const ImageResIdTables& ids, const QWidget* surface = nullptr)
+    // The table window they centre over and stand in front of, the table
+    // surface `frmExit` is placed over and hands its keys to (the whole window
+    // when there is none), and the picture tables of the buttons.
+    ExitWindows(QWidget& table, const ImageResIdTables& ids, QWidget* surface = nullptr)
         : table_(table), ids_(ids), surface_(surface) {}
     ~ExitWindows() override;
 
@@ -77,7 +89,7 @@ private:
 
     QWidget& table_;
     const ImageResIdTables& ids_;
-    const QWidget* surface_ = nullptr;
+    QWidget* surface_ = nullptr;
     std::unique_ptr<ExitWindow> exit_;
     std::unique_ptr<OtherExitWindow> otherExit_;
     std::function<void()> exitConfirmed_;

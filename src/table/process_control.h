@@ -4,11 +4,18 @@
 #include "session/ports.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
+class QMessageBox;
 class QWidget;
 
 namespace qintar {
+
+// The box both calls below show: the plain text, one button 确定, and wide
+// enough for a window frame to draw the whole title beside its own buttons
+// (an empty title is the program's name).
+std::unique_ptr<QMessageBox> MakeMessageBox(const std::string& text, const std::string& title, QWidget* owner);
 
 // Shows a message box with an OK button; an empty title is the default one.
 // Every text also goes to stderr as one line; on the offscreen platform no

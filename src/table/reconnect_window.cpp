@@ -20,7 +20,8 @@ QLabel* MakeLine(QWidget* parent, const QString& text, const QRect& place) {
 }
 }  // namespace
 
-ReconnectWindow::ReconnectWindow() : DesignWindow(QStringLiteral("reconnect_bg"), QStringLiteral("重连")) {
+ReconnectWindow::ReconnectWindow(QWidget* table)
+    : DesignWindow(QStringLiteral("reconnect_bg"), QStringLiteral("重连"), table) {
     Label1 = MakeLine(this, QString::fromUtf8(kReconnectQuestion), {10, 40, 280, 24});
     Seconds = MakeLine(this, QString(), {10, 66, 280, 22});
     imgOK = new ImageControl(this);
@@ -36,7 +37,7 @@ void ReconnectWindow::ShowSeconds(int seconds) {
     Seconds->setText(QString::number(seconds) + QStringLiteral(" 秒后自动重连"));
 }
 
-TableTimers::TableTimers() {
+TableTimers::TableTimers(QWidget* table) : table_(table) {
     keepAlive_.setInterval(kKeepAliveMilliseconds);
     QObject::connect(&keepAlive_, &QTimer::timeout, [this] {
         if (events_.KeepAlive) events_.KeepAlive();
@@ -60,7 +61,7 @@ void TableTimers::SetKeepAliveTimer(bool on) {
 
 void TableTimers::LoadReconnectWindow() {
     if (window_) return;  // loaded already: its series goes on
-    window_ = std::make_unique<ReconnectWindow>();
+    window_ = std::make_unique<ReconnectWindow>(table_);
     window_->TimerReconnect.setInterval(kReconnectTimerMilliseconds);
     window_->TimerCount.setInterval(std::max(1, static_cast<int>(kReconnectCountMilliseconds * scale_)));
     QObject::connect(&window_->TimerReconnect, &QTimer::timeout, window_.get(), [this] {

@@ -23,7 +23,7 @@ inline constexpr int kReconnectCountMilliseconds = 3000;
 
 class ReconnectWindow final : public DesignWindow {
 public:
-    ReconnectWindow();
+    explicit ReconnectWindow(QWidget* table = nullptr);
 
     // The seconds line: n & " 秒后自动重连".
     void ShowSeconds(int seconds);
@@ -46,7 +46,8 @@ struct LinkTimerEvents {
 
 class TableTimers final : public LinkTimerPort {
 public:
-    TableTimers();
+    // The table window the reconnect window belongs to.
+    explicit TableTimers(QWidget* table = nullptr);
     ~TableTimers() override;
 
     void SetEvents(LinkTimerEvents events) { events_ = std::move(events); }
@@ -63,6 +64,7 @@ public:
     ReconnectWindow* frmReconnect() const { return window_.get(); }
 
 private:
+    QWidget* table_ = nullptr;
     QTimer keepAlive_;
     std::unique_ptr<ReconnectWindow> window_;
     LinkTimerEvents events_;

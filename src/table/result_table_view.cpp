@@ -7,6 +7,8 @@
 
 #include <QDesktopServices>
 
+#include <iostream>
+
 namespace qintar {
 
 namespace {
@@ -187,7 +189,12 @@ void ResultTableView::ShowSeatPlayers() {
 // --- GameHistory -----------------------------------------------------------------------------------------------------
 
 void ResultTableView::SaveGameSheet(int game, const SheetLists& lists) {
-    if (history_.Save(game, lists) || historyFailureTold_) return;
+    std::string why;
+    if (history_.Save(game, lists, &why)) return;
+    // One line on standard error for each kind of failure, the status lines once.
+    if (historyFailuresTold_.insert(why).second)
+        std::cerr << "qintar: game sheet not stored in " << history_.Path().toStdString() << ": " << why << std::endl;
+    if (historyFailureTold_) return;
     historyFailureTold_ = true;
     // On the second status line: the first keeps the call to continue that
     // the close of the hand has just put there.

@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace qintar {
 
@@ -101,6 +103,7 @@ private:
     GameState& state_;
     GameHistoryFile history_;
     bool historyFailureTold_ = false;
+    std::set<std::string> historyFailuresTold_;  // the kinds of failure written to standard error
     std::unique_ptr<ScoreWindow> score_;
     std::unique_ptr<HeroWindow> hero_;
     std::unique_ptr<InformationWindow> information_;

@@ -117,7 +117,7 @@ void SoundSettings::Toggle() {
         return;
     }
     // Load: the table colour row shows blue when the local player's voice set is "00".
-    if (!window_) window_ = std::make_unique<VosSet>(ids_, switches_, state_.Players[0].VoiceSet == "00");
+    if (!window_) window_ = std::make_unique<VosSet>(ids_, switches_, state_.Players[0].VoiceSet == "00", &table_);
     const QRect table = table_.isMinimized() ? table_.normalGeometry() : table_.frameGeometry();
     const QPoint inTable =
         surface_.mapTo(&table_, QPoint(0, 0)) + (table_.geometry().topLeft() - table_.frameGeometry().topLeft());

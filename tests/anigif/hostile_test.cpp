@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <random>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace qintar {
 namespace {
@@ -232,53 +234,42 @@ TEST(Hostile, EveryTruncation) {
     EXPECT_EQ(last, 3u);
 }
 
-// One frame large enough that most of its codes are decoded far from the end of the frame.
-std::vector<std::uint8_t> LargeFrame() {
-    GifBuilder b;
-    b.Header(8).Image(SimpleImage(120, 80, 8, 11));
-    return b.Trailer().bytes;
+// The inputs with which the fuzzer once found a fault (fuzz/regressions/gif_fuzzer/), one test each: each loads
+// without harm, and a file whose name ends in ".<N>-frames.gif" loads exactly N frames.
+std::vector<std::filesystem::path> RegressionInputs() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(QINTAR_GIF_REGRESSIONS_DIR))
+        if (entry.is_regular_file() && entry.path().extension() != ".md") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
-TEST(Hostile, RandomCorruption) {
-    for (const auto& whole : {SampleAnimation(), LargeFrame()}) {
-        std::mt19937 rng(7);
-        for (int n = 0; n < 5000; ++n) {
-            auto bytes = whole;
-            const int flips = 1 + int(rng() % 4);
-            for (int i = 0; i < flips; ++i) bytes[rng() % bytes.size()] = std::uint8_t(rng());
-            DecodedGif gif;
-            LoadGifData(bytes, gif);
-            if (gif.FrameCount() > 0) {
-                ASSERT_LE(std::uint64_t(gif.strip.Width()) * gif.strip.Height(), kMaxStripBytes);
-            }
-        }
+class Regression : public ::testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(Regression, LoadsWithoutHarmAndAsNamed) {
+    std::ifstream in(GetParam(), std::ios::binary);
+    ASSERT_TRUE(in) << GetParam();
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    DecodedGif gif;
+    const std::size_t frames = LoadGifData(bytes, gif);
+    EXPECT_LE(frames, kMaxFrames);
+    EXPECT_LE(std::uint64_t(gif.strip.Width()) * gif.strip.Height(), kMaxStripBytes);
+    if (frames == 0) {
+        EXPECT_TRUE(gif.strip.IsEmpty());
+    }
+    std::smatch named;
+    const std::string name = GetParam().filename().string();
+    if (std::regex_search(name, named, std::regex(R"(\.(\d+)-frames\.gif$)"))) {
+        EXPECT_EQ(frames, std::stoul(named[1].str()));
     }
 }
 
-// Hostile files kept as fixtures, and any the fuzzer found: each must load as listed, or at least without harm.
-TEST(Hostile, RegressionFixtures) {
-    const std::map<std::string, std::size_t> expected = {
-        {"huge_frame_100_bytes.gif", 0},
-        {"code_past_table.gif", 1},
-        {"outside_screen_zero_frame_no_trailer.gif", 2},
-        {"repeat_run_large_frame.gif", 1},
-    };
-    const std::filesystem::path dir = QINTAR_FIXTURES_DIR;
-    std::size_t seen = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() != ".gif") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        DecodedGif gif;
-        const std::size_t frames = LoadGifData(bytes, gif);
-        const auto it = expected.find(entry.path().filename().string());
-        if (it != expected.end()) {
-            EXPECT_EQ(frames, it->second) << entry.path();
-            ++seen;
-        }
-    }
-    EXPECT_EQ(seen, expected.size());
-}
+INSTANTIATE_TEST_SUITE_P(GifFuzzer, Regression, ::testing::ValuesIn(RegressionInputs()), [](const auto& info) {
+    std::string name = info.param.filename().string();
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 }  // namespace
 }  // namespace qintar

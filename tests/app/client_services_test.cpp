@@ -152,10 +152,7 @@ TEST_F(ClientServices, ARefusedPlaySendsNothingAndShowsTheNotice) {
     client.View().PlaceOwnCards();
     client.GetSession().PlayRaisedCards();
     EXPECT_TRUE(Queued().empty());
-    QWidget* notice = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("ChuPai")) notice = w;
-    ASSERT_NE(notice, nullptr);
+    const QWidget* notice = &client.Notice();  // the notice the wiring handed to the table view
     EXPECT_TRUE(notice->isVisible());
     EXPECT_NE(StatusLine(0), kRefusedPlayText);
     EXPECT_EQ(gs.Seats[0].CardCount, 5);

@@ -96,6 +96,14 @@ struct Table {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &e);
     }
+    // A key where the keyboard is: the focused widget, else the active window.
+    void KeyAtKeyboard(Qt::Key key) {
+        QWidget* target =
+            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    }
     ImageControl* Bar(int button) { return client.Form().AnNiu[button]; }
     QWidget* Talk() { return &client.Chat().TalkWindow(); }
     QWidget* Phrases() { return &client.Chat().PhraseWindow(); }
@@ -271,6 +279,31 @@ TEST(ClientWindows, TheWarningLineFollowsTheGameAtEveryShowingOfTheOneDialog) {
         EXPECT_FALSE(dialog->isVisible()) << i;
         ++i;
     }
+}
+
+TEST(ClientWindows, EscTwiceShowsAndHidesTheExitDialogAlsoWhileTheDialogHasTheKeyboard) {
+    Table t;
+    // The dialog given the keyboard, as a click on it gives it.
+    auto dialogTakesTheKeyboard = [](ExitWindow* dialog) {
+        dialog->activateWindow();
+        return WaitUntil([&] { return QApplication::activeWindow() == dialog; });
+    };
+    t.Key(t.client.Form().pic1, Qt::Key_Escape);
+    ExitWindow* dialog = t.client.Exits().frmExit();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+
+    // Alt then C from the dialog open the chat history; the dialog stays.
+    ASSERT_TRUE(dialogTakesTheKeyboard(dialog));
+    t.KeyAtKeyboard(Qt::Key_Alt);
+    t.KeyAtKeyboard(Qt::Key_C);
+    EXPECT_TRUE(t.Talk()->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+
+    // The second Esc hides it.
+    ASSERT_TRUE(dialogTakesTheKeyboard(dialog));
+    t.KeyAtKeyboard(Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {

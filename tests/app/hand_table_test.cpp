@@ -230,10 +230,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     PressAt(OnCard(ace));  // two aces rise
     PressAt(OnCard(ace));  // the pressed one goes down again
     PressAt(OnButton(client.Form().Operation[0]));
-    QWidget* notice = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("ChuPai")) notice = w;
-    ASSERT_NE(notice, nullptr);
+    const QWidget* notice = &client.Notice();  // the notice the wiring handed to the table view
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(WaitUntil([&] { return !notice->isVisible(); }));
     EXPECT_EQ(myPlays().size(), 1u);
@@ -281,9 +278,8 @@ TEST_P(HandTable, HostileCommandsEndWithoutACrash) {
         hostile.push_back(Play(kV3, kV4, 2, std::vector<CardCode>(30, CardCode::Make(7, 2, 5))));
     // The emperor's card handed to the local player forty times, and given by it without holding it.
     for (int r = 0; r < 40; ++r) {
-        Command give = Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}});
-        testing::PutCard(give, 169, CardCode::Make(kBigJoker, 0, 100 + r % 20));
-        hostile.push_back(give);
+        hostile.push_back(testing::Wire(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}}))
+                              .Card(169, CardCode::Make(kBigJoker, 0, 100 + r % 20)));
     }
     for (int r = 0; r < 40; ++r) hostile.push_back(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kOwn}, {168, kV2}}));
     // Kicks, rebels and a guard with masks past the seats; hand-overs with 255 cards left.

@@ -1,25 +1,36 @@
 #!/usr/bin/env bash
 # Under a window manager every side window of the running client stands in
 # front of the table window, at 1024x768 and at 800x600: the desktop tour in
-# its checking mode, each size on its own Xvfb screen with openbox. The tour
-# opens each window as a player would (a click, a hover, a line from the
-# server) and finds it mapped and above the table in the window manager's
-# stacking. Without Xvfb or a window manager the test is skipped.
+# its checking mode, both sizes at once, each on its own Xvfb screen with
+# openbox. The tour opens each window as a player would (a click, a hover, a
+# key, a line from the server) and finds it mapped and above the table in the
+# window manager's stacking, and the windows that belong to the table still in
+# front after a click on the felt. Without Xvfb or a window manager the test
+# is skipped.
 #
 #   side_windows_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir="$1"
 export QINTAR_BUILD_DIR="$2"
-for tool in Xvfb openbox xdotool xprop xwininfo; do
+for tool in Xvfb openbox xdotool xprop xwininfo import compare; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
     exit 77
   fi
 done
 cd "$source_dir"
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
+sizes=(1024x768 800x600)
+pids=()
+for size in "${sizes[@]}"; do
+  bash scripts/with-xvfb.sh "$size" bash scripts/desktop-tour.sh --check >"$logs/$size" 2>&1 &
+  pids+=($!)
+done
 status=0
-for size in 1024x768 800x600; do
-  echo "== $size"
-  bash scripts/with-xvfb.sh "$size" bash scripts/desktop-tour.sh --check || status=1
+for i in "${!sizes[@]}"; do
+  wait "${pids[$i]}" || status=1
+  echo "== ${sizes[$i]}"
+  cat "$logs/${sizes[$i]}"
 done
 exit "$status"

@@ -9,6 +9,7 @@
 #include "support/process_helpers.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,14 +21,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qintar {
 namespace {
 
 using ::qintar::testing::WaitUntil;
+using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -70,8 +75,10 @@ public:
 // The lobby stand-in, which starts the client with the line on its stdin.
 class Lobby : public Proc {
 public:
-    Lobby(const Environment& env, const std::string& line)
-        : Proc(env, kLobby, {"--client", kClient, "--line-stdin", "--start"}, "quit\n") {  // ends its client too
+    // `names`: the lobby's own title and the table's caption it looks for (--title T --table C), when not the default.
+    Lobby(const Environment& env, const std::string& line, const QStringList& names = {})
+        : Proc(env, kLobby, QStringList{"--client", kClient, "--line-stdin", "--start"} + names,
+               "quit\n") {  // ends its client too
         Write(line + "\n");
     }
     void Order(const std::string& order) { Write(order + "\n"); }
@@ -92,8 +99,10 @@ public:
     }
 };
 
-std::string LineFor(std::uint16_t port, const std::string& proxy = "0$$0$$$") {
-    return "alice$T0KEN$127.0.0.1$" + std::to_string(port) + "$北京$" + proxy + "0$$$";
+// The lobby's 13 fields: `proxy` the five proxy fields, `hall` the named-lobby flag, the lobby's title and the
+// table's caption.
+std::string LineFor(std::uint16_t port, const std::string& proxy = "0$$0$$$", const std::string& hall = "0$$$") {
+    return "alice$T0KEN$127.0.0.1$" + std::to_string(port) + "$北京$" + proxy + hall;
 }
 
 // The login the server must see: type 18, the account from [16], the ticket from [32].
@@ -302,6 +311,90 @@ TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
     EXPECT_THAT(lobby.Out(), Not(HasSubstr("client-exit")));
 }
 
+// Leaving in the middle of the deal's showing (the lobby's leave order, then its
+// order to connect again): nothing of the old table follows the client to the
+// new link; the first command there is the login.
+TEST(ClientProcess, LeavingDuringTheDealSendsTheLoginFirstOnTheNewLink) {
+    Environment env(kFast);
+    auto server =
+        StartServer(std::string("expect 18 timeout=180000\n"
+                                "send 18 15=1 11=10 9=3\n") +
+                        kFiveSeated +
+                        "send 1 8=33 260=0x5A 261=0xA5 16:hex=080D0001020800020407000308090004080E0005020C"
+                        "0006040E0007040A0008010600091011000A0209000B010D000C080A000D0807000E0408000F0206001002"
+                        "0B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B"
+                        "080F001C0010001D040D001E080B001F040C002001090021\n"
+                        "expect 16 timeout=180000\n"  // the leave order
+                        "await-close timeout=180000\n"
+                        "accept\n"
+                        "expect 18 timeout=180000\n"
+                        "wait 3000\n",  // room for anything else that would follow
+                    kFast);
+    Lobby lobby(env, LineFor(server->Port()));
+    int at = lobby.WaitForLine("recv 1127 0 0");  // the deal has begun: its cards are being shown
+    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+    lobby.Order("leave");
+    at = lobby.WaitForLine("recv 1024 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+    // The connect order comes once the deal's showing would have ended (1.3 s at this scale), when its report
+    // of the deal shown would be waiting to go out.
+    WaitUntil([] { return false; }, 3000);
+    lobby.Order("connect");
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
+    EXPECT_TRUE(server->Succeeded()) << server->Failure();
+    const auto received = server->Received();
+    std::size_t leave = 0;
+    while (leave < received.size() && received[leave][kTypeOffset] != CmdLeave) ++leave;
+    ASSERT_LT(leave + 1, received.size());
+    EXPECT_EQ(received[leave + 1], ExpectedLogin("alice", "T0KEN"));
+    for (std::size_t i = leave + 1; i < received.size(); ++i) EXPECT_NE(received[i][kTypeOffset], CmdDealShown) << i;
+}
+
+// The client's process id: the lobby stand-in's child.
+qint64 ChildOf(qint64 parent) {
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number) continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == parent) return pid;
+    }
+    return -1;
+}
+
+// A seated client asked to end by SIGTERM leaves the table as the exit does:
+// the leave command reaches the server, the table window's endpoint is removed
+// and the program ends.
+TEST(ClientProcess, ATerminationSignalLeavesTheTableAndRemovesTheEndpoints) {
+    Environment env;
+    auto server = StartServer(std::string("expect 18 timeout=180000\n"
+                                          "send 18 15=1 11=10 9=3\n") +
+                              kFiveSeated +
+                              "expect 16 timeout=180000\n"
+                              "await-close timeout=180000\n");
+    Lobby lobby(env, LineFor(server->Port()));
+    int at = lobby.WaitForLine("recv 274 61472 0 minimise");  // seated: the table came up
+    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+    const QString folder = env.Get().value("XDG_RUNTIME_DIR") + "/qintar";
+    const QString endpoint =
+        folder + "/w-" + QCryptographicHash::hash(QByteArray("擎穹"), QCryptographicHash::Sha256).toHex().left(32);
+    ASSERT_TRUE(QFile::exists(endpoint));
+    const qint64 client = ChildOf(lobby.Process().processId());
+    ASSERT_GT(client, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(client), SIGTERM), 0);
+    ASSERT_GE(lobby.WaitForLine("client-exit 0", at), 0) << lobby.Out() << lobby.Err();
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
+    EXPECT_TRUE(server->Succeeded()) << server->Failure();
+    Command leave{};
+    leave[kTypeOffset] = CmdLeave;
+    leave[kSeatMaskOffset] = 1;
+    EXPECT_EQ(server->Received().back(), leave);
+    EXPECT_FALSE(QFile::exists(endpoint));
+}
+
 TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) {
     Environment env;
     auto server = StartServer(
@@ -371,47 +464,119 @@ TEST(ClientProcess, SecondCopyIsRefused) {
     second.Write(LineFor(server->Port()) + "\n");
     second.CloseInput();
     ASSERT_TRUE(second.WaitEnd());
-    EXPECT_THAT(second.Err(), HasSubstr("擎穹已经运行！"));
+    EXPECT_THAT(second.Err(), HasSubstr("警告: 擎穹已经运行！"));
     EXPECT_GE(lobby.WaitForLine("recv 274 61728 0 restore", first), 0) << lobby.Out();
     EXPECT_EQ(server->Received().size(), 1u);  // the second copy never connects
 }
 
+// A lock file that is a symbolic link: start-up is refused, saying what is
+// wrong, and never that another copy runs.
+TEST(ClientProcess, ALockFileThatIsALinkIsRefusedWithItsReason) {
+    Environment env;
+    const QString folder = env.Get().value("XDG_RUNTIME_DIR") + "/qintar";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::link(folder + "/elsewhere", folder + "/qintar.lock"));
+    auto server = StartServer("expect 18 timeout=180000\nawait-close timeout=180000\n");
+    Proc client(env, kClient, {"-"});
+    client.Write(LineFor(server->Port()) + "\n");
+    client.CloseInput();
+    ASSERT_TRUE(client.WaitEnd());
+    EXPECT_THAT(client.Err(), HasSubstr("qintar.lock: a symbolic link"));
+    EXPECT_THAT(client.Err(), Not(HasSubstr("擎穹已经运行！")));
+    EXPECT_TRUE(server->Received().empty());
+}
+
+// The lines of a process's standard error.
+std::vector<std::string> ErrorLines(const ::qintar::testing::TestProcess& p) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char ch : p.Err() + "\n") {
+        if (ch != '\n') {
+            line += ch;
+        } else if (!line.empty()) {
+            lines.push_back(std::exchange(line, {}));
+        }
+    }
+    return lines;
+}
+
+// A line the lobby did not send shows its warning and ends; a line that is wrong shows the failure text (no title),
+// brings the lobby back and ends.
 TEST(ClientProcess, StartUpFailureTexts) {
     Environment env;
     Lobby lobby(env, "");  // a lobby window to restore; its own client fails at once
     ASSERT_TRUE(lobby.WaitFor("client-exit"));
+    const std::string notFromLobby = "警告: 本游戏需从游戏大厅中启动！";
+    const std::string failed = "游戏启动失败！";
     const struct {
         QStringList args;
-        const char* text;
+        std::string line;
+        bool restores;
     } cases[] = {
-        {{}, "本游戏需从游戏大厅中启动！"},
-        {{"   "}, "本游戏需从游戏大厅中启动！"},
-        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$"}, "游戏启动失败！"},    // 12 fields
-        {{"alice$T$127.0.0.1$port$$0$$0$$$$$$"}, "游戏启动失败！"},   // port not a number
-        {{"alice$T$127.0.0.1$5000$$0$$$$$$$$"}, "游戏启动失败！"},    // empty proxy port
-        {{"alice$T$127.0.0.1$70000$$0$$0$$$$$$"}, "游戏启动失败！"},  // port out of range
-        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$$x"}, "游戏启动失败！"},  // does not end with $
-        {{"张三$T$127.0.0.1$5000$$0$$0$$$$$$"}, "游戏启动失败！"},    // a double-byte account
+        {{}, notFromLobby, false},
+        {{"   "}, notFromLobby, false},
+        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$"}, failed, true},    // 12 fields
+        {{"alice$T$127.0.0.1$port$$0$$0$$$$$$"}, failed, true},   // port not a number
+        {{"alice$T$127.0.0.1$5000$$0$$$$$$$$"}, failed, true},    // empty proxy port
+        {{"alice$T$127.0.0.1$70000$$0$$0$$$$$$"}, failed, true},  // port out of range
+        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$$x"}, failed, true},  // does not end with $
+        {{"张三$T$127.0.0.1$5000$$0$$0$$$$$$"}, failed, true},    // a double-byte account
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
+        const int before = int(lobby.Lines().size()) - 1;
         Proc client(env, kClient, c.args);
         client.CloseInput();
         ASSERT_TRUE(client.WaitEnd());
-        EXPECT_THAT(client.Err(), HasSubstr(c.text));
+        EXPECT_THAT(ErrorLines(client), Contains(c.line));
         EXPECT_THAT(client.Err(), Not(HasSubstr("maxhall")));  // the lobby was there to restore
+        if (c.restores) {
+            EXPECT_GT(lobby.WaitForLine("recv 274 61728 0 restore", before), before) << lobby.Out();
+        }
     }
 }
 
-// Given its line as arguments, the client blanks them once read: other users
-// looking at its command line see the program and nothing of the ticket or
-// the proxy password.
+// Without a lobby window to bring back the client says so and ends.
+TEST(ClientProcess, MissingLobbyEndsWithMaxhall) {
+    Environment env;
+    auto server = StartServer("await-close timeout=180000\n");
+    Proc client(env, kClient, {"-"});
+    client.Write(LineFor(server->Port()) + "\n");
+    client.CloseInput();
+    ASSERT_TRUE(client.WaitEnd());
+    EXPECT_EQ(client.Process().exitCode(), 0);
+    EXPECT_THAT(ErrorLines(client), Contains("maxhall"));
+}
+
+// A named lobby: the client restores the lobby by the title the line gives, and the lobby finds the table window by
+// the caption the line gives.
+TEST(ClientProcess, NamedLobbyIsRestoredAndFindsTheTableByItsCaption) {
+    Environment env;
+    auto server = StartServer("expect 18 timeout=180000\nawait-close timeout=180000\n");
+    Lobby lobby(env, LineFor(server->Port(), "0$$0$$$", "1$大厅 A$桌 7$"), {"--title", "大厅 A", "--table", "桌 7"});
+    int at = lobby.WaitForLine("recv 274 61728 0 restore");
+    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+    at = lobby.WaitForLine("recv 771 0 0", at);
+    ASSERT_GE(at, 0) << lobby.Out();
+    lobby.Order("query");
+    EXPECT_GT(lobby.WaitForLine("recv 1024 0 0", at), at) << lobby.Out();
+    EXPECT_THAT(lobby.Out() + lobby.Err(), Not(HasSubstr("maxhall")));
+}
+
+// Given its line as arguments, the client joins them with single spaces (a
+// location with a space comes as two arguments) and blanks them once read:
+// other users looking at its command line see the program and nothing of the
+// ticket or the proxy password.
 TEST(ClientProcess, TheLineLeavesTheCommandLineOnceRead) {
     Environment env;
     Lobby lobby(env, "");  // the lobby window; its own client fails at once
     ASSERT_TRUE(lobby.WaitFor("client-exit"));
     auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
-    Proc client(env, kClient, {QString::fromStdString(LineFor(server->Port(), "0$$0$u1$s3cretPw$"))});
+    const QString line = QString::fromStdString(LineFor(server->Port(), "0$$0$u1$s3cretPw$"));
+    const QStringList args = QString(line).replace("$北京$", "$上海 浦东$").split(' ');
+    ASSERT_EQ(args.size(), 2);
+    Proc client(env, kClient, args);
     ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << client.Err();
     EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
 
@@ -520,9 +685,8 @@ TEST(ClientProcess, PlaysAHandLeftAloneFromTheDealToTheHandOvers) {
     ASSERT_TRUE(WaitUntil([&] { return when("recv type 1") >= 0; })) << server.Failure();
     EXPECT_GE(when("recv type 1") - when("send type 1"), qint64(6000 * kFast));
     const Command dealShown = server.Received().back();
-    if (dealShown[kSeatMaskOffset] == 0)
-        GTEST_SKIP() << "the own seat was never stored: this build does not seat players yet";
-    EXPECT_EQ(dealShown[kSeatMaskOffset], 1);
+    // It carries the own seat: 0 would say the seating never stored it.
+    ASSERT_EQ(dealShown[kSeatMaskOffset], 1);
 
     ASSERT_TRUE(WaitUntil([&] { return when("send type 9", 5) >= 0; })) << server.Failure();
     std::vector<Command> answers;

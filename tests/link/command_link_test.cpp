@@ -240,21 +240,47 @@ TEST(Rings, ResetKeepsAPartlyReceivedCommandSoTheStreamStaysAligned) {
     EXPECT_FALSE(f.link.CutStep(cut));
 }
 
-TEST(Rings, NewConnectionStartsWithAnEmptyReceiveRing) {
+// A link lost with commands still waiting: the whole ones are kept and cut in
+// order after the new connection's own; only the tail of the one cut off goes.
+TEST(Rings, ANewConnectionKeepsTheWholeCommandsAndDropsOnlyAPartialTail) {
     LinkFixture f;
-    const Command stale = MakeCommand(CmdPlay, 1);
-    f.socket.Deliver(stale);
-    f.socket.Deliver(std::span(stale.data(), 50));  // the link broke mid-command
+    const Command first = MakeCommand(CmdChatLine, 1);
+    const Command second = MakeCommand(CmdEmperor, 2);
+    f.socket.Deliver(first);
+    f.socket.Deliver(second);
+    f.socket.Deliver(std::span(first.data(), 50));  // the link broke mid-command
     f.socket.PeerCloses();
     EXPECT_EQ(f.socket.closes, 1);
 
     f.socket.Connect("127.0.0.1", 1);
     f.socket.BecomeConnected();
+    EXPECT_EQ(f.link.RecvWaiting(), 2 * kCommandSize);
     const Command fresh = MakeCommand(CmdLoginReply, 9);
     f.socket.Deliver(fresh);
-    Command cut{};
-    ASSERT_TRUE(f.link.CutStep(cut));
-    EXPECT_EQ(cut, fresh);
+    std::vector<Command> cut(3);
+    for (Command& c : cut) ASSERT_TRUE(f.link.CutStep(c));
+    EXPECT_EQ(cut, (std::vector<Command>{first, second, fresh}));
+    EXPECT_FALSE(f.link.CutStep(cut[0]));
+}
+
+// The same when the ring was full and bytes were held beyond it: the held whole
+// commands stay, the partial tail is cut from the held bytes.
+TEST(Rings, ANewConnectionKeepsWholeCommandsHeldBeyondAFullRing) {
+    LinkFixture f;
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 130; ++i) {
+        const Command c = MakeCommand(CmdChatLine, static_cast<std::uint8_t>(i));
+        bytes.insert(bytes.end(), c.begin(), c.end());
+    }
+    bytes.resize(bytes.size() - 100);  // the last one cut off
+    f.link.DataArrival(bytes);         // more than the ring's room, as a closing socket hands it over
+    f.socket.Connect("127.0.0.1", 1);
+    f.socket.BecomeConnected();
+    Command c{};
+    int n = 0;
+    while (f.link.CutStep(c)) ASSERT_EQ(c[100], n++);
+    EXPECT_EQ(n, 129);
+    EXPECT_EQ(f.link.RecvWaiting(), 0u);
 }
 
 TEST(Rings, BytesGoToTheProxyWhileTheLinkIsNotOpen) {

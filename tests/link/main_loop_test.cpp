@@ -50,17 +50,49 @@ TEST(MainLoopReceive, CutComesAtTheSecondTickAfterTheLastArrival) {
     EXPECT_EQ(f.processor.commands[0][100], 1);
 }
 
-TEST(MainLoopReceive, DataArrivingAtEveryTickPostponesTheCut) {
-    LinkFixture f;
-    f.socket.Deliver(MakeCommand(CmdPlay, 1));
-    const Command next = MakeCommand(CmdPlay, 2);
-    for (int i = 0; i < 6; ++i) {
-        f.socket.Deliver(std::span(next.data() + i, 1));
+// Arrivals restart the cut's count only while the next command is not yet
+// whole: a command still coming in byte by byte waits for a quiet tick, a
+// whole one is cut at the second tick whatever keeps arriving behind it.
+TEST(MainLoopReceive, ArrivalsPostponeTheCutOnlyUntilACommandIsWhole) {
+    {
+        LinkFixture f;
+        const Command cmd = MakeCommand(CmdPlay, 1);
+        f.socket.Deliver(std::span(cmd.data(), 200));
+        for (int i = 0; i < 6; ++i) {
+            f.socket.Deliver(std::span(cmd.data() + 200 + i, 1));
+            f.loop.Tick();
+        }
+        f.socket.Deliver(std::span(cmd.data() + 206, kCommandSize - 206));
         f.loop.Tick();
+        EXPECT_TRUE(f.processor.commands.empty());
+        f.loop.Tick();
+        ASSERT_EQ(f.processor.commands.size(), 1u);
     }
-    EXPECT_TRUE(f.processor.commands.empty());
-    f.loop.Tick();
-    EXPECT_EQ(f.processor.commands.size(), 1u);
+    {
+        LinkFixture f;
+        f.socket.Deliver(MakeCommand(CmdPlay, 1));
+        const Command next = MakeCommand(CmdPlay, 2);
+        int ticks = 0;
+        for (; f.processor.commands.empty() && ticks < 100; ++ticks) {
+            f.socket.Deliver(std::span(next.data() + ticks, 1));  // a trickle, a byte a tick
+            f.loop.Tick();
+        }
+        EXPECT_EQ(ticks, 2);
+        EXPECT_EQ(f.processor.commands[0][100], 1);
+    }
+    {
+        // A flood of whole commands, one arriving at each tick: each is cut one or two ticks after it came, never
+        // held until the ring fills.
+        LinkFixture f;
+        std::size_t waitingMost = 0;
+        for (int i = 0; i < 200; ++i) {
+            f.socket.Deliver(MakeCommand(CmdChatLine, static_cast<std::uint8_t>(i)));
+            f.loop.Tick();
+            waitingMost = std::max(waitingMost, f.link.RecvWaiting() / kCommandSize);
+        }
+        EXPECT_LE(waitingMost, 2u);
+        EXPECT_GE(f.processor.commands.size(), 198u);
+    }
 }
 
 TEST(MainLoopReceive, CommandsThatArriveTogetherAreCutOnConsecutiveTicks) {
@@ -112,8 +144,8 @@ TEST(MainLoopReceive, SilenceDuringAGameLeadsBackToTheLobby) {
     f.Ticks(2);
     EXPECT_EQ(f.services.calls,
               (std::vector<std::string>{"SetStatusLine 0 已经与服务器断开连接，请重新入座！", "MinimizeTable",
-                                        "RestoreHall", "KeepAliveOff", "CancelConnect", "ClearResults", "ClearTable",
-                                        "UnloadExitWindows", "NewGameReset"}));
+                                        "RestoreHall", "KeepAliveOff", "StopDealAnimation", "CancelConnect",
+                                        "ClearResults", "ClearTable", "UnloadExitWindows", "NewGameReset"}));
     EXPECT_FALSE(f.state.View.TableStarted);
     EXPECT_EQ(f.state.Link.SilentTicks, 0);
 }
@@ -190,8 +222,10 @@ TEST_F(MainLoopLogin, TickIsHeldAtTheLoginStepUntilTheSocketConnects) {
     f.loop.Tick();
     ASSERT_EQ(f.socket.sent.size(), 1u);
     EXPECT_EQ(f.socket.sent[0], LoginBytes());
+    // A fresh login begins a table: what was queued before it is dropped.
     f.loop.Tick();
-    EXPECT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdLogin, CmdKeepAlive}));
+    EXPECT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdLogin}));
+    EXPECT_EQ(f.link.SendWaiting(), 0u);
 }
 
 TEST_F(MainLoopLogin, ConnectThatNeverCompletesEndsInTheLinkWatch) {
@@ -466,8 +500,8 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
          true,
          false,
          true,
-         {"MinimizeTable", "RestoreHall", "KeepAliveOff", "CancelConnect", "ClearResults", "ClearTable",
-          "UnloadExitWindows", "NewGameReset"},
+         {"MinimizeTable", "RestoreHall", "KeepAliveOff", "StopDealAnimation", "CancelConnect", "ClearResults",
+          "ClearTable", "UnloadExitWindows", "NewGameReset"},
          false},
         // The reconnect series: keep-alives on and the reconnect window loaded.
         {"in a game, logged in", true, true, true, {"KeepAliveOn", "LoadReconnectWindow"}, false},

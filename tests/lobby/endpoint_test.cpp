@@ -156,6 +156,28 @@ TEST(InstanceLockTest, SecondCopyIsRefusedUntilTheFirstEnds) {
     EXPECT_TRUE(again.TryLock(folder));
 }
 
+// A lock file that is not a plain file is not taken, and the reason is not
+// "another copy runs".
+TEST(InstanceLockTest, ALockFileThatIsNotAPlainFileIsRefusedWithItsReason) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string path = folder + "/" + kInstanceLockName;
+    ASSERT_EQ(symlink((folder + "/elsewhere").c_str(), path.c_str()), 0);
+    InstanceLock linked;
+    EXPECT_FALSE(linked.TryLock(folder));
+    EXPECT_NE(linked.Failure().find("symbolic link"), std::string::npos) << linked.Failure();
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    InstanceLock folderLock;
+    EXPECT_FALSE(folderLock.TryLock(folder));
+    EXPECT_FALSE(folderLock.Failure().empty());
+    ASSERT_EQ(rmdir(path.c_str()), 0);
+    InstanceLock first, second;
+    ASSERT_TRUE(first.TryLock(folder));
+    EXPECT_FALSE(second.TryLock(folder));
+    EXPECT_TRUE(second.Failure().empty());  // held by another: no fault of the file
+}
+
 class EndpointTest : public ::testing::Test {
 protected:
     void SetUp() override { folder = dir.path().toStdString(); }

@@ -161,6 +161,34 @@ TEST_F(LobbyLinkTest, ConnectOrderDirect) {
     EXPECT_THAT(windows.sent, IsEmpty());
 }
 
+// A flood of connect orders makes one connection: an order is dropped within a
+// few seconds of the last one obeyed, and while the connection or login it
+// started is under way (for a bounded time).
+TEST_F(LobbyLinkTest, ConnectOrdersAreDroppedWhileTheLastOneIsFreshOrUnderWay) {
+    double now = 100;
+    link.SetClock([&] { return now; });
+    auto connects = [&] { return std::count(host.calls.begin(), host.calls.end(), "Connect 10.0.0.7:5000"); };
+    for (int i = 0; i < 300; ++i, now += 0.01) link.TableWndProc(kHallMsgConnect, 0, 0);
+    EXPECT_EQ(connects(), 1);
+    // Later, while its login is still under way: dropped, up to the bound.
+    now += LobbyLink::kConnectQuietSeconds;
+    ASSERT_TRUE(state.Link.LoginPending);
+    link.TableWndProc(kHallMsgConnect, 0, 0);
+    EXPECT_EQ(connects(), 1);
+    state.Link.LoginPending = false;
+    state.Link.ReconnectPending = true;  // the login written, its reply awaited
+    link.TableWndProc(kHallMsgConnect, 0, 0);
+    EXPECT_EQ(connects(), 1);
+    now += LobbyLink::kConnectBusySeconds;
+    link.TableWndProc(kHallMsgConnect, 0, 0);
+    EXPECT_EQ(connects(), 2);
+    // Once the login is over, an order after the quiet period is obeyed.
+    state.Link.LoginPending = state.Link.ReconnectPending = false;
+    now += LobbyLink::kConnectQuietSeconds;
+    link.TableWndProc(kHallMsgConnect, 0, 0);
+    EXPECT_EQ(connects(), 3);
+}
+
 TEST_F(LobbyLinkTest, ConnectOrderThroughTheProxy) {
     settings.ProxyType = kProxySocks5;
     state.Link.LoginPending = true;

@@ -1,6 +1,7 @@
 #include "protocol/card_wire.h"
 #include "hand_notation.h"
 #include "play/hand.h"
+#include "support/hand_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@ namespace qintar {
 namespace {
 
 using testing::Cards;
+using testing::Deal;
 using testing::Hand;
 using testing::Names;
 
@@ -80,14 +82,6 @@ TEST(CardWire, ReadsOnlyInsideTheBody) {
     EXPECT_FALSE(ReadCards(cmd, 20, -1, out));
     EXPECT_FALSE(ReadCards(cmd, 20, 39, out));
     EXPECT_TRUE(ReadCards(cmd, 20, 0, out));
-}
-
-Command Deal(const std::vector<CardCode>& cards, int count) {
-    Command cmd{};
-    cmd[kTypeOffset] = CmdDeal;
-    cmd[kDealCountOffset] = static_cast<std::uint8_t>(count);
-    for (std::size_t i = 0; i < cards.size(); ++i) WriteU32(cmd, kDealCardsOffset + 4 * i, cards[i].value);
-    return cmd;
 }
 
 TEST(CardWire, DealFillsTheOwnHandInDealtOrder) {

@@ -1,6 +1,7 @@
 // Every server command type decoded from exact bytes: one table per type, each row a
 // valid command, a field at its bounds or a field out of range.
 #include "protocol/server_messages.h"
+#include "support/server_command.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,10 @@ struct Poke {
 };
 using Pokes = std::vector<Poke>;
 
+// A table row's bytes written by the tests' command builder.
 Command Make(std::uint8_t type, const Pokes& pokes) {
-    Command cmd{};
-    cmd[kTypeOffset] = type;
-    for (const Poke& p : pokes)
-        for (std::size_t i = 0; i < p.bytes.size(); ++i) cmd.at(p.at + i) = p.bytes[i];
+    testing::Wire cmd(type);
+    for (const Poke& p : pokes) cmd.Bytes(p.at, p.bytes);
     return cmd;
 }
 

@@ -4,20 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace qintar {
 namespace {
 
 using testing::LinkFixture;
 
 Command LoginReply(const std::string& address) {
-    Command c{};
-    c[kTypeOffset] = CmdLoginReply;
-    c[11] = 10;
-    c[15] = 1;  // accepted
-    std::memcpy(c.data() + 16, address.data(), std::min<std::size_t>(address.size(), 100));
-    return c;
+    return testing::Wire(CmdLoginReply).At(11, 10).At(15, 1).Raw(16, address.substr(0, 100));  // [15] 1: accepted
 }
 
 TEST(AdvertReply, TheLoginReplysAddressGoesToTheBrowser) {

@@ -254,9 +254,8 @@ TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
     EXPECT_EQ(g.state.Seats[3].CardCount, 34);
     EXPECT_EQ(g.state.Hand.EmperorSeat, 3);
     // ... view 3 hands it back: it joins the hand in rank order, on a free picture.
-    Command back = Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}});
-    testing::PutCard(back, 169, testing::EmperorCard(15));
-    g.Send(back);
+    g.Send(
+        testing::Wire(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}})).Card(169, testing::EmperorCard(15)));
     EXPECT_EQ(g.Calls(), (std::vector<std::string>{"LayoutOwnHand", "ShowSign 0 401 0 0"}));
     EXPECT_EQ(g.state.Seats[3].CardCount, 33);
     EXPECT_EQ(g.state.Seats[0].CardCount, 33);
@@ -393,7 +392,7 @@ TEST(HandPlayRelay, APlayDrawsTheCardsThatDecodeAndCountsThemAll) {
         f.state.Players[2].Nickname = "老包";
         Command play = Play(kV2, kV3, 2, std::vector<CardCode>(c.decodes.size(), CardCode::Make(9, 8, 90)));
         for (std::size_t k = 0; k < c.decodes.size(); ++k) {
-            testing::PutCard(play, 20 + 4 * k, CardCode::Make(9, 1 << k, 90 + int(k)));
+            play = testing::Wire(play).Card(20 + 4 * k, CardCode::Make(9, 1 << k, 90 + int(k)));
             if (!c.decodes[k]) play[20 + 4 * k + 1] = 3;  // rank 3
         }
         f.Send(play);

@@ -1,6 +1,7 @@
 // The dispatch of received commands: echo tag, routing by type and the
 // view-seat rule.
 #include "session/process_command.h"
+#include "support/server_command.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,7 @@ struct Dispatch {
     CommandDispatcher dispatcher{state, handlers};
 
     void Receive(std::uint8_t type, std::uint8_t tag0 = 0, std::uint8_t tag1 = 0) {
-        Command c{};
-        c[kTypeOffset] = type;
-        c[kEchoTagOffset] = tag0;
-        c[kEchoTagOffset + 1] = tag1;
+        Command c = testing::Wire(type).At(kEchoTagOffset, tag0).At(kEchoTagOffset + 1, tag1);
         dispatcher.ProcessCommand(c);
     }
 };

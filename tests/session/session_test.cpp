@@ -20,15 +20,17 @@ TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
         {"connected",
          true,
          false,
-         {"CloseAllSeatVideo", "KeepAliveOff", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+         {"CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4",
+          "ReleaseOrders"}},
         {"after a reconnect",
          true,
          true,
-         {"CloseAllSeatVideo", "KeepAliveOff", "WriteNow 16", "HoldOrders", "WaitSeconds 0.8", "ReleaseOrders"}},
+         {"CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation", "WriteNow 16", "HoldOrders", "WaitSeconds 0.8",
+          "ReleaseOrders"}},
         {"not connected",
          false,
          false,
-         {"CloseAllSeatVideo", "KeepAliveOff", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+         {"CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
     };
     for (const Case& c : cases) {
         LinkFixture f;
@@ -70,8 +72,8 @@ TEST(SessionReset, EndsAConnectUnderWayAndEmptiesTheStay) {
     f.session.ResetTable();
 
     // A SOCKS5 negotiation under way is abandoned with the socket: no failure box later.
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"KeepAliveOff", "CancelConnect", "ClearResults", "ClearTable",
-                                                          "UnloadExitWindows"}));
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"KeepAliveOff", "StopDealAnimation", "CancelConnect",
+                                                          "ClearResults", "ClearTable", "UnloadExitWindows"}));
     EXPECT_FALSE(f.loop.Running());
     EXPECT_EQ(f.link.SendWaiting(), 0u);
     EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReconnectPending);

@@ -2,7 +2,6 @@
 // commands built byte by byte, over recording ports: the state they leave, what
 // the table and the notices show, what the lobby is told and what is sent.
 #include "protocol/client_commands.h"
-#include "protocol/gbk.h"
 #include "session/stay.h"
 #include "support/link_fakes.h"
 
@@ -10,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 namespace qintar {
@@ -20,25 +18,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using testing::LinkFixture;
 using ::testing::Not;
-
-// A command of the server, byte by byte.
-struct Wire {
-    Command c{};
-    explicit Wire(std::uint8_t type) { c[kTypeOffset] = type; }
-    Wire& At(std::size_t off, std::uint8_t v) {
-        c[off] = v;
-        return *this;
-    }
-    Wire& Text(std::size_t off, const std::string& utf8) {
-        const std::string gbk = ToGbk(utf8);
-        std::memcpy(c.data() + off, gbk.data(), gbk.size());
-        return *this;
-    }
-    Wire& U32(std::size_t off, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) c[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
-        return *this;
-    }
-};
+using testing::Wire;
 
 // A player record: [6] the receiving client's seat, [226] the player's seat.
 Wire Join(std::uint8_t ownMask, std::uint8_t seatMask, const std::string& account, const std::string& nick,
@@ -466,11 +446,11 @@ TEST(TableClosed, ShowsTheTextAndLeaves) {
     };
     const std::vector<Case> cases = {
         {false,
-         {"ShowHero", "SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "WriteNow 16",
-          "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+         {"ShowHero", "SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff",
+          "StopDealAnimation", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
         {true,
-         {"SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "WriteNow 16",
-          "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+         {"SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation",
+          "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
     };
     for (const Case& c : cases) {
         StayFixture f;
@@ -496,10 +476,10 @@ TEST(GameAborted, APlayerLeftTheGame) {
     f.state.Hand.GameInProgress = f.state.Link.ReadyClock = true;
     f.Calls();
     f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1D));  // seat 1 (Eve, view 4) is gone
-    EXPECT_THAT(f.Calls(),
-                ElementsAre("ClearSideName 4", "ClearSeat 4", "SetStatusLine 0 Eve退出了游戏！ 23:59:9", "ShowHero",
-                            "SleepSeconds 2.0", "ShowOtherExit 玩家Eve退出了游戏！游戏结束！", "CloseAllSeatVideo",
-                            "KeepAliveOff", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"));
+    EXPECT_THAT(f.Calls(), ElementsAre("ClearSideName 4", "ClearSeat 4", "SetStatusLine 0 Eve退出了游戏！ 23:59:9",
+                                       "ShowHero", "SleepSeconds 2.0", "ShowOtherExit 玩家Eve退出了游戏！游戏结束！",
+                                       "CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation", "WriteNow 16",
+                                       "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"));
     EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReadyClock || f.state.View.TableStarted);
     EXPECT_EQ(f.state.View.PlayersPresent, 4);
 }

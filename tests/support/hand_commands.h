@@ -3,24 +3,11 @@
 
 #include "core/cards.h"
 #include "protocol/command.h"
+#include "support/server_command.h"
 
-#include <cstdint>
-#include <initializer_list>
-#include <utility>
 #include <vector>
 
 namespace qintar::testing {
-
-inline void PutCard(Command& c, std::size_t offset, CardCode code) {
-    for (int b = 0; b < 4; ++b) c[offset + b] = static_cast<std::uint8_t>(code.value >> (8 * b));
-}
-
-inline Command Cmd(std::uint8_t type, std::initializer_list<std::pair<int, int>> bytes = {}) {
-    Command c{};
-    c[kTypeOffset] = type;
-    for (auto [offset, value] : bytes) c[offset] = static_cast<std::uint8_t>(value);
-    return c;
-}
 
 // The emperor's card and the guard's card.
 inline CardCode EmperorCard(int id) { return CardCode::Make(kBigJoker, 0, id, 1); }
@@ -42,18 +29,16 @@ inline std::vector<CardCode> DealtHand() {
     return cards;
 }
 
+// The deal: the count at [8], the cards from [16].
 inline Command Deal(const std::vector<CardCode>& cards, int count = 33) {
-    Command c = Cmd(CmdDeal, {{8, count}});
-    for (std::size_t i = 0; i < cards.size() && 16 + 4 * i + 3 < kCommandSize; ++i) PutCard(c, 16 + 4 * i, cards[i]);
-    return c;
+    return Wire(CmdDeal).At(8, static_cast<std::uint8_t>(count)).Cards(16, cards);
 }
 
 // A play relayed: who played, who is next, the trick state, and the cards (none: a pass).
 inline Command Play(int mask, int nextMask, int trick, const std::vector<CardCode>& cards = {}, int kind = 1) {
-    Command c =
-        Cmd(CmdPlay, {{6, mask}, {11, nextMask}, {15, trick}, {17, int(cards.size())}, {18, cards.empty() ? 0 : kind}});
-    for (std::size_t k = 0; k < cards.size() && 20 + 4 * k + 3 < kCommandSize; ++k) PutCard(c, 20 + 4 * k, cards[k]);
-    return c;
+    return Wire(Cmd(CmdPlay,
+                    {{6, mask}, {11, nextMask}, {15, trick}, {17, int(cards.size())}, {18, cards.empty() ? 0 : kind}}))
+        .Cards(20, cards);
 }
 
 }  // namespace qintar::testing

@@ -12,6 +12,7 @@
 #include "protocol/command.h"
 #include "session/ports.h"
 #include "session/session.h"
+#include "support/server_command.h"
 
 #include <algorithm>
 #include <array>
@@ -399,12 +400,8 @@ public:
     bool Busy() const { return depth > 0; }
 };
 
-inline Command MakeCommand(std::uint8_t type, std::uint8_t marker = 0) {
-    Command c{};
-    c[kTypeOffset] = type;
-    c[100] = marker;  // tells commands apart
-    return c;
-}
+// A command of a type with a marker at [100] that tells commands apart.
+inline Command MakeCommand(std::uint8_t type, std::uint8_t marker = 0) { return Wire(type).At(100, marker); }
 
 // The session's steps over recording ports, with the commands handed to a
 // recording processor instead of the session's handlers.

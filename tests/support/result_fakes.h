@@ -4,6 +4,7 @@
 
 #include "protocol/command.h"
 #include "session/result_ports.h"
+#include "support/server_command.h"
 
 #include <map>
 #include <string>
@@ -31,29 +32,13 @@ struct HandOverFields {
 };
 
 inline Command MakeHandOver(const HandOverFields& f) {
-    Command c{};
-    c[kTypeOffset] = CmdHandOver;
-    c[kSeatMaskOffset] = f.seatMask;
-    const auto stake = static_cast<std::uint32_t>(f.stake);
-    c[8] = static_cast<std::uint8_t>(stake >> 24);
-    c[9] = static_cast<std::uint8_t>(stake >> 16);
-    c[10] = static_cast<std::uint8_t>(stake >> 8);
-    c[11] = static_cast<std::uint8_t>(stake);
-    c[15] = f.coinUnit;
-    c[16] = static_cast<std::uint8_t>(f.left.size());
-    for (std::size_t k = 0; k < f.left.size() && 20 + 4 * k + 3 < 183; ++k) WriteU32(c, 20 + 4 * k, f.left[k].value);
-    for (int i = 0; i < 8; ++i) c[183 + i] = static_cast<std::uint8_t>(f.score >> (8 * i));
-    c[191] = f.winLoss;
-    for (int i = 0; i < 8; ++i) c[193 + i] = static_cast<std::uint8_t>(f.final >> (8 * i));
-    c[215] = f.place;
-    c[216] = f.outcome;
-    c[217] = f.loneMask;
-    c[218] = f.guardKind;
-    c[219] = f.revolt ? 1 : 0;
-    c[220] = f.kick ? 1 : 0;
-    c[221] = f.emperorMask;
-    c[222] = f.guardMask;
-    return c;
+    Wire w(CmdHandOver);
+    w.At(kSeatMaskOffset, f.seatMask).Be32(8, static_cast<std::uint32_t>(f.stake)).At(15, f.coinUnit);
+    w.At(16, static_cast<std::uint8_t>(f.left.size()));
+    for (std::size_t k = 0; k < f.left.size() && 20 + 4 * k + 3 < 183; ++k) w.Card(20 + 4 * k, f.left[k]);
+    w.U64(183, f.score).At(191, f.winLoss).U64(193, f.final).At(215, f.place).At(216, f.outcome);
+    w.At(217, f.loneMask).At(218, f.guardKind).At(219, f.revolt ? 1 : 0).At(220, f.kick ? 1 : 0);
+    return w.At(221, f.emperorMask).At(222, f.guardMask);
 }
 
 class RecordingResults final : public ResultWindows, public GameHistory, public BarWindows, public BarNeighbours {

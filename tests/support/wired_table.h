@@ -73,7 +73,7 @@ struct WiredTable {
     ResultTableView results{form, state};
     QuietSwitches switches;
     SoundSettings settings{form, *form.pic1, form.ResIds(), switches, state};
-    TableTimers timers;
+    TableTimers timers{&form};
     NullVideoLibrary library;
     TableVideoPanes panes{form, state};
     PeerVideo video{state, library, panes};

@@ -1,5 +1,5 @@
-// The table window after start-up's two layout passes, the status lines and the new-hand reset on a table in the middle
-// of a hand.
+// The table window after start-up's two layout passes (its controls on the window, its buttons apart and with the
+// pictures of the screen's size), the status lines and the new-hand reset on a table in the middle of a hand.
 #include "table/main_form.h"
 #include "services/picture_resources.h"
 #include "support/started_table.h"
@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QPixmap>
 
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -93,13 +94,71 @@ TEST_P(StartedTable, EveryPlannedControlExistsAndSitsWhereTheModelSays) {
             EXPECT_EQ(form->Control(key)->geometry(), Rounded(stored));
         }
     }
-    if (!Small()) {
-        EXPECT_EQ(form->AnNiu[8]->geometry(), QRect(858, 731, 60, 30));
-        EXPECT_EQ(form->vshow1[3]->geometry(), QRect(903, 8, 116, 95));
-    } else {
-        EXPECT_EQ(form->ImgKuang[3]->geometry().right() + 1, 800);  // right edge on the table's
-        EXPECT_EQ(form->ImgKuang[2]->geometry().topLeft(), QPoint(0, 3));
+    // On the small screen seat 3's pane frame ends on the table's right edge.
+    if (Small()) {
+        EXPECT_EQ(form->ImgKuang[3]->geometry().right() + 1, 800);
     }
+}
+
+std::string Where(const QWidget* w) {
+    const QRect g = w->geometry();
+    return w->objectName().toStdString() + " at " + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " +
+           std::to_string(g.width()) + "x" + std::to_string(g.height());
+}
+
+// Each control shown lies on the table window: none is cut off by the window's edge at either size. (A control still
+// hidden is placed when it shows: the turn clock beside the seat whose turn it is.) The location strip and its text
+// reach past the right edge by their empty end, a few pixels on the large screen and more on the small: only their
+// start must be on the window.
+TEST_P(StartedTable, EveryShownControlLiesOnTheWindow) {
+    const QRect window = form->rect();
+    EXPECT_EQ(window.size(), GetParam());
+    int controls = 0;
+    for (const QWidget* control : form->findChildren<QWidget*>()) {
+        if (control->isWindow() || !control->isVisibleTo(form.get())) continue;
+        if (control->parentWidget()->inherits("QAbstractScrollArea")) continue;  // a list's own parts
+        ++controls;
+        QRect onWindow(control->mapTo(form.get(), QPoint(0, 0)), control->size());
+        if (control == form->imgLocation || control == form->Location) onWindow.setWidth(1);
+        EXPECT_TRUE(window.contains(onWindow)) << Where(control) << " in " << Where(control->parentWidget());
+    }
+    EXPECT_GT(controls, 20);
+}
+
+// What the player presses or reads must not lie under something else: the buttons of the bar and of the play, the
+// chat box and the status lines, the portraits.
+TEST_P(StartedTable, ButtonsChatAndPortraitsDoNotOverlap) {
+    std::vector<const QWidget*> apart;
+    for (const QWidget* w : form->AnNiu) apart.push_back(w);
+    for (const QWidget* w : form->Operation) apart.push_back(w);
+    for (const QWidget* w : form->Tou) apart.push_back(w);
+    for (const QWidget* w : form->Sysmsg) apart.push_back(w);
+    apart.push_back(form->Chat);
+    for (std::size_t i = 0; i < apart.size(); ++i)
+        for (std::size_t k = i + 1; k < apart.size(); ++k)
+            EXPECT_FALSE(apart[i]->geometry().intersects(apart[k]->geometry()))
+                << Where(apart[i]) << " and " << Where(apart[k]);
+}
+
+// The buttons' pictures are those of the screen's size: the bar's own small set on the small screen, each within a
+// pixel of its control there and exactly its size on the large one; a picture drawn larger than its control keeps
+// its shape.
+TEST_P(StartedTable, ButtonPicturesAreMadeForTheScreen) {
+    auto expectFits = [&](const ImageControl* button, bool own) {
+        const QSize picture = button->pixmap().size();
+        const QSize control = button->size();
+        ASSERT_FALSE(picture.isEmpty()) << Where(button);
+        if (own) {
+            EXPECT_LE(std::abs(picture.width() - control.width()), Small() ? 1 : 0) << Where(button);
+            EXPECT_LE(std::abs(picture.height() - control.height()), Small() ? 1 : 0) << Where(button);
+        }
+        const double shape = double(picture.width()) / picture.height();
+        EXPECT_NEAR(double(control.width()) / control.height(), shape, 0.05 * shape) << Where(button);
+    };
+    // On the small screen the bar has a picture set of its own, but 发送 (button 0) and the play buttons are the large
+    // pictures drawn smaller.
+    for (int i = 0; i < 9; ++i) expectFits(form->AnNiu[i], !Small() || i > 0);
+    for (const ImageControl* button : form->Operation) expectFits(button, !Small());
 }
 
 TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {

@@ -20,6 +20,10 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
+#include <sstream>
+
 namespace qintar {
 namespace {
 
@@ -134,15 +138,19 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
 }
 
 // A history folder that is refused (here a symbolic link) stores nothing
-// through the link and is told on the status lines once, not at every hand.
-// The sheet is stored as the hand closes, after the status lines were set:
-// the failure is told once and leaves the call to continue in place.
+// through the link and is told on the status lines once, not at every hand;
+// standard error gets one line with the reason for each kind of failure (the
+// link, then a folder that cannot be written). The sheet is stored as the hand
+// closes, after the status lines were set: the failure is told on the second
+// line and leaves the call to continue on the first.
 TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnce) {
     TableFixture f;
     QTemporaryDir elsewhere;
-    ASSERT_TRUE(QFile::link(elsewhere.path(), f.dir.path() + QStringLiteral("/qintar")));
+    const QString folder = f.dir.path() + QStringLiteral("/qintar");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
     SheetLists sheet;
     sheet[0] = {"胜利"};
+    ::testing::internal::CaptureStderr();
     for (int game = 1; game <= 3; ++game) {
         for (int i = 0; i < 2; ++i) {
             f.form.Sysmsg[i]->clear();
@@ -153,7 +161,23 @@ TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnce) {
         EXPECT_EQ(f.form.Sysmsg[1]->item(0)->text(),
                   QString::fromUtf8(game == 1 ? kHistoryNotSavedText : kStartsSoonText));
     }
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    for (int game = 4; game <= 5; ++game) f.view.SaveGameSheet(game, sheet);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(f.form.Sysmsg[1]->item(0)->text(), QString::fromUtf8(kStartsSoonText));  // told once
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    std::vector<std::string> lines;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("game sheet not stored") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), getuid() == 0 ? 1u : 2u) << errors;  // root writes into a read-only folder
+    EXPECT_NE(lines[0].find("folder is refused"), std::string::npos) << lines[0];
+    if (lines.size() > 1) {
+        EXPECT_NE(lines[1].find("Permission denied"), std::string::npos) << lines[1];
+    }
 }
 
 TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {

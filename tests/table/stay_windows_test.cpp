@@ -1,24 +1,26 @@
 // The windows of the stay at the table, offscreen: the seats as the real
 // session's handlers fill and empty them, the exit windows, the sound settings
-// window and the timers of the keep-alive and the reconnect window.
-#include "protocol/gbk.h"
+// window, the timers of the keep-alive and the reconnect window, and the
+// message boxes of start-up and leaving.
 #include "services/image_res_ids.h"
 #include "session/session.h"
 #include "support/link_fakes.h"
 #include "table/exit_windows.h"
 #include "table/main_form.h"
+#include "table/process_control.h"
 #include "table/reconnect_window.h"
 #include "table/table_view.h"
 #include "table/vos_set.h"
 #include "video/library/video_library.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace qintar {
 namespace {
@@ -52,19 +54,15 @@ struct SeatedTable {
     void Send(Command c) { session.ProcessCommand(c); }
     Command Join(std::uint8_t seat, const std::string& account, const std::string& nick, std::uint32_t coins,
                  const std::string& avatar, bool ready = false) {
-        Command c{};
-        c[kTypeOffset] = CmdPlayerJoined;
-        c[kSeatMaskOffset] = 1;
-        c[226] = seat;
-        const std::string n = ToGbk(nick);
-        std::memcpy(&c[16], n.data(), n.size());
-        std::memcpy(&c[48], avatar.data(), avatar.size());
-        for (int i = 0; i < 4; ++i) c[96 + i] = static_cast<std::uint8_t>(coins >> (8 * i));
-        std::memcpy(&c[168], account.data(), account.size());
-        const std::string tag = ToGbk("擎天");
-        std::memcpy(&c[184], tag.data(), tag.size());
-        c[208] = ready ? 1 : 0;
-        return c;
+        return testing::Wire(CmdPlayerJoined)
+            .At(kSeatMaskOffset, 1)
+            .At(226, seat)
+            .Text(16, nick)
+            .Raw(48, avatar)
+            .U32(96, coins)
+            .Raw(168, account)
+            .Text(184, "擎天")
+            .At(208, ready ? 1 : 0);
     }
 };
 
@@ -91,10 +89,7 @@ TEST(SeatsOnTheTable, FiveJoinsShowNamesPicturesCoinsAndBringTheTableUp) {
     EXPECT_TRUE(t.state.View.TableStarted);
 
     // bob leaves: his seat is empty again.
-    Command left{};
-    left[kTypeOffset] = CmdPlayerLeft;
-    std::memcpy(&left[16], "bob", 3);
-    t.Send(left);
+    t.Send(testing::Wire(CmdPlayerLeft).Raw(16, "bob"));
     EXPECT_TRUE(t.form.Nid[1]->text().isEmpty());
     EXPECT_TRUE(t.form.Cash[1]->text().isEmpty());
     EXPECT_FALSE(t.form.Tou[1]->HasPicture());
@@ -272,6 +267,21 @@ TEST(SoundSettings, ItsWindowStandsAgainstTheSurfacesRightEdgeAboveItsBottom) {
         EXPECT_FALSE(vos->isVisible());
         settings.Close();
         EXPECT_EQ(settings.Window(), nullptr);
+    }
+}
+
+TEST(MessageBoxes, OneButtonReading确定AndRoomForTheWholeTitleBesideTheFramesButtons) {
+    for (const std::string title : {"警告", ""}) {
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox("擎穹已经运行！", title, nullptr);
+        const QList<QAbstractButton*> buttons = box->buttons();
+        ASSERT_EQ(buttons.size(), 1) << title;
+        EXPECT_EQ(buttons[0]->text(), QStringLiteral("确定")) << title;
+        box->show();
+        // An empty title is the program's name; the frame's icon and buttons take about 100 pixels beside it.
+        QFont bold = box->font();
+        bold.setBold(true);
+        const QString shown = title.empty() ? QCoreApplication::applicationName() : QString::fromStdString(title);
+        EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(shown) + 120) << title;
     }
 }
 

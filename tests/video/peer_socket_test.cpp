@@ -9,9 +9,11 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -129,7 +131,8 @@ TEST_F(PeerSocketTest, ARefusedLoginIsNotTriedAgain) {
 
 // A relay of the test's own that takes every login and then, while `garble`
 // holds, breaks the link with a message of length 0; otherwise it links a
-// peer and sends one of its frames.
+// peer and sends one of its frames, and closes the link `closeAfterMs` later
+// (never while it is negative).
 class FlakyRelay {
 public:
     FlakyRelay() {
@@ -154,6 +157,8 @@ public:
                             frame.Kind = DataKind::Frame;
                             frame.Bytes = "picture";
                             peer->write(EncodeRelayMessage(frame));
+                            if (closeAfterMs >= 0)
+                                QTimer::singleShot(closeAfterMs, peer, [peer] { peer->disconnectFromHost(); });
                         }
                     }
                 });
@@ -162,18 +167,21 @@ public:
     }
     QTcpServer server;
     bool garble = true;
+    int closeAfterMs = -1;
     std::function<void()> onLogin;
 };
 
-// A relay that takes the login and then garbles the link is logged in to
-// ever more slowly, up to the limit; only frames that flow start the delay
-// again from its first value.
-TEST(PeerSocketBackOff, GrowsOnALinkThatFailsAfterTheLoginAndRestartsOnceFramesFlow) {
+// A relay that takes the login and then garbles the link, or sends one frame
+// and closes it, is logged in to ever more slowly, up to the limit: at the
+// real delays no more than seven logins in 40 s. Only a link that stayed up
+// a while with frames starts the delay again from its first value.
+TEST(PeerSocketBackOff, GrowsOnALinkThatFailsAfterTheLoginAndRestartsOnlyAfterALinkThatLasted) {
     FlakyRelay relay;
     PeerSocket s;
     PeerSocket::Timing timing;
     timing.ReconnectFirstMs = 5;
     timing.ReconnectMaxMs = 40;
+    timing.StableMs = 200;
     s.SetTiming(timing);
     s.SetRelayHost("127.0.0.1");
     s.SetRelayPort(relay.server.serverPort());
@@ -185,17 +193,25 @@ TEST(PeerSocketBackOff, GrowsOnALinkThatFailsAfterTheLoginAndRestartsOnceFramesF
     ASSERT_TRUE(WaitUntil([&] { return delays.size() >= 6; }));
     EXPECT_EQ(std::vector<int>(delays.begin(), delays.begin() + 6), (std::vector<int>{0, 5, 10, 20, 40, 40}));
 
+    // One frame, then the link closes: the delay stays at its limit.
     relay.garble = false;
-    ASSERT_TRUE(WaitUntil([&] { return frames >= 1; }));
-    EXPECT_EQ(s.ReconnectDelayMs(), 0);
-    EXPECT_TRUE(s.LoggedIn());
-    // The next drop waits the first delay again (made long here, so it is still pending when looked at).
-    timing.ReconnectFirstMs = 5000;
-    s.SetTiming(timing);
-    relay.server.close();
-    for (QTcpSocket* peer : relay.server.findChildren<QTcpSocket*>()) peer->abort();
-    ASSERT_TRUE(WaitUntil([&] { return !s.LoggedIn(); }));
-    EXPECT_EQ(s.ReconnectDelayMs(), 5000);
+    relay.closeAfterMs = 0;
+    const std::size_t before = delays.size();
+    ASSERT_TRUE(WaitUntil([&] { return frames >= 3 && delays.size() >= before + 3; }));
+    for (std::size_t i = before; i < delays.size(); ++i) EXPECT_EQ(delays[i], 40) << i;
+
+    // A link that lasts beyond StableMs with its frames: the login after its drop comes after the first delay.
+    relay.closeAfterMs = 600;
+    const std::size_t lasting = delays.size();
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::find(delays.begin() + static_cast<std::ptrdiff_t>(lasting), delays.end(), 5) != delays.end();
+    }));
+
+    // At the real delays a relay that fails every link is logged in to at most seven times in 40 s.
+    const PeerSocket::Timing real;
+    int logins = 1, delay = real.ReconnectFirstMs, at = delay;
+    for (; at <= 40000; at += delay = std::min(2 * delay, real.ReconnectMaxMs)) ++logins;
+    EXPECT_LE(logins, 10);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -69,6 +70,33 @@ TEST(VideoDisplayTest, AFrameIsBoundedBeforeItIsDecoded) {
     }
     display.ShowFrame(truncated);  // decodes partly or not at all; never crashes
     EXPECT_TRUE(display.ShowFrame(Encoded(fine, "JPG")));
+}
+
+// A hostile peer's damaged frames do not flood standard error: the decoder's
+// own complaints are off, and the count is told at most once a minute.
+TEST(VideoDisplayTest, DamagedFramesAreCountedNotEachPrinted) {
+    VideoDisplay display;
+    const QByteArray good = EncodeFrame(TestPatternImage("ann", 1));
+    QByteArray damaged = good;
+    for (qsizetype i = 200; i < damaged.size() - 2; i += 7) damaged[i] = '\xff';
+    QByteArray header = good;
+    for (qsizetype i = 2; i < 40; ++i) header[i] = '\x5a';
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 300; ++i) {
+        display.ShowFrame(good.left(good.size() / 2));
+        display.ShowFrame(damaged);
+        display.ShowFrame(header);
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+
+    UndecodableFrames count;
+    EXPECT_EQ(count.Count(100.0), std::optional<std::string>("qintar: 1 video frame could not be decoded"));
+    for (int i = 1; i < 50; ++i) EXPECT_FALSE(count.Count(100.0 + i)) << i;
+    EXPECT_EQ(count.Count(160.0),
+              std::optional<std::string>("qintar: 50 video frames could not be decoded since the last report"));
+    EXPECT_FALSE(count.Count(219.0));
+    EXPECT_EQ(count.Total(), 52);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

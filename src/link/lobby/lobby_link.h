@@ -77,6 +77,14 @@ public:
 
     static constexpr std::size_t kMaxWaitingOrders = 16;
 
+    // The order to connect again is not obeyed again within this many seconds
+    // of the last one obeyed, nor while the connection or login it started is
+    // under way (for at most kConnectBusySeconds): a flood makes one connection.
+    static constexpr double kConnectQuietSeconds = 5.0;
+    static constexpr double kConnectBusySeconds = 30.0;
+    // The clock of those periods, in seconds; tests set their own.
+    void SetClock(std::function<double()> now) { now_ = std::move(now); }
+
 private:
     struct Waiting {
         std::uint32_t Msg, WParam, LParam;
@@ -95,6 +103,9 @@ private:
     bool scheduled_ = false;
     std::deque<Waiting> waiting_;
     std::function<void(std::function<void()>)> defer_;
+    std::function<double()> now_;
+    double lastConnectOrder_ = 0;
+    bool connectOrdered_ = false;
     QObject context_;  // lets a posted run die with the link
 };
 

@@ -15,12 +15,17 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock in `folder`; false when another process holds it (or the file cannot be opened).
+    // Takes the lock in `folder`; false when another process holds it, or when
+    // the lock file cannot be used (then Failure() says why).
     bool TryLock(const std::string& folder);
     bool Held() const { return fd_ >= 0; }
+    // Why the last TryLock could not use the lock file (not a plain file, not
+    // openable); empty when it failed only because another process holds it.
+    const std::string& Failure() const { return failure_; }
 
 private:
     int fd_ = -1;
+    std::string failure_;
 };
 
 }  // namespace qintar

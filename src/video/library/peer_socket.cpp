@@ -18,6 +18,8 @@ PeerSocket::PeerSocket(QObject* parent) : QObject(parent) {
     });
     connect(&socket_, &QTcpSocket::connected, this, [this] {
         silence_.start(timing_.SilentMs);
+        upSince_.start();
+        framesCame_ = false;
         Write(LoginMessage(account_, ticket_));
     });
     connect(&socket_, &QTcpSocket::readyRead, this, [this] { Received(); });
@@ -97,6 +99,10 @@ void PeerSocket::Dropped() {
         lastStatus_ = 0;
         if (OnStatus) OnStatus(0);
     }
+    // Only a link that worked for a while starts the delay again.
+    if (framesCame_ && upSince_.isValid() && upSince_.elapsed() >= timing_.StableMs) reconnectDelayMs_ = 0;
+    upSince_.invalidate();
+    framesCame_ = false;
     if (wanted_) ScheduleReconnect();
 }
 
@@ -191,7 +197,7 @@ void PeerSocket::Handle(const RelayMessage& m) {
     case RelayType::Data: {
         const int slot = SlotOf(m.Account);
         if (slot == 0 || slots_[slot].State < kSlotConnected) return;
-        if (m.Kind == DataKind::Frame) reconnectDelayMs_ = 0;  // the link works: a later drop starts afresh
+        if (m.Kind == DataKind::Frame) framesCame_ = true;
         if (m.Kind == DataKind::Watch) {
             if (slots_[slot].State != kSlotWatched) SetState(slot, kSlotWatched);
         } else if (OnData) {

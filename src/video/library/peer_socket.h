@@ -6,8 +6,9 @@
 // When the connection drops every bound slot goes back to 1; the socket
 // connects again by itself with a growing delay, logs in again and asks the
 // relay again for every slot it held, so video resumes by itself. The delay
-// starts again from its first value only once a peer's frames have come in,
-// so a relay that takes the login and then drops or garbles the link is not
+// starts again from its first value only after a link that stayed up a while
+// (`StableMs`) and carried a peer's frames, so a relay that takes the login
+// and then drops or garbles the link, or sends a frame and closes, is not
 // sent a login (and its ticket) ever more often. A refused login is not tried
 // again. All events come from the window thread's loop.
 #pragma once
@@ -15,6 +16,7 @@
 #include "video/library/relay_wire.h"
 #include "video/library/video_library.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
@@ -38,6 +40,7 @@ public:
         int ReconnectMaxMs = 60000;
         int PingMs = 10000;
         int SilentMs = 30000;  // nothing heard for this long: the link is dead
+        int StableMs = 30000;  // a link up this long with frames restarts the delay
     };
 
     explicit PeerSocket(QObject* parent = nullptr);
@@ -68,7 +71,8 @@ public:
     // Drops the connection and stops connecting again.
     void Disconnect();
     bool LoggedIn() const { return loggedIn_; }
-    // The delay before the next connect after a drop; 0 until a first drop, and again after frames came in.
+    // The delay before the next connect after a drop; 0 until a first drop, and again after a link that stayed
+    // up with frames.
     int ReconnectDelayMs() const { return reconnectDelayMs_; }
 
     std::function<void(std::int16_t status)> OnStatus;
@@ -109,7 +113,9 @@ private:
     std::array<Slot, kMaxSlots + 1> slots_{};
     std::function<bool(const std::string&)> admit_;
     int reconnectDelayMs_ = 0;
-    bool wanted_ = false;  // a login was asked for and not refused
+    QElapsedTimer upSince_;    // since the connection was made
+    bool framesCame_ = false;  // a peer's frame came in on this connection
+    bool wanted_ = false;      // a login was asked for and not refused
     bool loggedIn_ = false;
     bool linkUp_ = false;  // a connection is being made or is open
     int lastStatus_ = -1;  // the last status reported

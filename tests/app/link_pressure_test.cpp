@@ -1,0 +1,195 @@
+// The whole client in process against the scripted game server, with the link
+// under pressure: bytes trickling in behind a whole emperor offer, a chat flood
+// with commands among the lines, a link lost with a backlog still unread, and a
+// lobby flooding its order to connect again. Whole commands are handled on the
+// main loop's cadence and in order, nothing whole is lost with the link, and a
+// flood of connect orders makes one connection.
+#include "app/client.h"
+#include "link/hall_messages.h"
+#include "link/startup/command_line.h"
+#include "platform/endpoints/runtime_folder.h"
+#include "platform/endpoints/window_endpoint.h"
+#include "scripted_server/scripted_server.h"
+#include "support/process_helpers.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qintar {
+namespace {
+
+using testing::WaitUntil;
+
+// The client's periods and the server's waits five times faster.
+constexpr double kFast = 0.2;
+
+const char* const kSeatedAndDealt =
+    "expect 18 timeout=180000\n"
+    "send 18 15=1 11=10 9=3\n"
+    "send 20 6=1 226=1 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=52000 168:text=\"alice\"\n"
+    "send 20 226=2 16:text=\"老包\" 48:text=\"m2\" 64=1 96:u32=18000 168:text=\"bob\"\n"
+    "send 20 226=4 16:text=\"Carol\" 48:text=\"w7\" 96:u32=75000 168:text=\"carol\"\n"
+    "send 20 226=8 16:text=\"大卫\" 48:text=\"m5\" 64=1 96:u32=9000 168:text=\"david\"\n"
+    "send 20 226=16 16:text=\"小易\" 48:text=\"m9\" 64=1 96:u32=61000 168:text=\"eve\"\n"
+    "send 1 8=33 260=0x5A 261=0xA5 "
+    "16:hex=080D0001020800020407000308090004080E0005020C0006040E0007040A0008010600091011000A0209000B010D000C080A000D08"
+    "07000E0408000F02060010020B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B08"
+    "0F001C0010001D040D001E080B001F040C002001090021\n"
+    "expect 1 timeout=180000\n";  // the deal shown
+
+const char* const kEmperorOffer = "send 2 8=1 12=1 13=1 15=1\n";
+
+// A client started against the server, on the fast time scale.
+class PressureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [](const WindowMessage&) {}));
+        ASSERT_TRUE(server.Listen());
+        server.SetTimeScale(kFast);
+        server.OnLog([this](const std::string& line) { log.push_back(line); });
+        client.SetProcessEnd([this] { ++ends; });
+        client.SetTimeScale(kFast);
+    }
+    void Play(const std::string& scenario) {
+        std::string error;
+        auto steps = tools::ParseScenario(scenario, error);
+        ASSERT_TRUE(steps) << error;
+        server.Run(*steps);
+        ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(server.Port()) + "$北京$0$$0$$$0$$$"),
+                  StartupOutcome::Started);
+    }
+    bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+    bool Answered(int type) const {
+        return std::any_of(server.Received().begin(), server.Received().end(),
+                           [type](const Command& c) { return c[kTypeOffset] == type; });
+    }
+    // Whole commands waiting in the receive ring and held beyond it.
+    std::size_t Waiting() { return (client.Link().RecvWaiting() + client.Link().RecvHeld()) / kCommandSize; }
+
+    WindowEndpoint lobby;
+    tools::ScriptedServer server;
+    std::vector<std::string> log;
+    Client client;
+    int ends = 0;
+};
+
+// Bytes trickling in behind a whole offer (one every 20 ms, more than one a
+// tick) do not hold it up:
+// it is handled, and answered, while the trickle still runs.
+TEST_F(PressureTest, ATrickleBehindAWholeOfferDoesNotHoldItUp) {
+    std::string scenario = std::string(kSeatedAndDealt) + kEmperorOffer + "chunk 1 pause=20\n";
+    for (int i = 0; i < 6; ++i) scenario += "send 19 6=2 16:text=\"慢慢来\"\n";
+    scenario +=
+        "chunk 0\nsend 23 15=1 16:text=\"bob\"\n"  // the trickle is over
+        "expect 2 timeout=180000\n";
+    Play(scenario);
+    const GameState& gs = client.State();
+    bool trickleOverWhenHandled = true, trickleOverWhenAnswered = true;
+    ASSERT_TRUE(WaitUntil([&] {
+        trickleOverWhenHandled = Logged("send type 23");
+        return gs.Hand.PendingChoice != 0 || server.Finished();
+    })) << server.Failure();
+    EXPECT_EQ(gs.Hand.PendingChoice, 1);
+    EXPECT_FALSE(trickleOverWhenHandled);
+    ASSERT_TRUE(WaitUntil([&] {
+        trickleOverWhenAnswered = Logged("send type 23");
+        return Answered(CmdEmperorChoice) || server.Finished();
+    })) << server.Failure();
+    EXPECT_TRUE(Answered(CmdEmperorChoice));
+    EXPECT_FALSE(trickleOverWhenAnswered);
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); }));
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(ends, 0);
+}
+
+// A minute of chat at 15 lines a second with a probe (bob's ready mark) every
+// 40 lines: the lines and probes are handled as they come, at about one a tick,
+// and never pile up towards a full ring.
+TEST_F(PressureTest, AChatFloodIsHandledAsItComesWithItsProbesInOrder) {
+    std::string scenario = kSeatedAndDealt;
+    constexpr int kLines = 900, kProbeEvery = 40;
+    for (int i = 1; i <= kLines; ++i) {
+        scenario += "send 19 6=4 16:text=\"Carol说道： 第" + std::to_string(i) + "句\"\nwait 66\n";
+        if (i % kProbeEvery == 0) scenario += "send 23 15=1 16:text=\"bob\"\n";
+    }
+    Play(scenario);
+    ASSERT_TRUE(WaitUntil([&] { return Logged("send type 19"); })) << server.Failure();
+    QWidget* bobReady = client.Form().OK[1];
+    bobReady->hide();
+    int probes = 0;
+    std::size_t mostWaiting = 0, mostWaitingAtProbe = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        mostWaiting = std::max(mostWaiting, Waiting());
+        if (!bobReady->isHidden()) {
+            ++probes;
+            mostWaitingAtProbe = std::max(mostWaitingAtProbe, Waiting());
+            bobReady->hide();
+        }
+        return server.Finished() && Waiting() == 0 && client.Link().RecvWaiting() == 0;
+    })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(probes, kLines / kProbeEvery);
+    // A ring of 128 commands never fills; what waits is what came in the last few ticks.
+    EXPECT_LE(mostWaiting, 16u);
+    EXPECT_LE(mostWaitingAtProbe, 16u);
+    EXPECT_EQ(ends, 0);
+}
+
+// The link drops with a backlog of 200 chat lines and an emperor offer still
+// unread: after the reconnect every whole command is handled in order and the
+// offer is answered on the new link.
+TEST_F(PressureTest, ABacklogAtALinkLossIsHandledAfterTheReconnect) {
+    std::string scenario = std::string(kSeatedAndDealt) + "hold\n";
+    for (int i = 1; i <= 200; ++i) scenario += "send 19 6=4 16:text=\"Carol说道： 第" + std::to_string(i) + "句\"\n";
+    scenario += std::string(kEmperorOffer) +
+                "flush\n"
+                "close\n"
+                "accept\n"
+                "expect 28 timeout=180000\n"
+                "send 29 15=1\n"
+                "expect 2 timeout=180000\n";  // the offer's answer, on the new link
+    Play(scenario);
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(client.State().Hand.PendingChoice, 0);
+    EXPECT_EQ(ends, 0);
+}
+
+// The lobby floods its order to connect again for 3 s: one new connection, one
+// login, not one for each order.
+TEST_F(PressureTest, AFloodOfConnectOrdersMakesOneConnection) {
+    QTcpServer game;
+    ASSERT_TRUE(game.listen(QHostAddress::LocalHost, 0));
+    int connections = 0, logins = 0;
+    QObject::connect(&game, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* peer = game.nextPendingConnection()) {
+            ++connections;
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [&logins, peer] {
+                logins += static_cast<int>(peer->readAll().size() / static_cast<qint64>(kCommandSize));
+            });
+        }
+    });
+    ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(game.serverPort()) + "$北京$0$$0$$$0$$$"),
+              StartupOutcome::Started);
+    ASSERT_TRUE(WaitUntil([&] { return logins == 1; }));
+    QElapsedTimer flood;
+    flood.start();
+    while (flood.elapsed() < 3000) {
+        client.Lobby().TableWndProc(kHallMsgConnect, 0, 0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return logins == 2; }));
+    WaitUntil([] { return false; }, 500);  // anything more would be on its way by now
+    EXPECT_EQ(connections, 2);
+    EXPECT_EQ(logins, 2);
+}
+
+}  // namespace
+}  // namespace qintar
