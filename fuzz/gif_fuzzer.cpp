@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Painting's part without a window: two passes over the frames, mirrored in between.
         qintar::FrameComposer composer;
         composer.Reset(gif);
-        std::vector<qintar::Argb> colours;
+        qintar::PixelBuffer colours;
         for (int pass = 0; pass < 2; ++pass) {
             for (std::size_t k = 0; k < gif.FrameCount() && k < 64; ++k) {
                 composer.Before(gif, k);

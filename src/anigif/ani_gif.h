@@ -246,7 +246,7 @@ private:
     bool resizing_ = false;
     QSize sizeSeen_;  // the size the display scales were last worked out for
     bool leftPressed_ = false;
-    std::vector<Argb> framePixels_;
+    PixelBuffer framePixels_;
 
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> remoteRead_;

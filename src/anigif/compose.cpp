@@ -33,19 +33,49 @@ bool InCanvas(const GifFrame& f, std::uint32_t width, std::uint32_t height) {
     return f.left <= width && f.width <= width - f.left && f.top <= height && f.height <= height - f.top;
 }
 
+// Rows of the film strip lie a whole strip's width apart, mostly in pages of their own, where the processor's own
+// prefetching starts late: the next row's indexes are asked for while this row is painted.
+inline void PrefetchRow(const std::uint8_t* row, std::uint32_t n) {
+    for (std::uint32_t x = 0; x < n; x += 64) __builtin_prefetch(row + x);
+}
+
+// The colours of n indexes, every pixel written. The count is a local: the stores could otherwise alias a count in
+// memory and force it to be read again at every pixel.
+inline void PaintRow(const FrameColors& colors, const std::uint8_t* src, Argb* __restrict dst, std::uint32_t n) {
+    for (std::uint32_t x = 0; x < n; ++x) dst[x] = colors[src[x]];
+}
+
+// The same over a row already on the canvas: a transparent colour leaves the pixel under it. Without a branch, so
+// that a speckled transparency costs no mispredictions.
+inline void PaintRowOver(const FrameColors& colors, const std::uint8_t* src, Argb* __restrict dst, std::uint32_t n) {
+    for (std::uint32_t x = 0; x < n; ++x) {
+        const Argb c = colors[src[x]];
+        dst[x] = c != kTransparentPixel ? c : dst[x];
+    }
+}
+
+// Paints frame f's rows from the strip onto dst, rows stride pixels apart.
+template <bool kOver>
+void PaintFrame(const FilmStrip& strip, const GifFrame& f, const FrameColors& colors, Argb* dst, std::size_t stride) {
+    const std::uint32_t width = f.width;
+    const std::uint32_t height = f.height;
+    for (std::uint32_t y = 0; y < height; ++y, dst += stride) {
+        if (y + 1 < height) PrefetchRow(strip.Row(y + 1) + f.stripX, width);
+        if constexpr (kOver)
+            PaintRowOver(colors, strip.Row(y) + f.stripX, dst, width);
+        else
+            PaintRow(colors, strip.Row(y) + f.stripX, dst, width);
+    }
+}
+
 }  // namespace
 
-void FramePixels(const DecodedGif& gif, std::size_t k, std::vector<Argb>& out) {
+void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out) {
     out.clear();
     if (!InStrip(gif, k)) return;
     const GifFrame& f = gif.stream.frames[k];
-    const FrameColors colors = ColorsOfFrame(gif.stream, f);
     out.resize(std::size_t{f.width} * f.height);
-    Argb* dst = out.data();
-    for (std::uint32_t y = 0; y < f.height; ++y) {
-        const std::uint8_t* src = gif.strip.Row(y) + f.stripX;
-        for (std::uint32_t x = 0; x < f.width; ++x) *dst++ = colors[src[x]];
-    }
+    PaintFrame<false>(gif.strip, f, ColorsOfFrame(gif.stream, f), out.data(), f.width);
 }
 
 bool FrameComposer::Reset(const DecodedGif& gif) {
@@ -90,18 +120,11 @@ void FrameComposer::Draw(const DecodedGif& gif, std::size_t k) {
     const GifFrame& f = gif.stream.frames[k];
     if (!InCanvas(f, width_, height_)) return;
     const FrameColors colors = ColorsOfFrame(gif.stream, f);
-    for (std::uint32_t y = 0; y < f.height; ++y) {
-        const std::uint8_t* src = gif.strip.Row(y) + f.stripX;
-        Argb* dst = canvas_.data() + std::size_t{f.top + y} * width_ + f.left;
-        if (!f.transparencyFlag) {  // every pixel painted
-            for (std::uint32_t x = 0; x < f.width; ++x) dst[x] = colors[src[x]];
-            continue;
-        }
-        for (std::uint32_t x = 0; x < f.width; ++x) {
-            const Argb c = colors[src[x]];
-            if (c != kTransparentPixel) dst[x] = c;
-        }
-    }
+    Argb* dst = canvas_.data() + std::size_t{f.top} * width_ + f.left;
+    if (f.transparencyFlag)
+        PaintFrame<true>(gif.strip, f, colors, dst, width_);
+    else  // every pixel painted
+        PaintFrame<false>(gif.strip, f, colors, dst, width_);
 }
 
 void FrameComposer::After(const DecodedGif& gif, std::size_t k) {

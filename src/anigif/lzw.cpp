@@ -85,6 +85,31 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
         length_[i] = 1;
     }
 
+    // A clear code: the table back to the literals, codes back to their first width.
+    const auto restart = [&] {
+        width = static_cast<std::uint32_t>(minCodeSize) + 1;
+        mask = (1u << width) - 1;
+        next = clearCode + 2;
+        havePrev = false;
+    };
+    // After a code whose string of len indexes starts at pos: the table's next entry (the previous string and the
+    // first index of this one), wider codes once the next entry no longer fits (with 1-bit pixels that is already so
+    // after the first code), and this string as the previous one.
+    const auto added = [&](std::size_t len) {
+        if (havePrev && next < kTableSize) {
+            from_[next] = o + prevPos;
+            length_[next] = static_cast<std::uint16_t>(prevLen + 1);
+            ++next;
+        }
+        if (next > mask && width < 12) {
+            ++width;
+            mask = (1u << width) - 1;
+        }
+        havePrev = true;
+        prevPos = pos;
+        prevLen = len;
+    };
+
     // While more than the longest string plus a block is left, strings are copied unclamped.
     constexpr std::size_t kFastMargin = kTableSize + 16;
     const std::size_t fastEnd = total > kFastMargin ? total - kFastMargin : 0;
@@ -106,10 +131,7 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
                     ended = true;
                     break;
                 }
-                width = static_cast<std::uint32_t>(minCodeSize) + 1;
-                mask = (1u << width) - 1;
-                next = clearCode + 2;
-                havePrev = false;
+                restart();
                 continue;
             }
             len = length_[code];
@@ -124,19 +146,7 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
             ended = true;
             break;
         }
-        if (havePrev && next < kTableSize) {
-            from_[next] = o + prevPos;
-            length_[next] = static_cast<std::uint16_t>(prevLen + 1);
-            ++next;
-        }
-        // Wider codes once the next entry no longer fits. With 1-bit pixels that is already so after the first code.
-        if (next > mask && width < 12) {
-            ++width;
-            mask = (1u << width) - 1;
-        }
-        havePrev = true;
-        prevPos = pos;
-        prevLen = len;
+        added(len);
         pos += len;
     }
 
@@ -149,10 +159,7 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
         bitPos += width;
 
         if (code == clearCode) {
-            width = static_cast<std::uint32_t>(minCodeSize) + 1;
-            mask = (1u << width) - 1;
-            next = clearCode + 2;
-            havePrev = false;
+            restart();
             continue;
         }
         if (code == endCode) {
@@ -182,18 +189,7 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
             break;
         }
 
-        if (havePrev && next < kTableSize) {
-            from_[next] = o + prevPos;
-            length_[next] = static_cast<std::uint16_t>(prevLen + 1);
-            ++next;
-        }
-        if (next > mask && width < 12) {
-            ++width;
-            mask = (1u << width) - 1;
-        }
-        havePrev = true;
-        prevPos = pos;
-        prevLen = len;
+        added(len);
         if (len >= total - pos) {
             pos = total;
             result.end = LzwEnd::OutputFull;

@@ -15,10 +15,13 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,6 +42,9 @@ double TimeScaleFromEnvironment() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Fontconfig reads its configuration (some sixty files) on a thread of its own while the toolkit comes up; the
+    // toolkit's font database then finds it read. Joined when main ends.
+    const std::jthread fontConfiguration([] { FcInit(); });
     // Qt takes its own options out of the list; every argument's text is blanked all the same.
     const std::vector<char*> given(argv + 1, argv + argc);
     QApplication app(argc, argv);

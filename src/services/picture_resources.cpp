@@ -1,8 +1,46 @@
 #include "services/picture_resources.h"
 
+#include <QBuffer>
+#include <QCache>
 #include <QFile>
+#include <QImageReader>
+
+#include <mutex>
 
 namespace qintar {
+
+namespace {
+
+// The format the bytes are in, from their first bytes; null when they are none of the three.
+const char* FormatOf(const QByteArray& bytes) {
+    if (bytes.startsWith("GIF8")) return "GIF";
+    if (bytes.startsWith("\xFF\xD8\xFF")) return "JPEG";
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n")) return "PNG";
+    return nullptr;
+}
+
+// Reads a picture in the named format only. A reader left to guess loads every image plug-in there is to ask each
+// whether it knows the data, even when it is given a format.
+QImage ReadPicture(QIODevice* device, const char* format) {
+    QImageReader reader(device, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// Decoded resources by id: a seat's portrait or a window's picture is drawn again and again, and decoding it each
+// time costs the reader's set-up and the garbage of the discarded pixels. Bounded by their pixels' bytes (a table
+// uses far fewer than this); the least recently used go first.
+struct DecodedCache {
+    std::mutex lock;
+    QCache<int, QImage> images{2 * 1024 * 1024};
+};
+
+DecodedCache& Decoded() {
+    static DecodedCache cache;
+    return cache;
+}
+
+}  // namespace
 
 QByteArray ResourceBytes(int resId) {
     QFile f(QStringLiteral(":/pictures/%1.gif").arg(resId));
@@ -11,13 +49,29 @@ QByteArray ResourceBytes(int resId) {
 }
 
 QImage ResourceImage(int resId) {
+    DecodedCache& cache = Decoded();
+    {
+        const std::lock_guard<std::mutex> guard(cache.lock);
+        if (const QImage* known = cache.images.object(resId)) return *known;
+    }
     const QByteArray bytes = ResourceBytes(resId);
-    QImage image;
-    if (!bytes.isEmpty()) image.loadFromData(bytes);
+    const char* format = FormatOf(bytes);
+    if (format == nullptr) return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    const QImage image = ReadPicture(&buffer, format);
+    if (image.isNull()) return image;
+    const std::lock_guard<std::mutex> guard(cache.lock);
+    cache.images.insert(resId, new QImage(image), image.sizeInBytes());
     return image;
 }
 
-QImage DesignPicture(const QString& name) { return QImage(QStringLiteral(":/design/%1.png").arg(name)); }
+QImage DesignPicture(const QString& name) {
+    QFile file(QStringLiteral(":/design/%1.png").arg(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return ReadPicture(&file, "PNG");
+}
 
 bool SaveResToFile(int resId, const QString& kind, const QString& path) {
     if (kind != QLatin1String("GIF")) return false;

@@ -122,6 +122,18 @@ TEST(PictureResourcesTest, MissingIdsGiveNothing) {
     }
 }
 
+// Each picture is read by its own format's reader: no other image plug-in is loaded to be asked about it (the icon
+// plug-in reads none of the three formats used), and a resource drawn again is not decoded again.
+TEST(PictureResourcesTest, ReadByTheirOwnFormatOnceEach) {
+    ASSERT_FALSE(ResourceImage(150).isNull());  // GIF
+    ASSERT_FALSE(ResourceImage(870).isNull());  // JPEG
+    ASSERT_FALSE(DesignPicture(QStringLiteral("bird")).isNull());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("libqico")) << "a plug-in of a format not in use was loaded";
+    EXPECT_EQ(ResourceImage(150).cacheKey(), ResourceImage(150).cacheKey());
+}
+
 TEST(PictureResourcesTest, DesignPicturesLoad) {
     const std::pair<const char*, QSize> cases[] = {
         {"table_bg", {1024, 768}},
