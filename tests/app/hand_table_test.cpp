@@ -162,7 +162,7 @@ TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
 // the last hand would give it the large screen's card, reaching over the own
 // name box on the small screen. Every hand's cards have the table's card size.
 TEST_P(HandTable, EveryHandsCardsHaveTheTablesCardSize) {
-    const double s = client.State().View.ScreenScaleX;
+    const double s = app.State.View.ScreenScaleX;
     const QSize card(RoundHalfEven(90 * s), RoundHalfEven(120 * s));
     for (int hand = 1; hand <= 2; ++hand) {
         DealAndShow();
