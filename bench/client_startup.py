@@ -201,6 +201,38 @@ def cpu_seconds(pid):
         return 0.0
 
 
+def rss_breakdown(pid):
+    """The client's resident memory by kind, in MB, from /proc/PID/smaps: its own (anonymous) pages (the heap, the
+    thread stacks, the libraries' relocated data), the pages of the font files it has mapped (the tables and glyph
+    outlines it has read), the libraries' file pages (code and read-only data, shared with every process using them)
+    and other files; and every mapped file or anonymous kind with its resident MB."""
+    kinds = {"anonymous": 0.0, "font files": 0.0, "library files": 0.0, "other files": 0.0}
+    by_name = {}
+    rss = 0.0
+    try:
+        with open(f"/proc/{pid}/smaps") as f:
+            name = ""
+            for line in f:
+                head = line.split()
+                if "-" in head[0] and not head[0].endswith(":"):
+                    name = head[5] if len(head) >= 6 else "[anonymous]"
+                elif head[0] == "Rss:":
+                    rss = int(head[1]) / 1024
+                    by_name[name] = by_name.get(name, 0.0) + rss
+                elif head[0] == "Anonymous:":
+                    anon = int(head[1]) / 1024
+                    kinds["anonymous"] += anon
+                    if name.endswith((".ttc", ".ttf", ".otf")):
+                        kinds["font files"] += rss - anon
+                    elif ".so" in os.path.basename(name):
+                        kinds["library files"] += rss - anon
+                    else:
+                        kinds["other files"] += rss - anon
+    except OSError:
+        return None, {}
+    return kinds, by_name
+
+
 def shared_libraries(pid):
     names = set()
     try:
@@ -307,6 +339,7 @@ def run(build, work, advert_url, starts, idle_seconds, page):
         pid = table.client.pid
         members = family(pid)
         own_rss = rss_mb(pid)
+        kinds, mappings = rss_breakdown(pid)
         all_rss = sum(rss_mb(p) for p in members)
         all_pss = sum(pss_mb(p) for p in members)
         all_once = distinct_mb(members)
@@ -323,7 +356,7 @@ def run(build, work, advert_url, starts, idle_seconds, page):
         table.close()
     return {
         "login": times, "login_cpu": cpu, "rss": own_rss, "rss_all": all_rss, "pss_all": all_pss, "once_all": all_once, "processes": len(members),
-        "libraries": libraries,
+        "libraries": libraries, "kinds": kinds, "mappings": mappings,
         "cpu": 100 * cpu_own / wall, "cpu_all": 100 * cpu_all / wall, "shown": shown, "alive": alive,
     }
 
@@ -374,6 +407,10 @@ def main():
               f"50 ms tick)")
         print(f"  idle seated table   client RSS {r['rss']:6.1f} MB, {len(r['libraries'])} shared libraries "
               f"({', '.join(web) if web else 'no web engine, Quick or QML'})")
+        if r["kinds"] is not None and name == "without an address":
+            print("    by kind           " + ", ".join(f"{k} {v:.1f}" for k, v in r["kinds"].items()) + " MB")
+            top = sorted(r["mappings"].items(), key=lambda item: -item[1])[:8]
+            print("    largest           " + ", ".join(f"{os.path.basename(n) or n} {v:.1f}" for n, v in top) + " MB")
         print(f"  idle CPU over {args.idle:.0f} s  client {r['cpu']:.2f} % of one core")
         if name == "with an address":
             once = "not readable here (needs CAP_SYS_ADMIN)" if r["once_all"] is None else f"{r['once_all']:6.1f} MB"
