@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
 
     bool loaded = false;
     QObject::connect(&advert, &AdvertBrowser::Completed, [&] { loaded = true; });
-    advert.ShowAdvert(QStringLiteral("http://127.0.0.1:%1/ad").arg(server.serverPort()).toStdString());
+    advert.ShowAdvert(QStringLiteral("http://127.0.0.1:%1/ad").arg(server.serverPort()).toStdString(), {});
     for (int i = 0; i < 300 && !loaded; ++i) Run(50);
     if (!loaded) {
         std::fprintf(stderr, "the page did not load\n");

@@ -4,7 +4,8 @@
 # sees a folder only where it links a library of that folder, and an include
 # against the arrows of the layer table fails to compile. The session offers
 # its ports apart from the rest (qintar_session_ports), so the windows, which
-# link only the ports, cannot reach its handlers. tests/layers shows both.
+# link only the ports, cannot reach its handlers, nor the protocol, which the
+# ports do not link. tests/layers shows both.
 set(QINTAR_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include_roots)
 
 function(qintar_offer_root target root)

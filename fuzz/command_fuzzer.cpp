@@ -91,9 +91,7 @@ void CheckPlayer(const PlayerInfo& p) {
     CheckText(p.NameTag, 24);
     CheckText(p.VoiceSet, 8);
     CheckText(p.VoiceCode, 8);
-    for (double v :
-         {p.Points, p.Credit, p.Coins, p.SpareValue1, p.SpareValue2, p.SpareValue3, p.SpareValue4, p.SpareValue5})
-        Check(v >= 0 && v <= 18446744073709551616.0);
+    for (double v : {p.Points, p.Credit, p.Coins}) Check(v >= 0 && v <= 18446744073709551616.0);
     Check(p.VoiceKind == 0);
 }
 
@@ -110,16 +108,11 @@ void CheckMessage(const ServerMessage& message, const Command& cmd) {
                 if (m.HandedCard) Check(IsValidCard(*m.HandedCard));
             } else if constexpr (std::is_same_v<M, GuardMessage>) {
                 CheckMask(m.GuardMask);
-            } else if constexpr (std::is_same_v<M, RebelMessage>) {
-                CheckMask(m.GuardMask);
-                for (std::size_t i = 0; i < m.RebelMasks.size(); ++i) {
-                    CheckMask(m.RebelMasks[i]);
-                    Check(m.RebelMasks[i] == (m.RawRebelMasks[i] & kSeatMaskBits));
-                }
-            } else if constexpr (std::is_same_v<M, KickMessage>) {
-                for (std::size_t i = 0; i < m.KickerMasks.size(); ++i) {
-                    CheckMask(m.KickerMasks[i]);
-                    Check(m.KickerMasks[i] == (m.RawKickerMasks[i] & kSeatMaskBits));
+            } else if constexpr (std::is_same_v<M, RebelMessage> || std::is_same_v<M, KickMessage>) {
+                if constexpr (std::is_same_v<M, RebelMessage>) CheckMask(m.GuardMask);
+                for (std::size_t i = 0; i < m.Marked.size(); ++i) {
+                    CheckMask(m.Marked[i]);
+                    Check(m.Marked[i] == (m.RawMarked[i] & kSeatMaskBits));
                 }
             } else if constexpr (std::is_same_v<M, PlayMessage>) {
                 CheckMask(m.NextMask);
@@ -169,10 +162,10 @@ public:
     }
     void Handle(const GuardMessage& m) override { Seat(m.GuardMask); }
     void Handle(const RebelMessage& m) override {
-        for (std::uint8_t raw : m.RawRebelMasks) Seat(raw);
+        for (std::uint8_t raw : m.RawMarked) Seat(raw);
     }
     void Handle(const KickMessage& m) override {
-        for (std::uint8_t raw : m.RawKickerMasks) Seat(raw);
+        for (std::uint8_t raw : m.RawMarked) Seat(raw);
     }
     void Handle(const PlayMessage& m) override { Seat(m.RawNextMask); }
     void Handle(const HandOverMessage& m) override { Seat(m.Result.SeatMask); }

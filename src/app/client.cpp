@@ -100,8 +100,7 @@ void Client::UnloadWindows() {
     unloaded_ = true;
     // No lobby message reaches the table any more.
     tableEndpoint_.Close();
-    if (MusicOn) StopMusic();
-    if (SoundDeviceOn) StopWave();
+    if (soundOnOff_.SoundDeviceOn) StopWave();
     peerVideo_.StopPeerVideo();
     peerVideo_.StopOwnCamera();
     // The other windows, in their order.
@@ -158,11 +157,10 @@ void Client::ApplyGeometry(const WindowGeometry& /*geometry*/) {
 }
 
 void Client::StartSound() {
-    MusicOn = SoundOn = SoundDeviceOn = true;
+    soundOnOff_ = SoundSwitchState{};
     InitSoundPaths();
-    if (!SoundDeviceOn) return;
-    qintar::StartSound(
-        SoundFiles[1]);  // InitSound, StopWave, PlayWave(loop) and SetWaveVolume(3000), off the window thread
+    // InitSound, StopWave, PlayWave(loop) and SetWaveVolume(3000), off the window thread.
+    qintar::StartSound(MusicLoopFile, soundOnOff_);
 }
 
 void Client::InitImageResIds() { form_.SetImageResIds(qintar::InitImageResIds(state_.View.ScreenScaleX)); }

@@ -175,7 +175,9 @@ private:
     TableWindowView view_{form_, state_};
     RefusedPlayNotice notice_{form_};
     HandTableView hand_{form_, state_, notice_};
-    TableSound sound_;
+    // The sound switches: the program's, read by the sound port, changed by the settings window.
+    SoundSwitchState soundOnOff_;
+    TableSound sound_{soundOnOff_};
     HallPort hall_{lobbyLink_, windows_};
     ProcessControl process_;
     GameConnection connection_{Winsock1, proxy_};
@@ -184,7 +186,7 @@ private:
     ExitWindows exits_{form_, form_.ResIds(), form_.pic1};
     TableTimers timers_{&form_};
     Relink relink_{*this};
-    ServiceSoundSwitches soundSwitches_;
+    ServiceSoundSwitches soundSwitches_{soundOnOff_};
     SoundSettings soundSettings_{form_, *form_.pic1, form_.ResIds(), soundSwitches_, state_};
     ResultTableView results_{form_, state_};
     bool unloaded_ = false;
@@ -212,7 +214,7 @@ private:
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
     StartupSequence startup_{*this, state_, settings_};
-    TableKeys keys_{form_, state_.View, session_, chat_};
+    TableKeys keys_{form_, chat_.HotKeys(), session_, chat_};
     QSize screen_;
     bool starting_ = false;
 

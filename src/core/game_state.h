@@ -15,19 +15,18 @@ namespace qintar {
 struct PlayerInfo {
     std::string Nickname;
     std::string AvatarCode;
+    // The portrait's index (0 to 19) of AvatarCode, set when the player is seated.
+    int Portrait = 0;
     std::uint8_t Sex = 0;
     std::string Region;
     double Points = 0, Credit = 0, Coins = 0;
-    double SpareValue1 = 0;
     std::string LevelTitle;
-    double SpareValue2 = 0, SpareValue3 = 0, SpareValue4 = 0;
     std::int32_t Logins = 0, Drops = 0, Wins = 0, Losses = 0;
     std::string Account;
     std::string NameTag;
     std::string VoiceSet;
     std::string VoiceCode;
     std::uint8_t VoiceKind = 0;
-    double SpareValue5 = 0;
 };
 
 // Picture indexes of a seat's face-up cards: entries 0..37, the count in entry 38.
@@ -56,6 +55,31 @@ enum BarButton {
     BarExit = 8,      // 退出
 };
 inline constexpr int kBarButtons = 9;
+
+// The ten decision buttons `img_oper1`, by phase.
+enum DecisionButton {
+    DecisionThrone = 0,       // 登基
+    DecisionAbdicate = 1,     // 让位
+    DecisionLoneEmperor = 2,  // 独保
+    DecisionEmperorPass = 3,  // 过
+    DecisionSecretGuard = 4,  // 暗保
+    DecisionOpenGuard = 5,    // 明保
+    DecisionRevolt = 6,       // 反
+    DecisionRebelPass = 7,    // 过
+    DecisionKick = 8,         // 踢
+    DecisionKickPass = 9,     // 过
+};
+
+// The offer the decision countdown answers when it runs out (`PendingChoice`),
+// with the answer it gives.
+enum PendingDecision : std::int16_t {
+    NoDecisionPending = 0,
+    EmperorOfferWithPass = 1,  // 过
+    EmperorOffer = 2,          // 登基
+    GuardOffer = 3,            // 暗保
+    RebelOffer = 4,            // 过
+    KickOffer = 5,             // 过
+};
 
 // The link's part: the main loop's flags and ticks, the clocks it drives,
 // the connection, the login and the reconnect series.
@@ -103,7 +127,7 @@ struct HandState {
 
     // Countdowns and decisions.
     std::int16_t Countdown = 0;
-    std::int16_t PendingChoice = 0;
+    std::int16_t PendingChoice = NoDecisionPending;  // a PendingDecision
     std::int16_t DeclaredSeat = 0;
 
     // Trick state.
@@ -160,13 +184,9 @@ struct TableViewState {
     bool HideAllUsed = false;
     bool BossKeyMode = false;
     bool NoPopups = false;
-    // Alt (0) and C (1) pressed on the table or in the chat history since the last other key.
-    std::array<std::int16_t, 2> HotKeyFlags{};
 
     // Readiness and results.
     std::array<bool, kBarButtons> AnNiuDone{};  // by BarButton: clicks ignored
-    std::array<bool, 9> AnNiuHover{};           // bar button i shows its hover picture
-    std::array<bool, 6> OperationHover{};       // play button i shows its hover picture
     // GameWinners[v][g]: view seat v won game g (games 0..200).
     std::array<std::array<bool, 201>, kViewSeats> GameWinners{};
     bool StartPending = true;

@@ -8,7 +8,9 @@
 namespace qintar {
 
 namespace {
-// Step numbers, for resuming a tick held at the login write.
+// Step numbers: a tick runs them all from the send step; one held at the login
+// write resumes after it.
+constexpr int kSendStep = 1;
 constexpr int kAfterLogin = 4;
 }  // namespace
 
@@ -36,7 +38,7 @@ void MainLoop::Tick() {
     } else {
         for (int i : {TickSend, TickReceive, TickLogin, TickBlink, TickLinkWatch}) ++state_.Link.TaskTicks[i];
         ++state_.Link.ClockTicks;
-        RunSteps(1);
+        RunSteps(kSendStep);
     }
     inTick_ = false;
     if (running_ && !ended_ && arm_) arm_();
@@ -44,7 +46,7 @@ void MainLoop::Tick() {
 
 bool MainLoop::RunSteps(int fromStep) {
     auto& ticks = state_.Link.TaskTicks;
-    if (fromStep <= 1) {
+    if (fromStep <= kSendStep) {
         SendStepOfTick();
         if (ticks[TickSend] >= kSendEvery) ticks[TickSend] = 0;
         if (!ReceiveStep()) return false;

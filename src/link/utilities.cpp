@@ -1,6 +1,6 @@
 #include "link/utilities.h"
 
-#include "protocol/gbk.h"
+#include "core/gbk.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

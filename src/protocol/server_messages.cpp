@@ -1,57 +1,12 @@
 #include "protocol/server_messages.h"
 
+#include "core/gbk.h"
 #include "protocol/card_wire.h"
-#include "protocol/gbk.h"
-
-#include <iconv.h>
 
 #include <cstddef>
 
 namespace qintar {
 namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// Converts the wire's GBK one unit at a time: the field's own stepping decides where a
-// character starts, and a unit that does not convert costs only itself.
-class GbkUnits {
-public:
-    GbkUnits() : cd_(iconv_open("UTF-8", "GBK")) {}
-    ~GbkUnits() {
-        if (Usable()) iconv_close(cd_);
-    }
-    GbkUnits(const GbkUnits&) = delete;
-    GbkUnits& operator=(const GbkUnits&) = delete;
-
-    // Appends the unit (one or two bytes) converted. What does not convert gives one
-    // U+FFFD (a lone lead byte, a pair that is no GBK character); a 0 inside a unit gives
-    // nothing.
-    void Append(std::string& out, const std::uint8_t* unit, std::size_t size) {
-        if (size == 1 && unit[0] < 0x80) {
-            if (unit[0] != 0) out.push_back(static_cast<char>(unit[0]));
-            return;
-        }
-        if (!Usable()) {
-            out.append(kReplacement);
-            return;
-        }
-        char in[2] = {static_cast<char>(unit[0]), size > 1 ? static_cast<char>(unit[1]) : '\0'};
-        char buffer[16];
-        char* src = in;
-        std::size_t srcLeft = size;
-        char* dst = buffer;
-        std::size_t dstLeft = sizeof buffer;
-        const std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        for (char* p = buffer; p != dst; ++p)
-            if (*p != '\0') out.push_back(*p);
-        if (r == static_cast<std::size_t>(-1) || srcLeft != 0) out.append(kReplacement);
-    }
-
-private:
-    bool Usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t cd_;
-};
 
 // One byte a character, up to the first 0 or `width` bytes.
 std::string ReadAscii(const Command& cmd, std::size_t at, std::size_t width) {
@@ -157,30 +112,26 @@ GuardMessage DecodeGuard(const Command& cmd) {
     return m;
 }
 
-RebelMessage DecodeRebel(const Command& cmd) {
-    RebelMessage m;
+// The rebel or kick phase: the form, the yes at [yesAt] and the seats marked from [168].
+template <typename M> M DecodeMarkingPhase(const Command& cmd, std::size_t yesAt) {
+    M m;
     m.Header = DecodeHeader(cmd);
     m.Form = cmd[12];
-    m.Revolt = cmd[8] == 1;
-    m.GuardMask = Mask(cmd[10]);
-    for (std::size_t i = 0; i < m.RebelMasks.size(); ++i) {
-        m.RawRebelMasks[i] = cmd[168 + i];
-        m.RebelMasks[i] = Mask(cmd[168 + i]);
+    m.Doubled = cmd[yesAt] == 1;
+    for (std::size_t i = 0; i < m.Marked.size(); ++i) {
+        m.RawMarked[i] = cmd[168 + i];
+        m.Marked[i] = Mask(cmd[168 + i]);
     }
     return m;
 }
 
-KickMessage DecodeKick(const Command& cmd) {
-    KickMessage m;
-    m.Header = DecodeHeader(cmd);
-    m.Form = cmd[12];
-    m.Kick = cmd[11] == 1;
-    for (std::size_t i = 0; i < m.KickerMasks.size(); ++i) {
-        m.RawKickerMasks[i] = cmd[168 + i];
-        m.KickerMasks[i] = Mask(cmd[168 + i]);
-    }
+RebelMessage DecodeRebel(const Command& cmd) {
+    RebelMessage m = DecodeMarkingPhase<RebelMessage>(cmd, 8);
+    m.GuardMask = Mask(cmd[10]);
     return m;
 }
+
+KickMessage DecodeKick(const Command& cmd) { return DecodeMarkingPhase<KickMessage>(cmd, 11); }
 
 PlayMessage DecodePlay(const Command& cmd) {
     PlayMessage m;
@@ -265,11 +216,7 @@ void DecodePlayerInfo(PlayerInfo& info, const Command& cmd) {
     info.Points = ReadAmountLE(cmd, 80);
     info.Credit = ReadAmountLE(cmd, 88);
     info.Coins = ReadAmountLE(cmd, 96);
-    info.SpareValue1 = ReadAmountLE(cmd, 104);
     info.LevelTitle = ReadGbkPairs(cmd, 112, 16);
-    info.SpareValue2 = ReadAmountLE(cmd, 128);
-    info.SpareValue3 = ReadAmountLE(cmd, 136);
-    info.SpareValue4 = ReadAmountLE(cmd, 144);
     info.Logins = ReadCountLE(cmd, 152);
     info.Drops = ReadCountLE(cmd, 156);
     info.Wins = ReadCountLE(cmd, 160);
@@ -278,7 +225,6 @@ void DecodePlayerInfo(PlayerInfo& info, const Command& cmd) {
     info.NameTag = ReadGbkPairs(cmd, 184, 24);
     info.VoiceSet = ReadAscii(cmd, 210, 8);
     info.VoiceCode = ReadAscii(cmd, 218, 8);
-    info.SpareValue5 = ReadAmountLE(cmd, 226);
 }
 
 PlayerJoinedMessage DecodePlayerJoined(const Command& cmd) {

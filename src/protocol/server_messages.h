@@ -48,6 +48,27 @@ struct CardList {
     std::span<const CardCode> View() const { return {Codes.data(), Count}; }
 };
 
+// The form of a decision phase's command: [8] of type 2, [12] of types 3 to 5.
+// Any other value has no effect.
+enum PhaseForm : std::uint8_t {
+    FormOffer = 1,    // the phase's buttons offered to the local player
+    FormResult = 2,   // the outcome (type 2: an announcement)
+    FormWaiting = 3,  // the waiting banner (types 3 to 5)
+};
+
+// [10] of type 2, an announcement.
+enum Announcement : std::uint8_t {
+    AnnouncedEnthronement = 1,
+    AnnouncedDeclaration = 2,
+    AnnouncedCardHandedOver = 3,  // the emperor's card handed over
+};
+
+// [11] of type 3, a result.
+enum GuardResult : std::uint8_t {
+    SecretGuardChosen = 1,
+    OpenGuardChosen = 2,
+};
+
 // Type 1. The local player's hand.
 struct DealMessage {
     MessageHeader Header;         // SeatMask: the addressee, not read
@@ -59,8 +80,8 @@ struct DealMessage {
 // Type 2. The emperor phase: an offer to the local player or an announcement.
 struct EmperorMessage {
     MessageHeader Header;               // [6] is not read
-    std::uint8_t Form = 0;              // [8]: 1 offer, 2 announcement, other: no effect
-    std::uint8_t AnnouncementKind = 0;  // [10]: 1 enthronement, 2 declaration, 3 card handed over
+    std::uint8_t Form = 0;              // [8]: PhaseForm, offer or announcement
+    std::uint8_t AnnouncementKind = 0;  // [10]: Announcement
     std::uint8_t AnnouncedMask = 0;     // [11]: new emperor / declaring seat / giving seat
     bool OfferLoneEmperor = false;      // [12] = 1: 独保 offered
     bool OfferThrone = false;           // [13] = 1: 登基 offered
@@ -75,32 +96,30 @@ struct EmperorMessage {
 // Type 3. The guard phase.
 struct GuardMessage {
     MessageHeader Header;        // [6] is not read
-    std::uint8_t Form = 0;       // [12]: 1 offer, 2 result, 3 waiting banner, other: no effect
-    std::uint8_t GuardKind = 0;  // [11], result: 1 secret guard, 2 open guard, other: no effect
+    std::uint8_t Form = 0;       // [12]: PhaseForm
+    std::uint8_t GuardKind = 0;  // [11], result: GuardResult, other: no effect
     std::uint8_t GuardMask = 0;  // [13], open guard: the guard's seat
 };
 
-// Type 4. The rebel phase.
-struct RebelMessage {
+// Types 4 and 5, the rebel and the kick phases, alike but for the byte that
+// says yes and the number of seats marked.
+template <std::size_t Marks> struct MarkingPhaseMessage {
     MessageHeader Header;
-    std::uint8_t Form = 0;                     // [12]: 1 offer, 2 result, 3 waiting banner
-    bool Revolt = false;                       // [8] = 1, result: the rebels revolt
-    std::uint8_t GuardMask = 0;                // [10], revolt: the guard's seat
-    std::array<std::uint8_t, 4> RebelMasks{};  // [168..171]: rebels to flag
-    // The handler shows a flag for every entry whose whole byte is not 0 (0x20 is an
-    // entry, read as seat 0 after masking), so the bytes are kept as sent too.
-    std::array<std::uint8_t, 4> RawRebelMasks{};
+    std::uint8_t Form = 0;                     // [12]: PhaseForm
+    bool Doubled = false;                      // result: yes (the rebels revolt, a kick), the stake doubles
+    std::array<std::uint8_t, Marks> Marked{};  // [168...]: the seats to mark (rebels' flags, kickers' boots)
+    // The handler marks every entry whose whole byte is not 0 (0x20 is an entry,
+    // read as seat 0 after masking), so the bytes are kept as sent too.
+    std::array<std::uint8_t, Marks> RawMarked{};
 };
 
-// Type 5. The kick phase.
-struct KickMessage {
-    MessageHeader Header;
-    std::uint8_t Form = 0;                      // [12]: 1 offer, 2 result, 3 waiting banner
-    bool Kick = false;                          // [11] = 1, result: a kick
-    std::array<std::uint8_t, 3> KickerMasks{};  // [168..170]: kickers to mark with a boot
-    // An entry is present when its whole byte is not 0, as for the rebels' flags.
-    std::array<std::uint8_t, 3> RawKickerMasks{};
+// Type 4. The rebel phase: [8] = 1 a revolt, four rebels [168..171].
+struct RebelMessage : MarkingPhaseMessage<4> {
+    std::uint8_t GuardMask = 0;  // [10], revolt: the guard's seat
 };
+
+// Type 5. The kick phase: [11] = 1 a kick, three kickers [168..170].
+struct KickMessage : MarkingPhaseMessage<3> {};
 
 // Type 6. A play or pass relayed, and whose turn comes next. Header.SeatMask is
 // the seat that has just played or passed.
@@ -247,7 +266,8 @@ PlayerReadyMessage DecodePlayerReady(const Command& cmd);
 ReconnectReplyMessage DecodeReconnectReply(const Command& cmd);
 
 // The player record of a CmdPlayerJoined ([16..233]) into `info`: every field is
-// rebuilt except VoiceKind, which keeps its value.
+// rebuilt except VoiceKind, which keeps its value (Portrait is left at 0 for the
+// seating to set).
 void DecodePlayerInfo(PlayerInfo& info, const Command& cmd);
 
 // The portrait index 0 to 19 of an avatar code: "m1".."m10" give 0 to 9, "w1".."w10"

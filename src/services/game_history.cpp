@@ -105,7 +105,7 @@ bool ReplaceWhole(const QString& path, std::initializer_list<std::string_view> p
 QString ValueOf(const std::vector<profile::Entry>& entries, const QString& key) {
     const std::string* value = profile::FindEntry(entries, key.toStdString());
     if (value == nullptr) return {};
-    QString text = FromGbk(*value);
+    QString text = FromSystemCodePage(*value);
     qsizetype b = 0;
     qsizetype e = text.size();
     while (b < e && text[b] == u' ') ++b;
@@ -125,7 +125,7 @@ std::vector<std::string> GbkLines(const std::array<std::vector<std::string>, kHi
             joined += '\n';
         }
     }
-    const std::string gbk = ToGbk(QString::fromStdString(joined));
+    const std::string gbk = ToSystemCodePage(QString::fromStdString(joined));
     std::vector<std::string> out;
     std::size_t start = 0;
     for (std::size_t end = gbk.find('\n'); end != std::string::npos; end = gbk.find('\n', start)) {

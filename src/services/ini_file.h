@@ -26,8 +26,9 @@ public:
     void DelIniSec(const QString& section) const;
 };
 
-// Text to and from the system code page; a character GBK cannot hold becomes '?'.
-std::string ToGbk(const QString& text);
-QString FromGbk(std::string_view bytes);
+// Text to and from the system code page, GBK (core/gbk.h): a character GBK
+// cannot hold, and a byte that is no GBK, becomes '?'.
+std::string ToSystemCodePage(const QString& text);
+QString FromSystemCodePage(std::string_view bytes);
 
 }  // namespace qintar

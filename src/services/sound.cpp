@@ -15,11 +15,7 @@
 
 namespace qintar {
 
-bool MusicOn = true;
-bool SoundOn = true;
-bool SoundDeviceOn = true;
-
-std::array<QString, 101> SoundFiles;
+QString MusicLoopFile;
 QString PkSoundDir;
 QString SoundDir;
 
@@ -109,6 +105,7 @@ struct Start {
     std::mutex lock;
     std::thread thread;
     bool deviceFailed = false;
+    SoundSwitchState* switches = nullptr;  // those of the start running, told of its outcome
     ~Start() {
         if (thread.joinable()) thread.join();
     }
@@ -124,8 +121,9 @@ void Settle() {
     Start& start = Starting();
     const std::lock_guard<std::mutex> guard(start.lock);
     if (start.thread.joinable()) start.thread.join();
-    if (start.deviceFailed) SoundDeviceOn = false;
+    if (start.deviceFailed && start.switches != nullptr) start.switches->SoundDeviceOn = false;
     start.deviceFailed = false;
+    start.switches = nullptr;
 }
 
 Mixer& State() {
@@ -185,23 +183,21 @@ void InitSoundPaths() { InitSoundPaths(QCoreApplication::applicationDirPath()); 
 
 void InitSoundPaths(const QString& programFolder) {
     const QString common = QDir::cleanPath(programFolder + QStringLiteral("/../common"));
-    const QString music = common + QStringLiteral("/music/");
-    static const char* const kMusicFiles[] = {"majiang.wav", "dapai.wav", "qupai.wav",
-                                              "xipai.wav",   "zhise.wav", "tishi.wav"};
-    for (int i = 0; i < 6; ++i) SoundFiles[static_cast<std::size_t>(i + 1)] = music + QLatin1String(kMusicFiles[i]);
+    MusicLoopFile = common + QStringLiteral("/music/majiang.wav");
     PkSoundDir = common + QStringLiteral("/pk/");
     SoundDir = common + QStringLiteral("/qintar/");
 }
 
-void InitSound() {
+void InitSound(SoundSwitchState& switches) {
     Settle();
-    if (!OpenDevice()) SoundDeviceOn = false;
+    if (!OpenDevice()) switches.SoundDeviceOn = false;
 }
 
-void StartSound(const QString& loopPath) {
+void StartSound(const QString& loopPath, SoundSwitchState& switches) {
     Settle();
     Start& start = Starting();
     const std::lock_guard<std::mutex> guard(start.lock);
+    start.switches = &switches;
     start.thread = std::thread([loopPath, &start] {
         if (!OpenDevice()) {
             start.deviceFailed = true;  // taken over by the window thread (Settle)
@@ -302,8 +298,6 @@ void PlayVoice(const QString& path, int slot) {
     a.Volume(channel, MixerVolumeFromHundredthsDb(kVoiceAttenuation));
     a.PlayChannel(channel, buffer, 0);
 }
-
-void StopMusic() {}
 
 SoundStatus CurrentSoundStatus() {
     Settle();

@@ -10,16 +10,19 @@
 
 namespace qintar {
 
-// Switches, all true at start-up. Callers test `SoundOn` before effect sounds
-// and `SoundDeviceOn` before the countdown warning; `SoundDeviceOn` also goes
-// off for good when the device fails.
-extern bool MusicOn;
-extern bool SoundOn;
-extern bool SoundDeviceOn;
+// The switches that decide what plays, all on at start-up: one object, the
+// program's, handed to those that read or change them. Callers test `SoundOn`
+// before effect sounds and `SoundDeviceOn` before the countdown warning;
+// `SoundDeviceOn` also goes off when the device fails (InitSound, StartSound).
+struct SoundSwitchState {
+    bool MusicOn = true;
+    bool SoundOn = true;
+    bool SoundDeviceOn = true;
+};
 
-// Sound paths, filled by `InitSoundPaths`: `SoundFiles` 1 the background loop,
-// 2 to 5 unused effects, 6 the countdown warning; the two folders end in '/'.
-extern std::array<QString, 101> SoundFiles;
+// Sound paths, filled by `InitSoundPaths`: the background loop, and the two
+// folders of the effects and the voices, ending in '/'.
+extern QString MusicLoopFile;
 extern QString PkSoundDir;
 extern QString SoundDir;
 
@@ -28,13 +31,13 @@ void InitSoundPaths();
 void InitSoundPaths(const QString& programFolder);
 
 // Opens the default output device; on failure `SoundDeviceOn` goes off.
-void InitSound();
+void InitSound(SoundSwitchState& switches);
 
 // The start of the table's sound: opens the device as InitSound does, then plays loopPath on the main buffer for
 // ever at full volume. Runs on a thread of its own, so that loading the audio libraries and opening the device
-// hold up nothing else; every other call here first waits for it to end (and `SoundDeviceOn` goes off then when the
-// device failed).
-void StartSound(const QString& loopPath);
+// hold up nothing else; every other call here first waits for it to end (and the switches' `SoundDeviceOn` goes off
+// then when the device failed: they must outlive that call).
+void StartSound(const QString& loopPath, SoundSwitchState& switches);
 
 // Plays a wave file on the main buffer, once or (looping != 0) for ever. The
 // sound playing before is stopped first, even when the new one cannot load.
@@ -50,9 +53,6 @@ void SetWaveVolume(int v);
 // Plays a voice clip once on slot 0 to 4 (a view seat), 8 dB down; a new clip
 // replaces only the same slot's clip. Any other slot does nothing.
 void PlayVoice(const QString& path, int slot);
-
-// Stops a separate music segment; the client never loads one.
-void StopMusic();
 
 // Closes the device and frees every buffer (the table window's unload).
 void CloseSound();

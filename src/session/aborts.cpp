@@ -1,3 +1,4 @@
+#include "session/connection_port.h"
 #include "session/handlers.h"
 #include "session/seat_view.h"
 #include "session/stay.h"

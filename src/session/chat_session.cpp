@@ -33,7 +33,7 @@ void ShowChatLine(GameState& state, ChatPort& chat, const ChatLineMessage& m) {
             chat.PlayVoiceClip(*clip, v);
     }
     const int t = ViewSeatOfMask(state, m.WhisperMask);
-    ShowLine(chat, FilterChat(WordChatLine(m, v, t, state)));
+    ShowLine(chat, FilterChat(WordChatLine(m.Text, m.RawWhisperMask != 0, v, t, state)));
     if (v >= 1) {
         state.Link.BlinkCount = kBlinkSteps;
         state.Link.BlinkOn = true;

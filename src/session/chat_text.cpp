@@ -1,6 +1,7 @@
 #include "session/chat_text.h"
 
 #include "link/utilities.h"
+#include "protocol/server_messages.h"
 
 #include <algorithm>
 
@@ -52,20 +53,20 @@ std::string FilterChat(std::string_view text) {
     return line;
 }
 
-std::string WordChatLine(const ChatLineMessage& m, int speakerView, int targetView, const GameState& state) {
+std::string WordChatLine(std::string_view text, bool whisper, int speakerView, int targetView, const GameState& state) {
     const std::string& own = state.Players[0].Nickname;
-    if (m.RawWhisperMask != 0) {
+    if (whisper) {
         std::string line = state.Players[speakerView].Nickname;
         line += "对";
         line += state.Players[targetView].Nickname;
         line += kSaidText;
-        line += m.Text;
+        line += text;
         if (speakerView == 0) line = ReplaceAll(line, own, kYou);
         if (targetView == 0) line = ReplaceAll(line, own, kYou);
         return line;
     }
-    if (speakerView == 0) return ReplaceAll(m.Text, own, kYou);
-    return m.Text;
+    if (speakerView == 0) return ReplaceAll(text, own, kYou);
+    return std::string(text);
 }
 
 std::optional<std::string> VoiceClipName(const PlayerInfo& speaker, std::uint8_t voiceLetter, int voiceNumber) {

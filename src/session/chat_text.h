@@ -5,8 +5,6 @@
 #pragma once
 
 #include "core/game_state.h"
-#include "protocol/client_commands.h"
-#include "protocol/server_messages.h"
 
 #include <array>
 #include <cstdint>
@@ -45,9 +43,10 @@ inline constexpr std::array<std::string_view, 15> kBannedWords = {
 std::string FilterChat(std::string_view text);
 
 // The line a received chat line shows, worded from the local player's point
-// of view: whispers as speaker 对 addressee 说道：, the own nickname as 你 in
-// the own lines. speakerView and targetView are view seats 0 to 4.
-std::string WordChatLine(const ChatLineMessage& m, int speakerView, int targetView, const GameState& state);
+// of view: whispers (a line whose whole addressee byte is not 0) as speaker 对
+// addressee 说道：, the own nickname as 你 in the own lines. speakerView and
+// targetView are view seats 0 to 4.
+std::string WordChatLine(std::string_view text, bool whisper, int speakerView, int targetView, const GameState& state);
 
 // The file name of a voice clip: "v", voice set, voice code, sex and voice
 // kind in decimal, the voice letter, the voice number in decimal, ".wav".

@@ -38,7 +38,7 @@ void Session::DecisionStep() {
         Command cmd = *answer;
         link_.SendCommand(cmd);
     }
-    state_.Hand.PendingChoice = 0;
+    state_.Hand.PendingChoice = NoDecisionPending;
     state_.Link.DecisionClock = false;
     ports_.Table.HideCountdown();
 }
@@ -59,8 +59,7 @@ void Session::PlayStep() {
         if (!state_.View.HideAllUsed && !state_.Hand.AutoPass) {
             ++state_.Hand.TimeoutCount;
             if (state_.Hand.MaxTimeouts > 0 && state_.Hand.TimeoutCount >= state_.Hand.MaxTimeouts) {
-                // As the F1 key on the table, which also breaks a pending Alt and C.
-                state_.View.HotKeyFlags = {0, 0};
+                // As the F1 key on the table (the table's windows break a pending Alt and C).
                 HideAll();
             }
         }

@@ -6,6 +6,7 @@
 #include "session/process_command.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace qintar {
 
@@ -28,14 +29,27 @@ constexpr int kRevoltAnimation = 426;
 // The multiplier only ever doubles up to 8 (open guard, revolt, kick).
 constexpr std::int16_t kTopMultiplier = 8;
 
-// An offer's common end: the clock at the own seat and the 10-second decision countdown.
-void OpenDecision(const HandlerContext& context, int pendingChoice) {
+// The seconds an offer waits for the local player's answer.
+constexpr std::int16_t kDecisionSeconds = 10;
+// Places in the row of decision buttons, in steps of 100 pixels from its start.
+constexpr int kFirstPlace = 0;
+constexpr int kSecondPlace = 1;
+
+// An offer's common end: the clock at the own seat and the decision countdown.
+void OpenDecision(const HandlerContext& context, PendingDecision pending) {
     GameState& gs = context.State;
     context.Ports.Hand.ShowDecisionClock();
-    gs.Hand.PendingChoice = static_cast<std::int16_t>(pendingChoice);
+    gs.Hand.PendingChoice = pending;
     gs.Hand.MyTurn = true;
-    gs.Hand.Countdown = 10;
+    gs.Hand.Countdown = kDecisionSeconds;
     gs.Link.DecisionClock = true;
+}
+
+// An offer of two buttons side by side: yes, then no.
+void OfferPair(const HandlerContext& context, DecisionButton yes, DecisionButton no, PendingDecision pending) {
+    context.Ports.Hand.ShowDecisionButton(yes, kFirstPlace);
+    context.Ports.Hand.ShowDecisionButton(no, kSecondPlace);
+    OpenDecision(context, pending);
 }
 
 void DoubleStake(const HandlerContext& context) {
@@ -50,20 +64,70 @@ void ShowGuardEmblem(const HandlerContext& context) {
     context.Ports.Hand.ShowSign(1, kGuardEmblem, gs.Hand.GuardSeat, gs.Hand.GuardSeat == gs.Hand.EmperorSeat ? 1 : 0);
 }
 
+// What tells the rebel phase from the kick phase at the table.
+struct MarkingPhase {
+    DecisionButton Yes, No;  // the offer's two buttons
+    PendingDecision Pending;
+    int WaitingBanner;
+    const char* Sound;  // the result's, with its animation, when the stake doubles
+    int Animation;
+    int AnimationLoops;
+    int FirstSign;    // the marks take the signs from this one on
+    int Mark;         // their picture
+    bool AfterRoles;  // a mark stands after the emperor's and the guard's emblems at its seat
+};
+constexpr MarkingPhase kRebelPhase{
+    DecisionRevolt, DecisionRebelPass, RebelOffer, kRebelsWaiting, "fan.wav", kRevoltAnimation, 2, 2, kRebelFlag,
+    false};
+constexpr MarkingPhase kKickPhase{
+    DecisionKick, DecisionKickPass, KickOffer, kKickWaiting, "ti.wav", kKickAnimation, 1, 6, kKickerBoot, true};
+
+// The rebel or kick phase: the offer, the waiting banner, or the result (the
+// stake doubled with its sound and animation, then `doubled`, then the marks).
+template <std::size_t N>
+void OnMarkingPhase(const HandlerContext& ctx, const MarkingPhase& phase, const MarkingPhaseMessage<N>& m,
+                    const std::function<void()>& doubled) {
+    GameState& gs = ctx.State;
+    const Ports& ports = ctx.Ports;
+    ports.Hand.HideWaitingBanner();
+    switch (m.Form) {
+    case FormOffer: OfferPair(ctx, phase.Yes, phase.No, phase.Pending); break;
+    case FormWaiting: ports.Hand.ShowWaitingBanner(phase.WaitingBanner); break;
+    case FormResult: {
+        if (m.Doubled) {
+            const std::uint32_t serial = gs.Hand.HandSerial;
+            PlayEffectSound(ports, phase.Sound);
+            PlayEventAnimation(ports, phase.Animation, phase.AnimationLoops);
+            if (!HandStillOn(gs, serial)) return;
+            DoubleStake(ctx);
+            doubled();
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            if (m.RawMarked[i] == 0) continue;
+            const int view = ViewSeatOfMask(gs, m.Marked[i]);
+            const int place = phase.AfterRoles ? KickerPlace(view, gs.Hand.EmperorSeat, gs.Hand.GuardSeat) : 0;
+            ports.Hand.ShowSign(phase.FirstSign + static_cast<int>(i), phase.Mark, view, place);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
 }  // namespace
 
 void Decisions::OnEmperor(const EmperorMessage& m) {
     GameState& gs = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    if (m.Form == 1) {
+    if (m.Form == FormOffer) {
         const auto row = EmperorOfferRow(m.OfferLoneEmperor, m.OfferThrone, m.OfferAbdicate, m.OfferPass);
         for (const OfferedButton& b : row) ports.Hand.ShowDecisionButton(b.Button, b.Steps);
-        OpenDecision(ctx_, m.OfferPass ? 1 : 2);
+        OpenDecision(ctx_, m.OfferPass ? EmperorOfferWithPass : EmperorOffer);
         return;
     }
-    if (m.Form != 2) return;
+    if (m.Form != FormResult) return;
     switch (m.AnnouncementKind) {
-    case 1: {  // enthronement
+    case AnnouncedEnthronement: {
         const std::uint32_t serial = gs.Hand.HandSerial;
         PlayEffectSound(ports, "dengji.wav");
         PlayEventAnimation(ports, kEnthronement, 1);
@@ -72,7 +136,7 @@ void Decisions::OnEmperor(const EmperorMessage& m) {
         ports.Hand.ShowSign(0, kEmperorEmblem, gs.Hand.EmperorSeat, 0);
         break;
     }
-    case 2: {  // declaration: the own marked jokers become plain jokers
+    case AnnouncedDeclaration: {  // the own marked jokers become plain jokers
         gs.Hand.DeclaredSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
         SeatState& hand = gs.Seats[0];
         for (int i = 0; i < HeldCount(hand); ++i) {
@@ -85,7 +149,7 @@ void Decisions::OnEmperor(const EmperorMessage& m) {
         ports.Hand.ShowSign(0, kDeclarationEmblem, gs.Hand.DeclaredSeat, 0);
         break;
     }
-    case 3: {  // the emperor's card handed over
+    case AnnouncedCardHandedOver: {
         const int giver = ViewSeatOfMask(gs, m.AnnouncedMask);
         if (giver != 0) {
             SeatState& seat = gs.Seats[giver];
@@ -137,16 +201,12 @@ void Decisions::OnGuard(const GuardMessage& m) {
     GameState& gs = ctx_.State;
     const Ports& ports = ctx_.Ports;
     switch (m.Form) {
-    case 1:
-        ports.Hand.ShowDecisionButton(4, 0);
-        ports.Hand.ShowDecisionButton(5, 1);
-        OpenDecision(ctx_, 3);
-        break;
-    case 3: ports.Hand.ShowWaitingBanner(kGuardWaiting); break;
-    case 2: {
-        if (m.GuardKind != 1 && m.GuardKind != 2) return;
+    case FormOffer: OfferPair(ctx_, DecisionSecretGuard, DecisionOpenGuard, GuardOffer); break;
+    case FormWaiting: ports.Hand.ShowWaitingBanner(kGuardWaiting); break;
+    case FormResult: {
+        if (m.GuardKind != SecretGuardChosen && m.GuardKind != OpenGuardChosen) return;
         const std::uint32_t serial = gs.Hand.HandSerial;
-        if (m.GuardKind == 1) {
+        if (m.GuardKind == SecretGuardChosen) {
             gs.Hand.NoSecretGuard = false;
             ports.Hand.HideWaitingBanner();
             PlayEventAnimation(ports, kGuardSecret, 1);
@@ -166,64 +226,15 @@ void Decisions::OnGuard(const GuardMessage& m) {
 }
 
 void Decisions::OnRebel(const RebelMessage& m) {
-    GameState& gs = ctx_.State;
-    const Ports& ports = ctx_.Ports;
-    ports.Hand.HideWaitingBanner();
-    switch (m.Form) {
-    case 1:
-        ports.Hand.ShowDecisionButton(6, 0);
-        ports.Hand.ShowDecisionButton(7, 1);
-        OpenDecision(ctx_, 4);
-        break;
-    case 3: ports.Hand.ShowWaitingBanner(kRebelsWaiting); break;
-    case 2: {
-        if (m.Revolt) {
-            const std::uint32_t serial = gs.Hand.HandSerial;
-            PlayEffectSound(ports, "fan.wav");
-            PlayEventAnimation(ports, kRevoltAnimation, 2);
-            if (!HandStillOn(ctx_.State, serial)) return;
-            DoubleStake(ctx_);
-            gs.Hand.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
-            ShowGuardEmblem(ctx_);
-        }
-        for (int i = 0; i < 4; ++i) {
-            if (m.RawRebelMasks[i] == 0) continue;
-            ports.Hand.ShowSign(2 + i, kRebelFlag, ViewSeatOfMask(gs, m.RebelMasks[i]), 0);
-        }
-        break;
-    }
-    default: break;
-    }
+    OnMarkingPhase(ctx_, kRebelPhase, m, [&] {
+        GameState& gs = ctx_.State;
+        gs.Hand.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
+        ShowGuardEmblem(ctx_);
+    });
 }
 
 void Decisions::OnKick(const KickMessage& m) {
-    GameState& gs = ctx_.State;
-    const Ports& ports = ctx_.Ports;
-    ports.Hand.HideWaitingBanner();
-    switch (m.Form) {
-    case 1:
-        ports.Hand.ShowDecisionButton(8, 0);
-        ports.Hand.ShowDecisionButton(9, 1);
-        OpenDecision(ctx_, 5);
-        break;
-    case 3: ports.Hand.ShowWaitingBanner(kKickWaiting); break;
-    case 2: {
-        if (m.Kick) {
-            const std::uint32_t serial = gs.Hand.HandSerial;
-            PlayEffectSound(ports, "ti.wav");
-            PlayEventAnimation(ports, kKickAnimation, 1);
-            if (!HandStillOn(ctx_.State, serial)) return;
-            DoubleStake(ctx_);
-        }
-        for (int i = 0; i < 3; ++i) {
-            if (m.RawKickerMasks[i] == 0) continue;
-            const int view = ViewSeatOfMask(gs, m.KickerMasks[i]);
-            ports.Hand.ShowSign(6 + i, kKickerBoot, view, KickerPlace(view, gs.Hand.EmperorSeat, gs.Hand.GuardSeat));
-        }
-        break;
-    }
-    default: break;
-    }
+    OnMarkingPhase(ctx_, kKickPhase, m, [] {});
 }
 
 }  // namespace qintar

@@ -1,6 +1,7 @@
 #include "session/hand_result.h"
 
 #include "link/utilities.h"
+#include "play/hand.h"
 #include "session/handler_conventions.h"
 
 namespace qintar {
@@ -38,7 +39,12 @@ void HandResult::ShowResult(const HandOverMessage& m) {
 
     const ResultSheet sheet = CloseHand(state_, buffer_, placed_);
     view_.ShowSheet(sheet.Lists, sheet.Names);
-    for (const auto& [view, count] : sheet.ResultCards) view_.LayoutResultCards(view, count);
+    for (const auto& [view, count] : sheet.ResultCards) {
+        if (view < 0 || view >= kViewSeats) continue;
+        const int shown = std::clamp(count, 0, kMaxCards);
+        SortHand(state_.Seats[view], shown);
+        view_.LayoutResultCards(view, shown);
+    }
     for (int v = 0; v < kViewSeats; ++v) {
         view_.AddHeroScore(v, sheet.Grades[v], sheet.Totals[v]);
         if (sheet.Levels[v]) view_.ShowSeatLevel(v, *sheet.Levels[v]);

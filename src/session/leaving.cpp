@@ -1,4 +1,5 @@
 // The table's resets, leaving it, the hand's results and the end of the process.
+#include "session/connection_port.h"
 #include "session/session.h"
 
 #include "protocol/client_commands.h"

@@ -5,6 +5,7 @@
 #include "link/lobby/lobby_link.h"
 #include "link/proxy/proxy_client.h"
 #include "platform/game_socket.h"
+#include "session/connection_port.h"
 #include "session/ports.h"
 
 namespace qintar {

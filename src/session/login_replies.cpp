@@ -37,7 +37,8 @@ void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
         ports.Table.SetStatusLine(1, std::string(kWelcomeText) + kWebHost);
         state.Hand.TurnSeconds = state.View.BossKeyMode ? kHideAllTurnSeconds : m.TurnSeconds;
         state.View.AdvertUrl = m.AdvertUrl;
-        if (!state.View.AdvertUrl.empty()) ports.Advert.ShowAdvert(state.View.AdvertUrl);
+        if (!state.View.AdvertUrl.empty())
+            ports.Advert.ShowAdvert(state.View.AdvertUrl, [&state] { state.View.AdvertFailed = true; });
         return;
     }
 

@@ -5,7 +5,6 @@
 // names a widget: which control shows what is the implementing window's.
 #pragma once
 
-#include "protocol/command.h"
 #include "session/chat_port.h"
 #include "session/hand_view.h"
 #include "session/result_ports.h"
@@ -19,6 +18,9 @@
 namespace qintar {
 
 struct OwnPlay;
+// The connection to the game server (session/connection_port.h, apart: it
+// carries commands, which the windows never see).
+class ConnectionPort;
 class ChatPort;
 
 // The table window: its countdown, its buttons, its status lines and its resets.
@@ -130,18 +132,6 @@ public:
     virtual void ClearSeatVideo(int view) = 0;
     // Every peer slot bound to the account closed.
     virtual void CloseAccountSlots(const std::string& account) = 0;
-};
-
-// The connection to the game server, as leaving the table uses it.
-class ConnectionPort {
-public:
-    virtual ~ConnectionPort() = default;
-    // The game socket is connected (state 7).
-    virtual bool Connected() const = 0;
-    // Writes a command to the socket at once, past the send queue.
-    virtual void WriteNow(const Command& cmd) = 0;
-    // Closes the socket; a SOCKS5 negotiation under way ends without a word.
-    virtual void CancelConnect() = 0;
 };
 
 // Time.

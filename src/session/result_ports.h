@@ -30,7 +30,7 @@ public:
     // The seat's level and coins on the table.
     virtual void ShowSeatLevel(int view, const std::string& title) = 0;
     virtual void ShowSeatCash(int view, const std::string& text) = 0;
-    // The first count cards of a seat sorted into hand order and laid face up.
+    // The first count cards of a seat (sorted into hand order by the session) laid face up.
     virtual void LayoutResultCards(int view, int count) = 0;
     // The sheet centred over the table, topmost and shown.
     virtual void PopUpScore() = 0;

@@ -87,13 +87,14 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     }
 }
 
-// A seated player's portrait and labels, the seat in the result windows, and
-// the seat's video asked for.
+// A seated player's portrait (its index stored in the record for the windows)
+// and labels, the seat in the result windows, and the seat's video asked for.
 void Seating::ShowSeatedPlayer(int view) {
     const GameState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    const PlayerInfo& player = state.Players[view];
-    const int avatar = AvatarIndex(player.AvatarCode);
+    PlayerInfo& player = ctx_.State.Players[view];
+    player.Portrait = AvatarIndex(player.AvatarCode);
+    const int avatar = player.Portrait;
     ports.Seats.ShowPlayer(view, player, avatar);
     ports.Results.ShowSeatInResults(view, player.Nickname, avatar);
     if (view != 0) ports.Video.RequestSeatVideo(view, state.Seats[view].Account);

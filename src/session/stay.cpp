@@ -14,7 +14,6 @@ void ClearPlayerRecord(PlayerInfo& player) {
     kept.VoiceSet = player.VoiceSet;
     kept.VoiceCode = player.VoiceCode;
     kept.VoiceKind = player.VoiceKind;
-    kept.SpareValue5 = player.SpareValue5;
     player = kept;
 }
 

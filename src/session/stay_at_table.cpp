@@ -2,6 +2,7 @@
 // the keep-alive, the reconnect series, the exit windows' choices, the end of
 // a session after an abort, and the table window being minimised or closed.
 #include "protocol/client_commands.h"
+#include "session/connection_port.h"
 #include "session/session.h"
 #include "session/stay.h"
 

@@ -3,6 +3,7 @@
 // are built; tests use recording fakes.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace qintar {
@@ -28,8 +29,9 @@ class AdvertPort {
 public:
     virtual ~AdvertPort() = default;
     // Shows the page at the login reply's address; an empty address leaves
-    // the advertisement as it is.
-    virtual void ShowAdvert(const std::string& url) = 0;
+    // the advertisement as it is. `failed` is told when this navigation fails,
+    // at once or later; a page that loads after a failure stays out of sight.
+    virtual void ShowAdvert(const std::string& url, std::function<void()> failed) = 0;
 };
 
 }  // namespace qintar

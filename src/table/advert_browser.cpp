@@ -23,7 +23,7 @@ bool EngineCanStart() {
 
 }  // namespace
 
-AdvertBrowser::AdvertBrowser(MainForm& form, TableViewState& state, QString modulePath)
+AdvertBrowser::AdvertBrowser(MainForm& form, const TableViewState& state, QString modulePath)
     : form_(form), state_(state), modulePath_(std::move(modulePath)) {}
 
 AdvertBrowser::~AdvertBrowser() = default;
@@ -35,8 +35,9 @@ QString AdvertBrowser::ProgramModulePath() {
 
 QWidget* AdvertBrowser::View() const { return view_ ? view_->Widget() : nullptr; }
 
-void AdvertBrowser::ShowAdvert(const std::string& url) {
+void AdvertBrowser::ShowAdvert(const std::string& url, std::function<void()> failed) {
     if (url.empty()) return;
+    failed_ = std::move(failed);
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
     if (!Loadable(address) || !EngineCanStart() || !MakeView()) {
         NavigateError();
@@ -88,7 +89,7 @@ void AdvertBrowser::DocumentComplete() {
 
 void AdvertBrowser::NavigateError() {
     form_.WebBrowser1->hide();
-    state_.AdvertFailed = true;
+    if (failed_) failed_();
     emit Failed();
 }
 

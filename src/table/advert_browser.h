@@ -15,6 +15,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -27,15 +28,17 @@ class AdvertBrowser final : public QObject, public AdvertPort {
     Q_OBJECT
 public:
     // modulePath: the web engine's module, the program's own (ProgramModulePath) or, in tests, the one built.
-    AdvertBrowser(MainForm& form, TableViewState& state, QString modulePath);
+    AdvertBrowser(MainForm& form, const TableViewState& state, QString modulePath);
     ~AdvertBrowser() override;
 
     // The module in the program's folder.
     static QString ProgramModulePath();
 
     // AdvertPort: navigates and makes the browser visible. An address the
-    // browser may not load, or no module to load it with, counts as a failed navigation.
-    void ShowAdvert(const std::string& url) override;
+    // browser may not load, or no module to load it with, counts as a failed
+    // navigation. A failure is told to the last `failed` given; the session
+    // records it, and a page that loads afterwards is not placed.
+    void ShowAdvert(const std::string& url, std::function<void()> failed) override;
 
     // An address the browser may load: http or https with a host.
     static bool Loadable(const QUrl& url) { return AdvertAddressLoadable(url); }
@@ -71,7 +74,8 @@ private:
     void OnRendererGone();
 
     MainForm& form_;
-    TableViewState& state_;
+    const TableViewState& state_;
+    std::function<void()> failed_;
     QString modulePath_;
     bool moduleTried_ = false;
     AdvertModule* module_ = nullptr;  // the module's own object; the module stays loaded

@@ -1,7 +1,5 @@
 #include "table/hero_window.h"
 
-#include "desktop/window_effects.h"
-#include "table/window_chrome.h"
 #include "table/window_style.h"
 
 #include <QScrollBar>
@@ -11,18 +9,26 @@ namespace qintar {
 namespace {
 constexpr std::array<int, 5> kGradeLeft = {1800, 3570, 5400, 7200, 9015};
 constexpr std::array<int, 5> kGradeWidth = {1695, 1725, 1725, 1770, 1665};
-constexpr std::array<int, 5> kIdLeft = {2520, 4320, 6120, 7920, 9720};
-constexpr std::array<int, 5> kTouLeft = {1800, 3600, 5400, 7200, 9000};
 constexpr std::array<int, 5> kTotalLeft = {1920, 3600, 5400, 7200, 9000};
 constexpr std::array<int, 5> kTotalWidth = {1455, 1695, 1695, 1695, 1695};
+
+constexpr ResultWindowDesign kHeroDesign = {
+    .Name = "Hero",
+    .Title = "英雄榜",
+    .Width = 10740,
+    .Height = 6795,
+    .Background = "hero_bg",
+    .TouLeft = {1800, 3600, 5400, 7200, 9000},
+    .TouTop = 360,
+    .TouWidth = 615,
+    .IdLeft = {2520, 4320, 6120, 7920, 9720},
+    .IdTop = 480,
+    .IdName = "HeroID",
+    .CloseLeft = 10200,
+};
 }  // namespace
 
-HeroWindow::HeroWindow(QWidget* table, double scale) : QWidget(table, SideWindowFlags()), table_(table), scale_(scale) {
-    setObjectName(QStringLiteral("Hero"));
-    setWindowTitle(QStringLiteral("英雄榜"));
-    setFixedSize(Twips(10740, scale_), Twips(6795, scale_));
-    SetWindowAlpha(this, kWindowOpacity);
-
+HeroWindow::HeroWindow(QWidget* table, double scale) : SeatResultWindow(table, scale, kHeroDesign) {
     const QColor back = Bgr(0x0080C0FF);
     const QFont listFont = WindowFont("宋体", 10.5 * scale_, true);
     const QFont headFont = WindowFont("宋体", 10.5 * scale_, true);
@@ -49,12 +55,6 @@ HeroWindow::HeroWindow(QWidget* table, double scale) : QWidget(table, SideWindow
     Label1 = MakeWindowLabel(this, TwipsRect(480, 480, 0, 0, scale_).topLeft(), headFont, headColour,
                              QStringLiteral("局 数"));
     for (int v = 0; v < 5; ++v) {
-        ID[v] = MakeWindowLabel(this, TwipsRect(kIdLeft[v], 480, 0, 0, scale_).topLeft(), headFont, headColour,
-                                QStringLiteral("玩家%1").arg(v));
-        ID[v]->setObjectName(QStringLiteral("HeroID_%1").arg(v));
-        Tou[v] = new ImageControl(this);
-        Tou[v]->SetStretch(true);
-        Tou[v]->setGeometry(TwipsRect(kTouLeft[v], 360, 615, 615, scale_));
         sunScore[v] = new QLabel(this);
         sunScore[v]->setTextFormat(Qt::PlainText);
         sunScore[v]->setAttribute(Qt::WA_TranslucentBackground);
@@ -70,21 +70,17 @@ HeroWindow::HeroWindow(QWidget* table, double scale) : QWidget(table, SideWindow
     SetForeground(Label2, Bgr(0x000000FF));
     Label2->setText(QStringLiteral("输赢总分："));
     Label2->setGeometry(TwipsRect(240, 6120, 1455, 375, scale_));
-    Image1 = MakeClosePictures(this, 10200, scale_);
-    CentreOnTable();
+    FinishSetUp();
 }
 
 void HeroWindow::Clear() {
     Num->clear();
     for (int v = 0; v < 5; ++v) {
         Grade[v]->clear();
-        ID[v]->clear();
         sunScore[v]->clear();
-        Tou[v]->ClearPicture();
     }
+    ClearSeats();
 }
-
-void HeroWindow::CentreOnTable() { CentreOver(this, table_); }
 
 void HeroWindow::Follow(QListWidget* to, const QListWidget* from) {
     const int row = from->currentRow();
@@ -122,10 +118,6 @@ void HeroWindow::NumDoubleClicked() { OpenSelected(Num); }
 
 void HeroWindow::GradeDoubleClicked(int k) {
     if (k >= 0 && k < 5) OpenSelected(Grade[k]);
-}
-
-void HeroWindow::paintEvent(QPaintEvent*) {
-    PaintDesignBackground(this, scale_ < 1.0 ? QStringLiteral("hero_bg_small") : QStringLiteral("hero_bg"));
 }
 
 }  // namespace qintar

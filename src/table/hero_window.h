@@ -3,7 +3,7 @@
 // list is clicked; a double click opens that game's sheet in `Score`.
 #pragma once
 
-#include "table/image_control.h"
+#include "table/seat_result_window.h"
 
 #include <QListWidget>
 #include <QWidget>
@@ -13,7 +13,7 @@
 
 namespace qintar {
 
-class HeroWindow : public QWidget {
+class HeroWindow : public SeatResultWindow {
     Q_OBJECT
 public:
     // table: the table window, which the table of hands stays in front of;
@@ -25,7 +25,6 @@ public:
 
     // Lists, names, portraits and totals emptied.
     void Clear();
-    void CentreOnTable();
 
     // The list clicks, as the toolkit raises them.
     void NumClicked();
@@ -37,21 +36,13 @@ public:
     std::array<QListWidget*, 5> Grade{};
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    std::array<QLabel*, 5> ID{};
-    std::array<ImageControl*, 5> Tou{};
     std::array<QLabel*, 5> sunScore{};
-    std::array<ImageControl*, 2> Image1{};
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     // `to` takes the selected line and the top line of `from`.
     static void Follow(QListWidget* to, const QListWidget* from);
     void OpenSelected(const QListWidget* list);
 
-    QWidget* table_;
-    double scale_;
     std::function<void(int)> openGame_;
     bool following_ = false;
 };

@@ -15,7 +15,7 @@ namespace qintar {
 class HoverPictures {
 public:
     // `hideCard` hides the player card when it is shown.
-    HoverPictures(MainForm& form, TableViewState& state, std::function<void()> hideCard);
+    HoverPictures(MainForm& form, const TableViewState& state, std::function<void()> hideCard);
 
     void EnterBar(int button);
     void EnterPlay(int button);
@@ -25,7 +25,7 @@ public:
     void OverBottomStrip();
 
     // The hover flags of the decision buttons (those of the bar and the play
-    // buttons live in the game state).
+    // buttons live in the form: its first pass clears them).
     const std::array<bool, 10>& DecisionHover() const { return decisionHover_; }
 
 private:
@@ -35,7 +35,8 @@ private:
     void ResetBarAndPlay();
 
     MainForm& form_;
-    TableViewState& state_;
+    const TableViewState& state_;
+    HoverFlags& flags_;
     std::function<void()> hideCard_;
     std::array<bool, 10> decisionHover_{};
 };

@@ -5,6 +5,7 @@
 #include "desktop/design_fonts.h"
 #include "table/design_picture.h"
 #include "table/line_rows.h"
+#include "table/pane_bar.h"
 
 #include <QFont>
 #include <QIcon>
@@ -227,7 +228,6 @@ void MainForm::BuildControls() {
     Lbchat->setCursor(Qt::PointingHandCursor);
 
     // Windowed controls: above the pictures and labels.
-    const std::array<int, 13> imCmdIds = {863, 851, 852, 853, 850, 851, 852, 858};
     const std::array<LayoutRect, 20> imCmdAt = ImCmdDesign();
     for (int b = 0; b < 5; ++b) {
         PicLocal[b] = MakeImage(table, true, b == 0 ? QSize(87, 17) : QSize(b == 2 || b == 3 ? 145 : 126, 17), false);
@@ -239,7 +239,7 @@ void MainForm::BuildControls() {
             const int i = 4 * b + j;
             ImCmd[i] = MakeImage(PicLocal[b], false, {16, 14});
             ImCmd[i]->setCursor(Qt::PointingHandCursor);
-            ImCmd[i]->LoadPicture(imCmdIds[b == 0 ? j : 4 + j]);
+            ImCmd[i]->LoadPicture(PaneBar::NormalPicture(i));
         }
     }
     for (int k = 1; k <= 4; ++k) {
@@ -470,7 +470,7 @@ void MainForm::InitTableLayout() {
     // Button bar: no button under the pointer, the normal picture of each.
     for (int i = 0; i < 9; ++i) {
         AnNiu[i]->show();
-        state_.AnNiuHover[i] = false;
+        hover_.Bar[i] = false;
         LoadPictureOf(AnNiu[i], resIds_.AnNiuResIds[AnNiuPictureIndex(i)]);
     }
 
@@ -539,7 +539,7 @@ void MainForm::InitPlayLayout() {
 
     // Play buttons.
     for (int i = 0; i < 6; ++i) {
-        state_.OperationHover[i] = false;
+        hover_.Play[i] = false;
         LoadPictureOf(Operation[i], resIds_.OperationResIds[OperationPictureIndex(i)]);
         Operation[i]->setEnabled(false);
         Operation[i]->hide();

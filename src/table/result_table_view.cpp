@@ -1,9 +1,7 @@
 #include "table/result_table_view.h"
 
 #include "desktop/window_effects.h"
-#include "play/hand.h"
 #include "play/layout.h"
-#include "protocol/server_messages.h"
 
 #include <QDesktopServices>
 
@@ -35,7 +33,7 @@ QUrl RulesPageUrl(const QString& host) {
     return url;
 }
 
-ResultTableView::ResultTableView(MainForm& form, GameState& state)
+ResultTableView::ResultTableView(MainForm& form, const GameState& state)
     : form_(form), state_(state), openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 
 ResultTableView::~ResultTableView() = default;
@@ -105,9 +103,8 @@ void ResultTableView::ShowSeatCash(int view, const std::string& text) {
 
 void ResultTableView::LayoutResultCards(int view, int count) {
     if (view < 0 || view >= kViewSeats) return;
-    SeatState& seat = state_.Seats[view];
+    const SeatState& seat = state_.Seats[view];
     count = std::clamp(count, 0, kMaxCards);
-    SortHand(seat, count);
     if (view == 0) return;
     const double sx = state_.View.ScreenScaleX;
     const double sy = state_.View.ScreenScaleY;
@@ -166,7 +163,7 @@ void ResultTableView::ClearResults() {
 void ResultTableView::ShowSeatPlayer(int view) {
     if (view < 0 || view >= kViewSeats) return;
     const PlayerInfo& player = state_.Players[view];
-    ShowSeat(view, player.Nickname, AvatarIndex(player.AvatarCode));
+    ShowSeat(view, player.Nickname, player.Portrait);
 }
 
 void ResultTableView::ShowSeat(int view, const std::string& nickname, int avatarIndex) {

@@ -31,7 +31,7 @@ QUrl RulesPageUrl(const QString& host);
 
 class ResultTableView final : public ResultWindows, public GameHistory, public BarWindows, public PaneCard {
 public:
-    ResultTableView(MainForm& form, GameState& state);
+    ResultTableView(MainForm& form, const GameState& state);
     ~ResultTableView() override;
 
     // ResultWindows.
@@ -100,7 +100,7 @@ private:
     void ShowSeat(int view, const std::string& nickname, int avatarIndex);
 
     MainForm& form_;
-    GameState& state_;
+    const GameState& state_;
     GameHistoryFile history_;
     bool historyFailureTold_ = false;
     std::set<std::string> historyFailuresTold_;  // the kinds of failure written to standard error

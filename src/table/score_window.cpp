@@ -1,7 +1,5 @@
 #include "table/score_window.h"
 
-#include "desktop/window_effects.h"
-#include "table/window_chrome.h"
 #include "table/window_style.h"
 
 #include <QMouseEvent>
@@ -14,17 +12,24 @@ constexpr std::array<int, 5> kColumnLeft = {105, 2115, 4140, 6120, 8160};
 constexpr std::array<int, 5> kColumnWidth = {1920, 1920, 1920, 1950, 1905};
 constexpr std::array<int, 5> kSummaryLeft = {120, 2115, 4200, 6120, 8190};
 constexpr std::array<int, 5> kSummaryWidth = {1920, 1920, 1875, 1950, 1905};
-constexpr std::array<int, 5> kTouLeft = {120, 2160, 4200, 6240, 8280};
-constexpr std::array<int, 5> kIdLeft = {960, 3000, 5040, 7200, 9120};
+
+constexpr ResultWindowDesign kScoreDesign = {
+    .Name = "Score",
+    .Title = "战绩板",
+    .Width = 10185,
+    .Height = 7185,
+    .Background = "score_bg",
+    .TouLeft = {120, 2160, 4200, 6240, 8280},
+    .TouTop = 480,
+    .TouWidth = 675,
+    .IdLeft = {960, 3000, 5040, 7200, 9120},
+    .IdTop = 600,
+    .IdName = "ID",
+    .CloseLeft = 9600,
+};
 }  // namespace
 
-ScoreWindow::ScoreWindow(QWidget* table, double scale)
-    : QWidget(table, SideWindowFlags()), table_(table), scale_(scale) {
-    setObjectName(QStringLiteral("Score"));
-    setWindowTitle(QStringLiteral("战绩板"));
-    setFixedSize(Twips(10185, scale_), Twips(7185, scale_));
-    SetWindowAlpha(this, kWindowOpacity);
-
+ScoreWindow::ScoreWindow(QWidget* table, double scale) : SeatResultWindow(table, scale, kScoreDesign) {
     const QColor back = Bgr(0x0080C0FF);
     const QFont listFont = WindowFont("宋体", 9 * scale_, true);
     for (int v = 0; v < 5; ++v) {
@@ -35,17 +40,7 @@ ScoreWindow::ScoreWindow(QWidget* table, double scale)
         State[v + 5]->setObjectName(QStringLiteral("State_%1").arg(v + 5));
         State[v + 5]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    for (int v = 0; v < 5; ++v) {
-        Tou[v] = new ImageControl(this);
-        Tou[v]->SetStretch(true);
-        Tou[v]->setGeometry(TwipsRect(kTouLeft[v], 480, 675, 615, scale_));
-        ID[v] =
-            MakeWindowLabel(this, TwipsRect(kIdLeft[v], 600, 0, 0, scale_).topLeft(),
-                            WindowFont("宋体", 10.5 * scale_, true), Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v));
-        ID[v]->setObjectName(QStringLiteral("ID_%1").arg(v));
-    }
-    Image1 = MakeClosePictures(this, 9600, scale_);
-    CentreOnTable();
+    FinishSetUp();
 }
 
 void ScoreWindow::SetLists(const std::array<std::vector<std::string>, 10>& lists) {
@@ -72,17 +67,8 @@ void ScoreWindow::SetNameColour(int view, const QColor& colour) {
 
 void ScoreWindow::Clear() {
     for (QListWidget* list : State) list->clear();
-    for (int v = 0; v < 5; ++v) {
-        ID[v]->clear();
-        SetForeground(ID[v], kNameYellow);
-        Tou[v]->ClearPicture();
-    }
-}
-
-void ScoreWindow::CentreOnTable() { CentreOver(this, table_); }
-
-void ScoreWindow::paintEvent(QPaintEvent*) {
-    PaintDesignBackground(this, scale_ < 1.0 ? QStringLiteral("score_bg_small") : QStringLiteral("score_bg"));
+    ClearSeats();
+    for (QLabel* name : ID) SetForeground(name, kNameYellow);
 }
 
 void ScoreWindow::mousePressEvent(QMouseEvent* event) {

@@ -3,7 +3,7 @@
 // on its background picture, dragged by its surface with the left button.
 #pragma once
 
-#include "table/image_control.h"
+#include "table/seat_result_window.h"
 
 #include <QListWidget>
 #include <QWidget>
@@ -18,7 +18,7 @@ inline const QColor kNameYellow(255, 255, 0);  // &HFFFF
 inline const QColor kNameRed(255, 0, 0);       // &HFF
 inline const QColor kNameGreen(0, 255, 0);     // &HFF00
 
-class ScoreWindow : public QWidget {
+class ScoreWindow : public SeatResultWindow {
     Q_OBJECT
 public:
     // table: the table window, which the sheet stays in front of; scale: the
@@ -32,21 +32,11 @@ public:
     void SetNameColour(int view, const QColor& colour);
     // Every list emptied, the names blanked and yellow, the portraits cleared.
     void Clear();
-    // Centred over the table window.
-    void CentreOnTable();
 
     std::array<QListWidget*, 10> State{};
-    std::array<ImageControl*, 5> Tou{};
-    std::array<QLabel*, 5> ID{};
-    std::array<ImageControl*, 2> Image1{};
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    QWidget* table_;
-    double scale_;
 };
 
 }  // namespace qintar

@@ -14,6 +14,7 @@ void TableSecondaryWindows::HideAllSecondary(HideAllKey key) {
     const bool close = key == HideAllKey::TablePicture;
     if (close) {
         results_.ClosePlayerCard();
+        chat_.HotKeys().Break();  // as any key but Alt and C on the table
     } else {
         results_.HidePlayerCard();
     }

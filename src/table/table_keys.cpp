@@ -27,8 +27,8 @@ int GameKeyCode(const QKeyEvent& event) {
     }
 }
 
-TableKeys::TableKeys(QWidget& window, TableViewState& state, TableActions& actions, KeyedWindows& windows)
-    : window_(window), state_(state), actions_(actions), windows_(windows) {}
+TableKeys::TableKeys(QWidget& window, AltThenC& hotKeys, TableActions& actions, KeyedWindows& windows)
+    : window_(window), hotKeys_(hotKeys), actions_(actions), windows_(windows) {}
 
 void TableKeys::Pic1KeyDown(int keyCode) {
     if (keyCode == kKeyEscape) {
@@ -36,16 +36,10 @@ void TableKeys::Pic1KeyDown(int keyCode) {
         return;  // Esc neither completes nor breaks Alt and C
     }
     if (keyCode == kKeyF1) actions_.HideAll();
-    auto& flags = state_.HotKeyFlags;
-    if (keyCode == kKeyAlt) {
-        flags[0] = 1;
-    } else if (keyCode == kKeyC) {
-        flags[1] = 1;
-    } else {
-        flags = {0, 0};
-    }
-    if (flags[0] == 1 && flags[1] == 1) {
-        flags = {0, 0};
+    const AltThenC::Key key = keyCode == kKeyAlt ? AltThenC::Key::Alt
+                              : keyCode == kKeyC ? AltThenC::Key::C
+                                                 : AltThenC::Key::Other;
+    if (hotKeys_.Press(key)) {
         // Screen coordinates from the window's size alone, as the game always placed it.
         windows_.ShowChatHistory(
             QPoint(int(std::lround(0.3 * window_.width())), int(std::lround(0.66 * window_.height()))));

@@ -7,6 +7,7 @@
 
 #include "core/game_state.h"
 #include "session/ports.h"
+#include "table/hot_keys.h"
 
 #include <QObject>
 #include <QPoint>
@@ -35,7 +36,8 @@ public:
 
 class TableKeys final : public QObject {
 public:
-    TableKeys(QWidget& window, TableViewState& state, TableActions& actions, KeyedWindows& windows);
+    // hotKeys: the Alt-then-C pair the chat history shares (TableChat::HotKeys).
+    TableKeys(QWidget& window, AltThenC& hotKeys, TableActions& actions, KeyedWindows& windows);
 
     // `MainForm.pic1.KeyDown` and `MainForm.Chat.KeyDown`.
     void Pic1KeyDown(int keyCode);
@@ -49,7 +51,7 @@ protected:
 
 private:
     QWidget& window_;
-    TableViewState& state_;
+    AltThenC& hotKeys_;
     TableActions& actions_;
     KeyedWindows& windows_;
     QWidget* pic1_ = nullptr;

@@ -6,9 +6,9 @@
 
 namespace qintar {
 
-bool TableSound::SoundDeviceOn() const { return qintar::SoundDeviceOn; }
+bool TableSound::SoundDeviceOn() const { return switches_.SoundDeviceOn; }
 
-bool TableSound::SoundOn() const { return qintar::SoundOn; }
+bool TableSound::SoundOn() const { return switches_.SoundOn; }
 
 void TableSound::PlayWave(const std::string& path, bool looping) {
     const QString full = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromStdString(path);

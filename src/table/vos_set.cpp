@@ -28,21 +28,21 @@ const char* const kLabels[VosSet::kRows] = {"vosset_label_music", "vosset_label_
 
 bool ServiceSoundSwitches::Get(int row) const {
     switch (row) {
-    case 0: return MusicOn;
-    case 1: return SoundOn;
-    case 2: return SoundDeviceOn;
+    case 0: return switches_.MusicOn;
+    case 1: return switches_.SoundOn;
+    case 2: return switches_.SoundDeviceOn;
     default: return false;
     }
 }
 
 void ServiceSoundSwitches::Set(int row, bool on) {
-    if (row == 0) MusicOn = on;
-    if (row == 1) SoundOn = on;
-    if (row == 2) SoundDeviceOn = on;
+    if (row == 0) switches_.MusicOn = on;
+    if (row == 1) switches_.SoundOn = on;
+    if (row == 2) switches_.SoundDeviceOn = on;
 }
 
 void ServiceSoundSwitches::StartMusic() {
-    PlayWave(SoundFiles[1], 1);
+    PlayWave(MusicLoopFile, 1);
     SetWaveVolume(3000);
 }
 

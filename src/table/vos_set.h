@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/game_state.h"
+#include "services/sound.h"
 #include "table/design_window.h"
 #include "table/image_control.h"
 
@@ -25,13 +26,17 @@ public:
     virtual void StopWave() = 0;
 };
 
-// The switches of the sound service.
+// The program's sound switches, with the sound service's background loop.
 class ServiceSoundSwitches final : public SoundSwitches {
 public:
+    explicit ServiceSoundSwitches(SoundSwitchState& switches) : switches_(switches) {}
     bool Get(int row) const override;
     void Set(int row, bool on) override;
     void StartMusic() override;
     void StopWave() override;
+
+private:
+    SoundSwitchState& switches_;
 };
 
 class VosSet final : public DesignWindow {

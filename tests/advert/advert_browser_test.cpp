@@ -40,10 +40,15 @@ protected:
     bool Navigate(const std::string& url) {
         QSignalSpy done(&browser, &AdvertBrowser::Completed);
         QSignalSpy failed(&browser, &AdvertBrowser::Failed);
-        browser.ShowAdvert(url);
+        Show(url);
         for (int i = 0; i < 300 && done.isEmpty() && failed.isEmpty(); ++i) done.wait(50);
         return !done.isEmpty() && failed.isEmpty();
     }
+    // Shows an address as the session does, which records a failure in the state.
+    static std::function<void()> Recorder(GameState& s) {
+        return [&s] { s.View.AdvertFailed = true; };
+    }
+    void Show(const std::string& url) { browser.ShowAdvert(url, Recorder(state)); }
     QRect BirdPlace() const { return QRect(form.Bird->geometry().topLeft() + QPoint(2, 2), form.Bird->size()); }
 
     GameState state;
@@ -54,7 +59,7 @@ protected:
 
 TEST_F(Advert, APageThatLoadsShowsInItsPlaceInFront) {
     EXPECT_EQ(browser.View(), nullptr);  // no engine before an address
-    browser.ShowAdvert("");
+    Show("");
     EXPECT_EQ(browser.View(), nullptr);
     EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form));
 
@@ -76,7 +81,7 @@ TEST_F(Advert, AFailedPageHidesTheBrowserAndLaterPagesDoNotBringItBack) {
     // A later login reply's navigation shows it while it loads; the loaded page no longer places it.
     form.WebBrowser1->move(0, 0);
     QSignalSpy done(&browser, &AdvertBrowser::Completed);
-    browser.ShowAdvert(server.Url("/ad").toStdString());
+    Show(server.Url("/ad").toStdString());
     EXPECT_TRUE(form.WebBrowser1->isVisibleTo(&form));
     ASSERT_TRUE(done.wait(15000));
     EXPECT_EQ(form.WebBrowser1->pos(), QPoint(0, 0));
@@ -93,7 +98,7 @@ TEST_F(Advert, UnreachableServersAndOutsideNamesFail) {
         MainForm f(s.View);
         AdvertBrowser b(f, s.View, QStringLiteral(QINTAR_ADVERT_MODULE));
         QSignalSpy failed(&b, &AdvertBrowser::Failed);
-        b.ShowAdvert(url);
+        b.ShowAdvert(url, Recorder(s));
         EXPECT_TRUE(failed.wait(15000)) << url;
         EXPECT_FALSE(f.WebBrowser1->isVisibleTo(&f)) << url;
     }
@@ -103,7 +108,7 @@ TEST_F(Advert, OtherSchemesAndMalformedAddressesAreNotNavigated) {
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://127.0.0.1/ad", "data:text/html,ad",
                             "http//127.0.0.1/ad", "http://", "http://user:secret@127.0.0.1/ad", "about:blank"}) {
         state.View.AdvertFailed = false;
-        browser.ShowAdvert(url);
+        Show(url);
         EXPECT_TRUE(state.View.AdvertFailed) << url;
         EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form)) << url;
     }
@@ -115,7 +120,7 @@ TEST_F(Advert, AsRootWithTheSandboxOnTheEngineIsNeverStarted) {
     if (geteuid() != 0) GTEST_SKIP() << "only root's engine cannot start";
     const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    browser.ShowAdvert(server.Url("/ad").toStdString());
+    Show(server.Url("/ad").toStdString());
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     EXPECT_EQ(browser.View(), nullptr);
     EXPECT_TRUE(state.View.AdvertFailed);
@@ -162,12 +167,12 @@ TEST_F(Advert, WithoutAUsableModuleNoPageShowsAndTheTableGoesOn) {
         MainForm f(s.View);
         AdvertBrowser b(f, s.View, path);
         QSignalSpy failed(&b, &AdvertBrowser::Failed);
-        b.ShowAdvert(server.Url("/ad").toStdString());
+        b.ShowAdvert(server.Url("/ad").toStdString(), Recorder(s));
         EXPECT_EQ(failed.size(), 1) << path.toStdString();
         EXPECT_TRUE(s.View.AdvertFailed) << path.toStdString();
         EXPECT_EQ(b.View(), nullptr) << path.toStdString();
         EXPECT_FALSE(f.WebBrowser1->isVisibleTo(&f)) << path.toStdString();
-        b.ShowAdvert(server.Url("/ad").toStdString());  // a later address: still no page, no crash
+        b.ShowAdvert(server.Url("/ad").toStdString(), Recorder(s));  // a later address: still no page, no crash
         EXPECT_EQ(failed.size(), 2) << path.toStdString();
     }
     EXPECT_TRUE(server.asked.isEmpty());

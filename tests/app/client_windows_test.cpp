@@ -2,10 +2,10 @@
 // through ProcessCommand and the player's mouse and keys as real events, and
 // what is checked is the real window the player would see.
 #include "app/client.h"
+#include "core/gbk.h"
 #include "link/startup/command_line.h"
 #include "platform/endpoints/runtime_folder.h"
 #include "platform/endpoints/window_endpoint.h"
-#include "protocol/gbk.h"
 #include "services/sound.h"
 #include "support/hand_commands.h"
 #include "support/process_helpers.h"
@@ -363,9 +363,20 @@ TEST(ClientWindows, AltThenCPutsTheHistoryAtItsScreenPoint) {
     EXPECT_TRUE(t.Talk()->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
+TEST(ClientWindows, TheTablesHideAllBreaksAPendingAltButTheChatBoxsDoesNot) {
+    Table t;
+    t.OpenLobby();
+    AltThenC& keys = t.client.Chat().HotKeys();
+    t.Key(t.client.Form().pic1, Qt::Key_Alt);
+    t.client.GetSession().HideAllFromChatBox();
+    EXPECT_TRUE(keys.Pending());
+    t.client.GetSession().HideAll();  // as the main loop after too many timed-out turns
+    EXPECT_FALSE(keys.Pending());
+    EXPECT_EQ(t.ends, 0);
+}
+
 TEST(ClientWindows, AnotherSeatsPlaySoundsAndAGuardCardShowsItsCountAfterTheAnimation) {
     Table t;
-    SoundOn = true;
     MainForm& form = t.client.Form();
     t.Send(Deal(DealtHand()));
     form.TimerJiePai->stop();

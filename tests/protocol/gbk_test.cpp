@@ -1,4 +1,4 @@
-#include "protocol/gbk.h"
+#include "core/gbk.h"
 
 #include <gtest/gtest.h>
 

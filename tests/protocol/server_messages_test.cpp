@@ -222,23 +222,23 @@ const std::vector<Row<RebelMessage>> kRebelRows = {
      {{8, {1}}, {10, {0x02}}, {12, {2}}, {168, {0x01, 0, 0x08, 0x10}}},
      [](const RebelMessage& m) {
          EXPECT_EQ(m.Form, 2);
-         EXPECT_TRUE(m.Revolt);
+         EXPECT_TRUE(m.Doubled);
          EXPECT_EQ(m.GuardMask, 0x02);
-         EXPECT_EQ(m.RebelMasks, (std::array<std::uint8_t, 4>{0x01, 0, 0x08, 0x10}));
-         EXPECT_EQ(m.RawRebelMasks, m.RebelMasks);
+         EXPECT_EQ(m.Marked, (std::array<std::uint8_t, 4>{0x01, 0, 0x08, 0x10}));
+         EXPECT_EQ(m.RawMarked, m.Marked);
      }},
-    {"RevoltByteOtherThanOne", {{8, {2}}, {12, {2}}}, [](const RebelMessage& m) { EXPECT_FALSE(m.Revolt); }},
+    {"RevoltByteOtherThanOne", {{8, {2}}, {12, {2}}}, [](const RebelMessage& m) { EXPECT_FALSE(m.Doubled); }},
     {"HighBitEntryStaysAnEntry",
      {{12, {2}}, {168, {0, 0x20, 0, 0}}},
      [](const RebelMessage& m) {
-         EXPECT_EQ(m.RebelMasks[1], 0);
-         EXPECT_EQ(m.RawRebelMasks[1], 0x20);
+         EXPECT_EQ(m.Marked[1], 0);
+         EXPECT_EQ(m.RawMarked[1], 0x20);
      }},
     {"MasksAtFF",
      {{10, {0xFF}}, {168, Repeat(4, 0xFF)}},
      [](const RebelMessage& m) {
          EXPECT_EQ(m.GuardMask, 0x1F);
-         EXPECT_EQ(m.RebelMasks, (std::array<std::uint8_t, 4>{0x1F, 0x1F, 0x1F, 0x1F}));
+         EXPECT_EQ(m.Marked, (std::array<std::uint8_t, 4>{0x1F, 0x1F, 0x1F, 0x1F}));
      }},
     {"FormOutOfRangeAsSent", {{12, {4}}}, [](const RebelMessage& m) { EXPECT_EQ(m.Form, 4); }},
 };
@@ -251,15 +251,15 @@ const std::vector<Row<KickMessage>> kKickRows = {
      {{11, {1, 2}}, {168, {0x01, 0, 0x04, 0x08}}},
      [](const KickMessage& m) {
          EXPECT_EQ(m.Form, 2);
-         EXPECT_TRUE(m.Kick);
-         EXPECT_EQ(m.KickerMasks, (std::array<std::uint8_t, 3>{0x01, 0, 0x04}));  // [171] is no kicker
+         EXPECT_TRUE(m.Doubled);
+         EXPECT_EQ(m.Marked, (std::array<std::uint8_t, 3>{0x01, 0, 0x04}));  // [171] is no kicker
      }},
-    {"KickByteOtherThanOne", {{11, {0xFF, 2}}}, [](const KickMessage& m) { EXPECT_FALSE(m.Kick); }},
+    {"KickByteOtherThanOne", {{11, {0xFF, 2}}}, [](const KickMessage& m) { EXPECT_FALSE(m.Doubled); }},
     {"HighBitEntryStaysAnEntry",
      {{168, {0x41, 0, 0x40}}},
      [](const KickMessage& m) {
-         EXPECT_EQ(m.KickerMasks, (std::array<std::uint8_t, 3>{0x01, 0, 0}));
-         EXPECT_EQ(m.RawKickerMasks, (std::array<std::uint8_t, 3>{0x41, 0, 0x40}));
+         EXPECT_EQ(m.Marked, (std::array<std::uint8_t, 3>{0x01, 0, 0}));
+         EXPECT_EQ(m.RawMarked, (std::array<std::uint8_t, 3>{0x41, 0, 0x40}));
      }},
     {"WaitingBanner", {{12, {3}}}, [](const KickMessage& m) { EXPECT_EQ(m.Form, 3); }},
 };
@@ -599,11 +599,7 @@ const std::vector<Row<PlayerJoinedMessage>> kPlayerJoinedRows = {
          EXPECT_EQ(p.Points, 7);
          EXPECT_EQ(p.Credit, 8);
          EXPECT_EQ(p.Coins, 20000);
-         EXPECT_EQ(p.SpareValue1, 9);
          EXPECT_EQ(p.LevelTitle, "\xE7\xAC\xAC\xE4\xB8\x80\xE7\xBA\xA7");
-         EXPECT_EQ(p.SpareValue2, 10);
-         EXPECT_EQ(p.SpareValue3, 11);
-         EXPECT_EQ(p.SpareValue4, 12);
          EXPECT_EQ(p.Logins, 1);
          EXPECT_EQ(p.Drops, 256);
          EXPECT_EQ(p.Wins, 3);
@@ -615,7 +611,6 @@ const std::vector<Row<PlayerJoinedMessage>> kPlayerJoinedRows = {
          EXPECT_EQ(p.VoiceSet, "27");
          EXPECT_EQ(p.VoiceCode, "30");
          EXPECT_EQ(p.VoiceKind, 0);
-         EXPECT_EQ(p.SpareValue5, 8);  // its low byte is the joiner's mask
          EXPECT_EQ(m.JoinerMask, 0x08);
      }},
     {"NicknameOf32LettersDoesNotTakeTheAvatar",

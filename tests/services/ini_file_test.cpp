@@ -48,8 +48,8 @@ TEST_P(IniReadTest, ReadsLikeTheProfileFunctions) {
     WriteRaw(c.file);
     EXPECT_EQ(Ini().GetIniKey(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.expected);
     // The whole section read at once from the text gives what a read of the one key gives.
-    const std::string section = ToGbk(QString::fromUtf8(c.section));
-    const std::string key = ToGbk(QString::fromUtf8(c.key));
+    const std::string section = ToSystemCodePage(QString::fromUtf8(c.section));
+    const std::string key = ToSystemCodePage(QString::fromUtf8(c.key));
     const auto entries = profile::SectionEntries(c.file, section);
     const std::string* value = entries ? profile::FindEntry(*entries, key) : nullptr;
     EXPECT_EQ(value != nullptr ? std::optional<std::string>(*value) : std::nullopt,
@@ -240,16 +240,16 @@ TEST_F(IniFileTest, PhraseFileShape) {
     EXPECT_EQ(ini.GetIniKey("Phrase2", "2"), "");
 }
 
-TEST(GbkTest, RoundTripAndUnmappable) {
-    EXPECT_EQ(ToGbk(QString::fromUtf8("玩家a")),
+TEST(SystemCodePage, RoundTripAndUnmappable) {
+    EXPECT_EQ(ToSystemCodePage(QString::fromUtf8("玩家a")),
               "\xCD\xE6\xBC\xD2"
               "a");
-    EXPECT_EQ(FromGbk("\xCD\xE6\xBC\xD2"
-                      "a"),
+    EXPECT_EQ(FromSystemCodePage("\xCD\xE6\xBC\xD2"
+                                 "a"),
               QString::fromUtf8("玩家a"));
-    EXPECT_EQ(ToGbk(QString::fromUtf8("a😀b")), "a?b");
-    EXPECT_EQ(FromGbk("a\xFF"
-                      "b"),
+    EXPECT_EQ(ToSystemCodePage(QString::fromUtf8("a😀b")), "a?b");
+    EXPECT_EQ(FromSystemCodePage("a\xFF"
+                                 "b"),
               "a?b");
 }
 

@@ -59,14 +59,14 @@ protected:
     QString longWave = dir.filePath("long.wav");
     QString shortWave = dir.filePath("short.wav");
     QString missing = dir.filePath("missing.wav");
+    SoundSwitchState switches;
 
     void SetUp() override {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        MusicOn = SoundOn = SoundDeviceOn = true;
         WriteWave(longWave, 3000);
         WriteWave(shortWave, 60);
-        InitSound();
-        ASSERT_TRUE(SoundDeviceOn);
+        InitSound(switches);
+        ASSERT_TRUE(switches.SoundDeviceOn);
     }
     void TearDown() override { CloseSound(); }
 };
@@ -78,10 +78,7 @@ TEST(SoundVolumeTest, HundredthsOfDecibelToMixerScale) {
 
 TEST(SoundPathsTest, FoldersBesideTheProgramFolder) {
     InitSoundPaths("/opt/q/games/qintar");
-    EXPECT_EQ(SoundFiles[1], "/opt/q/games/common/music/majiang.wav");
-    EXPECT_EQ(SoundFiles[6], "/opt/q/games/common/music/tishi.wav");
-    EXPECT_EQ(SoundFiles[0], "");
-    EXPECT_EQ(SoundFiles[7], "");
+    EXPECT_EQ(MusicLoopFile, "/opt/q/games/common/music/majiang.wav");
     EXPECT_EQ(PkSoundDir, "/opt/q/games/common/pk/");
     EXPECT_EQ(SoundDir, "/opt/q/games/common/qintar/");
 }
@@ -113,10 +110,10 @@ TEST_F(SoundTest, MissingFileLeavesNothingPlayingAndTheDeviceOn) {
     const SoundStatus s = CurrentSoundStatus();
     EXPECT_FALSE(s.mainPlaying);
     EXPECT_FALSE(s.mainLoaded);
-    EXPECT_TRUE(SoundDeviceOn);
+    EXPECT_TRUE(switches.SoundDeviceOn);
     SetWaveVolume(3000);  // no main buffer: nothing happens
     StopWave();
-    EXPECT_TRUE(SoundDeviceOn);
+    EXPECT_TRUE(switches.SoundDeviceOn);
 }
 
 TEST_F(SoundTest, VolumeRangeAndAttenuation) {
@@ -154,14 +151,15 @@ TEST_F(SoundTest, VoiceSlotsAreIndependent) {
     EXPECT_FALSE(s.voicePlaying[0]);
     PlayVoice(missing, 4);  // the old clip is released, nothing new plays
     EXPECT_FALSE(CurrentSoundStatus().voicePlaying[4]);
-    EXPECT_TRUE(SoundDeviceOn);
+    EXPECT_TRUE(switches.SoundDeviceOn);
 }
 
 // Every sound the client names is installed beside the program and plays.
 TEST_F(SoundTest, InstalledSoundsAllPlay) {
     InitSoundPaths(QStringLiteral(QINTAR_TEST_PROGRAM_DIR));
     QStringList files;
-    for (int i = 1; i <= 6; ++i) files << SoundFiles[static_cast<std::size_t>(i)];
+    // The background loop, and the countdown warning the session names beside the program.
+    files << MusicLoopFile << QStringLiteral(QINTAR_TEST_PROGRAM_DIR "/../common/music/tishi.wav");
     for (const char* name : {"sys010", "sys020", "sys030", "sys070", "sys080", "sys110"})
         files << PkSoundDir + name + ".wav";
     for (const char* name : {"win", "lose", "liangjian", "dengji", "fan", "ti"}) files << SoundDir + name + ".wav";
@@ -172,7 +170,7 @@ TEST_F(SoundTest, InstalledSoundsAllPlay) {
         PlayWave(file, 0);
         EXPECT_TRUE(CurrentSoundStatus().mainPlaying) << file.toStdString();
     }
-    PlayWave(SoundFiles[1], 1);
+    PlayWave(MusicLoopFile, 1);
     EXPECT_TRUE(CurrentSoundStatus().mainLooping);
     StopWave();
 }
@@ -185,11 +183,11 @@ TEST(SoundStartTest, StartsTheLoopOrFindsNoDevice) {
     for (const char* driver : {"dummy", "no-such-driver"}) {
         SCOPED_TRACE(driver);
         SDL_setenv("SDL_AUDIODRIVER", driver, 1);
-        SoundDeviceOn = true;
-        StartSound(wave);
+        SoundSwitchState switches;
+        StartSound(wave, switches);
         const SoundStatus s = CurrentSoundStatus();
         const bool device = std::string(driver) == "dummy";
-        EXPECT_EQ(SoundDeviceOn, device);
+        EXPECT_EQ(switches.SoundDeviceOn, device);
         EXPECT_EQ(s.deviceOpen, device);
         EXPECT_EQ(s.mainLooping, device);
         EXPECT_EQ(s.mainPlaying, device);
@@ -206,9 +204,9 @@ TEST(SoundNoDeviceTest, RunsSilently) {
     const QString wave = dir.filePath("w.wav");
     WriteWave(wave, 200);
     SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SoundDeviceOn = true;
-    InitSound();
-    EXPECT_FALSE(SoundDeviceOn);
+    SoundSwitchState switches;
+    InitSound(switches);
+    EXPECT_FALSE(switches.SoundDeviceOn);
     PlayWave(wave, 1);
     SetWaveVolume(3000);
     PlayVoice(wave, 0);

@@ -1,5 +1,6 @@
 // The login reply hands its advertisement address to the browser: whole up to
-// 100 characters, and not at all when the address bytes start with 0.
+// 100 characters, and not at all when the address bytes start with 0; the
+// browser's failure is recorded in the state.
 #include "support/link_fakes.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,16 @@ TEST(AdvertReply, TheLoginReplysAddressGoesToTheBrowser) {
         EXPECT_EQ(adverts, c.calls) << c.name;
         EXPECT_EQ(f.state.View.AdvertUrl, c.bytes) << c.name;
     }
+}
+
+TEST(AdvertReply, TheSessionRecordsTheBrowsersFailure) {
+    LinkFixture f;
+    Command reply = LoginReply("http://127.0.0.1:8080/ad.html");
+    f.session.ProcessCommand(reply);
+    ASSERT_TRUE(f.services.advertFailed);
+    EXPECT_FALSE(f.state.View.AdvertFailed);
+    f.services.advertFailed();
+    EXPECT_TRUE(f.state.View.AdvertFailed);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // names and the history's wrapping.
 #include "session/chat_text.h"
 
+#include "protocol/client_commands.h"
+
 #include <gtest/gtest.h>
 
 namespace qintar {
@@ -46,18 +48,11 @@ TEST(WordChatLine, WordsWhispersAndOwnLinesForTheLocalPlayer) {
         {"my public line", 0, 0, 0, "甲说道： 我是甲", "你说道： 我是你"},
         {"another's public line", 0, 2, 0, "乙说道： 甲呢", "乙说道： 甲呢"},
     };
-    for (const Case& c : cases) {
-        ChatLineMessage m;
-        m.RawWhisperMask = static_cast<std::uint8_t>(c.whisper);
-        m.WhisperMask = static_cast<std::uint8_t>(c.whisper & 0x1F);
-        m.Text = c.text;
-        EXPECT_EQ(WordChatLine(m, c.speaker, c.target, s), c.line) << c.name;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(WordChatLine(c.text, c.whisper != 0, c.speaker, c.target, s), c.line) << c.name;
     // An empty own nickname replaces nothing.
     s.Players[0].Nickname.clear();
-    ChatLineMessage own;
-    own.Text = "说道： 好";
-    EXPECT_EQ(WordChatLine(own, 0, 0, s), "说道： 好");
+    EXPECT_EQ(WordChatLine("说道： 好", false, 0, 0, s), "说道： 好");
 }
 
 TEST(VoiceClipName, BuildsTheNameOnlyFromLettersAndDigits) {

@@ -326,6 +326,8 @@ TEST(HandResult, EdgeValuesOfTheRecords) {
     EXPECT_EQ(f.results.levels[2], "");
     EXPECT_EQ(f.results.cash[3], "555金条");
     EXPECT_EQ(f.state.Seats[3].CardCount, 2);
+    EXPECT_EQ(f.state.Seats[3].Cards[0].Code, CardCode::Make(14, 8, 7));  // sorted into hand order
+    EXPECT_EQ(f.state.Seats[3].Cards[1].Code, CardCode::Make(9, 1, 5));
     EXPECT_EQ(f.state.Seats[0].CardCount, 0);
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "LayoutResultCards 3 2"),
               f.results.calls.end());

@@ -80,14 +80,13 @@ TEST_F(HideAllTurns, InTheModeTheOwnTurnRunsOutAtTheFirstStepAndRestoringGivesFi
     EXPECT_TRUE(f.state.Link.PlayClock);  // a normal turn again
 }
 
-TEST_F(HideAllTurns, TheMainLoopsHideAllIsTheTableKeyAndBreaksAPendingAltOnce) {
+TEST_F(HideAllTurns, TheMainLoopsHideAllIsTheTableKeyOnce) {
     f.state.Hand.MaxTimeouts = 1;
-    f.state.View.HotKeyFlags = {1, 0};
     f.state.Hand.Countdown = 0;
     f.state.Hand.MyTurn = f.state.Hand.AwaitingPlay = f.state.Link.PlayClock = true;
     OneSecond();
     EXPECT_TRUE(f.Called("HideAllSecondary table"));
-    EXPECT_EQ(f.state.View.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
+    // The table's windows break a pending Alt there (tests/app/client_windows_test.cpp).
 
     // Until the table is restored, timed-out turns do not raise it again.
     f.services.calls.clear();

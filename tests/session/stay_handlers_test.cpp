@@ -1,6 +1,7 @@
 // The handlers of the stay at the table, driven through ProcessCommand with
 // commands built byte by byte, over recording ports: the state they leave, what
 // the table and the notices show, what the lobby is told and what is sent.
+#include "core/gbk.h"
 #include "protocol/client_commands.h"
 #include "session/stay.h"
 #include "support/link_fakes.h"

@@ -10,6 +10,7 @@
 #include "platform/game_socket.h"
 #include "play/relay.h"
 #include "protocol/command.h"
+#include "session/connection_port.h"
 #include "session/ports.h"
 #include "session/session.h"
 #include "support/server_command.h"
@@ -98,6 +99,7 @@ public:
     bool hallExists = true;
     bool soundDevice = false;
     bool soundOn = false;
+    std::function<void()> advertFailed;  // the last ShowAdvert's failure report
     bool connected = true;
     std::function<void()> onClearTable;
     std::function<void(float)> onWait;          // runs "during" a wait
@@ -216,7 +218,10 @@ public:
     void HideSpeechBubbles() override { Log("HideSpeechBubbles"); }
 
     // AdvertPort.
-    void ShowAdvert(const std::string& url) override { Log("ShowAdvert " + url); }
+    void ShowAdvert(const std::string& url, std::function<void()> failed) override {
+        Log("ShowAdvert " + url);
+        advertFailed = std::move(failed);
+    }
 
     // HandView.
     bool refusedShown = false;

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/game_socket.h"
 #include "session/chat_port.h"
+#include "session/connection_port.h"
 #include "session/ports.h"
 
 #include <cstdint>
@@ -40,7 +41,7 @@ public:
     void CloseAccountSlots(const std::string&) override {}
     void HideAllSecondary(HideAllKey) override {}
     void HideSpeechBubbles() override {}
-    void ShowAdvert(const std::string&) override {}
+    void ShowAdvert(const std::string&, std::function<void()>) override {}
     void ShowChatLine(const std::string&, const std::string&) override {}
     void ShowPhraseBubble(int, int, int) override {}
     void PlayVoiceClip(const std::string&, int) override {}

@@ -4,6 +4,7 @@
 // window and the speech bubbles with their shape and fade.
 #include "desktop/window_effects.h"
 #include "link/command_link.h"
+#include "protocol/client_commands.h"
 #include "services/ini_file.h"
 #include "session/chat_text.h"
 #include "support/link_fakes.h"
@@ -43,7 +44,7 @@ public:
 void WriteGbkFile(const QString& path, const QString& text) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    const std::string bytes = ToGbk(text);
+    const std::string bytes = ToSystemCodePage(text);
     f.write(bytes.data(), qint64(bytes.size()));
 }
 
@@ -133,7 +134,7 @@ struct ChatFixture {
 std::string TextOf(const std::vector<std::uint8_t>& cmd) {
     std::string gbk;
     for (std::size_t p = 16; p < 216 && cmd[p] != 0; ++p) gbk += static_cast<char>(cmd[p]);
-    return FromGbk(gbk).toStdString();
+    return FromSystemCodePage(gbk).toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -295,7 +296,7 @@ TEST(ChatBox, EnterSendsThePublicLineAndRefusesASecondWithin800Ms) {
     EXPECT_EQ(sent[0][6], 4);
     EXPECT_EQ(sent[0][11], 0);
     EXPECT_EQ(TextOf(sent[0]), "甲说道： 你好");
-    const std::string gbk = ToGbk(QStringLiteral("甲说道： 你好"));
+    const std::string gbk = ToSystemCodePage(QStringLiteral("甲说道： 你好"));
     EXPECT_TRUE(std::equal(gbk.begin(), gbk.end(), sent[0].begin() + 16,
                            [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
     EXPECT_TRUE(f.form.Chat->text().isEmpty());
@@ -556,7 +557,7 @@ TEST(ChatHistory, AltThenCInTheListClosesItButAltShiftCDoesNot) {
     EXPECT_TRUE(f.chat.TalkWindow().isVisible());
     press(Qt::Key_C, Qt::AltModifier);  // Alt held while C is pressed
     EXPECT_FALSE(f.chat.TalkWindow().isVisible());
-    EXPECT_EQ(f.state.View.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
+    EXPECT_FALSE(f.chat.HotKeys().Pending());
 }
 
 TEST(ChatHistory, LeavingTheTableEmptiesItAndForgetsThePhraseButtonsHoverAndANewHandHidesIt) {

@@ -205,8 +205,8 @@ TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
 }
 
 TEST_P(StartedTable, NoButtonUnderThePointerAfterTheFirstPass) {
-    for (bool hover : state.View.AnNiuHover) EXPECT_FALSE(hover);
-    for (bool hover : state.View.OperationHover) EXPECT_FALSE(hover);
+    for (bool hover : form->Hover().Bar) EXPECT_FALSE(hover);
+    for (bool hover : form->Hover().Play) EXPECT_FALSE(hover);
 }
 
 TEST_P(StartedTable, FontsOfTheSmallScreenAndCopiedLabels) {

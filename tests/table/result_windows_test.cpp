@@ -272,17 +272,17 @@ TEST(ResultWindows, ThePlayerCardShowsBesideThePortraitUntilTheMouseMovesOn) {
     EXPECT_FALSE(card.isVisible());
 }
 
-TEST(ResultWindows, CardsStillHeldAreSortedAndLaidFaceUp) {
+// The session sorts the hand (tests/session/hand_result_test.cpp); the window lays it out as it stands.
+TEST(ResultWindows, CardsStillHeldAreLaidFaceUp) {
     TableFixture f;
     SeatState& seat = f.state.Seats[3];
-    seat.Cards[0] = {CardCode::Make(9, 1, 5), 0};
-    seat.Cards[1] = {CardCode::Make(14, 8, 7), 1};
-    seat.Cards[2] = {CardCode::Make(14, 2, 9), 2};
+    seat.Cards[0] = {CardCode::Make(14, 8, 7), 0};
+    seat.Cards[1] = {CardCode::Make(14, 2, 9), 1};
+    seat.Cards[2] = {CardCode::Make(9, 1, 5), 2};
     seat.CardCount = 3;
+    const SeatState before = seat;
     f.view.LayoutResultCards(3, 3);
-    EXPECT_EQ(seat.Cards[0].Code, CardCode::Make(14, 8, 7));
-    EXPECT_EQ(seat.Cards[1].Code, CardCode::Make(14, 2, 9));
-    EXPECT_EQ(seat.Cards[2].Code, CardCode::Make(9, 1, 5));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(seat.Cards[i].Code, before.Cards[i].Code) << i;
     for (int i = 0; i < 3; ++i) {
         ImageControl* card = f.form.CardImages(3)[i];
         EXPECT_TRUE(card->isVisible()) << i;

@@ -37,11 +37,11 @@ protected:
         window.resize(1040, 796);
         chat = new QLineEdit(&window);
     }
-    GameState state;
     Recorder rec;
     QWidget window;
     QLineEdit* chat;
-    TableKeys keys{window, state.View, rec, rec};
+    AltThenC hotKeys;
+    TableKeys keys{window, hotKeys, rec, rec};
 };
 
 TEST_F(Keys, SequencesOnTheTable) {
@@ -63,7 +63,7 @@ TEST_F(Keys, SequencesOnTheTable) {
     };
     for (const Case& c : cases) {
         rec.calls.clear();
-        state.View.HotKeyFlags = {0, 0};
+        hotKeys.Break();
         for (int k : c.keys) keys.Pic1KeyDown(k);
         EXPECT_EQ(rec.calls, c.calls) << c.name;
     }
@@ -74,7 +74,7 @@ TEST_F(Keys, TheChatBoxAnswersOnlyF1WithItsOwnHideAll) {
     keys.ChatKeyDown(kKeyAlt);
     keys.ChatKeyDown(kKeyF1);
     EXPECT_EQ(rec.calls, std::vector<std::string>{"HideAllFromChatBox"});
-    EXPECT_EQ(state.View.HotKeyFlags, (std::array<std::int16_t, 2>{0, 0}));
+    EXPECT_FALSE(hotKeys.Pending());
 }
 
 TEST_F(Keys, RealKeyEventsReachTheirHandlersAndTheChatKeepsItsOwnKeys) {

@@ -3,7 +3,7 @@
 // and the scenarios shipped for the demo and the tests.
 #include "scripted_server/scenario.h"
 
-#include "protocol/gbk.h"
+#include "core/gbk.h"
 
 #include <gtest/gtest.h>
 

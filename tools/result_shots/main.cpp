@@ -46,6 +46,7 @@ void Seat(GameState& state, int v, const char* nick, const char* avatar, int sex
     PlayerInfo& p = state.Players[v];
     p.Nickname = nick;
     p.AvatarCode = avatar;
+    p.Portrait = AvatarIndex(p.AvatarCode);
     p.Sex = static_cast<std::uint8_t>(sex);
     p.Region = region;
     p.Coins = coins;

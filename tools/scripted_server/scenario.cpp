@@ -1,6 +1,6 @@
 #include "scripted_server/scenario.h"
 
-#include "protocol/gbk.h"
+#include "core/gbk.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,8 +2,8 @@
 // five players seated by the real session's handlers, one of them gone, and
 // the exit windows and the sound settings window.
 #include "../shot_support.h"
+#include "core/gbk.h"
 #include "desktop/design_fonts.h"
-#include "protocol/gbk.h"
 #include "support/wired_table.h"
 #include "table/reconnect_window.h"
 #include "table/vos_set.h"

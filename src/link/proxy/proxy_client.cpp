@@ -1,7 +1,7 @@
 #include "link/proxy/proxy_client.h"
 
+#include "core/gbk.h"
 #include "link/hall_messages.h"
-#include "protocol/gbk.h"
 
 #include <QHostAddress>
 #include <QHostInfo>

@@ -36,7 +36,7 @@ void ServiceChatVoice::PlayOwnClip(const QString& path) {
     SetWaveVolume(3000);
 }
 
-TableChat::TableChat(MainForm& form, TableViewState& state, ChatInput& input, ChatVoice& voice, QString soundDir,
+TableChat::TableChat(MainForm& form, const TableViewState& state, ChatInput& input, ChatVoice& voice, QString soundDir,
                      QString phraseFile)
     : form_(form),
       state_(state),
@@ -76,7 +76,7 @@ TableChat::~TableChat() { form_.SetTalkWindow(nullptr); }
 
 Talk& TableChat::TalkWindow() {
     if (!talk_) {
-        talk_ = std::make_unique<Talk>(state_.HotKeyFlags, &form_);
+        talk_ = std::make_unique<Talk>(hotKeys_, &form_);
         const QRect table = form_.frameGeometry();
         talk_->move(Px(0.30 * table.width()), Px(0.66 * table.height()));
         form_.SetTalkWindow(talk_.get());

@@ -44,7 +44,7 @@ class TableChat final : public QObject, public ChatPort, public ChatActions, pub
     Q_OBJECT
 public:
     // soundDir: the folder of the voice clips, ending in '/'; phraseFile: chat.ini.
-    TableChat(MainForm& form, TableViewState& state, ChatInput& input, ChatVoice& voice, QString soundDir,
+    TableChat(MainForm& form, const TableViewState& state, ChatInput& input, ChatVoice& voice, QString soundDir,
               QString phraseFile);
     ~TableChat() override;
 
@@ -63,6 +63,8 @@ public:
 
     // KeyedWindows: Alt then C on the table.
     void ShowChatHistory(QPoint topLeft) override;
+    // The Alt-then-C pair of the table's keys and the history's list.
+    AltThenC& HotKeys() { return hotKeys_; }
 
     // Leaving the table empties the history and forgets the phrase buttons' hover.
     void TableLeft();
@@ -109,11 +111,12 @@ private:
     QString VoicePath(const std::string& clip) const;
 
     MainForm& form_;
-    TableViewState& state_;
+    const TableViewState& state_;
     ChatInput& input_;
     ChatVoice& voice_;
     QString soundDir_;
     QString phraseFile_;
+    AltThenC hotKeys_;
     std::unique_ptr<Talk> talk_;
     std::unique_ptr<huifu> huifu_;
     SpeakBoxes bubbles_{&form_};

@@ -32,8 +32,7 @@ QCursor ChatHandCursor() {
     return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 10, 2);
 }
 
-Talk::Talk(std::array<std::int16_t, 2>& hotKeyFlags, QWidget* table)
-    : QWidget(table, SideWindowFlags()), hotKeys_(hotKeyFlags) {
+Talk::Talk(AltThenC& hotKeys, QWidget* table) : QWidget(table, SideWindowFlags()), hotKeys_(hotKeys) {
     setWindowTitle(QStringLiteral("聊天"));
     background_ = DesignPixmap(QStringLiteral("talk_bg"));
     setFixedSize(318, 180);
@@ -71,15 +70,9 @@ bool Talk::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Alt) {
-            hotKeys_[0] = 1;
-        } else if (key == Qt::Key_C) {
-            hotKeys_[1] = 1;
-        } else {
-            hotKeys_ = {0, 0};
-        }
-        if (hotKeys_[0] == 1 && hotKeys_[1] == 1) {
-            hotKeys_ = {0, 0};
+        if (hotKeys_.Press(key == Qt::Key_Alt ? AltThenC::Key::Alt
+                           : key == Qt::Key_C ? AltThenC::Key::C
+                                              : AltThenC::Key::Other)) {
             hide();
             return true;
         }

@@ -3,6 +3,8 @@
 // title strip closes it, and so do the keys Alt and C in its list.
 #pragma once
 
+#include "table/hot_keys.h"
+
 #include <QCursor>
 #include <QLabel>
 #include <QListWidget>
@@ -29,9 +31,9 @@ QCursor ChatHandCursor();
 class Talk final : public QWidget {
     Q_OBJECT
 public:
-    // hotKeyFlags: the Alt and C flags shared with the table's keys; the
-    // window stays in front of the table window.
-    explicit Talk(std::array<std::int16_t, 2>& hotKeyFlags, QWidget* table = nullptr);
+    // hotKeys: the Alt-then-C pair shared with the table's keys; the window
+    // stays in front of the table window.
+    explicit Talk(AltThenC& hotKeys, QWidget* table = nullptr);
 
     QListWidget* Text1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -52,7 +54,7 @@ protected:
 private:
     void DropOldest();
 
-    std::array<std::int16_t, 2>& hotKeys_;
+    AltThenC& hotKeys_;
     QPixmap background_;
 };
 

@@ -1,0 +1,45 @@
+#include "table/seat_result_window.h"
+
+#include "desktop/window_effects.h"
+#include "table/window_chrome.h"
+#include "table/window_style.h"
+
+namespace qintar {
+
+SeatResultWindow::SeatResultWindow(QWidget* table, double scale, const ResultWindowDesign& design)
+    : QWidget(table, SideWindowFlags()), table_(table), scale_(scale), design_(design) {
+    setObjectName(QString::fromLatin1(design_.Name));
+    setWindowTitle(QString::fromUtf8(design_.Title));
+    setFixedSize(Twips(design_.Width, scale_), Twips(design_.Height, scale_));
+    SetWindowAlpha(this, kWindowOpacity);
+}
+
+void SeatResultWindow::FinishSetUp() {
+    const QFont font = WindowFont("宋体", 10.5 * scale_, true);
+    for (int v = 0; v < 5; ++v) {
+        Tou[v] = new ImageControl(this);
+        Tou[v]->SetStretch(true);
+        Tou[v]->setGeometry(TwipsRect(design_.TouLeft[v], design_.TouTop, design_.TouWidth, 615, scale_));
+        ID[v] = MakeWindowLabel(this, TwipsRect(design_.IdLeft[v], design_.IdTop, 0, 0, scale_).topLeft(), font,
+                                Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v));
+        ID[v]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(design_.IdName)).arg(v));
+    }
+    Image1 = MakeClosePictures(this, design_.CloseLeft, scale_);
+    CentreOnTable();
+}
+
+void SeatResultWindow::ClearSeats() {
+    for (int v = 0; v < 5; ++v) {
+        ID[v]->clear();
+        Tou[v]->ClearPicture();
+    }
+}
+
+void SeatResultWindow::CentreOnTable() { CentreOver(this, table_); }
+
+void SeatResultWindow::paintEvent(QPaintEvent*) {
+    const QString name = QString::fromLatin1(design_.Background);
+    PaintDesignBackground(this, scale_ < 1.0 ? name + QStringLiteral("_small") : name);
+}
+
+}  // namespace qintar
