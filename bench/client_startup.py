@@ -8,9 +8,9 @@ Reports, without and with an advertisement address in the login reply:
     default 7; the files are in the system's cache, as for any start after the first);
   - at an idle seated table (five players, nothing happening): the client's resident memory (RSS), without an
     address also by kind (its own anonymous pages, font files, library files, other files) and its largest mappings
-    (from /proc/PID/smaps), and with an
-    address also the sum over the client and every process it started (the web engine's), as RSS summed (a library
-    shared by the processes counts once in each) and as PSS (shared pages divided among their users);
+    (from /proc/PID/smaps), and with an address also the sum over the client and every process it started (the web
+    engine's), as RSS summed (a library shared by the processes counts once in each) and as PSS (shared pages divided
+    among their users);
   - the client's CPU time over SECONDS (default 20) of that idle table, as a share of one core;
   - with an address, that the page shows: a script on the page asks for a second address once the page has loaded.
 
