@@ -152,6 +152,19 @@ def pss_mb(pid):
     return 0.0
 
 
+def private_mb(pid):
+    """The pages only pid has mapped (its unique set size), from /proc/PID/smaps_rollup."""
+    total = 0
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                if line.startswith(("Private_Clean:", "Private_Dirty:")):
+                    total += int(line.split()[1])
+    except OSError:
+        pass
+    return total / 1024
+
+
 def resident_pages(pid):
     """The physical pages pid has in memory (page frame numbers), or None when the system does not tell them
     (reading them needs CAP_SYS_ADMIN)."""
@@ -342,6 +355,7 @@ def run(build, work, advert_url, starts, idle_seconds, page):
         members = family(pid)
         own_rss = rss_mb(pid)
         kinds, mappings = rss_breakdown(pid)
+        own_pss, own_private = pss_mb(pid), private_mb(pid)
         all_rss = sum(rss_mb(p) for p in members)
         all_pss = sum(pss_mb(p) for p in members)
         all_once = distinct_mb(members)
@@ -358,7 +372,8 @@ def run(build, work, advert_url, starts, idle_seconds, page):
         table.close()
     return {
         "login": times, "login_cpu": cpu, "rss": own_rss, "rss_all": all_rss, "pss_all": all_pss, "once_all": all_once, "processes": len(members),
-        "libraries": libraries, "kinds": kinds, "mappings": mappings,
+        "libraries": libraries, "kinds": kinds, "mappings": mappings, "own_pss": own_pss,
+        "own_private": own_private,
         "cpu": 100 * cpu_own / wall, "cpu_all": 100 * cpu_all / wall, "shown": shown, "alive": alive,
     }
 
@@ -410,7 +425,9 @@ def main():
         print(f"  idle seated table   client RSS {r['rss']:6.1f} MB, {len(r['libraries'])} shared libraries "
               f"({', '.join(web) if web else 'no web engine, Quick or QML'})")
         if r["kinds"] is not None and name == "without an address":
-            print("    by kind           " + ", ".join(f"{k} {v:.1f}" for k, v in r["kinds"].items()) + " MB")
+            print("    by kind           " + ", ".join(f"{k} {v:.1f}" for k, v in r["kinds"].items()) + " MB; "
+                  f"its own pages alone {r['own_private']:.1f} MB, PSS {r['own_pss']:.1f} MB (shared pages divided among "
+                  f"their users)")
             top = sorted(r["mappings"].items(), key=lambda item: -item[1])[:8]
             print("    largest           " + ", ".join(f"{os.path.basename(n) or n} {v:.1f}" for n, v in top) + " MB")
         print(f"  idle CPU over {args.idle:.0f} s  client {r['cpu']:.2f} % of one core")
