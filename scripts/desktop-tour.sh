@@ -225,7 +225,9 @@ bar() { # AnNiu(i), 1 to 8
   click $((648 + 70 * col + 30)) $((699 + 32 * row + 15))
 }
 own_zoom() { click 41 749; }
-felt() { click 100 200; }  # an empty spot of the felt, top left, clear of every side window
+# An empty spot of the felt, top left, clear of every side window (on the small
+# screen the result windows, at their own size, reach to 60 pixels from its left).
+felt() { click 30 200; }
 no_bubble() { is_gone speakbox; }
 
 # --- seated: the phrases of the others show bubbles ---------------------------------------------------------

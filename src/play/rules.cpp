@@ -42,7 +42,9 @@ PlayKind ClassifyGroup(std::span<const CardCode> codes) {
 bool GroupBeats(std::span<const CardCode> newCodes, std::span<const std::int32_t> oldKeys) {
     const std::size_t n = newCodes.size();
     if (n == 0 || n != oldKeys.size() || n > kMaxCards) return false;
-    // Only ranks are compared, so hand order here is rank descending.
+    // Both groups are compared in hand order (only ranks count, so rank
+    // descending): a play relayed with its cards in another order is the same
+    // play, and the hints and the raise by click judge it in hand order too.
     std::array<int, kMaxCards> newRanks{};
     std::array<int, kMaxCards> oldRanks{};
     for (std::size_t i = 0; i < n; ++i) {

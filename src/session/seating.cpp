@@ -40,16 +40,21 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     }
 
     ++state.View.JoinCount;
-    // One account at one seat, one player in a seat: the same account elsewhere,
-    // or another player in this seat, is refused with the notice.
-    bool refused = !holder.empty() && holder != account;
-    for (int u = 0; u < kViewSeats; ++u)
-        if (u != view && SeatedAccount(state, ports.Seats, u) == account) refused = true;
-    if (refused) {
-        ports.Process.ShowNotice(kSameSeatText, {});
-        return;
-    }
     if (view == 0) state.View.AnNiuDone[BarReady] = false;
+    // One account at one seat: the same account at another seat is refused
+    // with the notice.
+    for (int u = 0; u < kViewSeats; ++u) {
+        if (u != view && SeatedAccount(state, ports.Seats, u) == account) {
+            ports.Process.ShowNotice(kSameSeatText, {});
+            return;
+        }
+    }
+    // The server decides who sits where: another player in this seat gives it
+    // up, and the video slot that player held is freed.
+    if (!holder.empty() && view != 0) {
+        ports.Video.ClearSeatVideo(view);
+        ports.Video.CloseAccountSlots(holder);
+    }
 
     // The players seated, this one among them.
     std::int16_t present = 1;

@@ -2,6 +2,7 @@
 
 #include "table/window_style.h"
 
+#include <QMouseEvent>
 #include <QScrollBar>
 
 namespace qintar {
@@ -28,22 +29,24 @@ constexpr ResultWindowDesign kHeroDesign = {
 };
 }  // namespace
 
-HeroWindow::HeroWindow(QWidget* table, double scale) : SeatResultWindow(table, scale, kHeroDesign) {
+HeroWindow::HeroWindow(QWidget* table) : SeatResultWindow(table, kHeroDesign) {
     const QColor back = Bgr(0x0080C0FF);
-    const QFont listFont = WindowFont("宋体", 10.5 * scale_, true);
-    const QFont headFont = WindowFont("宋体", 10.5 * scale_, true);
-    const QFont totalFont = WindowFont("宋体", 12 * scale_, true);
-    Num = MakeWindowList(this, TwipsRect(120, 1080, 1620, 4650, scale_), back, listFont);
+    const QFont listFont = WindowFont("宋体", 10.5, true);
+    const QFont headFont = WindowFont("宋体", 10.5, true);
+    const QFont totalFont = WindowFont("宋体", 12, true);
+    Num = MakeWindowList(this, TwipsRect(120, 1080, 1620, 4650), back, listFont);
     Num->setObjectName(QStringLiteral("Num"));
     connect(Num, &QListWidget::itemClicked, this, [this] { NumClicked(); });
-    connect(Num, &QListWidget::itemDoubleClicked, this, [this] { NumDoubleClicked(); });
     for (int k = 0; k < 5; ++k) {
-        Grade[k] = MakeWindowList(this, TwipsRect(kGradeLeft[k], 1080, kGradeWidth[k], 4650, scale_), back, listFont);
+        Grade[k] = MakeWindowList(this, TwipsRect(kGradeLeft[k], 1080, kGradeWidth[k], 4650), back, listFont);
         Grade[k]->setObjectName(QStringLiteral("Grade_%1").arg(k));
         Grade[k]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(Grade[k], &QListWidget::itemClicked, this, [this, k] { GradeClicked(k); });
-        connect(Grade[k], &QListWidget::itemDoubleClicked, this, [this, k] { GradeDoubleClicked(k); });
     }
+    // A double click anywhere on a list, on a line or below the last (an
+    // empty list included), opens the sheet of the selected line.
+    for (QListWidget* list : {Num, Grade[0], Grade[1], Grade[2], Grade[3], Grade[4]})
+        list->viewport()->installEventFilter(this);
     // Scrolling any list scrolls the others with it.
     for (QListWidget* list : {Num, Grade[0], Grade[1], Grade[2], Grade[3], Grade[4]}) {
         connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -52,8 +55,7 @@ HeroWindow::HeroWindow(QWidget* table, double scale) : SeatResultWindow(table, s
         });
     }
     const QColor headColour = Bgr(0x0080FFFF);
-    Label1 = MakeWindowLabel(this, TwipsRect(480, 480, 0, 0, scale_).topLeft(), headFont, headColour,
-                             QStringLiteral("局 数"));
+    Label1 = MakeWindowLabel(this, TwipsRect(480, 480, 0, 0).topLeft(), headFont, headColour, QStringLiteral("局 数"));
     for (int v = 0; v < 5; ++v) {
         sunScore[v] = new QLabel(this);
         sunScore[v]->setTextFormat(Qt::PlainText);
@@ -61,7 +63,7 @@ HeroWindow::HeroWindow(QWidget* table, double scale) : SeatResultWindow(table, s
         sunScore[v]->setFont(totalFont);
         sunScore[v]->setAlignment(Qt::AlignCenter);
         SetForeground(sunScore[v], Bgr(0x000000FF));
-        sunScore[v]->setGeometry(TwipsRect(kTotalLeft[v], 6120, kTotalWidth[v], 375, scale_));
+        sunScore[v]->setGeometry(TwipsRect(kTotalLeft[v], 6120, kTotalWidth[v], 375));
         sunScore[v]->setObjectName(QStringLiteral("sunScore_%1").arg(v));
     }
     Label2 = new QLabel(this);
@@ -69,8 +71,13 @@ HeroWindow::HeroWindow(QWidget* table, double scale) : SeatResultWindow(table, s
     Label2->setFont(totalFont);
     SetForeground(Label2, Bgr(0x000000FF));
     Label2->setText(QStringLiteral("输赢总分："));
-    Label2->setGeometry(TwipsRect(240, 6120, 1455, 375, scale_));
+    Label2->setGeometry(TwipsRect(240, 6120, 1455, 375));
     FinishSetUp();
+}
+
+void HeroWindow::SetName(int view, const QString& name) {
+    if (view < 0 || view >= 5) return;
+    FitLabelTo(ID[view], name, Grade[view]->geometry().right() + 1);
 }
 
 void HeroWindow::Clear() {
@@ -118,6 +125,16 @@ void HeroWindow::NumDoubleClicked() { OpenSelected(Num); }
 
 void HeroWindow::GradeDoubleClicked(int k) {
     if (k >= 0 && k < 5) OpenSelected(Grade[k]);
+}
+
+bool HeroWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // The press that began the double click has selected its line already.
+        if (watched == Num->viewport()) NumDoubleClicked();
+        for (int k = 0; k < 5; ++k)
+            if (watched == Grade[k]->viewport()) GradeDoubleClicked(k);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace qintar

@@ -16,13 +16,15 @@ namespace qintar {
 class HeroWindow : public SeatResultWindow {
     Q_OBJECT
 public:
-    // table: the table window, which the table of hands stays in front of;
-    // scale: the table's screen scale, which its places and fonts follow.
-    explicit HeroWindow(QWidget* table, double scale = 1.0);
+    // table: the table window, which the table of hands stays in front of.
+    // The window has its own size on either screen size.
+    explicit HeroWindow(QWidget* table);
 
     // Called with the game number (the line's index + 1; 0 with no line selected).
     void OnOpenGame(std::function<void(int)> open) { openGame_ = std::move(open); }
 
+    // The seat's name over its column, cut at the column's right edge.
+    void SetName(int view, const QString& name);
     // Lists, names, portraits and totals emptied.
     void Clear();
 
@@ -37,6 +39,9 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     std::array<QLabel*, 5> sunScore{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // `to` takes the selected line and the top line of `from`.

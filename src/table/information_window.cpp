@@ -74,28 +74,28 @@ QPoint PlayerCardPlace(int view, const QRect& table, const QRect& surface, int c
     return QPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
 }
 
-int InformationWindow::CardWidth(double scale) { return Twips(3300, scale); }
+int InformationWindow::CardWidth() { return Twips(3300); }
 
-InformationWindow::InformationWindow(QWidget* table, double scale)
-    : QWidget(table, SideWindowFlags() | Qt::WindowDoesNotAcceptFocus), scale_(scale) {
+InformationWindow::InformationWindow(QWidget* table)
+    : QWidget(table, SideWindowFlags() | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Information"));
     setWindowTitle(QStringLiteral("Information"));
     ShowWithoutActivating(this);
-    setFixedSize(CardWidth(scale_), Twips(4965, scale_));
+    setFixedSize(CardWidth(), Twips(4965));
     SetWindowAlpha(this, kWindowOpacity);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Bgr(0x00808000));
     setPalette(pal);
 
-    const QFont captionFont = WindowFont("隶书", 14.25 * scale_, true);
-    const QFont valueFont = WindowFont("宋体", 12 * scale_, false);
+    const QFont captionFont = WindowFont("隶书", 14.25, true);
+    const QFont valueFont = WindowFont("宋体", 12, false);
     for (int i = 0; i < 9; ++i) {
         const CaptionAt& c = kCaptions[i];
-        Captions[i] = MakeWindowLabel(this, TwipsRect(c.Left, c.Top, 0, 0, scale_).topLeft(), captionFont,
-                                      kCaptionColour, QString::fromUtf8(c.Text));
+        Captions[i] = MakeWindowLabel(this, TwipsRect(c.Left, c.Top, 0, 0).topLeft(), captionFont, kCaptionColour,
+                                      QString::fromUtf8(c.Text));
         Captions[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         // The value labels: sized to their text, font size 12, transparent.
-        Inf[i] = MakeWindowLabel(this, TwipsRect(kValueLeft, c.Top, 0, 0, scale_).topLeft(), valueFont, kValueColour);
+        Inf[i] = MakeWindowLabel(this, TwipsRect(kValueLeft, c.Top, 0, 0).topLeft(), valueFont, kValueColour);
         Inf[i]->setObjectName(QStringLiteral("Inf_%1").arg(i));
         // The value stands level with its caption.
         Inf[i]->move(Inf[i]->x(), Captions[i]->y() + (Captions[i]->height() - Inf[i]->height()) / 2);
@@ -126,8 +126,7 @@ void InformationWindow::Fill(const PlayerInfo& player, int view) {
 
 void InformationWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QPixmap background =
-        DesignPixmap(scale_ < 1.0 ? QStringLiteral("information_bg_small") : QStringLiteral("information_bg"));
+    const QPixmap background = DesignPixmap(QStringLiteral("information_bg"));
     if (!background.isNull())
         painter.drawPixmap(rect(), background);
     else

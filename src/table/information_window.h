@@ -27,11 +27,11 @@ QPoint PlayerCardPlace(int view, const QRect& table, const QRect& surface, int c
 class InformationWindow : public QWidget {
     Q_OBJECT
 public:
-    // table: the table window, which the card stays in front of; scale: the
-    // table's screen scale, which the card's places and fonts follow.
-    explicit InformationWindow(QWidget* table, double scale = 1.0);
-    // The card's width in pixels at a screen scale, loaded or not.
-    static int CardWidth(double scale = 1.0);
+    // table: the table window, which the card stays in front of. The card
+    // has its own size on either screen size.
+    explicit InformationWindow(QWidget* table);
+    // The card's width in pixels, loaded or not.
+    static int CardWidth();
 
     // Fills the nine rows from the player record of view seat v.
     void Fill(const PlayerInfo& player, int view);
@@ -43,7 +43,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    double scale_;
 };
 
 }  // namespace qintar

@@ -6,6 +6,7 @@
 #include "table/design_picture.h"
 #include "table/line_rows.h"
 #include "table/pane_bar.h"
+#include "table/start_shown_label.h"
 
 #include <QFont>
 #include <QIcon>
@@ -66,15 +67,17 @@ QFont DesignFont(const char* family, double pt, bool bold = false) {
 }
 
 // A label for text the server or the lobby sends: always plain text, transparent.
-QLabel* MakeTextLabel(QWidget* parent, const QFont& font, const QColor& colour, QSize size) {
-    auto* label = new QLabel(parent);
+// Aligned to its right, it still shows the start of a text too long for it.
+QLabel* MakeTextLabel(QWidget* parent, const QFont& font, const QColor& colour, QSize size,
+                      Qt::Alignment side = Qt::AlignLeft) {
+    QLabel* label = side == Qt::AlignRight ? new StartShownLabel(parent) : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setFont(font);
     SetTextColour(label, colour);
     label->resize(size);
     // Text from the label's top, as the design's labels draw it.
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAlignment(side | Qt::AlignTop);
     return label;
 }
 
@@ -175,8 +178,7 @@ void MainForm::BuildControls() {
         }
     }
     name1 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20});
-    name2 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20});
-    name2->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    name2 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20}, Qt::AlignRight);
     const QFont countFont = DesignFont("隶书", 14.25, true);
     for (int v = 1; v <= 4; ++v) {
         tishi[v] = MakeTextLabel(table, countFont, kCountTextColour, {110, 20});
@@ -606,8 +608,11 @@ void MainForm::NewGameReset() {
     if (talk_ != nullptr) talk_->hide();
 
     for (int v = 1; v <= 4; ++v) tishi[v]->hide();
+    // The own pictures lose the last hand's faces: the deal lets each take its
+    // picture's size, which an old face would set to the large screen's card.
     for (int k = 0; k < kCardImages; ++k) {
         cardImage0[k]->hide();
+        cardImage0[k]->ClearPicture();
         cardImage0[k]->setEnabled(true);
         applyOne(K("cardImage0", k));
     }

@@ -39,13 +39,13 @@ ResultTableView::ResultTableView(MainForm& form, const GameState& state)
 ResultTableView::~ResultTableView() = default;
 
 ScoreWindow& ResultTableView::Score() {
-    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_, state_.View.ScreenScaleX);
+    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_);
     return *score_;
 }
 
 HeroWindow& ResultTableView::Hero() {
     if (!hero_) {
-        hero_ = std::make_unique<HeroWindow>(&form_, state_.View.ScreenScaleX);
+        hero_ = std::make_unique<HeroWindow>(&form_);
         hero_->OnOpenGame([this](int game) {
             ScoreWindow& score = Score();
             if (score.isVisible()) score.hide();
@@ -57,7 +57,7 @@ HeroWindow& ResultTableView::Hero() {
 }
 
 InformationWindow& ResultTableView::Information() {
-    if (!information_) information_ = std::make_unique<InformationWindow>(&form_, state_.View.ScreenScaleX);
+    if (!information_) information_ = std::make_unique<InformationWindow>(&form_);
     return *information_;
 }
 
@@ -172,12 +172,10 @@ void ResultTableView::ShowSeat(int view, const std::string& nickname, int avatar
     const QString name = QString::fromStdString(nickname);
     const int avatar = avatarIndex >= 0 && avatarIndex < int(avatars.size()) ? avatars[avatarIndex] : 0;
     ScoreWindow& score = Score();
-    score.ID[view]->setText(name);
-    score.ID[view]->adjustSize();
+    score.SetName(view, name);
     if (avatar > 0) score.Tou[view]->LoadPicture(avatar);
     HeroWindow& hero = Hero();
-    hero.ID[view]->setText(name);
-    hero.ID[view]->adjustSize();
+    hero.SetName(view, name);
     if (avatar > 0) hero.Tou[view]->LoadPicture(avatar);
 }
 
@@ -195,7 +193,11 @@ void ResultTableView::SaveGameSheet(int game, const SheetLists& lists) {
         std::cerr << "qintar: game sheet not stored in " << history_.Path().toStdString() << ": " << why << std::endl;
     if (historyFailureTold_) return;
     historyFailureTold_ = true;
-    form_.AddStatusText(QString::fromUtf8(kHistoryNotSavedText));
+    // On the second status line: the first keeps the call to continue that
+    // the close of the hand has just put there.
+    QListWidget* line = form_.Sysmsg[1];
+    line->clear();
+    line->addItem(QString::fromUtf8(kHistoryNotSavedText));
 }
 
 void ResultTableView::DeleteHistory() { history_.Remove(); }
@@ -284,9 +286,7 @@ void ResultTableView::ClosePlayerCard() { information_.reset(); }
 
 bool ResultTableView::CardShown() const { return information_ && information_->isVisible(); }
 
-int ResultTableView::CardWidth() const {
-    return information_ ? information_->width() : InformationWindow::CardWidth(state_.View.ScreenScaleX);
-}
+int ResultTableView::CardWidth() const { return information_ ? information_->width() : InformationWindow::CardWidth(); }
 
 void ResultTableView::ShowCard(int view, const PlayerInfo& player, QPoint at) {
     InformationWindow& card = Information();

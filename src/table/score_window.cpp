@@ -29,13 +29,12 @@ constexpr ResultWindowDesign kScoreDesign = {
 };
 }  // namespace
 
-ScoreWindow::ScoreWindow(QWidget* table, double scale) : SeatResultWindow(table, scale, kScoreDesign) {
+ScoreWindow::ScoreWindow(QWidget* table) : SeatResultWindow(table, kScoreDesign) {
     const QColor back = Bgr(0x0080C0FF);
-    const QFont listFont = WindowFont("宋体", 9 * scale_, true);
+    const QFont listFont = WindowFont("宋体", 9, true);
     for (int v = 0; v < 5; ++v) {
-        State[v] = MakeWindowList(this, TwipsRect(kColumnLeft[v], 1245, kColumnWidth[v], 4890, scale_), back, listFont);
-        State[v + 5] =
-            MakeWindowList(this, TwipsRect(kSummaryLeft[v], 6360, kSummaryWidth[v], 750, scale_), back, listFont);
+        State[v] = MakeWindowList(this, TwipsRect(kColumnLeft[v], 1245, kColumnWidth[v], 4890), back, listFont);
+        State[v + 5] = MakeWindowList(this, TwipsRect(kSummaryLeft[v], 6360, kSummaryWidth[v], 750), back, listFont);
         State[v]->setObjectName(QStringLiteral("State_%1").arg(v));
         State[v + 5]->setObjectName(QStringLiteral("State_%1").arg(v + 5));
         State[v + 5]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -58,6 +57,11 @@ void ScoreWindow::RestoreLists(const std::vector<std::vector<std::string>>& list
         while (list->count() > count) delete list->takeItem(list->count() - 1);
         for (int j = 0; j < count; ++j) list->item(j)->setText(QString::fromStdString(lists[i][j]));
     }
+}
+
+void ScoreWindow::SetName(int view, const QString& name) {
+    if (view < 0 || view >= 5) return;
+    FitLabelTo(ID[view], name, State[view]->geometry().right() + 1);
 }
 
 void ScoreWindow::SetNameColour(int view, const QColor& colour) {

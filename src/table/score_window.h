@@ -21,15 +21,17 @@ inline const QColor kNameGreen(0, 255, 0);     // &HFF00
 class ScoreWindow : public SeatResultWindow {
     Q_OBJECT
 public:
-    // table: the table window, which the sheet stays in front of; scale: the
-    // table's screen scale, which the sheet's places and fonts follow.
-    explicit ScoreWindow(QWidget* table, double scale = 1.0);
+    // table: the table window, which the sheet stays in front of. The sheet
+    // has its own size on either screen size.
+    explicit ScoreWindow(QWidget* table);
 
     // The ten lists replaced by these lines.
     void SetLists(const std::array<std::vector<std::string>, 10>& lists);
     // Lists 0 to lists.size() - 1 made to hold exactly their lines; the others stay.
     void RestoreLists(const std::vector<std::vector<std::string>>& lists);
     void SetNameColour(int view, const QColor& colour);
+    // The seat's name over its column, cut at the column's right edge.
+    void SetName(int view, const QString& name);
     // Every list emptied, the names blanked and yellow, the portraits cleared.
     void Clear();
 

@@ -6,25 +6,25 @@
 
 namespace qintar {
 
-SeatResultWindow::SeatResultWindow(QWidget* table, double scale, const ResultWindowDesign& design)
-    : QWidget(table, SideWindowFlags()), table_(table), scale_(scale), design_(design) {
+SeatResultWindow::SeatResultWindow(QWidget* table, const ResultWindowDesign& design)
+    : QWidget(table, SideWindowFlags()), table_(table), design_(design) {
     setObjectName(QString::fromLatin1(design_.Name));
     setWindowTitle(QString::fromUtf8(design_.Title));
-    setFixedSize(Twips(design_.Width, scale_), Twips(design_.Height, scale_));
+    setFixedSize(Twips(design_.Width), Twips(design_.Height));
     SetWindowAlpha(this, kWindowOpacity);
 }
 
 void SeatResultWindow::FinishSetUp() {
-    const QFont font = WindowFont("宋体", 10.5 * scale_, true);
+    const QFont font = WindowFont("宋体", 10.5, true);
     for (int v = 0; v < 5; ++v) {
         Tou[v] = new ImageControl(this);
         Tou[v]->SetStretch(true);
-        Tou[v]->setGeometry(TwipsRect(design_.TouLeft[v], design_.TouTop, design_.TouWidth, 615, scale_));
-        ID[v] = MakeWindowLabel(this, TwipsRect(design_.IdLeft[v], design_.IdTop, 0, 0, scale_).topLeft(), font,
+        Tou[v]->setGeometry(TwipsRect(design_.TouLeft[v], design_.TouTop, design_.TouWidth, 615));
+        ID[v] = MakeWindowLabel(this, TwipsRect(design_.IdLeft[v], design_.IdTop, 0, 0).topLeft(), font,
                                 Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v));
         ID[v]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(design_.IdName)).arg(v));
     }
-    Image1 = MakeClosePictures(this, design_.CloseLeft, scale_);
+    Image1 = MakeClosePictures(this, design_.CloseLeft);
     CentreOnTable();
 }
 
@@ -38,8 +38,7 @@ void SeatResultWindow::ClearSeats() {
 void SeatResultWindow::CentreOnTable() { CentreOver(this, table_); }
 
 void SeatResultWindow::paintEvent(QPaintEvent*) {
-    const QString name = QString::fromLatin1(design_.Background);
-    PaintDesignBackground(this, scale_ < 1.0 ? name + QStringLiteral("_small") : name);
+    PaintDesignBackground(this, QString::fromLatin1(design_.Background));
 }
 
 }  // namespace qintar

@@ -15,12 +15,12 @@
 
 namespace qintar {
 
-// A window's design, in twips at the large screen scale.
+// A window's design, in twips. The windows keep this size on either screen size.
 struct ResultWindowDesign {
     const char* Name;  // the object name; the labels are named IdName_v
     const char* Title;
     int Width, Height;
-    const char* Background;  // the design picture; "_small" appended below the large scale
+    const char* Background;  // the design picture
     std::array<int, 5> TouLeft;
     int TouTop, TouWidth;  // the portraits are 615 twips high
     std::array<int, 5> IdLeft;
@@ -39,9 +39,8 @@ public:
     std::array<ImageControl*, 2> Image1{};
 
 protected:
-    // table: the table window, which the window stays in front of; scale: the
-    // table's screen scale, which the window's places and fonts follow.
-    SeatResultWindow(QWidget* table, double scale, const ResultWindowDesign& design);
+    // table: the table window, which the window stays in front of.
+    SeatResultWindow(QWidget* table, const ResultWindowDesign& design);
 
     // The portraits and labels, then the close pictures in front of the
     // window's own controls, and the window centred: the last step of a window's set-up.
@@ -52,7 +51,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
     QWidget* table_;
-    double scale_;
 
 private:
     ResultWindowDesign design_;

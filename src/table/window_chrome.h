@@ -18,13 +18,12 @@ namespace qintar {
 // from the top, at `leftTwips` and 240 twips to its right; a click on either
 // hides the window. The second is the first one's hover look: the first, with
 // the design's close button, stands where the second would, the second hidden.
-// Places follow the window's screen scale.
-inline std::array<ImageControl*, 2> MakeClosePictures(QWidget* window, int leftTwips, double scale = 1.0) {
+inline std::array<ImageControl*, 2> MakeClosePictures(QWidget* window, int leftTwips) {
     std::array<ImageControl*, 2> pictures{};
     for (int i = 0; i < 2; ++i) {
         pictures[i] = new ImageControl(window);
         pictures[i]->SetStretch(true);
-        pictures[i]->setGeometry(TwipsRect(leftTwips + 240 * i, 120, 255, 255, scale));
+        pictures[i]->setGeometry(TwipsRect(leftTwips + 240 * i, 120, 255, 255));
         pictures[i]->setCursor(Qt::PointingHandCursor);
         QObject::connect(pictures[i], &ImageControl::Clicked, window, &QWidget::hide);
     }

@@ -1,8 +1,6 @@
 // Small helpers shared by the secondary windows of the table: places given in
 // twips (15 to the pixel), the design's BGR colours, fonts by the design's
 // family names, and plain-text labels and list boxes in the design's look.
-// A window drawn at the small screen scale multiplies its twips and points
-// by that scale, so it keeps its size against the table.
 #pragma once
 
 #include "table/line_rows.h"
@@ -15,7 +13,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include <cmath>
+#include <algorithm>
 
 namespace qintar {
 
@@ -24,14 +22,10 @@ inline constexpr int kTwipsPerPixel = 15;
 inline constexpr double kWindowOpacity = 200.0 / 255.0;
 
 inline int Twips(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+// A place in twips in pixels, its edges rounded.
 inline QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
-}
-// The same at a scale: pixels of twips times the scale.
-inline int Twips(double twips, double scale) { return static_cast<int>(std::lround(twips * scale / kTwipsPerPixel)); }
-inline QRect TwipsRect(double left, double top, double width, double height, double scale) {
-    const int l = Twips(left, scale), t = Twips(top, scale);
-    return QRect(l, t, Twips(left + width, scale) - l, Twips(top + height, scale) - t);
+    const int l = Twips(left), t = Twips(top);
+    return QRect(l, t, Twips(left + width) - l, Twips(top + height) - t);
 }
 
 // A colour written as the toolkit's &H00BBGGRR value.
@@ -63,6 +57,14 @@ inline QLabel* MakeWindowLabel(QWidget* parent, QPoint at, const QFont& font, co
     label->setText(text);
     label->adjustSize();
     return label;
+}
+
+// A label sized to its text, but ending at `right` at the latest: a longer
+// text shows its start.
+inline void FitLabelTo(QLabel* label, const QString& text, int right) {
+    label->setText(text);
+    label->adjustSize();
+    if (label->x() + label->width() > right) label->resize(std::max(0, right - label->x()), label->height());
 }
 
 // A list box in the design's look: back colour, font, no frame.

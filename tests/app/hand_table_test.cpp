@@ -158,6 +158,18 @@ TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
     EXPECT_EQ(client.Form().Operation[0]->x(), RoundHalfEven(526 * s));
 }
 
+// The deal lets each own picture take its picture's size: a picture left from
+// the last hand would give it the large screen's card, reaching over the own
+// name box on the small screen. Every hand's cards have the table's card size.
+TEST_P(HandTable, EveryHandsCardsHaveTheTablesCardSize) {
+    const double s = client.State().View.ScreenScaleX;
+    const QSize card(RoundHalfEven(90 * s), RoundHalfEven(120 * s));
+    for (int hand = 1; hand <= 2; ++hand) {
+        DealAndShow();
+        for (int i = 0; i < 33; ++i) EXPECT_EQ(OwnPicture(i)->size(), card) << "hand " << hand << " card " << i;
+    }
+}
+
 TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     tools::ScriptedServer server;
     ASSERT_TRUE(server.Listen());

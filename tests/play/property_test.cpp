@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -129,11 +130,16 @@ TEST(Properties, NoGroupBeatsItselfAndOrderDoesNotMatter) {
         for (const CardCode c : group) keys.push_back(c.PlayKey());
         EXPECT_FALSE(GroupBeats(group, keys));
 
+        // The same cards beat the same play whatever order either arrives in:
+        // a play relayed out of hand order is judged as its cards in hand order.
         const Play p = RandomPlay(rnd);
+        std::vector<std::int32_t> handOrder = p.Keys;
+        std::sort(handOrder.begin(), handOrder.end(), std::greater<>());
         std::vector<CardCode> mine = CodesOf(hand, pick);
-        const bool sorted = GroupBeats(mine, p.Keys);
+        mine.resize(std::min(mine.size(), handOrder.size()));  // as many cards as the play, as a rule
+        const bool inHandOrder = GroupBeats(mine, handOrder);
         std::shuffle(mine.begin(), mine.end(), rnd.Engine());
-        EXPECT_EQ(GroupBeats(mine, p.Keys), sorted);
+        EXPECT_EQ(GroupBeats(mine, p.Keys), inHandOrder);
     }
 }
 

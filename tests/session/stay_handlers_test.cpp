@@ -249,17 +249,46 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
          2,
          2,
          {}},
-        {"an occupied seat",
+        {"another account onto a taken seat replaces it",
          [](StayFixture& f) {
              f.Process(Join(4, 4, "alice", "Alice"));
              f.Process(Join(4, 8, "bob", "Bob"));
-             f.Process(Join(4, 8, "zed", "Zed"));
-             f.Process(Join(4, 4, "zed", "Zed"));
+             f.Calls();
+             f.Process(Join(4, 8, "zed", "Zed", 70000));
+             f.state.View.AnNiuDone[BarReady] = true;
+             f.Process(Join(4, 4, "zed", "Zed"));  // zed sits at seat 3 now
          },
-         {"alice", "bob", "", "", ""},
+         {"alice", "zed", "", "", ""},
          2,
-         2,
-         [](StayFixture& f) { EXPECT_EQ(f.state.Players[1].Nickname, "Bob"); }},
+         1,
+         [](StayFixture& f) {
+             EXPECT_EQ(f.state.Players[1].Nickname, "Zed");
+             EXPECT_EQ(f.state.Players[1].Coins, 70000);
+             EXPECT_EQ(f.state.Seats[1].SeatMask, 8);
+             EXPECT_EQ(f.state.View.JoinCount, 4);
+             // Bob's pane and video slot are given up before zed's video is asked for.
+             const auto& calls = f.services.calls;
+             const auto freed = std::find(calls.begin(), calls.end(), "CloseAccountSlots bob");
+             ASSERT_NE(freed, calls.end());
+             EXPECT_EQ(*(freed - 1), "ClearSeatVideo 1");
+             const std::vector<std::string> after(freed, calls.end());
+             EXPECT_THAT(after, Contains("ShowPlayer 1 Zed 0"));
+             EXPECT_THAT(after, Contains("RequestSeatVideo 1 zed"));
+             // Refused or not, an own-seat join lets the 开始/继续 button act again.
+             EXPECT_FALSE(f.state.View.AnNiuDone[BarReady]);
+         }},
+        {"another account onto a seat of the full table",
+         [](StayFixture& f) {
+             f.SeatFive();
+             f.Process(Join(4, 16, "zed", "Zed"));
+         },
+         {"alice", "bob", "zed", "dave", "eve"},
+         5,
+         0,
+         [](StayFixture& f) {
+             EXPECT_THAT(f.services.calls, Contains("CloseAccountSlots carol"));
+             EXPECT_EQ(f.state.Players[2].Nickname, "Zed");
+         }},
         {"masks of several seats",
          [](StayFixture& f) {
              f.Process(Join(0xFF, 0x18, "bob", "Bob"));   // places nobody, learns nothing

@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
 #include <string>
@@ -591,6 +593,44 @@ TEST(ChatHistory, KeepsItsNewestLinesAndShowsTheLast) {
     f.chat.ShowChatHistory();
     QApplication::processEvents();
     EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+}
+
+// Every row of a long line shows whole at both sizes: the text of each row
+// lies within the list's inside, beside the scroll bar, so none is cut with "…".
+TEST(ChatHistory, EveryWrappedRowShowsWhole) {
+    for (QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(screen.width());
+        ChatFixture f(screen);
+        std::string chinese;
+        for (int i = 0; i < 90; ++i) chinese += i % 7 == 6 ? "，" : "汉";
+        f.Receive(0, 0, 0, 0, "甲说道： " + chinese);
+        f.Receive(0, 0, 0, 0, std::string(60, 'W'));
+        f.Receive(0, 0, 0, 0, "乙说道： MW汉字" + std::string(30, 'm') + "汉字汉字汉字");
+        for (int i = 0; i < 12; ++i) f.Receive(0, 0, 0, 0, "丙说道： 好");  // the scroll bar shows
+        f.chat.ShowChatHistory();
+        QApplication::processEvents();
+        QListWidget* list = f.chat.TalkWindow().Text1;
+        ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+        ASSERT_GE(list->count(), 8);
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            option.rect = list->visualItemRect(item) & list->viewport()->rect().adjusted(0, -10000, 0, 10000);
+            option.features = QStyleOptionViewItem::HasDisplay;
+            option.text = item->text();
+            option.font = item->data(Qt::FontRole).isValid() ? item->font() : list->font();
+            option.fontMetrics = QFontMetrics(option.font);
+            const QRect text = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list);
+            const QFont& font = option.font;
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(item->text()), text.width() - 2 * margin)
+                << i << " " << item->text().toStdString();
+            EXPECT_LE(text.right(), list->viewport()->width());
+        }
+        // The wrap stays at 44 columns.
+        EXPECT_EQ(f.History()[0], WrapChatLine("甲说道： " + chinese, kHistoryColumns)[0]);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -52,8 +52,8 @@ struct TableFixture : LinkFixture {
     HoverPictures hover{form, state.View, [this] { view.HidePlayerCard(); }};
     std::vector<QUrl> opened;
 
-    TableFixture() {
-        form.SizeToScreen({1024, 768});
+    explicit TableFixture(QSize screen = {1024, 768}) {
+        form.SizeToScreen(screen);
         form.InitTableLayout();
         form.InitPlayLayout();
         view.SetHistoryFile(GameHistoryFile(dir.path() + QStringLiteral("/qintar/info.qv")));
@@ -76,6 +76,18 @@ struct TableFixture : LinkFixture {
         state.Players[1].Drops = 1;
         state.Players[1].Wins = 19;
         state.Players[1].Losses = 4;
+    }
+
+    // Games 1 to n in the table of hands, game g's sheet holding g lines "g<g>".
+    void AddGames(int n) {
+        HeroWindow& hero = view.Hero();
+        for (int g = 1; g <= n; ++g) {
+            hero.Num->addItem(QString::number(g));
+            for (QListWidget* grade : hero.Grade) grade->addItem(QString::number(g * 10));
+            SheetLists sheet;
+            sheet[0] = std::vector<std::string>(static_cast<std::size_t>(g), "g" + std::to_string(g));
+            view.SaveGameSheet(g, sheet);
+        }
     }
 };
 
@@ -128,28 +140,34 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
 // A history folder that is refused (here a symbolic link) stores nothing
 // through the link and is told on the status lines once, not at every hand;
 // standard error gets one line with the reason for each kind of failure (the
-// link, then a folder that cannot be written).
+// link, then a folder that cannot be written). The sheet is stored as the hand
+// closes, after the status lines were set: the failure is told on the second
+// line and leaves the call to continue on the first.
 TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnce) {
     TableFixture f;
     QTemporaryDir elsewhere;
     const QString folder = f.dir.path() + QStringLiteral("/qintar");
     ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
-    for (QListWidget* line : f.form.Sysmsg) line->clear();
     SheetLists sheet;
     sheet[0] = {"胜利"};
     ::testing::internal::CaptureStderr();
-    for (int game = 1; game <= 3; ++game) f.view.SaveGameSheet(game, sheet);
+    for (int game = 1; game <= 3; ++game) {
+        for (int i = 0; i < 2; ++i) {
+            f.form.Sysmsg[i]->clear();
+            f.form.Sysmsg[i]->addItem(QString::fromUtf8(i == 0 ? kContinueText : kStartsSoonText));
+        }
+        f.view.SaveGameSheet(game, sheet);
+        EXPECT_EQ(f.form.Sysmsg[0]->item(0)->text(), QString::fromUtf8(kContinueText));
+        EXPECT_EQ(f.form.Sysmsg[1]->item(0)->text(),
+                  QString::fromUtf8(game == 1 ? kHistoryNotSavedText : kStartsSoonText));
+    }
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QDir().mkdir(folder));
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     for (int game = 4; game <= 5; ++game) f.view.SaveGameSheet(game, sheet);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    int told = 0;
-    for (QListWidget* line : f.form.Sysmsg)
-        for (int i = 0; i < line->count(); ++i)
-            told += line->item(i)->text() == QString::fromUtf8(kHistoryNotSavedText);
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(f.form.Sysmsg[1]->item(0)->text(), QString::fromUtf8(kStartsSoonText));  // told once
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
     std::vector<std::string> lines;
     std::istringstream in(errors);
@@ -204,13 +222,7 @@ TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {
 TEST(ResultWindows, HeroRowsStayAlignedAndADoubleClickOpensThatGame) {
     TableFixture f;
     HeroWindow& hero = f.view.Hero();
-    for (int g = 1; g <= 6; ++g) {
-        hero.Num->addItem(QString::number(g));
-        for (QListWidget* grade : hero.Grade) grade->addItem(QString::number(g * 10));
-        SheetLists sheet;
-        sheet[0] = std::vector<std::string>(static_cast<std::size_t>(g), "g" + std::to_string(g));
-        f.view.SaveGameSheet(g, sheet);
-    }
+    f.AddGames(6);
     f.state.View.GameWinners[2][3] = true;
     hero.Num->setCurrentRow(3);
     hero.NumClicked();
@@ -241,6 +253,36 @@ TEST(ResultWindows, HeroRowsStayAlignedAndADoubleClickOpensThatGame) {
     EXPECT_FALSE(score.isVisible() || hero.isVisible());
     EXPECT_EQ(hero.Num->count(), 0);
     EXPECT_EQ(score.ID[2]->palette().color(QPalette::WindowText), kNameYellow);
+}
+
+// A double click on a list of the table of hands, as the mouse gives it.
+void DoubleClick(QListWidget* list, QPoint at) {
+    QWidget* viewport = list->viewport();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+}
+
+TEST(ResultWindows, ADoubleClickOnTheTableOfHandsOpensTheSheetEvenWithNoLines) {
+    TableFixture f;
+    HeroWindow& hero = f.view.Hero();
+    f.view.ShowHero();
+    ScoreWindow& score = f.view.Score();
+    for (QListWidget* list : {hero.Num, hero.Grade[0], hero.Grade[4]}) {
+        score.hide();
+        DoubleClick(list, QPoint(10, 10));
+        EXPECT_TRUE(score.isVisible()) << list->objectName().toStdString();
+    }
+
+    // On a line: that game's sheet.
+    f.AddGames(3);
+    score.hide();
+    DoubleClick(hero.Grade[3], hero.Grade[3]->visualItemRect(hero.Grade[3]->item(1)).center());
+    EXPECT_TRUE(score.isVisible());
+    EXPECT_EQ(score.State[0]->count(), 2);
 }
 
 TEST(ResultWindows, ThePlayerCardShowsBesideThePortraitUntilTheMouseMovesOn) {
@@ -290,6 +332,69 @@ TEST(ResultWindows, CardsStillHeldAreLaidFaceUp) {
         EXPECT_EQ(card->geometry(), QRect(RoundHalfEven(at.Left), RoundHalfEven(at.Top), 80, 108)) << i;
     }
     EXPECT_TRUE(Shows(f.form.CardImages(3)[2], f.form.ResIds().CardFaceResIds[9]));
+}
+
+// The sheet, the table of hands and the player card (over a portrait or a
+// video pane) are drawn at their own size on either screen, and fit the small one.
+TEST(ResultWindows, KeepTheirOwnSizeOnBothScreens) {
+    // Each control's place and font size, in the order the window holds them.
+    auto layout = [](const QWidget& window) {
+        std::vector<std::pair<QRect, double>> controls;
+        for (const QWidget* child : window.findChildren<QWidget*>())
+            controls.emplace_back(child->geometry(), child->font().pointSizeF());
+        return controls;
+    };
+    std::vector<std::vector<std::pair<QRect, double>>> large;
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(screen.width());
+        TableFixture f(screen);
+        EXPECT_EQ(f.view.CardWidth(), 220);  // the pane card's place is reckoned with it before it is made
+        f.view.ShowScore();
+        f.view.ShowHero();
+        f.view.ShowPlayerCard(1);
+        EXPECT_EQ(f.view.Score().size(), QSize(679, 479));
+        EXPECT_EQ(f.view.Hero().size(), QSize(716, 453));
+        EXPECT_EQ(f.view.Information().size(), QSize(220, 331));
+        f.view.HidePlayerCard();
+        f.view.ShowCard(4, f.state.Players[1], QPoint(560, 200));  // over seat 4's pane
+        EXPECT_EQ(f.view.Information().size(), QSize(220, 331));
+        const QRect desk(QPoint(0, 0), screen);
+        const std::vector<const QWidget*> windows = {&f.view.Score(), &f.view.Hero(), &f.view.Information()};
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const QWidget& w = *windows[i];
+            EXPECT_TRUE(desk.contains(w.frameGeometry())) << w.objectName().toStdString();
+            if (screen.width() == 1024) {
+                large.push_back(layout(w));
+            } else {
+                EXPECT_EQ(layout(w), large[i]) << w.objectName().toStdString();
+            }
+        }
+    }
+}
+
+// Sixteen-character names: each heading ends at its own column's right edge,
+// so no two run into each other, and shows the name's start.
+TEST(ResultWindows, LongNamesStayOverTheirOwnColumns) {
+    TableFixture f({800, 600});
+    const std::array<std::string, kViewSeats> names = {"一二三四五六七八九十甲乙丙丁戊己", "WWWWWWWWWWWWWWWW",
+                                                       "子丑寅卯辰巳午未申酉戌亥天地玄黄", "阿", "mmmmmmmmmmmmmmmm"};
+    for (int v = 0; v < kViewSeats; ++v) f.view.ShowSeatInResults(v, names[v], 0);
+    ScoreWindow& score = f.view.Score();
+    HeroWindow& hero = f.view.Hero();
+    auto check = [&](const std::array<QLabel*, 5>& heads, const auto& columns) {
+        for (int v = 0; v < kViewSeats; ++v) {
+            const QLabel* head = heads[v];
+            EXPECT_EQ(head->text(), QString::fromStdString(names[v]));
+            EXPECT_LE(head->geometry().right(), columns[v]->geometry().right()) << v;
+            EXPECT_FALSE(head->alignment() & (Qt::AlignRight | Qt::AlignHCenter)) << v;
+            if (v + 1 < kViewSeats) {
+                EXPECT_FALSE(head->geometry().intersects(heads[v + 1]->geometry())) << v;
+            }
+        }
+        EXPECT_EQ(heads[3]->width(), heads[3]->sizeHint().width());  // a short name keeps its own width
+    };
+    check(score.ID, score.State);
+    check(hero.ID, hero.Grade);
 }
 
 TEST(ResultWindows, PlayerCardPlaces) {

@@ -12,10 +12,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
 
 namespace qintar {
 
 namespace {
+// The smallest face the list is drawn with, and the narrowest a row is drawn.
+constexpr int kLeastRowPixels = 9;
+constexpr int kLeastStretch = 40;
 // The history's look: dark blue lines (the window's text colour) on a pale page.
 constexpr const char* kListStyle =
     "QListWidget { background: rgba(250, 244, 226, 235); color: rgb(0, 0, 192); border: 1px solid rgb(150, 110, 60); }"
@@ -46,6 +53,7 @@ Talk::Talk(AltThenC& hotKeys, QWidget* table) : QWidget(table, SideWindowFlags()
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(10);
     Text1->setFont(font);
+    FitRowFont(font);
     FitWholeRows(Text1, 4);  // a chat line with air above and below
     Text1->installEventFilter(this);
     Label1 = new QLabel(this);
@@ -55,6 +63,51 @@ Talk::Talk(AltThenC& hotKeys, QWidget* table) : QWidget(table, SideWindowFlags()
     Label1->installEventFilter(this);
     // The layered window's alpha.
     SetWindowAlpha(this, 200 / 255.0);
+}
+
+int Talk::RowTextWidth() const {
+    // A row's text sits inside the row's padding and the style's text
+    // margins; the scroll bar is counted as shown, which it is once the
+    // history outgrows the list. A text longer than any row gives the whole
+    // room a row has.
+    Text1->ensurePolished();
+    Text1->verticalScrollBar()->ensurePolished();
+    const int inside = Text1->width() - 2 * Text1->frameWidth() - Text1->verticalScrollBar()->sizeHint().width();
+    QStyleOptionViewItem option;
+    option.initFrom(Text1);
+    option.rect = QRect(0, 0, inside, QFontInfo(Text1->font()).pixelSize() + 4);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = QString(inside, QLatin1Char('W'));
+    const QRect text = Text1->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, Text1);
+    const int margin = Text1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Text1) + 1;
+    return text.width() - 2 * margin;
+}
+
+// The list's face: the largest up to `font` that draws a row of full-width
+// characters (the widest row of Chinese the column wrap gives) whole.
+void Talk::FitRowFont(QFont font) {
+    rowTextWidth_ = RowTextWidth();
+    const QString fullRow(kHistoryColumns / 2, QChar(0x6C49));
+    int px = QFontInfo(font).pixelSize();
+    while (px > kLeastRowPixels && QFontMetrics(font).horizontalAdvance(fullRow) > rowTextWidth_)
+        font.setPixelSize(--px);
+    Text1->setFont(font);
+}
+
+// A row still wider than the list (wide Latin letters count one column each)
+// is drawn narrower, at the list's height.
+void Talk::AddRow(const QString& row) {
+    auto* item = new QListWidgetItem(row);
+    QFont font = Text1->font();
+    const int advance = QFontMetrics(font).horizontalAdvance(row);
+    if (advance > rowTextWidth_) {
+        int stretch = std::max(kLeastStretch, 100 * rowTextWidth_ / advance);
+        font.setStretch(stretch);
+        while (stretch > kLeastStretch && QFontMetrics(font).horizontalAdvance(row) > rowTextWidth_)
+            font.setStretch(--stretch);
+        item->setFont(font);
+    }
+    Text1->addItem(item);
 }
 
 void Talk::paintEvent(QPaintEvent*) {
@@ -81,13 +134,13 @@ bool Talk::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Talk::AddLine(const std::string& utf8) {
-    for (const std::string& line : WrapChatLine(utf8, kHistoryColumns)) Text1->addItem(QString::fromStdString(line));
+    for (const std::string& line : WrapChatLine(utf8, kHistoryColumns)) AddRow(QString::fromStdString(line));
     DropOldest();
     ScrollToEnd();
 }
 
 void Talk::AddDisplayLine(const QString& line) {
-    Text1->addItem(line);
+    AddRow(line);
     DropOldest();
     ScrollToEnd();
 }

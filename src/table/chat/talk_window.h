@@ -46,6 +46,8 @@ public:
     void ScrollToEnd();
     // Shows the window topmost at a place in screen pixels.
     void ShowAt(QPoint place);
+    // The width a row's text has in the list, in pixels.
+    int RowTextWidth() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,9 +55,12 @@ protected:
 
 private:
     void DropOldest();
+    void FitRowFont(QFont font);
+    void AddRow(const QString& row);
 
     AltThenC& hotKeys_;
     QPixmap background_;
+    int rowTextWidth_ = 0;
 };
 
 }  // namespace qintar
