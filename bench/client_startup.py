@@ -6,9 +6,11 @@
 Reports, without and with an advertisement address in the login reply:
   - the time from starting the client to its login command arriving at the server (median of N fresh starts,
     default 7; the files are in the system's cache, as for any start after the first);
-  - at an idle seated table (five players, nothing happening): the client's resident memory (RSS), and with an
-    address also the sum over the client and every process it started (the web engine's), as RSS summed (a library
-    shared by the processes counts once in each) and as PSS (shared pages divided among their users);
+  - at an idle seated table (five players, nothing happening): the client's resident memory (RSS), without an
+    address also by kind (its own anonymous pages, font files, library files, other files) and its largest mappings
+    (from /proc/PID/smaps), and with an address also the sum over the client and every process it started (the web
+    engine's), as RSS summed (a library shared by the processes counts once in each) and as PSS (shared pages divided
+    among their users);
   - the client's CPU time over SECONDS (default 20) of that idle table, as a share of one core;
   - with an address, that the page shows: a script on the page asks for a second address once the page has loaded.
 
@@ -150,6 +152,19 @@ def pss_mb(pid):
     return 0.0
 
 
+def private_mb(pid):
+    """The pages only pid has mapped (its unique set size), from /proc/PID/smaps_rollup."""
+    total = 0
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                if line.startswith(("Private_Clean:", "Private_Dirty:")):
+                    total += int(line.split()[1])
+    except OSError:
+        pass
+    return total / 1024
+
+
 def resident_pages(pid):
     """The physical pages pid has in memory (page frame numbers), or None when the system does not tell them
     (reading them needs CAP_SYS_ADMIN)."""
@@ -199,6 +214,38 @@ def cpu_seconds(pid):
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
     except (OSError, ValueError):
         return 0.0
+
+
+def rss_breakdown(pid):
+    """The client's resident memory by kind, in MB, from /proc/PID/smaps: its own (anonymous) pages (the heap, the
+    thread stacks, the libraries' relocated data), the pages of the font files it has mapped (the tables and glyph
+    outlines it has read), the libraries' file pages (code and read-only data, shared with every process using them)
+    and other files; and every mapped file or anonymous kind with its resident MB."""
+    kinds = {"anonymous": 0.0, "font files": 0.0, "library files": 0.0, "other files": 0.0}
+    by_name = {}
+    rss = 0.0
+    try:
+        with open(f"/proc/{pid}/smaps") as f:
+            name = ""
+            for line in f:
+                head = line.split()
+                if "-" in head[0] and not head[0].endswith(":"):
+                    name = head[5] if len(head) >= 6 else "[anonymous]"
+                elif head[0] == "Rss:":
+                    rss = int(head[1]) / 1024
+                    by_name[name] = by_name.get(name, 0.0) + rss
+                elif head[0] == "Anonymous:":
+                    anon = int(head[1]) / 1024
+                    kinds["anonymous"] += anon
+                    if name.endswith((".ttc", ".ttf", ".otf")):
+                        kinds["font files"] += rss - anon
+                    elif ".so" in os.path.basename(name):
+                        kinds["library files"] += rss - anon
+                    else:
+                        kinds["other files"] += rss - anon
+    except OSError:
+        return None, {}
+    return kinds, by_name
 
 
 def shared_libraries(pid):
@@ -307,6 +354,8 @@ def run(build, work, advert_url, starts, idle_seconds, page):
         pid = table.client.pid
         members = family(pid)
         own_rss = rss_mb(pid)
+        kinds, mappings = rss_breakdown(pid)
+        own_pss, own_private = pss_mb(pid), private_mb(pid)
         all_rss = sum(rss_mb(p) for p in members)
         all_pss = sum(pss_mb(p) for p in members)
         all_once = distinct_mb(members)
@@ -323,7 +372,8 @@ def run(build, work, advert_url, starts, idle_seconds, page):
         table.close()
     return {
         "login": times, "login_cpu": cpu, "rss": own_rss, "rss_all": all_rss, "pss_all": all_pss, "once_all": all_once, "processes": len(members),
-        "libraries": libraries,
+        "libraries": libraries, "kinds": kinds, "mappings": mappings, "own_pss": own_pss,
+        "own_private": own_private,
         "cpu": 100 * cpu_own / wall, "cpu_all": 100 * cpu_all / wall, "shown": shown, "alive": alive,
     }
 
@@ -374,6 +424,12 @@ def main():
               f"50 ms tick)")
         print(f"  idle seated table   client RSS {r['rss']:6.1f} MB, {len(r['libraries'])} shared libraries "
               f"({', '.join(web) if web else 'no web engine, Quick or QML'})")
+        if r["kinds"] is not None and name == "without an address":
+            print("    by kind           " + ", ".join(f"{k} {v:.1f}" for k, v in r["kinds"].items()) + " MB; "
+                  f"its own pages alone {r['own_private']:.1f} MB, PSS {r['own_pss']:.1f} MB (shared pages divided among "
+                  f"their users)")
+            top = sorted(r["mappings"].items(), key=lambda item: -item[1])[:8]
+            print("    largest           " + ", ".join(f"{os.path.basename(n) or n} {v:.1f}" for n, v in top) + " MB")
         print(f"  idle CPU over {args.idle:.0f} s  client {r['cpu']:.2f} % of one core")
         if name == "with an address":
             once = "not readable here (needs CAP_SYS_ADMIN)" if r["once_all"] is None else f"{r['once_all']:6.1f} MB"
