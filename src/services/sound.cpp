@@ -44,12 +44,15 @@ struct AudioLibrary {
     decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
     decltype(&SDL_RWFromFile) RWFromFile = nullptr;
     decltype(&SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
-    decltype(&SDL_BuildAudioCVT) BuildAudioCVT = nullptr;
-    decltype(&SDL_ConvertAudio) ConvertAudio = nullptr;
+    decltype(&SDL_FreeWAV) FreeWAV = nullptr;
+    decltype(&SDL_NewAudioStream) NewAudioStream = nullptr;
+    decltype(&SDL_AudioStreamPut) AudioStreamPut = nullptr;
+    decltype(&SDL_AudioStreamGet) AudioStreamGet = nullptr;
+    decltype(&SDL_AudioStreamAvailable) AudioStreamAvailable = nullptr;
+    decltype(&SDL_AudioStreamFlush) AudioStreamFlush = nullptr;
+    decltype(&SDL_AudioStreamClear) AudioStreamClear = nullptr;
+    decltype(&SDL_FreeAudioStream) FreeAudioStream = nullptr;
     decltype(&SDL_MixAudioFormat) MixAudioFormat = nullptr;
-    decltype(&SDL_malloc) Malloc = nullptr;
-    decltype(&SDL_realloc) Realloc = nullptr;
-    decltype(&SDL_free) Free = nullptr;
 };
 
 // Loads SDL by its library name, from the system's library path only; false when it or one of its functions is
@@ -73,26 +76,31 @@ bool LoadAudioLibrary(AudioLibrary& a) {
     bind(a.UnlockAudioDevice, "SDL_UnlockAudioDevice");
     bind(a.RWFromFile, "SDL_RWFromFile");
     bind(a.LoadWAV_RW, "SDL_LoadWAV_RW");
-    bind(a.BuildAudioCVT, "SDL_BuildAudioCVT");
-    bind(a.ConvertAudio, "SDL_ConvertAudio");
+    bind(a.FreeWAV, "SDL_FreeWAV");
+    bind(a.NewAudioStream, "SDL_NewAudioStream");
+    bind(a.AudioStreamPut, "SDL_AudioStreamPut");
+    bind(a.AudioStreamGet, "SDL_AudioStreamGet");
+    bind(a.AudioStreamAvailable, "SDL_AudioStreamAvailable");
+    bind(a.AudioStreamFlush, "SDL_AudioStreamFlush");
+    bind(a.AudioStreamClear, "SDL_AudioStreamClear");
+    bind(a.FreeAudioStream, "SDL_FreeAudioStream");
     bind(a.MixAudioFormat, "SDL_MixAudioFormat");
-    bind(a.Malloc, "SDL_malloc");
-    bind(a.Realloc, "SDL_realloc");
-    bind(a.Free, "SDL_free");
     a.loaded = ok;  // the library stays loaded either way: unloading it again is not safe
     return ok;
 }
 
-// The device's format: 16-bit stereo at 22050 Hz; every sound is converted to it when it is loaded.
+// The device's format: 16-bit stereo at 22050 Hz. A sound stays in memory as its file has it and is converted to
+// the device's format while it plays: the background loop, recorded at a lower rate in mono, would take nearly three
+// times its size converted.
 constexpr int kRate = 22050;
 constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
 constexpr int kStereo = 2;
-constexpr Uint32 kFrameBytes = 4;
 
-// A sound in the device's format, in memory SDL allocated.
+// A sound as its file has it, in memory SDL allocated, with the converter from its format to the device's.
 struct Clip {
     Uint8* data = nullptr;
     Uint32 length = 0;  // whole frames
+    SDL_AudioStream* converter = nullptr;
 };
 
 // What the device mixes on one channel. Read and written by the device's thread while it plays: changed only with
@@ -100,9 +108,11 @@ struct Clip {
 struct Channel {
     const Uint8* data = nullptr;
     Uint32 length = 0;
-    Uint32 position = 0;
+    Uint32 position = 0;  // the next byte to convert
+    SDL_AudioStream* converter = nullptr;
     bool looping = false;
     bool playing = false;
+    bool flushed = false;  // the end given to the converter: what it holds is the last of the sound
     int volume = SDL_MIX_MAXVOLUME;
 };
 
@@ -157,21 +167,45 @@ Mixer& State() {
     return mixer;
 }
 
-// The device's thread asks for len bytes: every playing channel mixed in at its volume, silence where none plays.
+// Feeds the channel's converter the next piece of its sound (from the top again when it loops); at the end of a
+// sound played once, tells the converter so. False when nothing is left to give.
+bool Feed(const AudioLibrary& a, Channel& c) {
+    constexpr Uint32 kPiece = 4096;
+    if (c.position >= c.length && c.looping) c.position = 0;
+    if (c.position < c.length) {
+        const Uint32 n = std::min(kPiece, c.length - c.position);
+        if (a.AudioStreamPut(c.converter, c.data + c.position, static_cast<int>(n)) != 0) return false;
+        c.position += n;
+        return true;
+    }
+    if (c.flushed) return false;
+    c.flushed = true;
+    return a.AudioStreamFlush(c.converter) == 0;
+}
+
+// The device's thread asks for len bytes: every playing channel converted and mixed in at its volume, silence where
+// none plays.
 void Fill(void* userdata, Uint8* stream, int len) {
     auto& m = *static_cast<Mixer*>(userdata);
     const AudioLibrary& a = Audio();
     std::memset(stream, 0, static_cast<std::size_t>(len));
+    std::array<Uint8, 8192> converted;
     for (Channel& c : m.channels) {
-        Uint32 done = 0;
-        while (c.playing && done < static_cast<Uint32>(len)) {
-            const Uint32 n = std::min(static_cast<Uint32>(len) - done, c.length - c.position);
-            a.MixAudioFormat(stream + done, c.data + c.position, kFormat, n, c.volume);
-            done += n;
-            c.position += n;
-            if (c.position < c.length) continue;
-            c.position = 0;
-            c.playing = c.looping;
+        int done = 0;
+        while (c.playing && done < len) {
+            if (a.AudioStreamAvailable(c.converter) <= 0 && !Feed(a, c)) {
+                c.playing = false;
+                break;
+            }
+            const int want = std::min(len - done, static_cast<int>(converted.size()));
+            const int got = a.AudioStreamGet(c.converter, converted.data(), want);
+            if (got < 0) {
+                c.playing = false;
+                break;
+            }
+            if (got == 0) continue;  // the converter waits for more of the sound
+            a.MixAudioFormat(stream + done, converted.data(), kFormat, static_cast<Uint32>(got), c.volume);
+            done += got;
         }
     }
 }
@@ -192,7 +226,7 @@ private:
     SDL_AudioDeviceID device_;
 };
 
-// A wave file in the device's format; an empty clip when it cannot be read or converted.
+// A wave file and its converter to the device's format; an empty clip when it cannot be read or converted.
 Clip LoadClip(const QString& path) {
     const AudioLibrary& a = Audio();
     const QByteArray file = QFile::encodeName(QDir::cleanPath(path));
@@ -202,28 +236,14 @@ Clip LoadClip(const QString& path) {
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (a.LoadWAV_RW(source, 1, &spec, &data, &length) == nullptr) return {};
-    SDL_AudioCVT cvt{};
-    const int convert = a.BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat, kStereo, kRate);
-    if (convert == 0) return {data, length - length % kFrameBytes};
-    Clip clip;
-    if (convert > 0 && length <= 0x7FFFFFFFu / static_cast<Uint32>(cvt.len_mult)) {
-        cvt.len = static_cast<int>(length);
-        cvt.buf =
-            static_cast<Uint8*>(a.Malloc(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult)));
-        if (cvt.buf != nullptr) {
-            std::memcpy(cvt.buf, data, length);
-            if (a.ConvertAudio(&cvt) == 0 && cvt.len_cvt >= static_cast<int>(kFrameBytes)) {
-                // The converter's room (several times the sound for a change of rate) back to the sound itself.
-                clip.length = static_cast<Uint32>(cvt.len_cvt) - static_cast<Uint32>(cvt.len_cvt) % kFrameBytes;
-                clip.data = static_cast<Uint8*>(a.Realloc(cvt.buf, clip.length));
-                if (clip.data == nullptr) clip.data = cvt.buf;
-            } else {
-                a.Free(cvt.buf);
-            }
-        }
+    const Uint32 frame = static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    SDL_AudioStream* converter =
+        frame == 0 ? nullptr : a.NewAudioStream(spec.format, spec.channels, spec.freq, kFormat, kStereo, kRate);
+    if (converter == nullptr) {
+        a.FreeWAV(data);
+        return {};
     }
-    a.Free(data);
-    return clip;
+    return {data, length - length % frame, converter};
 }
 
 // Stops channel k and frees the clip it played.
@@ -232,8 +252,17 @@ void Release(Mixer& m, int k, Clip& clip) {
         const DeviceLock lock(m);
         m.channels[static_cast<std::size_t>(k)].playing = false;
     }
-    if (clip.data != nullptr) Audio().Free(clip.data);
+    const AudioLibrary& a = Audio();
+    if (clip.converter != nullptr) a.FreeAudioStream(clip.converter);
+    if (clip.data != nullptr) a.FreeWAV(clip.data);
     clip = {};
+}
+
+// Channel c from the start of its sound again, nothing of it left in the converter. With the device locked.
+void Rewind(Channel& c) {
+    c.position = 0;
+    c.flushed = false;
+    if (c.converter != nullptr) Audio().AudioStreamClear(c.converter);
 }
 
 // Plays clip on channel k from its start, once or for ever.
@@ -242,7 +271,8 @@ void Play(Mixer& m, int k, const Clip& clip, bool looping) {
     Channel& c = m.channels[static_cast<std::size_t>(k)];
     c.data = clip.data;
     c.length = clip.length;
-    c.position = 0;
+    c.converter = clip.converter;
+    Rewind(c);
     c.looping = looping;
     c.playing = clip.length > 0;
 }
@@ -374,7 +404,7 @@ void StopWaveNow() {
     if (m.main.data == nullptr) return;
     const DeviceLock lock(m);
     m.channels[kMainChannel].playing = false;
-    m.channels[kMainChannel].position = 0;
+    Rewind(m.channels[kMainChannel]);
 }
 
 void SetWaveVolumeNow(int v) {
