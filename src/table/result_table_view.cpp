@@ -39,8 +39,7 @@ ResultTableView::ResultTableView(MainForm& form, const GameState& state)
 ResultTableView::~ResultTableView() = default;
 
 // The seat's name and portrait as the window shows them.
-template <class Window>
-void ShowSeatIn(Window& window, int view, const QString& name, int avatar) {
+template <class Window> void ShowSeatIn(Window& window, int view, const QString& name, int avatar) {
     window.SetName(view, name);
     if (avatar > 0) window.Tou[view]->LoadPicture(avatar);
 }
