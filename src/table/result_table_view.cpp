@@ -44,8 +44,10 @@ template <class Window> void ShowSeatIn(Window& window, int view, const QString&
     if (avatar > 0) window.Tou[view]->LoadPicture(avatar);
 }
 
+// A window made late: emptied first if the results were emptied since the table began, as it would have been.
 template <class Window>
-void ShowSeatsIn(Window& window, const std::array<ResultTableView::SeatShown, kViewSeats>& seats) {
+void ShowSeatsIn(Window& window, const std::array<ResultTableView::SeatShown, kViewSeats>& seats, bool emptied) {
+    if (emptied) window.Clear();
     for (int v = 0; v < kViewSeats; ++v)
         if (seats[v].Shown) ShowSeatIn(window, v, seats[v].Name, seats[v].Avatar);
 }
@@ -53,7 +55,7 @@ void ShowSeatsIn(Window& window, const std::array<ResultTableView::SeatShown, kV
 ScoreWindow& ResultTableView::Score() {
     if (!score_) {
         score_ = std::make_unique<ScoreWindow>(&form_);
-        ShowSeatsIn(*score_, seats_);
+        ShowSeatsIn(*score_, seats_, resultsEmptied_);
     }
     return *score_;
 }
@@ -61,7 +63,7 @@ ScoreWindow& ResultTableView::Score() {
 HeroWindow& ResultTableView::Hero() {
     if (!hero_) {
         hero_ = std::make_unique<HeroWindow>(&form_);
-        ShowSeatsIn(*hero_, seats_);
+        ShowSeatsIn(*hero_, seats_, resultsEmptied_);
         hero_->OnOpenGame([this](int game) {
             ScoreWindow& score = Score();
             if (score.isVisible()) score.hide();
@@ -167,6 +169,7 @@ void ResultTableView::ShowScore() {
 
 void ResultTableView::ClearResults() {
     seats_ = {};
+    resultsEmptied_ = true;
     if (score_) {
         score_->Clear();
         score_->hide();

@@ -114,6 +114,7 @@ private:
     bool historyFailureTold_ = false;
     std::set<std::string> historyFailuresTold_;  // the kinds of failure written to standard error
     std::array<SeatShown, kViewSeats> seats_{};  // emptied with the windows' seats (ClearResults)
+    bool resultsEmptied_ = false;                // a window made from now on starts emptied (no design captions)
     std::unique_ptr<ScoreWindow> score_;
     std::unique_ptr<HeroWindow> hero_;
     std::unique_ptr<InformationWindow> information_;
