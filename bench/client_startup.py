@@ -14,9 +14,9 @@ Reports, without and with an advertisement address in the login reply:
   - the client's CPU time over SECONDS (default 20) of that idle table, as a share of one core;
   - with an address, that the page shows: a script on the page asks for a second address once the page has loaded.
 
-Headless unless DISPLAY is set. Budgets: login under 0.3 s; idle without an address under 60 MB and 0.5 % of a core;
-with an address under 200 MB for all processes together, judged by their physical pages each counted once (read
-from /proc/PID/pagemap, which needs CAP_SYS_ADMIN), else by the PSS sum; the RSS sum, which counts the web
+Headless unless DISPLAY is set. Budgets: login under 0.3 s; idle without an address under 50 MB resident and 0.5 % of
+a core; with an address under 200 MB for all processes together, judged by their physical pages each counted once
+(read from /proc/PID/pagemap, which needs CAP_SYS_ADMIN), else by the PSS sum; the RSS sum, which counts the web
 engine's shared library in every process, is printed beside them. The run prints the machine's load average: on a busy
 machine every figure but the memory grows.
 """
@@ -442,7 +442,7 @@ def main():
             together = r["once_all"] if r["once_all"] is not None else r["pss_all"]
             budgets += [("page shown", r["shown"] is not None), ("all processes under 200 MB", together < 200)]
         else:
-            budgets += [("login under 0.3 s", login < 0.3), ("idle RSS under 60 MB", r["rss"] < 60),
+            budgets += [("login under 0.3 s", login < 0.3), ("idle RSS under 50 MB", r["rss"] < 50),
                         ("idle CPU under 0.5 %", r["cpu"] < 0.5), ("no web engine loaded", not web)]
         budgets.append((f"client alive ({name})", r["alive"]))
     print("budgets: " + ", ".join(f"{what}: {'ok' if good else 'OVER'}" for what, good in budgets))

@@ -9,7 +9,7 @@ packages=(
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-webengine-dev # the advertisement browser
-  libsdl2-dev libsdl2-mixer-dev zlib1g-dev
+  libsdl2-dev zlib1g-dev
   libv4l-dev # a real camera for the own video, where one exists
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev

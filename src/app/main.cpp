@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +43,10 @@ double TimeScaleFromEnvironment() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Pictures are decoded and converted through blocks of a megabyte and more that live for a moment. A fixed
+    // threshold gives every block from 128 KiB up a mapping of its own, returned when it is freed; by default the
+    // threshold rises to the largest block freed, and the blocks after it stay in the heap's pages for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Fontconfig reads its configuration (some sixty files) on a thread of its own while the toolkit comes up; the
     // toolkit's font database then finds it read. Joined when main ends.
     const std::jthread fontConfiguration([] { FcInit(); });

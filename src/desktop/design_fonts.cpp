@@ -11,7 +11,6 @@ void InstallDesignFonts() {
     if (installed) return;
     installed = true;
     const QString song = QString::fromLatin1(kSongFamily);
-    const QString sans = QString::fromLatin1(kSansFamily);
     const QString brush = QString::fromLatin1(kBrushFamily);
     const QString oldSong = QStringLiteral("AR PL UMing CN");
     const QString oldSans = QStringLiteral("WenQuanYi Micro Hei");
@@ -20,7 +19,7 @@ void InstallDesignFonts() {
     QFont::insertSubstitutions(QStringLiteral("华文新魏"), {brush, song, oldSans});
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
         QFont font = QApplication::font();
-        font.setFamilies({sans, oldSans});
+        font.setFamilies({song, oldSong, oldSans});
         QApplication::setFont(font);
     }
 }

@@ -1,20 +1,19 @@
 // The fonts that stand for the design's font names. The design names Chinese
 // system fonts (宋体, 隶书, 华文新魏); here each resolves to a font of the
-// distribution's font packages (scripts/install-deps.sh), and every text
-// without a font of its own takes the matching sans face.
+// distribution's font packages (scripts/install-deps.sh). A text without a
+// font of its own takes the 宋体 face, the default of the system the design
+// was drawn for, so a seated table opens no second CJK face.
 #pragma once
 
 namespace qintar {
 
 // The Song-style face with proper Latin letters that stands for 宋体.
 inline constexpr const char* kSongFamily = "Noto Serif CJK SC";
-// The sans face of every text the design gives no font.
-inline constexpr const char* kSansFamily = "Noto Sans CJK SC";
 // The brush face that stands for 隶书 and 华文新魏.
 inline constexpr const char* kBrushFamily = "AR PL UKai CN";
 
 // Makes the design's font names resolve to the faces above (each with a
-// fallback for a system without them) and gives the application the sans face.
+// fallback for a system without them) and gives the application the 宋体 face.
 // Safe to call more than once.
 void InstallDesignFonts();
 

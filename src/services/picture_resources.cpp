@@ -60,8 +60,10 @@ QImage ResourceImage(int resId) {
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return {};
-    const QImage image = ReadPicture(&buffer, format);
+    QImage image = ReadPicture(&buffer, format);
     if (image.isNull()) return image;
+    // In the form the screen's pixmaps take, so that a pixmap made from it shares its pixels with the cache.
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     const std::lock_guard<std::mutex> guard(cache.lock);
     cache.images.insert(resId, new QImage(image), image.sizeInBytes());
     return image;

@@ -38,14 +38,32 @@ ResultTableView::ResultTableView(MainForm& form, const GameState& state)
 
 ResultTableView::~ResultTableView() = default;
 
+// The seat's name and portrait as the window shows them.
+template <class Window> void ShowSeatIn(Window& window, int view, const QString& name, int avatar) {
+    window.SetName(view, name);
+    if (avatar > 0) window.Tou[view]->LoadPicture(avatar);
+}
+
+// A window made late: emptied first if the results were emptied since the table began, as it would have been.
+template <class Window>
+void ShowSeatsIn(Window& window, const std::array<ResultTableView::SeatShown, kViewSeats>& seats, bool emptied) {
+    if (emptied) window.Clear();
+    for (int v = 0; v < kViewSeats; ++v)
+        if (seats[v].Shown) ShowSeatIn(window, v, seats[v].Name, seats[v].Avatar);
+}
+
 ScoreWindow& ResultTableView::Score() {
-    if (!score_) score_ = std::make_unique<ScoreWindow>(&form_);
+    if (!score_) {
+        score_ = std::make_unique<ScoreWindow>(&form_);
+        ShowSeatsIn(*score_, seats_, resultsEmptied_);
+    }
     return *score_;
 }
 
 HeroWindow& ResultTableView::Hero() {
     if (!hero_) {
         hero_ = std::make_unique<HeroWindow>(&form_);
+        ShowSeatsIn(*hero_, seats_, resultsEmptied_);
         hero_->OnOpenGame([this](int game) {
             ScoreWindow& score = Score();
             if (score.isVisible()) score.hide();
@@ -150,6 +168,8 @@ void ResultTableView::ShowScore() {
 }
 
 void ResultTableView::ClearResults() {
+    seats_ = {};
+    resultsEmptied_ = true;
     if (score_) {
         score_->Clear();
         score_->hide();
@@ -171,12 +191,12 @@ void ResultTableView::ShowSeat(int view, const std::string& nickname, int avatar
     if (view < 0 || view >= kViewSeats || nickname.empty()) return;
     const QString name = QString::fromStdString(nickname);
     const int avatar = avatarIndex >= 0 && avatarIndex < int(avatars.size()) ? avatars[avatarIndex] : 0;
-    ScoreWindow& score = Score();
-    score.SetName(view, name);
-    if (avatar > 0) score.Tou[view]->LoadPicture(avatar);
-    HeroWindow& hero = Hero();
-    hero.SetName(view, name);
-    if (avatar > 0) hero.Tou[view]->LoadPicture(avatar);
+    SeatShown& seat = seats_[view];
+    seat.Shown = true;
+    seat.Name = name;
+    if (avatar > 0) seat.Avatar = avatar;  // a portrait that cannot be shown leaves the last one
+    if (score_) ShowSeatIn(*score_, view, name, avatar);
+    if (hero_) ShowSeatIn(*hero_, view, name, avatar);
 }
 
 void ResultTableView::ShowSeatPlayers() {

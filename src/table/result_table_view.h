@@ -16,6 +16,7 @@
 
 #include <QUrl>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -96,6 +97,14 @@ public:
     bool HasHero() const { return hero_ != nullptr; }
     bool HasInformation() const { return information_ != nullptr; }
 
+    // A seat's name and portrait as `Score` and `Hero` show them: kept here until the windows are made, so that a
+    // seated table holds neither window (nor the pictures and fonts they load) before one is opened.
+    struct SeatShown {
+        bool Shown = false;
+        QString Name;
+        int Avatar = 0;
+    };
+
 private:
     void ShowSeat(int view, const std::string& nickname, int avatarIndex);
 
@@ -104,6 +113,8 @@ private:
     GameHistoryFile history_;
     bool historyFailureTold_ = false;
     std::set<std::string> historyFailuresTold_;  // the kinds of failure written to standard error
+    std::array<SeatShown, kViewSeats> seats_{};  // emptied with the windows' seats (ClearResults)
+    bool resultsEmptied_ = false;                // a window made from now on starts emptied (no design captions)
     std::unique_ptr<ScoreWindow> score_;
     std::unique_ptr<HeroWindow> hero_;
     std::unique_ptr<InformationWindow> information_;

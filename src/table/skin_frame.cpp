@@ -4,8 +4,11 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QWindow>
 
@@ -26,6 +29,41 @@ QRect Rounded(const QRectF& r) {
 }
 
 int Twips(int pixels) { return pixels * kTwipsPerPixel; }
+
+// The caption in bold, drawn from the regular face: its outline filled and traced with a pen of the same colour,
+// as wide as the strokes a bold face adds. The bold face's own file would stay resident for these few letters.
+class BoldCaption final : public QLabel {
+public:
+    BoldCaption(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+    QSize sizeHint() const override { return QLabel::sizeHint() + Widening(); }
+    QSize minimumSizeHint() const override { return QLabel::minimumSizeHint() + Widening(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QFontMetricsF metrics(font());
+        const QString shown = text();
+        const double pen = Pen();
+        const QRectF box = QRectF(contentsRect()).adjusted(pen / 2, 0, -pen / 2, 0);
+        QPainterPath outline;
+        outline.addText(box.left(), box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent(), font(),
+                        shown);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = palette().color(QPalette::WindowText);
+        painter.setPen(QPen(colour, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(colour);
+        painter.drawPath(outline);
+    }
+
+private:
+    // A fourteenth of the em: about what the bold face adds to the regular strokes.
+    double Pen() const { return QFontInfo(font()).pixelSize() / 14.0; }
+    QSize Widening() const {
+        const int extra = int(std::ceil(Pen()));
+        return {extra, extra};
+    }
+};
 
 ImageControl* MakeButton(QWidget& window, const QString& tip) {
     auto* b = new ImageControl(&window);
@@ -57,13 +95,12 @@ SkinFrame::SkinFrame(QWidget& window) : QObject(&window), window_(window) {
     LbMove->setObjectName(QStringLiteral("LbMove"));
     LbMove->hide();
 
-    lcaption = new QLabel(QStringLiteral("擎穹"), &window);
+    lcaption = new BoldCaption(QStringLiteral("擎穹"), &window);
     lcaption->setTextFormat(Qt::PlainText);
     lcaption->setAttribute(Qt::WA_TranslucentBackground);
     lcaption->setAttribute(Qt::WA_TransparentForMouseEvents);  // the strip under it takes the pointer
     QFont captionFont(QStringLiteral("宋体"));
     captionFont.setPointSizeF(10.5);
-    captionFont.setBold(true);
     lcaption->setFont(captionFont);
     lcaption->adjustSize();
     lcaption->setObjectName(QStringLiteral("lcaption"));

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -173,6 +174,13 @@ TEST_F(SoundTest, InstalledSoundsAllPlay) {
     PlayWave(MusicLoopFile, 1);
     EXPECT_TRUE(CurrentSoundStatus().mainLooping);
     StopWave();
+    // Wave files only: no codec library for a format the client never plays (MIDI, tracker modules, Ogg and Opus
+    // files) was loaded to play them. (The sound server's client library SDL links brings a few decoders of its own.)
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char* codec : {"libSDL2_mixer", "libfluidsynth", "libmodplug", "libvorbisfile", "libopusfile"})
+        EXPECT_FALSE(mapped.contains(codec)) << codec;
 }
 
 // The table's start: the device opened and the loop started off the window thread; the next call sees the outcome.

@@ -397,6 +397,30 @@ TEST(ResultWindows, LongNamesStayOverTheirOwnColumns) {
     check(hero.ID, hero.Grade);
 }
 
+// Seating builds neither result window: each takes the seats' names and portraits when it is first made, as it
+// would have shown them (a name without a portrait keeps the last portrait; emptied results forget them).
+TEST(ResultWindows, SeatsShownBeforeTheWindowsAreMadeAppearInThem) {
+    TableFixture f;
+    const auto& avatars = f.form.ResIds().AvatarResIds;
+    f.view.ShowSeatInResults(1, "老包", 3);
+    f.view.ShowSeatInResults(1, "Bob", -1);
+    f.view.ShowSeatInResults(2, "Carol", 4);
+    EXPECT_FALSE(f.view.HasScore());
+    EXPECT_FALSE(f.view.HasHero());
+    HeroWindow& hero = f.view.Hero();
+    EXPECT_EQ(hero.ID[1]->text(), QStringLiteral("Bob"));
+    EXPECT_TRUE(Shows(hero.Tou[1], avatars[3]));
+    EXPECT_EQ(hero.ID[2]->text(), QStringLiteral("Carol"));
+    f.view.ClearResults();
+    f.view.ShowSeatInResults(3, "大卫", 5);
+    ScoreWindow& score = f.view.Score();
+    EXPECT_TRUE(score.ID[1]->text().isEmpty());
+    EXPECT_FALSE(score.Tou[1]->HasPicture());
+    EXPECT_EQ(score.ID[3]->text(), QStringLiteral("大卫"));
+    EXPECT_TRUE(Shows(score.Tou[3], avatars[5]));
+    EXPECT_EQ(hero.ID[3]->text(), QStringLiteral("大卫"));  // a window already made takes a seat at once
+}
+
 TEST(ResultWindows, PlayerCardPlaces) {
     const QRect table(100, 50, 1030, 800);
     const QRect surface(3, 20, 1024, 768);
