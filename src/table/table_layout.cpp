@@ -1,5 +1,6 @@
 #include "table/table_layout.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -343,6 +344,12 @@ LayoutPlan PlayLayoutPlan(const PlayLayoutInputs& in) {
     for (int i = 0; i <= 1; ++i) {
         p.SetWidth(K(FormControl::Sysmsg, i), 281 * X);
         p.SetLeft(K(FormControl::Sysmsg, i), 312 * X);
+    }
+    // The own seat's name, coins and level end where the status lines begin: a long name is cut there instead of
+    // running on under them.
+    for (FormControl label : {FormControl::Nid, FormControl::Cash, FormControl::Level}) {
+        const LayoutRect r = p.Rect(K(label, 0));
+        p.SetWidth(K(label, 0), std::min(r.Width, 312 * X - 2 - r.Left));
     }
 
     // Chat box.

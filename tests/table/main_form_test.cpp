@@ -192,7 +192,8 @@ TEST_P(StartedTable, EveryShownControlLiesOnTheWindow) {
 }
 
 // What the player presses or reads must not lie under something else: the buttons of the bar and of the play, the
-// chat box and the status lines, the portraits.
+// chat box and the status lines, the portraits, the own seat's name, coins and level (a long name ran under the
+// status lines).
 TEST_P(StartedTable, ButtonsChatAndPortraitsDoNotOverlap) {
     std::vector<const QWidget*> apart;
     for (const QWidget* w : form->AnNiu) apart.push_back(w);
@@ -204,6 +205,10 @@ TEST_P(StartedTable, ButtonsChatAndPortraitsDoNotOverlap) {
         for (std::size_t k = i + 1; k < apart.size(); ++k)
             EXPECT_FALSE(apart[i]->geometry().intersects(apart[k]->geometry()))
                 << Where(apart[i]) << " and " << Where(apart[k]);
+    // The own seat's three lines lie under each other's edges, but not under anything above.
+    for (const QWidget* own : {form->Nid[0], form->Cash[0], form->Level[0]})
+        for (const QWidget* w : apart)
+            EXPECT_FALSE(own->geometry().intersects(w->geometry())) << Where(own) << " and " << Where(w);
 }
 
 // The buttons' pictures are those of the screen's size: the bar's own small set on the small screen, each within a
