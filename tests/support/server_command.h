@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/cards.h"
+#include "core/gbk.h"
 #include "protocol/command.h"
 
 #include <cstdint>
@@ -16,12 +17,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-namespace qintar {
-// The wire's text converter (protocol/gbk.h), declared alone: window tests that use this builder also see the
-// settings file's converters, whose FromGbk has the same parameters.
-std::string ToGbk(std::string_view utf8);
-}  // namespace qintar
 
 namespace qintar::testing {
 
