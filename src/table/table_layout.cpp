@@ -347,9 +347,10 @@ LayoutPlan PlayLayoutPlan(const PlayLayoutInputs& in) {
     }
     // The own seat's name, coins and level end where the status lines begin: a long name is cut there instead of
     // running on under them.
+    const double statusLeft = p.Rect(K(FormControl::Sysmsg, 0)).Left;
     for (FormControl label : {FormControl::Nid, FormControl::Cash, FormControl::Level}) {
         const LayoutRect r = p.Rect(K(label, 0));
-        p.SetWidth(K(label, 0), std::min(r.Width, 312 * X - 2 - r.Left));
+        p.SetWidth(K(label, 0), std::min(r.Width, statusLeft - 2 - r.Left));
     }
 
     // Chat box.
