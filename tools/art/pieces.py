@@ -103,8 +103,8 @@ def decision_buttons():
 
 # Dark bodies for the small phrase buttons, so that their captions stand out at 13 pixels and, stretched, at 10.
 LABEL_STYLES = {
-    "lacquer": {"normal": ((78, 30, 20), (36, 12, 8)), "hover": ((130, 60, 34), (70, 26, 14))},
-    "green": {"normal": ((22, 84, 50), (6, 40, 22)), "hover": ((36, 124, 74), (14, 70, 40))},
+    "lacquer": {"normal": ((78, 30, 20), (36, 12, 8)), "hover": ((104, 44, 26), (56, 20, 10))},
+    "green": {"normal": ((22, 84, 50), (6, 40, 22)), "hover": ((30, 108, 64), (10, 58, 32))},
 }
 
 
