@@ -8,6 +8,10 @@
 
 namespace qintar {
 
+namespace {
+constexpr int kFirstFinishBadge = 521;  // the first seat out shows 522
+}  // namespace
+
 OwnPlay PlayRaisedCards(GameState& gs) {
     OwnPlay play;
     if (!gs.Hand.AwaitingPlay) return play;
@@ -52,6 +56,7 @@ OwnPlay PlayRaisedCards(GameState& gs) {
     if (hand.CardCount == 0) {
         play.HandEmptied = true;
         ++gs.Hand.OutCount;
+        play.FinishBadge = kFirstFinishBadge + gs.Hand.OutCount;
     }
     return play;
 }

@@ -25,12 +25,16 @@ struct OwnPlay {
     std::array<CardCode, kMaxCards> Codes{};  // the same cards' codes, for the play command
     bool GuardReveal = false;                 // the guard's marked small joker was played
     bool HandEmptied = false;                 // the last card left the hand; OutCount counts it
+    // The finish badge the play earned (522 for the first seat out), 0 while cards remain. Its place
+    // is counted as the hand empties, so a seat that goes out during the guard card's wait comes after.
+    int FinishBadge = 0;
 };
 
 // Plays the raised own cards. On a play: Countdown = TurnSeconds, PlayTurn, PlayClock
 // and AwaitingPlay off, HintCursor 0, LastPlay/LastPlayCount/LastPlayKeys = the play,
 // ShownCards[0] = its pictures, Seats[0].RowLeft = the played row's Left, the cards
-// leave the hand (and the raised marks with them), OutCount + 1 when it empties.
+// leave the hand (and the raised marks with them), OutCount + 1 when it empties
+// and FinishBadge the badge of that place.
 OwnPlay PlayRaisedCards(GameState& gs);
 
 // The hint button: lowers every own card, then raises the next lead (free lead) or

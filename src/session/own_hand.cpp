@@ -90,8 +90,8 @@ void Session::ClickPlayButton(int button) {
         Command pass = BuildPass(state_.Seats[0].SeatMask);
         link_.SendCommand(pass);
         PassTurn(state_);
-        // One answer per turn: a second click cannot pass again.
-        state_.Hand.AwaitingPlay = false;
+        // The turn stays open to the countdown and the next turn (AwaitingPlay kept); the buttons
+        // hidden and disabled below take no second click.
         ports_.Table.HideCountdown();
         ports_.Table.HidePlayButtons(0, 2);
         ports_.Cards.PlaceOwnCards();
@@ -138,9 +138,12 @@ void Session::PlayRaisedCards() {
         const std::uint32_t serial = state_.Hand.HandSerial;
         PlayEffectSound(ports_, "liangjian.wav");
         PlayEventAnimation(ports_, 423, 1);
-        if (!HandStillOn(state_, serial)) return;
+        // The server's commands are handled during the wait: a table left or a new hand ends the play
+        // here, while a link lost meanwhile keeps the hand on the table and the badge still shows.
+        if (!state_.Hand.GameInProgress || state_.Hand.HandSerial != serial) return;
     }
     ports_.Hand.HideRefusedPlay();
+    if (play.FinishBadge != 0) ports_.Cards.ShowOwnFinishBadge(play.FinishBadge);
     if (ports_.Sound.SoundOn()) {
         ports_.Sound.PlayWave(kPlaySound, false);
         ports_.Sound.SetWaveVolume(3000);

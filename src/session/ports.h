@@ -59,8 +59,10 @@ public:
     // Every own card's picture at the height its raised mark asks for.
     virtual void PlaceOwnCards() = 0;
     // The own play face up in the own row, the rest of the hand closed up,
-    // the guard's emblem when the play showed it, the finish badge.
+    // the guard's emblem when the play showed it.
     virtual void DrawOwnPlay(const OwnPlay& play) = 0;
+    // The own finish badge (picture `resId`) shown, after the guard card's wait where there is one.
+    virtual void ShowOwnFinishBadge(int resId) = 0;
 };
 
 // The place on the table where event animations play.

@@ -24,7 +24,6 @@
 namespace qintar {
 
 namespace {
-constexpr int kFirstFinishBadge = 521;  // the first seat out shows 522
 constexpr int kGuardEmblem = 402;
 constexpr int kStartPicture = 4;  // 开始 in the bar's picture table
 
@@ -175,11 +174,11 @@ void TableWindowView::DrawOwnPlay(const OwnPlay& play) {
         card->show();
     }
     PlaceOwnCards();
+}
 
-    if (play.HandEmptied) {
-        form_.img_MingChi[0]->LoadPicture(kFirstFinishBadge + state_.Hand.OutCount);
-        form_.img_MingChi[0]->show();
-    }
+void TableWindowView::ShowOwnFinishBadge(int resId) {
+    form_.img_MingChi[0]->LoadPicture(resId);
+    form_.img_MingChi[0]->show();
 }
 
 // --- AnimationPort ---------------------------------------------------------------------------------------------------

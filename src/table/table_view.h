@@ -71,6 +71,7 @@ public:
     // CardView.
     void PlaceOwnCards() override;
     void DrawOwnPlay(const OwnPlay& play) override;
+    void ShowOwnFinishBadge(int resId) override;
 
     // AnimationPort: the animated control `GIFplayer`.
     void SetPlayerVisible(bool visible) override { form_.GIFplayer->setVisible(visible); }

@@ -122,6 +122,7 @@ TEST_F(OwnPlayTest, APlayMovesTheHandThePlayToBeatAndTheTurnOn) {
     EXPECT_EQ(gs.Seats[0].Cards[1].ImageIndex, 4);
     EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.Hand.OwnRaised));
     EXPECT_FALSE(p.HandEmptied);
+    EXPECT_EQ(p.FinishBadge, 0);
     EXPECT_EQ(gs.Hand.OutCount, 0);
 
     // The turn is over: a second attempt does nothing.
@@ -140,6 +141,7 @@ TEST_F(OwnPlayTest, LastCardsAndTheGuardsJoker) {
     EXPECT_TRUE(p.GuardReveal);
     EXPECT_TRUE(p.HandEmptied);
     EXPECT_EQ(gs.Hand.OutCount, 2);
+    EXPECT_EQ(p.FinishBadge, 523);  // the second seat out
     EXPECT_EQ(gs.Seats[0].CardCount, 0);
     EXPECT_EQ(p.Codes[0].CardId(), 40);
     EXPECT_EQ(p.Kind, PlaySmallJoker);

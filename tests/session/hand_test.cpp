@@ -430,6 +430,34 @@ TEST(HandPlayRelay, TheGuardsCardFromAnotherSeatShowsTheEmblemWhileTheGuardIsSec
     EXPECT_EQ(calls.back(), "ShowTurnClock 4 15");
 }
 
+// Another seat's guard card as its last card: its speech, count and badge come
+// after the card's animation and wait. The local player, next, may play during
+// that wait; going out second, the player gets the second badge, the seat that
+// went out first the first.
+TEST(HandPlayRelay, TheGuardCardsSeatFinishesAfterTheWaitInTheOrderTheSeatsWentOut) {
+    HandFixture f;
+    f.DealAll();
+    f.state.Seats[3].CardCount = 1;
+    SeatState& hand = f.state.Seats[0];
+    hand.CardCount = 1;
+    hand.Cards[0].Code = CardCode::Make(kBigJoker, 0, 99);
+    f.state.Hand.OwnRaised[0] = true;
+    f.services.onWait = [&](float) {
+        f.session.ClickPlayButton(0);
+        f.services.calls.push_back("(wait ends)");
+    };
+    f.Calls();
+    f.Send(Play(kV3, kOwn, 2, {testing::GuardCard(70)}));
+    const auto calls = f.Calls();
+    const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call); };
+    ASSERT_NE(at("ShowOwnFinishBadge 523"), calls.end());
+    ASSERT_NE(at("FinishSeatPlay 3"), calls.end());
+    EXPECT_LT(at("PlayResAnimation 423 1"), at("ShowOwnFinishBadge 523"));
+    EXPECT_LT(at("(wait ends)"), at("FinishSeatPlay 3"));
+    EXPECT_EQ(f.services.seatPlays.back().FinishBadge, 522);
+    EXPECT_EQ(f.Sent().size(), 1u);  // the own play
+}
+
 TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     HandFixture f;
     f.services.soundOn = true;
@@ -485,14 +513,96 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     const SlotPick hint = RaisedPick(hand, f.state.Hand.OwnRaised);
     ASSERT_EQ(hint.Size(), 2);
     EXPECT_GT(hand.Cards[hint[1]].Code.CardRank(), 10);
-    // 过 passes once; a second click sends nothing.
+    // 过 passes and takes the buttons away, so no second answer can be clicked.
     f.Calls();
-    f.session.ClickPlayButton(2);
     f.session.ClickPlayButton(2);
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdMyPlay, {{15, 1}})}));
     EXPECT_FALSE(AnyRaised(hand, f.state.Hand.OwnRaised));
-    EXPECT_TRUE(f.Has("ResetPlayButtonPictures"));
+    EXPECT_EQ(f.Calls(), (std::vector<std::string>{"HideCountdown", "PlayWave ../common/pk/sys080.wav",
+                                                   "SetWaveVolume 3000", "HideCountdown", "HidePlayButtons 0-2",
+                                                   "PlaceOwnCards", "ResetPlayButtonPictures"}));
     EXPECT_FALSE(f.state.Link.PlayClock);
+}
+
+// 过 answers the turn without closing it: until the countdown or the next turn the
+// buttons' handler still takes a click the window hands on (the hidden, disabled
+// buttons hand on none), as the other two buttons do.
+TEST(HandOwnPlay, PassLeavesTheTurnOpenToTheButtons) {
+    HandFixture f;
+    f.DealAll();
+    f.Send(Play(kV3, kOwn, 2, {CardCode::Make(3, 8, 80)}));
+    f.session.ClickPlayButton(2);
+    f.state.Hand.OwnRaised[0] = true;  // the highest card of the hand beats the 3
+    const std::uint8_t id = f.state.Seats[0].Cards[0].Code.CardId();
+    f.session.ClickPlayButton(0);
+    const auto sent = f.Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], Expected(CmdMyPlay, {{15, 1}}));
+    EXPECT_EQ(sent[1][15], 2);
+    EXPECT_EQ(sent[1][20], id);
+}
+
+// The own last card: its finish badge shows after the guard card's animation and
+// wait, with the place the hand emptied in. The server's commands go on during
+// that wait (the play came from a click), so another seat may go out meanwhile;
+// it comes after. A link lost meanwhile keeps the hand, and the badge; a table
+// left meanwhile shows none.
+TEST(HandOwnPlay, TheOwnFinishBadgeFollowsTheGuardCardsWait) {
+    enum class During { Nothing, SeatGoesOut, LinkLost, TableLeft };
+    struct Case {
+        const char* name;
+        During during;
+        bool badge;
+    };
+    const std::vector<Case> cases = {
+        {"nothing else", During::Nothing, true},
+        {"another seat goes out", During::SeatGoesOut, true},
+        {"the link is lost", During::LinkLost, true},
+        {"the table is left", During::TableLeft, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandFixture f;
+        f.services.soundOn = true;
+        f.DealAll();
+        f.Send(Play(kV2, kOwn, 1));
+        SeatState& hand = f.state.Seats[0];
+        hand.CardCount = 1;
+        hand.Cards[0].Code = testing::GuardCard(70);
+        f.state.Hand.OwnRaised[0] = true;
+        f.state.Seats[1].CardCount = 1;
+        f.services.onWait = [&](float) {
+            switch (c.during) {
+            case During::SeatGoesOut:
+                // The server's echo of the own play, then view 1's last card.
+                f.Send(Play(kOwn, kV1, 2, {testing::GuardCard(70)}));
+                f.Send(Play(kV1, kV2, 2, {CardCode::Make(12, 2, 60)}));
+                break;
+            case During::LinkLost: f.session.LinkDown(); break;
+            case During::TableLeft: f.state.Hand.GameInProgress = false; break;
+            case During::Nothing: break;
+            }
+            f.services.calls.push_back("(wait ends)");
+        };
+        f.Calls();
+        f.session.ClickPlayButton(0);
+        const auto calls = f.Calls();
+        const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call); };
+        ASSERT_NE(at("PlayResAnimation 423 1"), calls.end());
+        EXPECT_LT(at("DrawOwnPlay"), at("PlayResAnimation 423 1"));
+        if (c.badge) {
+            ASSERT_NE(at("ShowOwnFinishBadge 522"), calls.end());
+            EXPECT_LT(at("(wait ends)"), at("ShowOwnFinishBadge 522"));
+            EXPECT_EQ(calls.back(), "SetWaveVolume 3000");  // the play's sound last
+        } else {
+            EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                    [](const std::string& call) { return call.starts_with("ShowOwnFinishBadge"); }),
+                      0);
+        }
+        if (c.during == During::SeatGoesOut) {
+            EXPECT_EQ(f.services.seatPlays.back().FinishBadge, 523);
+        }
+    }
 }
 
 TEST(HandOwnPlay, TurnsLeftAloneArePlayedFromTheHintOrPassed) {

@@ -143,6 +143,7 @@ public:
     // CardView.
     void PlaceOwnCards() override { Log("PlaceOwnCards"); }
     void DrawOwnPlay(const OwnPlay&) override { Log("DrawOwnPlay"); }
+    void ShowOwnFinishBadge(int resId) override { Log("ShowOwnFinishBadge " + std::to_string(resId)); }
 
     // AnimationPort.
     void SetPlayerVisible(bool visible) override { Log(visible ? "ShowPlayer" : "HidePlayer"); }

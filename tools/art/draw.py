@@ -199,7 +199,8 @@ def save_anim(frames, path, duration_ms, loop=0):
 def save_jpeg(img, path):
     path = pathlib.Path(path)
     path.parent.mkdir(parents=True, exist_ok=True)
-    img.convert("RGB").save(path, "JPEG", quality=85, optimize=True)
+    # Full colour resolution (no 4:2:0 subsampling) keeps small titles sharp.
+    img.convert("RGB").save(path, "JPEG", quality=92, subsampling=0, optimize=True)
 
 
 def save_png(img, path):

@@ -6,7 +6,7 @@ from PIL import Image, ImageDraw, ImageFilter
 
 from draw import (CREAM, FELT, FELT_DARK, FELT_LIGHT, GOLD, GOLD_DARK, GOLD_LIGHT, GREY, INK, LACQUER,
                   LACQUER_LIGHT, NIGHT, RED, RED_DARK, SS, WHITE, canvas, draw_text_center, fit_font, font,
-                  lerp, reduce, rounded_mask, vgradient)
+                  lerp, reduce, rounded_mask, text_size, vgradient)
 
 # Button looks: normal, highlighted (under the mouse) and greyed.
 STYLES = {
@@ -101,11 +101,42 @@ def decision_buttons():
     return pics
 
 
+# Dark bodies for the small phrase buttons, so that their captions stand out at 13 pixels and, stretched, at 10.
+LABEL_STYLES = {
+    "lacquer": {"normal": ((78, 30, 20), (36, 12, 8)), "hover": ((104, 44, 26), (56, 20, 10))},
+    "green": {"normal": ((22, 84, 50), (6, 40, 22)), "hover": ((30, 108, 64), (10, 58, 32))},
+}
+
+
+def native_caption(img, caption, max_w, max_h, cx, cy, fill, kind="hei"):
+    """Writes caption onto a picture at its own size, as large as fits max_w x max_h and centred on (cx, cy):
+    drawn after the reduction, so the font's hinting keeps its strokes on whole pixels."""
+    d = ImageDraw.Draw(img)
+    f = fit_font(kind, caption, max_w, max_h, int(max_h) + 1)
+    w, h, box = text_size(caption, f)
+    d.text((round(cx - w / 2 - box[0]), round(cy - h / 2 - box[1])), caption, font=f, fill=fill)
+
+
+def label_button(w, h, caption, style, state="normal"):
+    """A button too small for the bar's look: a flat dark body with a thin edge and its caption filling
+    the whole height."""
+    img, d = canvas(w, h)
+    W, H = w * SS, h * SS
+    top, bottom = LABEL_STYLES[style][state]
+    img.paste(vgradient(W, H, top, bottom), (0, 0), rounded_mask((W, H), [0, 0, W - 1, H - 1], 2 * SS))
+    edge = GOLD_DARK if state == "normal" else GOLD_LIGHT
+    d.rounded_rectangle([SS // 2, SS // 2, W - 1 - SS // 2, H - 1 - SS // 2], radius=2 * SS, outline=edge,
+                        width=SS // 2)
+    out = reduce(img, w, h)
+    native_caption(out, caption, w - 3, h, w / 2, h / 2, WHITE if state == "hover" else (255, 232, 150))
+    return out
+
+
 def phrase_buttons():
-    """516/517 the two phrase lists, 518/519 under the mouse; 57x13."""
-    return {516: button(57, 13, "常用短语", "lacquer", radius=3), 517: button(57, 13, "语音短语", "green", radius=3),
-            518: button(57, 13, "常用短语", "lacquer", "hover", radius=3),
-            519: button(57, 13, "语音短语", "green", "hover", radius=3)}
+    """516/517 the two phrase lists, 518/519 under the mouse; 57x13, shown stretched to 45x10 on small screens."""
+    return {516: label_button(57, 13, "常用短语", "lacquer"), 517: label_button(57, 13, "语音短语", "green"),
+            518: label_button(57, 13, "常用短语", "lacquer", "hover"),
+            519: label_button(57, 13, "语音短语", "green", "hover")}
 
 
 def badges():
@@ -430,10 +461,11 @@ def zoom_background(w, h, big_w):
     d.rectangle([W * x - SS, H * y - SS, W * (x + dw) + SS, H * (y + dh) + SS], outline=GOLD, width=SS)
     d.rectangle([W * x, H * y, W * (x + dw), H * (y + dh)], fill=(12, 14, 18))
     d.rectangle([SS, SS, W - SS, H - SS], outline=GOLD_DARK, width=SS)
-    title_h = H * y
-    if title_h > SS * 8:
-        draw_text_center(d, W * 0.3, title_h / 2, "视频", font("kai", min(title_h * 0.7, H * 0.08)), GOLD_LIGHT)
-    return reduce(img, w, h)
+    out = reduce(img, w, h)
+    # The title in the strip above the display, as tall as the strip allows (12 pixels on the smallest window).
+    strip = h * y
+    native_caption(out, "视频", w * 0.4, strip * 0.9, w * 0.3, strip / 2, GOLD_LIGHT)
+    return out
 
 
 def zoom_backgrounds():
