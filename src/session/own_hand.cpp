@@ -143,7 +143,7 @@ void Session::PlayRaisedCards() {
     ports_.Hand.HideRefusedPlay();
     if (ports_.Sound.SoundOn()) {
         ports_.Sound.PlayWave(kPlaySound, false);
-        ports_.Sound.SetWaveVolume(3000);
+        ports_.Sound.SetWaveVolume(kFullWaveVolume);
     }
 }
 
