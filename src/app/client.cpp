@@ -1,7 +1,6 @@
 #include "app/client.h"
 
 #include "platform/endpoints/runtime_folder.h"
-#include "services/sound.h"
 #include "video/library/relay_address.h"
 
 #include <QDesktopServices>
@@ -71,7 +70,7 @@ Client::~Client() {
     windowWatch_.reset();
     loop_.Stop();
     UnloadWindows();
-    CloseSound();
+    soundService_.Close();
 }
 
 void Client::SetTimeScale(double scale) {
@@ -102,6 +101,7 @@ ClientTestView Client::Test() {
                           .Results = results_,
                           .Notice = notice_,
                           .SoundSettings = soundSettings_,
+                          .Sound = soundService_,
                           .Timers = timers_,
                           .Bar = bar_,
                           .Zooms = zooms_,
@@ -116,7 +116,7 @@ void Client::UnloadWindows() {
     unloaded_ = true;
     // No lobby message reaches the table any more.
     tableEndpoint_.Close();
-    if (soundOnOff_.SoundDeviceOn) StopWave();
+    if (soundService_.Switches().SoundDeviceOn) soundService_.StopWave();
     peerVideo_.StopPeerVideo();
     peerVideo_.StopOwnCamera();
     // The other windows, in their order.

@@ -93,6 +93,7 @@ struct ClientTestView {
     ResultTableView& Results;
     RefusedPlayNotice& Notice;
     qintar::SoundSettings& SoundSettings;
+    SoundService& Sound;
     TableTimers& Timers;
     ButtonBar& Bar;
     ZoomWindows& Zooms;
@@ -149,12 +150,12 @@ private:
     EndpointWindowPort windows_{folder_};
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
-    // The sound switches: the program's, read by the sound port, changed by the settings window.
-    SoundSwitchState soundOnOff_;
-    TableSound sound_{soundOnOff_};
+    // The sound device with its switches, read by the sound port, changed by the settings window.
+    SoundService soundService_;
+    TableSound sound_{soundService_};
     EventLoopWait wait_;
-    ServiceSoundSwitches soundSwitches_{soundOnOff_};
-    ServiceChatVoice chatVoice_;
+    ServiceSoundSwitches soundSwitches_{soundService_};
+    ServiceChatVoice chatVoice_{soundService_};
 
     // --- the windows
     MainForm form_{state_.View};
@@ -163,7 +164,7 @@ private:
     PeerVideo peerVideo_{state_, video_, videoPanes_};
     ZoomWindows zooms_{form_, state_, peerVideo_.Video()};
     RefusedPlayNotice notice_{form_};
-    TableChat chat_{form_, state_.View, chatVoice_, QString(),
+    TableChat chat_{form_, state_.View, chatVoice_, soundService_.SoundDir(),
                     QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini")};
     TableWindowView view_{
         form_, state_,
@@ -227,7 +228,7 @@ private:
                                                       .Lock = lock_,
                                                       .TableEndpoint = tableEndpoint_,
                                                       .Process = process_,
-                                                      .SoundSwitches = soundOnOff_,
+                                                      .Sound = soundService_,
                                                       .GameSession = session_,
                                                       .Connector = connector_,
                                                       .Lobby = lobbyLink_,
@@ -241,7 +242,7 @@ private:
     // (the card over a pane is the portraits' card).
     TablePluginHost pluginHost_{&form_,
                                 [this] { return windows_.PostMessage(kPluginWindowTitle, kPluginSignalMessage, 0, 0); },
-                                [] { StopWave(); }};
+                                [this] { soundService_.StopWave(); }};
     PaneBar paneBar_{form_, state_, peerVideo_, zooms_, results_, PaneHooks()};
 
     // The table window's own state changes, last: they reach everything above.

@@ -102,10 +102,10 @@ void StartupHosting::ApplyGeometry(const WindowGeometry& /*geometry*/) {
 }
 
 void StartupHosting::StartSound() {
-    p_.SoundSwitches = SoundSwitchState{};
-    InitSoundPaths();
-    // InitSound, StopWave, PlayWave(loop) and SetWaveVolume(3000), off the window thread.
-    qintar::StartSound(MusicLoopFile, p_.SoundSwitches);
+    // The switches all on; the paths are the service's from its start. The device opened, then the background loop
+    // played at full volume, off the window thread.
+    p_.Sound.Switches() = SoundSwitchState{};
+    p_.Sound.Start();
 }
 
 void StartupHosting::InitImageResIds() { p_.Form.SetImageResIds(qintar::InitImageResIds(p_.State.View.ScreenScaleX)); }

@@ -168,7 +168,7 @@ public:
         InstanceLock& Lock;
         WindowEndpoint& TableEndpoint;
         ProcessPort& Process;
-        SoundSwitchState& SoundSwitches;
+        SoundService& Sound;
         Session& GameSession;
         GameConnector& Connector;
         LobbyLink& Lobby;

@@ -7,58 +7,17 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace qintar {
 
-// The switches that decide what plays, all on at start-up: one object, the
-// program's, handed to those that read or change them. Callers test `SoundOn`
-// before effect sounds and `SoundDeviceOn` before the countdown warning;
-// `SoundDeviceOn` also goes off when the device fails (InitSound, StartSound).
+// The switches that decide what plays, all on at start-up. Callers test `SoundOn` before effect sounds and
+// `SoundDeviceOn` before the countdown warning; `SoundDeviceOn` also goes off when the device fails (Init, Start).
 struct SoundSwitchState {
     bool MusicOn = true;
     bool SoundOn = true;
     bool SoundDeviceOn = true;
 };
-
-// Sound paths, filled by `InitSoundPaths`: the background loop, and the two
-// folders of the effects and the voices, ending in '/'.
-extern QString MusicLoopFile;
-extern QString PkSoundDir;
-extern QString SoundDir;
-
-// Fills the paths from the program folder (default: the executable's folder).
-void InitSoundPaths();
-void InitSoundPaths(const QString& programFolder);
-
-// Opens the default output device; on failure `SoundDeviceOn` goes off.
-void InitSound(SoundSwitchState& switches);
-
-// The start of the table's sound: opens the device as InitSound does, then plays loopPath on the main buffer for
-// ever at full volume. Runs on a thread of its own, so that loading the audio libraries and opening the device
-// hold up nothing else; every other call here first waits for it to end (and the switches' `SoundDeviceOn` goes off
-// then when the device failed: they must outlive that call).
-void StartSound(const QString& loopPath, SoundSwitchState& switches);
-
-// Plays a wave file on the main buffer, once or (looping != 0) for ever. The
-// sound playing before is stopped first, even when the new one cannot load.
-void PlayWave(const QString& path, int looping);
-
-// Stops the main buffer and rewinds it.
-void StopWave();
-
-// Volume of the main buffer: v from 0 (30 dB down) to 3000 (full); other
-// values and a missing main buffer do nothing.
-void SetWaveVolume(int v);
-
-// Plays a voice clip once on slot 0 to 4 (a view seat), 8 dB down; a new clip
-// replaces only the same slot's clip. Any other slot does nothing.
-void PlayVoice(const QString& path, int slot);
-
-// Closes the device and frees every buffer (the table window's unload).
-void CloseSound();
-
-// SDL's 0-128 volume for an attenuation in hundredths of a decibel (0 or less).
-int MixerVolumeFromHundredthsDb(int hundredths);
 
 // What is playing, for the settings window and for tests.
 struct SoundStatus {
@@ -71,6 +30,61 @@ struct SoundStatus {
     std::array<bool, 5> voicePlaying{};
     std::array<int, 5> voiceVolume{};
 };
-SoundStatus CurrentSoundStatus();
+
+// The program's one sound device and what it plays, with the switches and the sound folders. Everything is called
+// from the window thread. The device plays 16-bit mono at 16 kHz, the format of every sound the client ships; a
+// file in another format is converted once, when it loads. Each voice slot keeps its last clip loaded: a seated
+// player's clip is read from disk once, not at every phrase.
+class SoundService final {
+public:
+    // programFolder: where the sound folders are found beside; empty, the executable's folder.
+    explicit SoundService(const QString& programFolder = QString());
+    ~SoundService();  // closes the device
+    SoundService(const SoundService&) = delete;
+    SoundService& operator=(const SoundService&) = delete;
+
+    SoundSwitchState& Switches();
+    const SoundSwitchState& Switches() const;
+
+    // The sound paths from the program folder: the background loop, and the two folders of the effects and the
+    // voices, ending in '/'.
+    void InitPaths(const QString& programFolder);
+    const QString& ProgramFolder() const;
+    const QString& MusicLoopFile() const;
+    const QString& PkSoundDir() const;
+    const QString& SoundDir() const;
+
+    // Opens the default output device; on failure `SoundDeviceOn` goes off.
+    void Init();
+
+    // The start of the table's sound: opens the device as Init does, then plays the background loop on the main
+    // buffer for ever at full volume. Runs on a thread of its own, so that loading the audio library and opening the
+    // device hold up nothing else; every other call first waits for it to end (and takes over its outcome).
+    void Start();
+
+    // Plays a wave file on the main buffer, once or for ever. The sound playing before is stopped first, even when
+    // the new one cannot load.
+    void PlayWave(const QString& path, bool looping);
+
+    // Stops the main buffer and rewinds it.
+    void StopWave();
+
+    // Volume of the main buffer: v from 0 (30 dB down) to kFullWaveVolume; other values and a missing main buffer
+    // do nothing.
+    void SetWaveVolume(int v);
+
+    // Plays a voice clip once on slot 0 to 4 (a view seat), 8 dB down; a new clip replaces only the same slot's
+    // clip. Any other slot does nothing.
+    void PlayVoice(const QString& path, int slot);
+
+    // Closes the device and frees every buffer (the table window's unload).
+    void Close();
+
+    SoundStatus Status();
+
+private:
+    struct Mixer;
+    std::unique_ptr<Mixer> m_;
+};
 
 }  // namespace qintar

@@ -49,7 +49,7 @@ void Session::PlayStep() {
         ShowCountdown();
         if (state_.Hand.Countdown <= 5 && ports_.Sound.SoundDeviceOn()) {
             ports_.Sound.PlayWave(kWarningSound, false);
-            ports_.Sound.SetWaveVolume(3000);
+            ports_.Sound.SetWaveVolume(kFullWaveVolume);
         }
         return;
     }

@@ -12,13 +12,13 @@ void PlayEventAnimation(const Ports& ports, int resId, int loops) {
 void PlayEffectSound(const Ports& ports, const std::string& name) {
     if (!ports.Sound.SoundOn()) return;
     ports.Sound.PlayWave("../common/qintar/" + name, false);
-    ports.Sound.SetWaveVolume(3000);
+    ports.Sound.SetWaveVolume(kFullWaveVolume);
 }
 
 void PlayCardSound(const Ports& ports, const char* name) {
     if (!ports.Sound.SoundOn()) return;
     ports.Sound.PlayWave(std::string("../common/pk/") + name, false);
-    ports.Sound.SetWaveVolume(3000);
+    ports.Sound.SetWaveVolume(kFullWaveVolume);
 }
 
 bool HandStillOn(const GameState& state, std::uint32_t serial) {

@@ -146,7 +146,7 @@ void Session::PlayRaisedCards() {
     if (play.FinishBadge != 0) ports_.Cards.ShowOwnFinishBadge(play.FinishBadge);
     if (ports_.Sound.SoundOn()) {
         ports_.Sound.PlayWave(kPlaySound, false);
-        ports_.Sound.SetWaveVolume(3000);
+        ports_.Sound.SetWaveVolume(kFullWaveVolume);
     }
 }
 

@@ -5,6 +5,7 @@
 // names a widget: which control shows what is the implementing window's.
 #pragma once
 
+#include "core/sound_volume.h"
 #include "session/chat_port.h"
 #include "session/hand_view.h"
 #include "session/result_ports.h"
@@ -84,7 +85,7 @@ public:
     virtual bool SoundOn() const = 0;
     // path is relative to the program folder, with '/' separators.
     virtual void PlayWave(const std::string& path, bool looping) = 0;
-    // 0 to 3000 (full).
+    // 0 (30 dB down) to kFullWaveVolume (full).
     virtual void SetWaveVolume(int volume) = 0;
 };
 

@@ -1,20 +1,15 @@
 #include "table/table_sound.h"
 
-#include "services/sound.h"
-
-#include <QCoreApplication>
-
 namespace qintar {
 
-bool TableSound::SoundDeviceOn() const { return switches_.SoundDeviceOn; }
+bool TableSound::SoundDeviceOn() const { return sound_.Switches().SoundDeviceOn; }
 
-bool TableSound::SoundOn() const { return switches_.SoundOn; }
+bool TableSound::SoundOn() const { return sound_.Switches().SoundOn; }
 
 void TableSound::PlayWave(const std::string& path, bool looping) {
-    const QString full = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromStdString(path);
-    qintar::PlayWave(full, looping ? 1 : 0);
+    sound_.PlayWave(sound_.ProgramFolder() + QLatin1Char('/') + QString::fromStdString(path), looping);
 }
 
-void TableSound::SetWaveVolume(int volume) { qintar::SetWaveVolume(volume); }
+void TableSound::SetWaveVolume(int volume) { sound_.SetWaveVolume(volume); }
 
 }  // namespace qintar

@@ -1,5 +1,5 @@
 // The session's sound port over the sound service; paths relative to the
-// program folder resolve against the folder of the executable.
+// program folder resolve against the service's program folder.
 #pragma once
 
 #include "services/sound.h"
@@ -9,15 +9,15 @@ namespace qintar {
 
 class TableSound final : public SoundPort {
 public:
-    // switches: the program's, read here and never changed.
-    explicit TableSound(const SoundSwitchState& switches) : switches_(switches) {}
+    // Its switches are read here and never changed.
+    explicit TableSound(SoundService& sound) : sound_(sound) {}
     bool SoundDeviceOn() const override;
     bool SoundOn() const override;
     void PlayWave(const std::string& path, bool looping) override;
     void SetWaveVolume(int volume) override;
 
 private:
-    const SoundSwitchState& switches_;
+    SoundService& sound_;
 };
 
 }  // namespace qintar

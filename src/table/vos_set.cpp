@@ -1,8 +1,8 @@
 #include "table/vos_set.h"
 
+#include "core/sound_volume.h"
 #include "desktop/window_effects.h"
 #include "services/image_res_ids.h"
-#include "services/sound.h"
 #include "table/design_picture.h"
 
 #include <cmath>
@@ -27,26 +27,28 @@ const char* const kLabels[VosSet::kRows] = {"vosset_label_music", "vosset_label_
 }  // namespace
 
 bool ServiceSoundSwitches::Get(int row) const {
+    const SoundSwitchState& switches = sound_.Switches();
     switch (row) {
-    case 0: return switches_.MusicOn;
-    case 1: return switches_.SoundOn;
-    case 2: return switches_.SoundDeviceOn;
+    case 0: return switches.MusicOn;
+    case 1: return switches.SoundOn;
+    case 2: return switches.SoundDeviceOn;
     default: return false;
     }
 }
 
 void ServiceSoundSwitches::Set(int row, bool on) {
-    if (row == 0) switches_.MusicOn = on;
-    if (row == 1) switches_.SoundOn = on;
-    if (row == 2) switches_.SoundDeviceOn = on;
+    SoundSwitchState& switches = sound_.Switches();
+    if (row == 0) switches.MusicOn = on;
+    if (row == 1) switches.SoundOn = on;
+    if (row == 2) switches.SoundDeviceOn = on;
 }
 
 void ServiceSoundSwitches::StartMusic() {
-    PlayWave(MusicLoopFile, 1);
-    SetWaveVolume(3000);
+    sound_.PlayWave(sound_.MusicLoopFile(), true);
+    sound_.SetWaveVolume(kFullWaveVolume);
 }
 
-void ServiceSoundSwitches::StopWave() { qintar::StopWave(); }
+void ServiceSoundSwitches::StopWave() { sound_.StopWave(); }
 
 VosSet::VosSet(const ImageResIdTables& ids, SoundSwitches& switches, bool tableColourBlue, QWidget* parent)
     : DesignWindow(QStringLiteral("vosset_bg"), QStringLiteral("音效设置"), parent), ids_(ids), switches_(switches) {

@@ -26,17 +26,17 @@ public:
     virtual void StopWave() = 0;
 };
 
-// The program's sound switches, with the sound service's background loop.
+// The sound service's switches and background loop.
 class ServiceSoundSwitches final : public SoundSwitches {
 public:
-    explicit ServiceSoundSwitches(SoundSwitchState& switches) : switches_(switches) {}
+    explicit ServiceSoundSwitches(SoundService& sound) : sound_(sound) {}
     bool Get(int row) const override;
     void Set(int row, bool on) override;
     void StartMusic() override;
     void StopWave() override;
 
 private:
-    SoundSwitchState& switches_;
+    SoundService& sound_;
 };
 
 class VosSet final : public DesignWindow {

@@ -382,10 +382,10 @@ TEST(ClientWindows, AnotherSeatsPlaySoundsAndAGuardCardShowsItsCountAfterTheAnim
     t.Send(Deal(DealtHand()));
     form.TimerJiePai->stop();
     t.Send(Play(kView2, kView3, 1, {CardCode::Make(9, 8, 90)}));
-    EXPECT_TRUE(CurrentSoundStatus().mainFile.endsWith(QStringLiteral("/common/pk/sys070.wav")));
+    EXPECT_TRUE(t.app.Sound.Status().mainFile.endsWith(QStringLiteral("/common/pk/sys070.wav")));
     // The own play's bookkeeping of the server plays nothing.
     t.Send(Play(kOwn, kView4, 2, {CardCode::Make(10, 8, 3)}));
-    EXPECT_TRUE(CurrentSoundStatus().mainFile.endsWith(QStringLiteral("/common/pk/sys070.wav")));
+    EXPECT_TRUE(t.app.Sound.Status().mainFile.endsWith(QStringLiteral("/common/pk/sys070.wav")));
 
     // The guard's card from view 3: during its 3-second animation neither the
     // count nor the badge is up yet.

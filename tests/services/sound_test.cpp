@@ -1,16 +1,24 @@
-// The sound service on SDL's dummy driver (plays in real time, silently) and
-// with no device at all.
+// The sound service on SDL's dummy driver (plays in real time, silently), on
+// its disk driver (what would be heard, as samples in a file) and with no
+// device at all; and its mixing on buffers.
 #include "services/sound.h"
+
+#include "core/sound_volume.h"
+#include "services/sound_mix.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -19,13 +27,9 @@
 namespace qintar {
 namespace {
 
-// A mono 16-bit wave of a tone, `ms` long.
-void WriteWave(const QString& path, int ms) {
-    const std::uint32_t rate = 22050;
-    const std::uint32_t samples = rate * static_cast<std::uint32_t>(ms) / 1000;
-    std::vector<std::int16_t> pcm(samples);
-    for (std::uint32_t i = 0; i < samples; ++i) pcm[i] = static_cast<std::int16_t>(8000 * std::sin(i * 0.1));
-    const std::uint32_t dataBytes = samples * 2;
+// A mono 16-bit wave file of these samples.
+void WriteWave(const QString& path, const std::vector<std::int16_t>& pcm, std::uint32_t rate) {
+    const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
     std::ofstream out(path.toStdString(), std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -44,6 +48,14 @@ void WriteWave(const QString& path, int ms) {
     out.write(reinterpret_cast<const char*>(pcm.data()), dataBytes);
 }
 
+// A mono 16-bit wave of a tone, `ms` long, at 22050 Hz: not the device's rate, so it is converted when it loads.
+void WriteWave(const QString& path, int ms) {
+    const std::uint32_t rate = 22050;
+    std::vector<std::int16_t> pcm(rate * static_cast<std::uint32_t>(ms) / 1000);
+    for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<std::int16_t>(8000 * std::sin(i * 0.1));
+    WriteWave(path, pcm, rate);
+}
+
 // Polls until `done` holds; the cap only ends a broken test.
 template <typename Pred> bool WaitUntil(Pred done) {
     const auto cap = std::chrono::steady_clock::now() + std::chrono::minutes(3);
@@ -54,22 +66,32 @@ template <typename Pred> bool WaitUntil(Pred done) {
     return true;
 }
 
+// Noise-like samples, none near zero, so that a sound is found in what was heard by its samples alone.
+std::vector<std::int16_t> Samples(std::size_t n, std::uint32_t seed) {
+    std::vector<std::int16_t> pcm(n);
+    for (auto& v : pcm) {
+        seed = seed * 1664525u + 1013904223u;
+        const int magnitude = 2000 + static_cast<int>((seed >> 8) % 20000);
+        v = static_cast<std::int16_t>((seed & 1) != 0 ? magnitude : -magnitude);
+    }
+    return pcm;
+}
+
 class SoundTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString longWave = dir.filePath("long.wav");
     QString shortWave = dir.filePath("short.wav");
     QString missing = dir.filePath("missing.wav");
-    SoundSwitchState switches;
+    SoundService sound{dir.path()};
 
     void SetUp() override {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         WriteWave(longWave, 3000);
         WriteWave(shortWave, 60);
-        InitSound(switches);
-        ASSERT_TRUE(switches.SoundDeviceOn);
+        sound.Init();
+        ASSERT_TRUE(sound.Switches().SoundDeviceOn);
     }
-    void TearDown() override { CloseSound(); }
 };
 
 TEST(SoundVolumeTest, HundredthsOfDecibelToMixerScale) {
@@ -78,102 +100,222 @@ TEST(SoundVolumeTest, HundredthsOfDecibelToMixerScale) {
 }
 
 TEST(SoundPathsTest, FoldersBesideTheProgramFolder) {
-    InitSoundPaths("/opt/q/games/qintar");
-    EXPECT_EQ(MusicLoopFile, "/opt/q/games/common/music/majiang.wav");
-    EXPECT_EQ(PkSoundDir, "/opt/q/games/common/pk/");
-    EXPECT_EQ(SoundDir, "/opt/q/games/common/qintar/");
+    const SoundService sound{QStringLiteral("/opt/q/games/qintar")};
+    EXPECT_EQ(sound.MusicLoopFile(), "/opt/q/games/common/music/majiang.wav");
+    EXPECT_EQ(sound.PkSoundDir(), "/opt/q/games/common/pk/");
+    EXPECT_EQ(sound.SoundDir(), "/opt/q/games/common/qintar/");
+}
+
+// Sounds playing together add up, each at its volume; where the sum leaves 16 bits it is held at the limit.
+TEST(SoundMixTest, ChannelsAddUpAndClipAtTheLimits) {
+    const std::vector<std::int16_t> loud = {30000, -30000, 20000, 1000};
+    const std::vector<std::int16_t> half = {8000, -8000, -8000, 256};
+    std::array<MixChannel, 2> channels{MixChannel{.samples = loud, .playing = true},
+                                       MixChannel{.samples = half, .playing = true, .volume = 64}};
+    std::vector<std::int16_t> out(6, 77);
+    MixChannels(out, channels);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{32767, -32768, 16000, 1128, 0, 0}));
+    EXPECT_FALSE(channels[0].playing);
+    EXPECT_FALSE(channels[1].playing);
+}
+
+// What the device would play, read back from SDL's disk driver: its file holds every buffer the device was given,
+// in the device's format (16-bit mono at 16 kHz, the files' own), a little faster than real time.
+class HeardTest : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t kRate = 16000;
+    QTemporaryDir dir;
+    QString output = dir.filePath("heard.raw");
+    SoundService sound{dir.path()};
+
+    void SetUp() override {
+        SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+        SDL_setenv("SDL_DISKAUDIOFILE", QFile::encodeName(output).constData(), 1);
+        SDL_setenv("SDL_DISKAUDIODELAY", "4", 1);  // ms per buffer of 128 ms
+        sound.Init();
+        ASSERT_TRUE(sound.Switches().SoundDeviceOn);
+    }
+    void TearDown() override {
+        sound.Close();
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    QString Wave(const char* name, const std::vector<std::int16_t>& pcm) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        WriteWave(path, pcm, kRate);
+        return path;
+    }
+
+    std::vector<std::int16_t> Heard() const {
+        QFile file(output);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QByteArray bytes = file.readAll();
+        std::vector<std::int16_t> pcm(static_cast<std::size_t>(bytes.size()) / 2);
+        std::memcpy(pcm.data(), bytes.constData(), pcm.size() * 2);
+        return pcm;
+    }
+
+    // Waits until `found` finds where a sound begins in what was heard and `after` more samples were heard beyond
+    // that point; the heard samples from there on, or none once a minute of sound went by without it.
+    template <typename Find> std::vector<std::int16_t> HeardFrom(Find found, std::size_t after) const {
+        std::vector<std::int16_t> from;
+        WaitUntil([&] {
+            const std::vector<std::int16_t> heard = Heard();
+            if (heard.size() > 60 * kRate) return true;
+            const auto at = found(heard);
+            if (at == heard.end() || static_cast<std::size_t>(heard.end() - at) < after) return false;
+            from.assign(at, heard.end());
+            return true;
+        });
+        return from;
+    }
+};
+
+// The main buffer plays its file as it is, at full volume, once: a new sound stops the loop playing before, which
+// does not come back.
+TEST_F(HeardTest, MainBufferPlaysItsFileOnceAndStopsTheSoundBefore) {
+    const std::vector<std::int16_t> loop = Samples(1500, 1);
+    const std::vector<std::int16_t> effect = Samples(5000, 2);
+    sound.PlayWave(Wave("loop.wav", loop), true);
+    sound.SetWaveVolume(kFullWaveVolume);
+    ASSERT_FALSE(
+        HeardFrom([&](const auto& h) { return std::search(h.begin(), h.end(), loop.begin(), loop.end()); }, loop.size())
+            .empty());
+    sound.PlayWave(Wave("effect.wav", effect), false);
+    sound.SetWaveVolume(kFullWaveVolume);
+    const std::size_t silence = 3 * 2048;
+    const std::vector<std::int16_t> heard =
+        HeardFrom([&](const auto& h) { return std::search(h.begin(), h.end(), effect.begin(), effect.end()); },
+                  effect.size() + silence);
+    ASSERT_FALSE(heard.empty()) << "the effect was not heard as its file has it";
+    const auto end = heard.begin() + static_cast<std::ptrdiff_t>(effect.size());
+    EXPECT_TRUE(std::all_of(end, end + silence, [](std::int16_t v) { return v == 0; }));
+}
+
+// A voice clip plays 8 dB down (0.398 of its samples) beside nothing else, once.
+TEST_F(HeardTest, VoicePlaysItsClipEightDecibelsDown) {
+    const std::vector<std::int16_t> clip = Samples(4000, 3);
+    sound.PlayVoice(Wave("voice.wav", clip), 2);
+    const std::size_t silence = 2 * 2048;
+    const std::vector<std::int16_t> heard =
+        HeardFrom([](const auto& h) { return std::find_if(h.begin(), h.end(), [](std::int16_t v) { return v != 0; }); },
+                  clip.size() + silence);
+    ASSERT_FALSE(heard.empty()) << "nothing was heard";
+    const double gain = std::pow(10.0, -800 / 2000.0);
+    for (std::size_t i = 0; i < clip.size(); ++i) {
+        ASSERT_NEAR(heard[i], clip[i] * gain, 0.005 * std::abs(clip[i]) + 1) << "sample " << i;
+    }
+    const auto end = heard.begin() + static_cast<std::ptrdiff_t>(clip.size());
+    EXPECT_TRUE(std::all_of(end, end + silence, [](std::int16_t v) { return v == 0; }));
+}
+
+// The background loop goes on from its start at its end, without a gap or a lost sample, across the device's
+// buffers (the loop is not a whole number of them).
+TEST_F(HeardTest, LoopGoesOnAcrossItsLoopPointWithoutAGap) {
+    const std::vector<std::int16_t> loop = Samples(3000, 4);
+    sound.PlayWave(Wave("loop.wav", loop), true);
+    sound.SetWaveVolume(kFullWaveVolume);
+    std::vector<std::int16_t> fourTimes;
+    for (int i = 0; i < 4; ++i) fourTimes.insert(fourTimes.end(), loop.begin(), loop.end());
+    const std::vector<std::int16_t> heard = HeardFrom(
+        [&](const auto& h) { return std::search(h.begin(), h.end(), loop.begin(), loop.end()); }, fourTimes.size());
+    ASSERT_FALSE(heard.empty()) << "the loop was not heard as its file has it";
+    EXPECT_TRUE(std::equal(fourTimes.begin(), fourTimes.end(), heard.begin()));
 }
 
 TEST_F(SoundTest, EffectStopsTheLoopAndLoopComesBackOnlyWhenAsked) {
-    PlayWave(longWave, 1);
-    SetWaveVolume(3000);
-    SoundStatus s = CurrentSoundStatus();
+    sound.PlayWave(longWave, true);
+    sound.SetWaveVolume(kFullWaveVolume);
+    SoundStatus s = sound.Status();
     EXPECT_TRUE(s.mainPlaying);
     EXPECT_TRUE(s.mainLooping);
 
-    PlayWave(shortWave, 0);
-    s = CurrentSoundStatus();
+    sound.PlayWave(shortWave, false);
+    s = sound.Status();
     EXPECT_TRUE(s.mainPlaying);
     EXPECT_FALSE(s.mainLooping);
-    ASSERT_TRUE(WaitUntil([] { return !CurrentSoundStatus().mainPlaying; }));  // the loop does not come back by itself
+    ASSERT_TRUE(WaitUntil([&] { return !sound.Status().mainPlaying; }));  // the loop does not come back by itself
 
-    PlayWave(longWave, 1);
-    EXPECT_TRUE(CurrentSoundStatus().mainLooping);
-    StopWave();
-    s = CurrentSoundStatus();
+    sound.PlayWave(longWave, true);
+    EXPECT_TRUE(sound.Status().mainLooping);
+    sound.StopWave();
+    s = sound.Status();
     EXPECT_FALSE(s.mainPlaying);
     EXPECT_TRUE(s.mainLoaded);
 }
 
 TEST_F(SoundTest, MissingFileLeavesNothingPlayingAndTheDeviceOn) {
-    PlayWave(longWave, 1);
-    PlayWave(missing, 0);
-    const SoundStatus s = CurrentSoundStatus();
+    sound.PlayWave(longWave, true);
+    sound.PlayWave(missing, false);
+    const SoundStatus s = sound.Status();
     EXPECT_FALSE(s.mainPlaying);
     EXPECT_FALSE(s.mainLoaded);
-    EXPECT_TRUE(switches.SoundDeviceOn);
-    SetWaveVolume(3000);  // no main buffer: nothing happens
-    StopWave();
-    EXPECT_TRUE(switches.SoundDeviceOn);
+    EXPECT_TRUE(sound.Switches().SoundDeviceOn);
+    sound.SetWaveVolume(kFullWaveVolume);  // no main buffer: nothing happens
+    sound.StopWave();
+    EXPECT_TRUE(sound.Switches().SoundDeviceOn);
 }
 
 TEST_F(SoundTest, VolumeRangeAndAttenuation) {
-    PlayWave(longWave, 0);
-    EXPECT_EQ(CurrentSoundStatus().mainVolume, 128);  // a new sound starts at full volume
-    SetWaveVolume(0);
-    EXPECT_EQ(CurrentSoundStatus().mainVolume, 4);  // 30 dB down
-    SetWaveVolume(3001);
-    SetWaveVolume(-1);
-    EXPECT_EQ(CurrentSoundStatus().mainVolume, 4);
-    SetWaveVolume(3000);
-    EXPECT_EQ(CurrentSoundStatus().mainVolume, 128);
+    sound.PlayWave(longWave, false);
+    EXPECT_EQ(sound.Status().mainVolume, 128);  // a new sound starts at full volume
+    sound.SetWaveVolume(0);
+    EXPECT_EQ(sound.Status().mainVolume, 4);  // 30 dB down
+    sound.SetWaveVolume(kFullWaveVolume + 1);
+    sound.SetWaveVolume(-1);
+    EXPECT_EQ(sound.Status().mainVolume, 4);
+    sound.SetWaveVolume(kFullWaveVolume);
+    EXPECT_EQ(sound.Status().mainVolume, 128);
 }
 
 TEST_F(SoundTest, VoiceSlotsAreIndependent) {
-    PlayWave(longWave, 1);
-    PlayVoice(longWave, 3);
-    PlayVoice(longWave, 4);
-    SoundStatus s = CurrentSoundStatus();
+    sound.PlayWave(longWave, true);
+    sound.PlayVoice(longWave, 3);
+    sound.PlayVoice(longWave, 4);
+    SoundStatus s = sound.Status();
     EXPECT_TRUE(s.voicePlaying[3]);
     EXPECT_TRUE(s.voicePlaying[4]);
     EXPECT_TRUE(s.mainPlaying);
     EXPECT_EQ(s.voiceVolume[3], 51);  // 8 dB down
 
-    PlayVoice(shortWave, 3);  // cuts the long clip of slot 3 only
-    ASSERT_TRUE(WaitUntil([] { return !CurrentSoundStatus().voicePlaying[3]; }));
-    s = CurrentSoundStatus();
+    sound.PlayVoice(shortWave, 3);  // cuts the long clip of slot 3 only
+    ASSERT_TRUE(WaitUntil([&] { return !sound.Status().voicePlaying[3]; }));
+    s = sound.Status();
     EXPECT_FALSE(s.voicePlaying[3]);
     EXPECT_TRUE(s.voicePlaying[4]);
     EXPECT_TRUE(s.mainPlaying);
 
-    PlayVoice(longWave, 5);
-    PlayVoice(longWave, -1);
-    s = CurrentSoundStatus();
+    sound.PlayVoice(longWave, 5);
+    sound.PlayVoice(longWave, -1);
+    s = sound.Status();
     EXPECT_FALSE(s.voicePlaying[0]);
-    PlayVoice(missing, 4);  // the old clip is released, nothing new plays
-    EXPECT_FALSE(CurrentSoundStatus().voicePlaying[4]);
-    EXPECT_TRUE(switches.SoundDeviceOn);
+    sound.PlayVoice(missing, 4);  // the old clip is released, nothing new plays
+    EXPECT_FALSE(sound.Status().voicePlaying[4]);
+    sound.PlayVoice(shortWave, 3);  // the slot's clip again, from its start
+    EXPECT_TRUE(sound.Status().voicePlaying[3]);
+    EXPECT_TRUE(sound.Switches().SoundDeviceOn);
 }
 
 // Every sound the client names is installed beside the program and plays.
 TEST_F(SoundTest, InstalledSoundsAllPlay) {
-    InitSoundPaths(QStringLiteral(QINTAR_TEST_PROGRAM_DIR));
+    sound.InitPaths(QStringLiteral(QINTAR_TEST_PROGRAM_DIR));
     QStringList files;
     // The background loop, and the countdown warning the session names beside the program.
-    files << MusicLoopFile << QStringLiteral(QINTAR_TEST_PROGRAM_DIR "/../common/music/tishi.wav");
+    files << sound.MusicLoopFile() << QStringLiteral(QINTAR_TEST_PROGRAM_DIR "/../common/music/tishi.wav");
     for (const char* name : {"sys010", "sys020", "sys030", "sys070", "sys080", "sys110"})
-        files << PkSoundDir + name + ".wav";
-    for (const char* name : {"win", "lose", "liangjian", "dengji", "fan", "ti"}) files << SoundDir + name + ".wav";
+        files << sound.PkSoundDir() + name + ".wav";
+    for (const char* name : {"win", "lose", "liangjian", "dengji", "fan", "ti"})
+        files << sound.SoundDir() + name + ".wav";
     for (const char* code : {"10", "20", "30", "40", "50"}) {
-        for (const char* sexKind : {"02", "13"}) files << SoundDir + "v27" + code + sexKind + "a0.wav";
+        for (const char* sexKind : {"02", "13"}) files << sound.SoundDir() + "v27" + code + sexKind + "a0.wav";
     }
     for (const QString& file : files) {
-        PlayWave(file, 0);
-        EXPECT_TRUE(CurrentSoundStatus().mainPlaying) << file.toStdString();
+        sound.PlayWave(file, false);
+        EXPECT_TRUE(sound.Status().mainPlaying) << file.toStdString();
     }
-    PlayWave(MusicLoopFile, 1);
-    EXPECT_TRUE(CurrentSoundStatus().mainLooping);
-    StopWave();
+    sound.PlayWave(sound.MusicLoopFile(), true);
+    EXPECT_TRUE(sound.Status().mainLooping);
+    sound.StopWave();
     // Wave files only: no codec library for a format the client never plays (MIDI, tracker modules, Ogg and Opus
     // files) was loaded to play them. (The sound server's client library SDL links brings a few decoders of its own.)
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -186,23 +328,22 @@ TEST_F(SoundTest, InstalledSoundsAllPlay) {
 // The table's start: the device opened and the loop started off the window thread; the next call sees the outcome.
 TEST(SoundStartTest, StartsTheLoopOrFindsNoDevice) {
     QTemporaryDir dir;
-    const QString wave = dir.filePath("loop.wav");
-    WriteWave(wave, 2000);
+    QDir(dir.path()).mkpath(QStringLiteral("common/music"));
+    WriteWave(dir.filePath(QStringLiteral("common/music/majiang.wav")), 2000);
     for (const char* driver : {"dummy", "no-such-driver"}) {
         SCOPED_TRACE(driver);
         SDL_setenv("SDL_AUDIODRIVER", driver, 1);
-        SoundSwitchState switches;
-        StartSound(wave, switches);
-        const SoundStatus s = CurrentSoundStatus();
+        SoundService sound{dir.filePath(QStringLiteral("program"))};
+        sound.Start();
+        const SoundStatus s = sound.Status();
         const bool device = std::string(driver) == "dummy";
-        EXPECT_EQ(switches.SoundDeviceOn, device);
+        EXPECT_EQ(sound.Switches().SoundDeviceOn, device);
         EXPECT_EQ(s.deviceOpen, device);
         EXPECT_EQ(s.mainLooping, device);
         EXPECT_EQ(s.mainPlaying, device);
         EXPECT_EQ(s.mainVolume, 128);
-        PlayVoice(wave, 1);  // and plays on as before
-        EXPECT_EQ(CurrentSoundStatus().voicePlaying[1], device);
-        CloseSound();
+        sound.PlayVoice(sound.MusicLoopFile(), 1);  // and plays on as before
+        EXPECT_EQ(sound.Status().voicePlaying[1], device);
     }
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
@@ -212,18 +353,18 @@ TEST(SoundNoDeviceTest, RunsSilently) {
     const QString wave = dir.filePath("w.wav");
     WriteWave(wave, 200);
     SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SoundSwitchState switches;
-    InitSound(switches);
-    EXPECT_FALSE(switches.SoundDeviceOn);
-    PlayWave(wave, 1);
-    SetWaveVolume(3000);
-    PlayVoice(wave, 0);
-    StopWave();
-    const SoundStatus s = CurrentSoundStatus();
+    SoundService sound{dir.path()};
+    sound.Init();
+    EXPECT_FALSE(sound.Switches().SoundDeviceOn);
+    sound.PlayWave(wave, true);
+    sound.SetWaveVolume(kFullWaveVolume);
+    sound.PlayVoice(wave, 0);
+    sound.StopWave();
+    const SoundStatus s = sound.Status();
     EXPECT_FALSE(s.deviceOpen);
     EXPECT_FALSE(s.mainLoaded);
     EXPECT_FALSE(s.voicePlaying[0]);
-    CloseSound();
+    sound.Close();
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 

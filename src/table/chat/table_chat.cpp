@@ -1,7 +1,7 @@
 #include "table/chat/table_chat.h"
 
+#include "core/sound_volume.h"
 #include "desktop/window_effects.h"
-#include "services/sound.h"
 #include "session/chat_text.h"
 
 #include <QEvent>
@@ -28,12 +28,12 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 int Px(double v) { return static_cast<int>(std::lround(v)); }
 }  // namespace
 
-void ServiceChatVoice::PlayVoice(const QString& path, int slot) { qintar::PlayVoice(path, slot); }
+void ServiceChatVoice::PlayVoice(const QString& path, int slot) { sound_.PlayVoice(path, slot); }
 
 void ServiceChatVoice::PlayOwnClip(const QString& path) {
-    StopWave();
-    PlayWave(path, 0);
-    SetWaveVolume(3000);
+    sound_.StopWave();
+    sound_.PlayWave(path, false);
+    sound_.SetWaveVolume(kFullWaveVolume);
 }
 
 TableChat::TableChat(MainForm& form, const TableViewState& state, ChatVoice& voice, QString soundDir,
@@ -120,9 +120,7 @@ void TableChat::ShowPhraseBubble(int view, int kind, int number) {
         box->showMe(frame, view, phrase, kBubbleAlpha, kBubbleFadeIn, kBubbleFadeOut, kBubbleHold);
 }
 
-QString TableChat::VoicePath(const std::string& clip) const {
-    return (soundDir_.isEmpty() ? qintar::SoundDir : soundDir_) + Q(clip);
-}
+QString TableChat::VoicePath(const std::string& clip) const { return soundDir_ + Q(clip); }
 
 void TableChat::PlayVoiceClip(const std::string& clip, int slot) { voice_.PlayVoice(VoicePath(clip), slot); }
 

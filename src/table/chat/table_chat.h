@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/game_state.h"
+#include "services/sound.h"
 #include "session/chat_actions.h"
 #include "session/chat_port.h"
 #include "table/chat/huifu_window.h"
@@ -36,8 +37,12 @@ public:
 // Over the sound service; paths are full paths.
 class ServiceChatVoice final : public ChatVoice {
 public:
+    explicit ServiceChatVoice(SoundService& sound) : sound_(sound) {}
     void PlayVoice(const QString& path, int slot) override;
     void PlayOwnClip(const QString& path) override;
+
+private:
+    SoundService& sound_;
 };
 
 class TableChat final : public QObject, public ChatPort, public ChatActions, public KeyedWindows {
