@@ -327,7 +327,7 @@ TEST(ChatBox, EnterSendsThePublicLineAndRefusesASecondWithin800Ms) {
                            [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
     EXPECT_TRUE(f.form.Chat->text().isEmpty());
 
-    // Within the 800 ms: dropped with the notice, the history showing its last line.
+    // Within the 800 ms: dropped with the notice.
     f.clock.now += 0.7;
     f.Type(QStringLiteral("再说"));
     f.Enter();
