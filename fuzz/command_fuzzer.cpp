@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a stream of 272-byte server commands (a short last
 // command is padded with zeros), each decoded as the command loop does it, and every
 // decoded field checked against the bounds the handlers rely on.
+#include "core/text.h"
 #include "protocol/card_wire.h"
 #include "protocol/server_messages.h"
 #include "session/process_command.h"

@@ -1,7 +1,7 @@
 #include "link/command_link.h"
 
 #include "core/gbk.h"
-#include "link/utilities.h"
+#include "core/text.h"
 
 #include <QtGlobal>
 

@@ -71,6 +71,9 @@ public:
     // is then held at that step, as if it were still waiting inside it.
     bool AwaitingConnection() const { return awaitingConnect_; }
 
+    // The time of the loop's clock, in seconds.
+    double NowSeconds() const { return clock_.NowSeconds(); }
+
     double PlayStepTime = 0;
     double ReadyStepTime = 0;
     // The ready countdown starts now: its first step comes a full second later.

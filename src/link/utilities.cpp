@@ -1,7 +1,5 @@
 #include "link/utilities.h"
 
-#include "core/gbk.h"
-
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -27,78 +25,6 @@ void WaitSeconds(float seconds) {
     const double ms = seconds > 0 ? static_cast<double>(seconds) * 1000.0 : 0.0;
     timer.start(static_cast<int>(std::ceil(ms)));
     loop.exec();
-}
-
-std::vector<std::string_view> Utf8Chars(std::string_view text) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t len = 1;
-        if (b >= 0xF0 && b < 0xF8)
-            len = 4;
-        else if (b >= 0xE0)
-            len = 3;
-        else if (b >= 0xC0)
-            len = 2;
-        if (b >= 0xF8 || i + len > text.size()) len = 1;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                len = 1;
-                break;
-            }
-        }
-        out.push_back(text.substr(i, len));
-        i += len;
-    }
-    return out;
-}
-
-bool IsSingleByteChar(std::string_view text) {
-    const auto chars = Utf8Chars(text);
-    if (chars.empty()) return true;
-    return ToGbk(chars.front()).size() <= 1;
-}
-
-void AddWrappedText(const std::function<void(const std::string&)>& addLine, std::string_view text, int maxColumns) {
-    auto chars = Utf8Chars(text);
-    for (std::size_t k = 0; k < chars.size(); ++k) {
-        if (chars[k] == std::string_view("\0", 1)) {
-            chars.resize(k);
-            break;
-        }
-    }
-    const int n = static_cast<int>(chars.size());
-    if (n <= 0) return;
-    auto join = [&](int from, int to) {  // characters from..to, 1-based, inclusive
-        std::string s;
-        for (int i = from; i <= to; ++i) s.append(chars[i - 1]);
-        return s;
-    };
-    int width = 0;
-    int start = 1;
-    for (int i = 1; i <= n; ++i) {
-        if (i == n || width >= maxColumns) {
-            if (start == 1) {
-                addLine(join(1, i));
-                start = i + 1;
-            } else if (i == n) {
-                addLine(" " + join(start, n));
-                start = i;
-            } else {
-                addLine(" " + join(start, i - 1));
-                start = i;
-            }
-            width = 0;
-        }
-        width += IsSingleByteChar(chars[i - 1]) ? 1 : 2;
-    }
-}
-
-std::string PadSpaces(std::string_view text, int width) {
-    const int length = static_cast<int>(Utf8Chars(text).size());
-    if (length >= width) return std::string(text);
-    return std::string(static_cast<std::size_t>(width - length), ' ') + std::string(text);
 }
 
 bool DirMatches(const std::string& path, const std::string& name) {

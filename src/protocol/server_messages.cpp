@@ -301,14 +301,4 @@ int AvatarIndex(std::string_view code) {
     return set + number - 1;
 }
 
-bool IsFileNameSafe(std::uint8_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsFileNameSafe(std::string_view part) {
-    for (char c : part)
-        if (!IsFileNameSafe(static_cast<std::uint8_t>(c))) return false;
-    return true;
-}
-
 }  // namespace qintar

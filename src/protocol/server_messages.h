@@ -192,7 +192,7 @@ struct ChatLineMessage {
     std::uint8_t WhisperMask = 0;   // [11] & 0x1F: the addressee
     // [11] as sent: a line is a whisper when the whole byte is not 0.
     std::uint8_t RawWhisperMask = 0;
-    std::uint8_t VoiceLetter = 0;  // [13]: a character of the clip name (97 'a'); see IsFileNameSafe
+    std::uint8_t VoiceLetter = 0;  // [13]: a character of the clip name (97 'a'); see IsFileNameSafe in core/text.h
     std::uint8_t VoiceNumber = 0;  // [15]: a number in the clip name, written in decimal
     std::string Text;              // [16..215], GBK; a lead byte at [215] takes [216]
 };
@@ -275,11 +275,5 @@ void DecodePlayerInfo(PlayerInfo& info, const Command& cmd);
 // not a letter and one or two digits, or whose number is 0, gives the first portrait
 // (0, or 10 when it begins with "w").
 int AvatarIndex(std::string_view avatarCode);
-
-// True when a piece of a file name taken from the wire holds only ASCII letters and
-// digits (the voice set, the voice code, the voice letter); anything else plays no
-// clip. The empty text is safe.
-bool IsFileNameSafe(std::string_view part);
-bool IsFileNameSafe(std::uint8_t character);
 
 }  // namespace qintar

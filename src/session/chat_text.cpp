@@ -1,7 +1,6 @@
 #include "session/chat_text.h"
 
-#include "link/utilities.h"
-#include "protocol/server_messages.h"
+#include "core/text.h"
 
 #include <algorithm>
 

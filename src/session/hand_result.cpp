@@ -1,6 +1,6 @@
 #include "session/hand_result.h"
 
-#include "link/utilities.h"
+#include "core/text.h"
 #include "play/hand.h"
 #include "session/handler_conventions.h"
 

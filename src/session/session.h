@@ -153,7 +153,17 @@ private:
     MainLoop& loop_;
     Ports ports_;
     HandlerContext context_{state_, link_, ports_, *this};
-    ChatSession chat_{state_, link_, ports_.Chat};
+    // The loop's clock, read only when asked: the loop is built after the session.
+    class LoopClock final : public Clock {
+    public:
+        explicit LoopClock(const MainLoop& loop) : loop_(loop) {}
+        double NowSeconds() const override { return loop_.NowSeconds(); }
+
+    private:
+        const MainLoop& loop_;
+    };
+    LoopClock clock_{loop_};
+    ChatSession chat_{state_, link_, ports_.Chat, clock_};
     std::unique_ptr<MessageHandlers> handlers_;
     HandResult* handResult_ = nullptr;
     CommandDispatcher dispatcher_;

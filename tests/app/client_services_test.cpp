@@ -291,8 +291,13 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
         EXPECT_TRUE(app.Form.Nid[v]->text().isEmpty()) << v;
     }
     EXPECT_TRUE(app.Form.AnNiu[2]->HasPicture());
-    EXPECT_FALSE(app.Chat.Word1Hover);
-    EXPECT_FALSE(app.Chat.Word2Hover);
+    // The phrase buttons' hover is forgotten: the mouse around them leaves their hover pictures.
+    const QImage hover1 = app.Form.imgword1->pixmap().toImage();
+    const QImage hover2 = app.Form.imgword2->pixmap().toImage();
+    ASSERT_FALSE(hover1.isNull() || hover2.isNull());
+    app.Chat.ImgLocationMouseMove();
+    EXPECT_EQ(app.Form.imgword1->pixmap().toImage(), hover1);
+    EXPECT_EQ(app.Form.imgword2->pixmap().toImage(), hover2);
 }
 
 TEST_F(ClientServices, ClosingTheTableFromOutsideUnloadsTheWindowsAndEnds) {

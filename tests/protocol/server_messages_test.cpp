@@ -1,6 +1,7 @@
 // Every server command type decoded from exact bytes: one table per type, each row a
 // valid command, a field at its bounds or a field out of range.
 #include "protocol/server_messages.h"
+#include "core/text.h"
 #include "support/server_command.h"
 
 #include <gtest/gtest.h>
@@ -790,18 +791,6 @@ TEST(AvatarIndex, EveryCodeGivesAPortraitOfItsSet) {
         {"mx", 0}, {"m123", 0}, {"w01", 10}, {"w99", 10}, {"m-1", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(AvatarIndex(c.code), c.index) << '"' << c.code << '"';
-}
-
-TEST(FileNameSafety, OnlyAsciiLettersAndDigits) {
-    EXPECT_TRUE(IsFileNameSafe(std::string_view("27")));
-    EXPECT_TRUE(IsFileNameSafe(std::string_view("aZ09")));
-    EXPECT_TRUE(IsFileNameSafe(std::string_view("")));
-    for (const char* bad : {"..", "a/b", "a b", "a\\b", "\xC4\xE3", "a.wav", "a\x01"})
-        EXPECT_FALSE(IsFileNameSafe(std::string_view(bad))) << bad;
-    EXPECT_TRUE(IsFileNameSafe(std::uint8_t{'a'}));
-    EXPECT_TRUE(IsFileNameSafe(std::uint8_t{'7'}));
-    for (std::uint8_t bad : std::initializer_list<std::uint8_t>{0, '/', '.', ' ', 0x80, 0xFF})
-        EXPECT_FALSE(IsFileNameSafe(bad)) << int(bad);
 }
 
 }  // namespace

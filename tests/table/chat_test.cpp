@@ -6,6 +6,7 @@
 #include "link/command_link.h"
 #include "protocol/client_commands.h"
 #include "services/ini_file.h"
+#include "services/picture_resources.h"
 #include "session/chat_text.h"
 #include "support/link_fakes.h"
 #include "table/chat/table_chat.h"
@@ -149,6 +150,12 @@ struct ChatFixture {
     }
     void Enter() { Key(Qt::Key_Return, QStringLiteral("\r")); }
 };
+
+// The control shows resource picture resId.
+bool Shows(const ImageControl* c, int resId) {
+    const QImage want = QPixmap::fromImage(ResourceImage(resId)).toImage();
+    return !want.isNull() && c->pixmap().toImage() == want;
+}
 
 std::string TextOf(const std::vector<std::uint8_t>& cmd) {
     std::string gbk;
@@ -319,11 +326,9 @@ TEST(ChatBox, EnterSendsThePublicLineAndRefusesASecondWithin800Ms) {
     EXPECT_TRUE(std::equal(gbk.begin(), gbk.end(), sent[0].begin() + 16,
                            [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
     EXPECT_TRUE(f.form.Chat->text().isEmpty());
-    EXPECT_TRUE(f.chat.TimerChat->isActive());
-    EXPECT_TRUE(f.chat.TimerChat->isSingleShot());
-    EXPECT_EQ(f.chat.TimerChat->interval(), 800);
 
     // Within the 800 ms: dropped with the notice.
+    f.clock.now += 0.7;
     f.Type(QStringLiteral("再说"));
     f.Enter();
     EXPECT_EQ(f.Sent().size(), 1u);
@@ -331,31 +336,12 @@ TEST(ChatBox, EnterSendsThePublicLineAndRefusesASecondWithin800Ms) {
     EXPECT_TRUE(f.form.Chat->text().isEmpty());
 
     // After it: sent.
-    f.chat.TimerChatTimer();  // the 800 ms have passed
-    EXPECT_TRUE(f.chat.ChatReady);
+    f.clock.now += 0.2;
     f.Type(QStringLiteral("再说"));
     f.Enter();
     sent = f.Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(TextOf(sent[1]), "甲说道： 再说");
-}
-
-TEST(ChatBox, EnterOnAnEmptyBoxStartsTheWaitAndASpectatorsEnterDoesNothing) {
-    ChatFixture f;
-    f.Enter();
-    EXPECT_FALSE(f.chat.ChatReady);
-    f.Type(QStringLiteral("快"));
-    f.Enter();
-    EXPECT_TRUE(f.Sent().empty());
-    EXPECT_EQ(f.History(), std::vector<std::string>{"（发送消息太快！）"});
-
-    ChatFixture s;
-    s.state.View.IsSpectator = true;
-    s.Type(QStringLiteral("看看"));
-    s.Enter();
-    EXPECT_TRUE(s.Sent().empty());
-    EXPECT_TRUE(s.chat.ChatReady);
-    EXPECT_EQ(s.form.Chat->text(), QStringLiteral("看看"));
 }
 
 TEST(ChatBox, APortraitClickAddressesAWhisperAndBackspaceRemovesThePrefixWhole) {
@@ -377,9 +363,13 @@ TEST(ChatBox, APortraitClickAddressesAWhisperAndBackspaceRemovesThePrefixWhole) 
     f.form.Chat->setCursorPosition(6);
     f.Key(Qt::Key_Backspace);
     EXPECT_EQ(f.form.Chat->text(), QStringLiteral("你"));
-    EXPECT_TRUE(f.chat.WhisperPrefix.empty());
-    EXPECT_EQ(f.chat.WhisperTarget, 0);
     EXPECT_EQ(f.form.Chat->cursorPosition(), 1);
+    // The line is public again.
+    f.Enter();
+    const auto sent = f.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][11], 0);
+    EXPECT_EQ(TextOf(sent[0]), "甲说道： 你");
 }
 
 TEST(ChatBox, AWhisperCarriesTheTargetAndTheWordsAlone) {
@@ -388,7 +378,7 @@ TEST(ChatBox, AWhisperCarriesTheTargetAndTheWordsAlone) {
     f.Enter();  // the prefix alone is not sent and stays
     EXPECT_TRUE(f.Sent().empty());
     EXPECT_EQ(f.form.Chat->text(), QStringLiteral("你对乙说 ："));
-    f.chat.TimerChatTimer();
+    f.clock.now += 0.8;
     f.Type(QStringLiteral("你好"));
     f.Enter();
     const auto sent = f.Sent();
@@ -484,7 +474,13 @@ TEST(Phrases, APhraseWithAWhisperPrefixGoesAloneToTheAddressee) {
     EXPECT_EQ(sent[0][11], 16);
     EXPECT_EQ(TextOf(sent[0]), "大家好");
     EXPECT_TRUE(f.form.Chat->text().isEmpty());
-    EXPECT_TRUE(f.chat.WhisperPrefix.empty());
+    // The whisper ended with the phrase: the next line is public.
+    f.Type(QStringLiteral("好"));
+    f.Enter();
+    const auto next = f.Sent();
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next[1][11], 0);
+    EXPECT_EQ(TextOf(next[1]), "甲说道： 好");
 }
 
 TEST(Phrases, TheButtonsOpenSwitchAndCloseTheWindowAndHideTheHistory) {
@@ -513,12 +509,15 @@ TEST(Phrases, TheButtonsOpenSwitchAndCloseTheWindowAndHideTheHistory) {
 TEST(Phrases, HoverPicturesFollowTheMouse) {
     ChatFixture f;
     EXPECT_FALSE(f.form.imgword1->HasPicture());  // no picture until the mouse comes
+    EXPECT_FALSE(f.form.imgword2->HasPicture());
     f.chat.ImgWordMouseMove(1);
-    EXPECT_TRUE(f.chat.Word1Hover);
-    EXPECT_TRUE(f.form.imgword1->HasPicture());
+    EXPECT_TRUE(Shows(f.form.imgword1, 518));
+    EXPECT_FALSE(f.form.imgword2->HasPicture());
+    f.chat.ImgWordMouseMove(2);
+    EXPECT_TRUE(Shows(f.form.imgword2, 519));
     f.chat.ImgLocationMouseMove();
-    EXPECT_FALSE(f.chat.Word1Hover);
-    EXPECT_FALSE(f.chat.Word2Hover);
+    EXPECT_TRUE(Shows(f.form.imgword1, 516));
+    EXPECT_TRUE(Shows(f.form.imgword2, 517));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -589,8 +588,10 @@ TEST(ChatHistory, LeavingTheTableEmptiesItAndForgetsThePhraseButtonsHoverAndANew
     f.chat.ImgWordMouseMove(2);
     f.chat.TableLeft();
     EXPECT_TRUE(f.History().empty());
-    EXPECT_FALSE(f.chat.Word1Hover);
-    EXPECT_FALSE(f.chat.Word2Hover);
+    // The hover is forgotten: the mouse around the buttons leaves their pictures as they are.
+    f.chat.ImgLocationMouseMove();
+    EXPECT_TRUE(Shows(f.form.imgword1, 518));
+    EXPECT_TRUE(Shows(f.form.imgword2, 519));
 }
 
 // A long stay: the history keeps its newest display lines, the oldest going

@@ -41,10 +41,11 @@ public:
 // The chat windows and the session's chat over them, which they report to.
 struct ShotChat {
     ShotChat(GameState& state, CommandLink& link, MainForm& form, ChatVoice& voice, const QString& phrases)
-        : windows(form, state.View, voice, QString(), phrases), session(state, link, windows) {
+        : windows(form, state.View, voice, QString(), phrases), session(state, link, windows, clock) {
         windows.ConnectInput(session);
     }
     TableChat windows;
+    qintar::testing::FixedClock clock;
     ChatSession session;
 };
 

@@ -2,7 +2,6 @@
 
 #include "core/sound_volume.h"
 #include "desktop/window_effects.h"
-#include "session/chat_text.h"
 
 #include <QEvent>
 #include <QFont>
@@ -16,12 +15,8 @@
 namespace qintar {
 
 namespace {
-constexpr int kChatWaitMs = 800;
 // The bubble of a phrase: alpha ceiling, fade-in and fade-out steps, hold.
 constexpr int kBubbleAlpha = 210, kBubbleFadeIn = 8, kBubbleFadeOut = 4, kBubbleHold = 2000;
-// Pictures of the phrase buttons: normal, then under the mouse.
-constexpr int kWord1Picture = 516, kWord2Picture = 517, kWord1HoverPicture = 518, kWord2HoverPicture = 519;
-constexpr int kEnter = 13, kBackspace = 8;
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -39,11 +34,6 @@ void ServiceChatVoice::PlayOwnClip(const QString& path) {
 TableChat::TableChat(MainForm& form, const TableViewState& state, ChatVoice& voice, QString soundDir,
                      QString phraseFile)
     : form_(form), state_(state), voice_(voice), soundDir_(std::move(soundDir)), phraseFile_(std::move(phraseFile)) {
-    TimerChat = new QTimer(this);
-    TimerChat->setInterval(kChatWaitMs);
-    TimerChat->setSingleShot(true);
-    connect(TimerChat, &QTimer::timeout, this, &TableChat::TimerChatTimer);
-
     QLineEdit* box = form_.Chat;
     box->setMouseTracking(true);
     box->installEventFilter(this);
@@ -51,7 +41,7 @@ TableChat::TableChat(MainForm& form, const TableViewState& state, ChatVoice& voi
     for (int v = 0; v < kViewSeats; ++v)
         connect(form_.Tou[v], &ImageControl::Clicked, this, [this, v] { TouClick(v); });
     for (int kind : {1, 2}) {
-        ImageControl* button = kind == 1 ? form_.imgword1 : form_.imgword2;
+        ImageControl* button = PhraseButton(kind);
         button->setMouseTracking(true);
         button->setCursor(ChatHandCursor());
         button->SetStretch(true);
@@ -128,70 +118,37 @@ void TableChat::PlayOwnClip(const std::string& clip) { voice_.PlayOwnClip(VoiceP
 
 // --- the chat box --------------------------------------------------------------------------------------------------
 
-void TableChat::ComposeAndSend(const QString& text) {
-    if (input_ == nullptr || !input_->SendTypedLine(Utf8(text), ChatWhisper{WhisperPrefix, WhisperTarget})) return;
-    WhisperPrefix.clear();
-    form_.Chat->clear();
+void TableChat::Apply(const ChatBoxEdit& edit) {
+    if (edit.HistoryLine) TalkWindow().AddDisplayLine(Q(*edit.HistoryLine));
+    QLineEdit* box = form_.Chat;
+    if (edit.Text) {
+        box->setText(Q(*edit.Text));
+        box->end(false);
+    }
+    if (edit.HistoryLine) TalkWindow().ScrollToEnd();
+    if (edit.Focus) box->setFocus(Qt::MouseFocusReason);
 }
 
-void TableChat::ChatKeyPress(int& keyAscii) {
+bool TableChat::ChatKeyPress(ChatKey key) {
     Talk& talk = TalkWindow();
     if (talk.Text1->count() > kHistoryMaxLines) talk.Text1->clear();
+    if (input_ == nullptr) return key == ChatKey::Enter;
     QLineEdit* box = form_.Chat;
-    if (keyAscii == kEnter) {
-        keyAscii = 0;
-        if (!state_.IsSpectator) {
-            if (ChatReady) {
-                ChatReady = false;
-                TimerChat->start();
-                ComposeAndSend(box->text());
-            } else if (!box->text().isEmpty()) {
-                talk.AddDisplayLine(Q(std::string(kTooFastText)));
-                box->clear();
-                talk.ScrollToEnd();
-            }
-        }
-    }
-    if (!WhisperPrefix.empty() && keyAscii == kBackspace) {
-        ChatSavedText = Utf8(box->text());
-        if (box->cursorPosition() <= CharCount(WhisperPrefix)) CutPrefixPending = true;
-    }
+    const ChatBoxEdit edit = input_->KeyPressed(key, Utf8(box->text()), box->cursorPosition());
+    Apply(edit);
+    return edit.Consumed;
 }
 
 void TableChat::ChatChange() {
-    if (!CutPrefixPending) return;
-    CutPrefixPending = false;
-    const std::string rest = DropChars(ChatSavedText, CharCount(WhisperPrefix));
-    WhisperPrefix.clear();
-    WhisperTarget = 0;
-    ChatRest.clear();
-    form_.Chat->setText(Q(rest));
-    form_.Chat->end(false);
-}
-
-void TableChat::TimerChatTimer() {
-    TimerChat->stop();
-    ChatReady = true;
+    if (input_ != nullptr) Apply(input_->ChatChanged());
 }
 
 void TableChat::TouClick(int view) {
-    const std::optional<ChatWhisper> whisper = input_ != nullptr ? input_->WhisperTo(view) : std::nullopt;
-    if (!whisper) return;
-    QLineEdit* box = form_.Chat;
-    ChatRest = Utf8(box->text());
-    WhisperTarget = whisper->Target;
-    if (!box->text().isEmpty() && ChatRest.find(WhisperPrefix) != std::string::npos)
-        ChatRest = DropChars(ChatRest, CharCount(WhisperPrefix));
-    WhisperPrefix = whisper->Prefix;
-    box->setText(Q(WhisperPrefix + ChatRest));
-    box->end(false);
-    box->setFocus(Qt::MouseFocusReason);
+    if (input_ != nullptr) Apply(input_->PortraitClicked(view, Utf8(form_.Chat->text())));
 }
 
 void TableChat::SendChatLine() {
-    const QString text = form_.Chat->text();
-    form_.Chat->clear();
-    ComposeAndSend(text);
+    if (input_ != nullptr) Apply(input_->SendBoxLine(Utf8(form_.Chat->text())));
 }
 
 // --- the history ---------------------------------------------------------------------------------------------------
@@ -214,8 +171,7 @@ void TableChat::HideChatWindows() {
 
 void TableChat::TableLeft() {
     ClearChatHistory();
-    Word1Hover = false;
-    Word2Hover = false;
+    phraseHover_.Forget();
 }
 
 void TableChat::ClearChatHistory() {
@@ -231,10 +187,8 @@ void TableChat::PhraseDoubleClick(int kind, int row) {
     if (list == nullptr || list->count() == 0 || row < 0 || row >= list->count()) return;
     QListWidgetItem* item = list->item(row);
     if (input_ == nullptr) return;
-    input_->SendPhrase(kind, row, Utf8(item->text()), item->data(Qt::UserRole).toInt(), Utf8(form_.Chat->text()),
-                       ChatWhisper{WhisperPrefix, WhisperTarget});
-    form_.Chat->clear();
-    WhisperPrefix.clear();
+    Apply(
+        input_->SendPhrase(kind, row, Utf8(item->text()), item->data(Qt::UserRole).toInt(), Utf8(form_.Chat->text())));
     PhraseWindow().hide();
 }
 
@@ -257,22 +211,14 @@ void TableChat::ImgWordClick(int kind) {
     other->hide();
 }
 
+ImageControl* TableChat::PhraseButton(int kind) const { return kind == 1 ? form_.imgword1 : form_.imgword2; }
+
 void TableChat::ImgWordMouseMove(int kind) {
-    bool& hover = kind == 1 ? Word1Hover : Word2Hover;
-    if (hover) return;
-    hover = true;
-    (kind == 1 ? form_.imgword1 : form_.imgword2)->LoadPicture(kind == 1 ? kWord1HoverPicture : kWord2HoverPicture);
+    if (const std::optional<int> picture = phraseHover_.MouseOver(kind)) PhraseButton(kind)->LoadPicture(*picture);
 }
 
 void TableChat::ImgLocationMouseMove() {
-    if (Word1Hover) {
-        Word1Hover = false;
-        form_.imgword1->LoadPicture(kWord1Picture);
-    }
-    if (Word2Hover) {
-        Word2Hover = false;
-        form_.imgword2->LoadPicture(kWord2Picture);
-    }
+    for (const auto& [kind, picture] : phraseHover_.MouseAround()) PhraseButton(kind)->LoadPicture(picture);
 }
 
 // --- events --------------------------------------------------------------------------------------------------------
@@ -281,11 +227,10 @@ bool TableChat::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_.Chat) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            int code = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? kEnter
-                       : key->key() == Qt::Key_Backspace                           ? kBackspace
-                                                                                   : -1;
-            ChatKeyPress(code);
-            if (code == 0) return true;
+            const ChatKey chatKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? ChatKey::Enter
+                                    : key->key() == Qt::Key_Backspace                           ? ChatKey::Backspace
+                                                                                                : ChatKey::Other;
+            if (ChatKeyPress(chatKey)) return true;
         } else if (event->type() == QEvent::MouseMove) {
             form_.Chat->setFocus(Qt::MouseFocusReason);
         }

@@ -1,14 +1,15 @@
-// The table's chat windows: the chat box with its whispers and its 800 ms
-// limit, the phrase window and its buttons, the chat history and its label,
-// and the speech bubbles. They draw what the session hands them (ChatPort),
-// report what the player types or chooses to the session (ChatInput), and
-// play voice clips through the sound service.
+// The table's chat windows: the chat box, the phrase window and its buttons,
+// the chat history and its label, and the speech bubbles. They draw what the
+// session hands them (ChatPort), report what the player types or chooses to
+// the session (ChatInput), which keeps the chat box's rules, and apply what it
+// answers; voice clips play through the sound service.
 #pragma once
 
 #include "core/game_state.h"
 #include "services/sound.h"
 #include "session/chat_actions.h"
 #include "session/chat_port.h"
+#include "session/phrase_buttons.h"
 #include "table/chat/huifu_window.h"
 #include "table/chat/speak_box.h"
 #include "table/chat/talk_window.h"
@@ -17,7 +18,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -78,13 +78,11 @@ public:
     void TableLeft();
     void ClearChatHistory();
 
-    // The chat box's handlers.
-    void ChatKeyPress(int& keyAscii);  // 13 Enter, 8 backspace, other codes pass
+    // The chat box's handlers: a key before it takes effect (true when the
+    // key goes no further), a change of its text, a click on a portrait.
+    bool ChatKeyPress(ChatKey key);
     void ChatChange();
-    void TimerChatTimer();
     void TouClick(int view);
-    // Compose-and-send on a text taken from the box.
-    void ComposeAndSend(const QString& text);
 
     // The phrase window's and the phrase buttons' handlers.
     void PhraseDoubleClick(int kind, int row);
@@ -100,23 +98,15 @@ public:
     // Where the bubbles stand now.
     SpeakBoxFrame BubbleFrame() const;
 
-    // Chat box state.
-    bool ChatReady = true;
-    std::string WhisperPrefix;
-    int WhisperTarget = 0;
-    std::string ChatRest;
-    std::string ChatSavedText;
-    bool CutPrefixPending = false;
-    bool Word1Hover = false;
-    bool Word2Hover = false;
-    QTimer* TimerChat = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPoint SideWindowPlace(bool phraseWindow) const;
+    ImageControl* PhraseButton(int kind) const;
     QString VoicePath(const std::string& clip) const;
+    // What the session answered to an input of the chat box, shown.
+    void Apply(const ChatBoxEdit& edit);
 
     MainForm& form_;
     const TableViewState& state_;
@@ -125,6 +115,7 @@ private:
     QString soundDir_;
     QString phraseFile_;
     AltThenC hotKeys_;
+    PhraseButtonHover phraseHover_;
     std::unique_ptr<Talk> talk_;
     std::unique_ptr<huifu> huifu_;
     SpeakBoxes bubbles_{&form_};
