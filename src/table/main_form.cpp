@@ -169,9 +169,11 @@ void MainForm::BuildControls() {
     for (int i = 0; i < 9; ++i) sign[i] = MakeImage(table, false, {40, 40}, i == 0);
     const QFont seatFont = DesignFont("宋体", kSeatLabelFontPt);
     for (int v = 0; v < 5; ++v) {
-        Nid[v] = MakeTextLabel(table, seatFont, kSeatTextColour, {170, 20});
-        Cash[v] = MakeTextLabel(table, seatFont, kSeatTextColour, {170, 20});
-        Level[v] = MakeTextLabel(table, seatFont, kSeatTextColour, {170, 18});
+        const QSize label{static_cast<int>(kSeatLabelWidth), static_cast<int>(kSeatLabelHeight)};
+        Nid[v] = MakeTextLabel(table, seatFont, kSeatTextColour, label);
+        Cash[v] = MakeTextLabel(table, seatFont, kSeatTextColour, label);
+        Level[v] =
+            MakeTextLabel(table, seatFont, kSeatTextColour, {label.width(), static_cast<int>(kLevelLabelHeight)});
         if (v > 0) {
             Nid[v]->hide();
             Cash[v]->hide();
@@ -533,6 +535,7 @@ void MainForm::InitPlayLayout() {
     in.ImageML = Stored(K(FormControl::ImageML));
     in.ImageMR = Stored(K(FormControl::ImageMR));
     in.imgLocation = Stored(K(FormControl::imgLocation));
+    in.OwnSeatLabels = {Stored(K(FormControl::Nid)), Stored(K(FormControl::Cash)), Stored(K(FormControl::Level))};
 
     // Turn clock.
     Time_Img->hide();
