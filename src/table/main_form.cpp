@@ -6,7 +6,7 @@
 #include "table/design_picture.h"
 #include "table/line_rows.h"
 #include "table/pane_bar.h"
-#include "table/start_shown_label.h"
+#include "table/whole_char_label.h"
 
 #include <QFont>
 #include <QIcon>
@@ -67,11 +67,11 @@ QFont DesignFont(const char* family, double pt, bool bold = false) {
     return f;
 }
 
-// A label for text the server or the lobby sends: always plain text, transparent.
-// Aligned to its right, it still shows the start of a text too long for it.
+// A label for text the server or the lobby sends: always plain text, transparent,
+// a text too long for it cut at a whole character and showing its start.
 QLabel* MakeTextLabel(QWidget* parent, const QFont& font, const QColor& colour, QSize size,
                       Qt::Alignment side = Qt::AlignLeft) {
-    QLabel* label = side == Qt::AlignRight ? new StartShownLabel(parent) : new QLabel(parent);
+    QLabel* label = new WholeCharLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setFont(font);
