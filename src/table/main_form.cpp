@@ -569,6 +569,9 @@ void MainForm::InitPlayLayout() {
     img_Beishu->SetStretch(true);
 
     Apply(PlayLayoutPlan(in));
+    // The left-hand top seat's texts end before the banner, which the small screen moves under them.
+    for (QLabel* label : {Nid[2], Cash[2], Level[2]})
+        if (auto* text = dynamic_cast<WholeCharLabel*>(label)) text->EndTextAt(imgAd2->x() - 2);
     for (QListWidget* line : Sysmsg)
         if (auto* rows = dynamic_cast<LineRows*>(line->itemDelegate())) rows->SetRowHeight(line->height());
     BringToFront(Bird);

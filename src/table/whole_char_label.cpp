@@ -24,7 +24,13 @@ int WholeCharLabel::TextWidth() const {
     int width = inside.width();
     if (const QWidget* parent = parentWidget(); parent != nullptr && !isWindow())
         width = std::min(width, parent->width() - x() - inside.left());
+    if (textEnd_ >= 0) width = std::min(width, textEnd_ - x() - inside.left());
     return std::max(0, width);
+}
+
+void WholeCharLabel::EndTextAt(int parentX) {
+    textEnd_ = parentX;
+    update();
 }
 
 void WholeCharLabel::paintEvent(QPaintEvent* event) {

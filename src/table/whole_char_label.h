@@ -19,11 +19,18 @@ class WholeCharLabel final : public QLabel {
 public:
     using QLabel::QLabel;
 
-    // The width the text may take: the label's, or less where its parent ends.
+    // The width the text may take: the label's, or less where its parent ends
+    // or where `EndTextAt` ends it.
     int TextWidth() const;
+    // The text ends at `parentX` (in the parent's pixels) at the latest, the
+    // label keeping its place and size.
+    void EndTextAt(int parentX);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    int textEnd_ = -1;  // none
 };
 
 }  // namespace qintar

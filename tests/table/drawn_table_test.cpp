@@ -161,8 +161,8 @@ TEST_P(DrawnTable, EverySeatAndControlShownIsDrawn) {
 }
 
 // Names longer than their places on the table end at a whole character: the own seat's where the status lines
-// begin, the top seats' at their labels' ends, the side seats' at theirs. A short name on the right stands against
-// the table's edge.
+// begin, the top seats' at their labels' ends or the banner, the side seats' at theirs. A short name on the right
+// stands against the table's edge.
 TEST_P(DrawnTable, LongNamesEndAtAWholeCharacter) {
     Seat({"一二三四五六七八九十甲乙丙丁戊己", "子丑寅卯辰巳午未申酉戌亥天地玄黄", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
           "Qintar玩家的名字长长长长长长长长", "赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨"});
@@ -170,6 +170,8 @@ TEST_P(DrawnTable, LongNamesEndAtAWholeCharacter) {
     EXPECT_LT(form.Nid[0]->geometry().right(), form.Sysmsg[0]->geometry().left());
     for (QLabel* name : {form.Nid[0], form.Nid[2], form.Nid[3], form.name1, form.name2})
         ExpectEndsAtWholeCharacter(&form, name);
+    // The left-hand top seat's name ends before the banner.
+    EXPECT_LT(form.Nid[2]->x() + DrawnBy(&form, form.Nid[2]).LastColumn, form.imgAd2->x());
 
     Send(Join(16, "p4", "小易", 10000, "第四级", false));
     const Drawn shortName = DrawnBy(&form, form.name2);
