@@ -6,7 +6,7 @@
 #include "table/design_picture.h"
 #include "table/line_rows.h"
 #include "table/pane_bar.h"
-#include "table/start_shown_label.h"
+#include "table/whole_char_label.h"
 
 #include <QFont>
 #include <QIcon>
@@ -67,11 +67,11 @@ QFont DesignFont(const char* family, double pt, bool bold = false) {
     return f;
 }
 
-// A label for text the server or the lobby sends: always plain text, transparent.
-// Aligned to its right, it still shows the start of a text too long for it.
+// A label for text the server or the lobby sends: always plain text, transparent,
+// a text too long for it cut at a whole character and showing its start.
 QLabel* MakeTextLabel(QWidget* parent, const QFont& font, const QColor& colour, QSize size,
                       Qt::Alignment side = Qt::AlignLeft) {
-    QLabel* label = side == Qt::AlignRight ? new StartShownLabel(parent) : new QLabel(parent);
+    QLabel* label = new WholeCharLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setFont(font);
@@ -169,9 +169,11 @@ void MainForm::BuildControls() {
     for (int i = 0; i < 9; ++i) sign[i] = MakeImage(table, false, {40, 40}, i == 0);
     const QFont seatFont = DesignFont("宋体", kSeatLabelFontPt);
     for (int v = 0; v < 5; ++v) {
-        Nid[v] = MakeTextLabel(table, seatFont, kSeatTextColour, {170, 20});
-        Cash[v] = MakeTextLabel(table, seatFont, kSeatTextColour, {170, 20});
-        Level[v] = MakeTextLabel(table, seatFont, kSeatTextColour, {170, 18});
+        const QSize label{static_cast<int>(kSeatLabelWidth), static_cast<int>(kSeatLabelHeight)};
+        Nid[v] = MakeTextLabel(table, seatFont, kSeatTextColour, label);
+        Cash[v] = MakeTextLabel(table, seatFont, kSeatTextColour, label);
+        Level[v] =
+            MakeTextLabel(table, seatFont, kSeatTextColour, {label.width(), static_cast<int>(kLevelLabelHeight)});
         if (v > 0) {
             Nid[v]->hide();
             Cash[v]->hide();
@@ -533,6 +535,7 @@ void MainForm::InitPlayLayout() {
     in.ImageML = Stored(K(FormControl::ImageML));
     in.ImageMR = Stored(K(FormControl::ImageMR));
     in.imgLocation = Stored(K(FormControl::imgLocation));
+    in.OwnSeatLabels = {Stored(K(FormControl::Nid)), Stored(K(FormControl::Cash)), Stored(K(FormControl::Level))};
 
     // Turn clock.
     Time_Img->hide();
@@ -566,6 +569,9 @@ void MainForm::InitPlayLayout() {
     img_Beishu->SetStretch(true);
 
     Apply(PlayLayoutPlan(in));
+    // The left-hand top seat's texts end before the banner, which the small screen moves under them.
+    for (QLabel* label : {Nid[2], Cash[2], Level[2]})
+        if (auto* text = dynamic_cast<WholeCharLabel*>(label)) text->EndTextAt(imgAd2->x() - 2);
     for (QListWidget* line : Sysmsg)
         if (auto* rows = dynamic_cast<LineRows*>(line->itemDelegate())) rows->SetRowHeight(line->height());
     BringToFront(Bird);

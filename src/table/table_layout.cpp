@@ -70,7 +70,6 @@ const Placement* LayoutPlan::Find(const ControlKey& key) const {
 
 LayoutRect LayoutPlan::Rect(const ControlKey& key) const {
     LayoutRect r;
-    if (auto k = known_.find(key); k != known_.end()) r = k->second;
     if (const Placement* p = Find(key)) {
         r.Left = p->Left.value_or(r.Left);
         r.Top = p->Top.value_or(r.Top);
@@ -269,6 +268,12 @@ PlayLayoutInputs PlayInputsFrom(const WindowGeometry& g, const LayoutPlan& frame
     in.ImageML = frames.Rect(K(FormControl::ImageML));
     in.ImageMR = frames.Rect(K(FormControl::ImageMR));
     in.imgLocation = table.Rect(K(FormControl::imgLocation));
+    const std::array<FormControl, 3> own = {FormControl::Nid, FormControl::Cash, FormControl::Level};
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const LayoutRect at = table.Rect(K(own[i]));
+        in.OwnSeatLabels[i] = {at.Left, at.Top, kSeatLabelWidth,
+                               own[i] == FormControl::Level ? kLevelLabelHeight : kSeatLabelHeight};
+    }
     return in;
 }
 
@@ -348,9 +353,10 @@ LayoutPlan PlayLayoutPlan(const PlayLayoutInputs& in) {
     // The own seat's name, coins and level end where the status lines begin: a long name is cut there instead of
     // running on under them.
     const double statusLeft = p.Rect(K(FormControl::Sysmsg, 0)).Left;
-    for (FormControl label : {FormControl::Nid, FormControl::Cash, FormControl::Level}) {
-        const LayoutRect r = p.Rect(K(label, 0));
-        p.SetWidth(K(label, 0), std::min(r.Width, statusLeft - 2 - r.Left));
+    const std::array<FormControl, 3> own = {FormControl::Nid, FormControl::Cash, FormControl::Level};
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const LayoutRect& r = in.OwnSeatLabels[i];
+        p.SetWidth(K(own[i]), std::clamp(statusLeft - 2 - r.Left, 0.0, r.Width));
     }
 
     // Chat box.

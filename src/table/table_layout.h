@@ -104,10 +104,8 @@ public:
     void Resize(const ControlKey& key, double width, double height);
     void Place(const ControlKey& key, const LayoutRect& r);
 
-    // The control's value as this plan left it; a field the plan never set
-    // falls back to `known` (the control's geometry before the pass).
+    // The control's value as this plan left it; a field the plan never set reads 0.
     LayoutRect Rect(const ControlKey& key) const;
-    void SetKnown(const ControlKey& key, const LayoutRect& r) { known_[key] = r; }
 
     const Placement* Find(const ControlKey& key) const;
     const std::vector<std::pair<ControlKey, Placement>>& Entries() const { return entries_; }
@@ -116,7 +114,6 @@ private:
     Placement& Entry(const ControlKey& key);
     std::vector<std::pair<ControlKey, Placement>> entries_;
     std::map<ControlKey, std::size_t> index_;
-    std::map<ControlKey, LayoutRect> known_;
 };
 
 // The frame pieces the window's start-up places before the first pass:
@@ -148,6 +145,8 @@ struct PlayLayoutInputs {
     // right edge (the screen's edge would put them off the table on a wide screen).
     double Pic1Width = kDesignWidth;
     LayoutRect ImageML, ImageMR, imgLocation;
+    // The own seat's name, coins and level as the first pass left them.
+    std::array<LayoutRect, 3> OwnSeatLabels{};
 };
 PlayLayoutInputs PlayInputsFrom(const WindowGeometry& g, const LayoutPlan& frames, const LayoutPlan& table);
 
@@ -157,6 +156,9 @@ LayoutPlan PlayLayoutPlan(const PlayLayoutInputs& in);
 
 // The own camera's picture vcap1 lies over the own portrait, a little shorter.
 LayoutRect OwnCameraRect(const LayoutRect& tou0, double scaleX);
+
+// The seat labels' size in the window's design: name and coins 170x20, level 170x18.
+inline constexpr double kSeatLabelWidth = 170, kSeatLabelHeight = 20, kLevelLabelHeight = 18;
 
 // Font sizes the passes change on the small scale.
 inline constexpr double kNumberFontPt = 18, kNumberSmallFontPt = 12;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "table/line_rows.h"
+#include "table/whole_char_label.h"
 
 #include <QColor>
 #include <QFont>
@@ -45,10 +46,10 @@ inline void SetForeground(QWidget* w, const QColor& colour) {
     w->setPalette(pal);
 }
 
-// A transparent label sized to its text (plain text only).
+// A transparent label sized to its text (plain text only); cut short, it ends at a whole character.
 inline QLabel* MakeWindowLabel(QWidget* parent, QPoint at, const QFont& font, const QColor& colour,
                                const QString& text = {}) {
-    auto* label = new QLabel(parent);
+    auto* label = new WholeCharLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setFont(font);
@@ -60,7 +61,7 @@ inline QLabel* MakeWindowLabel(QWidget* parent, QPoint at, const QFont& font, co
 }
 
 // A label sized to its text, but ending at `right` at the latest: a longer
-// text shows its start.
+// text shows the whole characters of its start that fit.
 inline void FitLabelTo(QLabel* label, const QString& text, int right) {
     label->setText(text);
     label->adjustSize();

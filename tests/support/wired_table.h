@@ -49,10 +49,10 @@ public:
     void StopWave() override {}
 };
 
-// Built at 1024x768 with the table laid out; phraseFile is the phrases' chat.ini.
+// Built for the screen (1024x768 unless given) with the table laid out; phraseFile is the phrases' chat.ini.
 struct WiredTable {
-    explicit WiredTable(QString phraseFile) : phraseFile_(std::move(phraseFile)) {
-        form.SizeToScreen(QSize(1024, 768));
+    explicit WiredTable(QString phraseFile, QSize screen = QSize(1024, 768)) : phraseFile_(std::move(phraseFile)) {
+        form.SizeToScreen(screen);
         form.SetImageResIds(InitImageResIds(state.View.ScreenScaleX));
         ResetTableState(state);
         form.InitTableLayout();

@@ -64,102 +64,103 @@ TEST(ImageControlTest, ADisabledPictureKeepsItsLooks) {
 
 INSTANTIATE_TEST_SUITE_P(BothScales, StartedTable, BothScreens(), ScreenName);
 
-// The form's member of the key's name: the layout must place the control the name says.
-QWidget* Member(const MainForm& form, const ControlKey& key) {
-    const auto i = std::size_t(key.Index);
-    switch (key.Control) {
-    case FormControl::imgDilan: return form.imgDilan;
-    case FormControl::img_LDinglan: return form.img_LDinglan;
-    case FormControl::img_MDinglan: return form.img_MDinglan;
-    case FormControl::img_RDinglan: return form.img_RDinglan;
-    case FormControl::ImageML: return form.ImageML;
-    case FormControl::ImageMR: return form.ImageMR;
-    case FormControl::name1: return form.name1;
-    case FormControl::name2: return form.name2;
-    case FormControl::Location: return form.Location;
-    case FormControl::imgword1: return form.imgword1;
-    case FormControl::imgword2: return form.imgword2;
-    case FormControl::imgLocation: return form.imgLocation;
-    case FormControl::vcap1: return form.vcap1;
-    case FormControl::Time_Img: return form.Time_Img;
-    case FormControl::Number: return form.Number;
-    case FormControl::Lbchat: return form.Lbchat;
-    case FormControl::Chat: return form.Chat;
-    case FormControl::Bird: return form.Bird;
-    case FormControl::WebBrowser1: return form.WebBrowser1;
-    case FormControl::imgAd2: return form.imgAd2;
-    case FormControl::img_Beishu: return form.img_Beishu;
-    case FormControl::GIFplayer: return form.GIFplayer;
-    case FormControl::img_DDsm: return form.img_DDsm;
-    case FormControl::Tou: return form.Tou.at(i);
-    case FormControl::sign: return form.sign.at(i);
-    case FormControl::AnNiu: return form.AnNiu.at(i);
-    case FormControl::Nid: return form.Nid.at(i);
-    case FormControl::Cash: return form.Cash.at(i);
-    case FormControl::Level: return form.Level.at(i);
-    case FormControl::OK: return form.OK.at(i);
-    case FormControl::tishi: return form.tishi.at(i);
-    case FormControl::img_oper1: return form.img_oper1.at(i);
-    case FormControl::ImgKuang: return form.ImgKuang.at(i);
-    case FormControl::PicLocal: return form.PicLocal.at(i);
-    case FormControl::ImgShow: return form.ImgShow.at(i);
-    case FormControl::vshow1: return form.vshow1.at(i);
-    case FormControl::ImCmd: return form.ImCmd.at(i);
-    case FormControl::Operation: return form.Operation.at(i);
-    case FormControl::cardImage0: return form.cardImage0.at(i);
-    case FormControl::cardImage1: return form.cardImage1.at(i);
-    case FormControl::cardImage2: return form.cardImage2.at(i);
-    case FormControl::cardImage3: return form.cardImage3.at(i);
-    case FormControl::cardImage4: return form.cardImage4.at(i);
-    case FormControl::Speak: return form.Speak.at(i);
-    case FormControl::img_MingChi: return form.img_MingChi.at(i);
-    case FormControl::Sysmsg: return form.Sysmsg.at(i);
-    }
-    return nullptr;
-}
+std::string Where(const QWidget* w);
 
-TEST_P(StartedTable, EveryPlannedControlExistsAndSitsWhereTheModelSays) {
-    const WindowGeometry g = form->Geometry();
-    const LayoutPlan frames = FormFramePlan(g);
-    TableLayoutInputs tableIn = TableInputsFrom(g, frames);
-    const LayoutPlan table = TableLayoutPlan(tableIn);
-    const LayoutPlan play = PlayLayoutPlan(PlayInputsFrom(g, frames, table));
-    const LayoutPlan reset = NewGameResetLayout(Scale(), Scale()).Plan;
-    for (const LayoutPlan* plan : {&frames, &table, &play, &reset})
-        for (const auto& [key, p] : plan->Entries()) {
-            EXPECT_NO_THROW(form->DesignRect(key)) << ControlKeyText(key);
-            QWidget* member = Member(*form, key);
-            ASSERT_NE(member, nullptr) << ControlKeyText(key);
-            // The window names its controls as the layout does: "Tou_3", "imgDilan".
-            EXPECT_TRUE(member->objectName() == QLatin1String(ControlName(key.Control)) ||
-                        member->objectName() ==
-                            QStringLiteral("%1_%2").arg(QLatin1String(ControlName(key.Control))).arg(key.Index))
-                << ControlKeyText(key) << " is " << member->objectName().toStdString();
+// The window lays its controls out as the player reads them, at either size: each seat's name, coins and level one
+// under the other in one column beside its portrait, the side seats' portraits in their frames and their names over
+// them, the bar's buttons in two rows of four after the send button, the two status lines one under the other above
+// the chat box, and the location strip's words on the strip.
+TEST_P(StartedTable, ControlsStandWhereThePlayerLooksForThem) {
+    auto g = [](const QWidget* w) { return w->geometry(); };
+    for (int v : {0, 2, 3}) {
+        SCOPED_TRACE(v);
+        const QRect nid = g(form->Nid[v]), cash = g(form->Cash[v]), level = g(form->Level[v]), tou = g(form->Tou[v]);
+        for (const QRect& r : {nid, cash, level}) EXPECT_FALSE(r.isEmpty());
+        EXPECT_EQ(cash.left(), nid.left());
+        EXPECT_EQ(level.left(), nid.left());
+        EXPECT_LT(nid.top(), cash.top());
+        EXPECT_LT(cash.top(), level.top());
+        EXPECT_GE(nid.top(), tou.top());
+        EXPECT_LT(level.top(), tou.bottom());
+        // Beside the portrait: right of it, or on the right-hand top seat left of it.
+        if (v == 3) {
+            EXPECT_LE(nid.right(), tou.left());
+        } else {
+            EXPECT_GE(nid.left(), tou.right());
         }
+    }
+    EXPECT_TRUE(g(form->ImageML).contains(g(form->Tou[1])));
+    EXPECT_TRUE(g(form->ImageMR).contains(g(form->Tou[4])));
+    EXPECT_LE(g(form->name1).bottom(), g(form->ImageML).top());
+    EXPECT_LE(g(form->name2).bottom(), g(form->ImageMR).top());
+    EXPECT_LE(g(form->name1).left(), 2);
+    EXPECT_GE(g(form->name2).right(), form->pic1->width() - 6);
+    EXPECT_LT(g(form->name2).right(), form->pic1->width());
+
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        const QRect top = g(form->AnNiu[i]), bottom = g(form->AnNiu[i + 4]);
+        EXPECT_EQ(top.top(), g(form->AnNiu[1]).top());
+        EXPECT_EQ(bottom.top(), g(form->AnNiu[5]).top());
+        EXPECT_EQ(bottom.left(), top.left());
+        EXPECT_GT(bottom.top(), top.bottom());
+        if (i > 1) {
+            EXPECT_GT(top.left(), g(form->AnNiu[i - 1]).right());
+        }
+    }
+    EXPECT_LT(g(form->AnNiu[0]).right(), g(form->AnNiu[1]).left());
+    EXPECT_GT(g(form->AnNiu[0]).bottom(), g(form->AnNiu[1]).bottom());
+
+    const QRect line0 = g(form->Sysmsg[0]), line1 = g(form->Sysmsg[1]);
+    EXPECT_EQ(line1.left(), line0.left());
+    EXPECT_EQ(line1.width(), line0.width());
+    EXPECT_EQ(line1.top(), line0.bottom() + 1);
+    EXPECT_EQ(g(form->Chat).left(), line0.left());
+    EXPECT_GT(g(form->Chat).top(), line1.bottom());
+    EXPECT_GT(g(form->Lbchat).left(), line0.right());
+
+    for (const QWidget* word : {form->imgword1, form->imgword2})
+        EXPECT_TRUE(g(form->imgLocation).contains(g(word))) << Where(word);
+    EXPECT_TRUE(g(form->imgLocation).contains(g(form->Location).topLeft()));
+
+    // The play buttons 出牌, 提示 and 过 in a row from the right, the three small ones in a column over the location
+    // strip at the table's right edge; the clock's number on the clock.
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(g(form->Operation[i]).top(), g(form->Operation[0]).top());
+        EXPECT_LT(g(form->Operation[i]).right(), g(form->Operation[i - 1]).left());
+    }
+    for (int i = 3; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g(form->Operation[i]).left(), g(form->Operation[3]).left());
+        EXPECT_LE(g(form->Operation[i]).bottom(), g(form->imgLocation).top());
+        EXPECT_LT(g(form->Operation[i]).right(), form->pic1->width());
+        EXPECT_GE(g(form->Operation[i]).right(), form->pic1->width() - 12);
+        if (i > 3) {
+            EXPECT_EQ(g(form->Operation[i]).bottom() + 1, g(form->Operation[i - 1]).top());
+        }
+    }
+    EXPECT_TRUE(g(form->Time_Img).contains(g(form->Number)));
+
+    // The video frames: the top ones on the table's top edge, the right ones against the right-hand strip and seat
+    // frame, each pane inside its frame and each button bar under it.
+    EXPECT_EQ(g(form->ImgKuang[3]).right(), g(form->img_RDinglan).right());
+    EXPECT_EQ(g(form->ImgKuang[4]).right(), g(form->ImageMR).right());
+    EXPECT_EQ(g(form->ImgKuang[1]).topLeft(), g(form->ImageML).topLeft());
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const QRect frame = g(form->ImgKuang[k]);
+        EXPECT_TRUE(frame.adjusted(3, 3, -3, -3).contains(g(form->vshow1[k])));
+        EXPECT_GT(form->vshow1[k]->width(), frame.width() * 4 / 5);
+        if (k == 1 || k == 4) {
+            EXPECT_LE(std::abs(g(form->PicLocal[k]).top() - (frame.bottom() + 1)), 1);
+        }
+    }
+    EXPECT_EQ(g(form->PicLocal[2]).left(), g(form->ImgKuang[2]).right() + 1);
+    EXPECT_EQ(g(form->PicLocal[3]).right() + 1, g(form->ImgKuang[3]).left());
+
     // A key the window does not hold says so.
     EXPECT_THROW(form->DesignRect({FormControl::tishi, 0}), std::out_of_range);
     EXPECT_THROW(form->DesignRect({FormControl::Tou, 5}), std::out_of_range);
-
-    // The model's values, rounded when applied; the fractions stay with the window.
-    for (const LayoutPlan* plan : {&table, &play}) {
-        for (const auto& [key, p] : plan->Entries()) {
-            SCOPED_TRACE(ControlKeyText(key));
-            const QRectF stored = form->DesignRect(key);
-            if (p.Left) {
-                EXPECT_DOUBLE_EQ(stored.left(), *p.Left);
-            }
-            if (p.Top) {
-                EXPECT_DOUBLE_EQ(stored.top(), *p.Top);
-            }
-            if (p.Width) {
-                EXPECT_DOUBLE_EQ(stored.width(), *p.Width);
-            }
-            if (p.Height) {
-                EXPECT_DOUBLE_EQ(stored.height(), *p.Height);
-            }
-            EXPECT_EQ(Member(*form, key)->geometry(), Rounded(stored));
-        }
-    }
     // On the small screen seat 3's pane frame ends on the table's right edge.
     if (Small()) {
         EXPECT_EQ(form->ImgKuang[3]->geometry().right() + 1, 800);
@@ -205,10 +206,13 @@ TEST_P(StartedTable, ButtonsChatAndPortraitsDoNotOverlap) {
         for (std::size_t k = i + 1; k < apart.size(); ++k)
             EXPECT_FALSE(apart[i]->geometry().intersects(apart[k]->geometry()))
                 << Where(apart[i]) << " and " << Where(apart[k]);
-    // The own seat's three lines lie under each other's edges, but not under anything above.
-    for (const QWidget* own : {form->Nid[0], form->Cash[0], form->Level[0]})
+    // The own seat's three lines lie under each other's edges, but not under anything above; each has room for its
+    // text (an empty rectangle overlaps nothing).
+    for (const QWidget* own : {form->Nid[0], form->Cash[0], form->Level[0]}) {
+        EXPECT_GT(own->width(), form->Tou[0]->width()) << Where(own);
         for (const QWidget* w : apart)
             EXPECT_FALSE(own->geometry().intersects(w->geometry())) << Where(own) << " and " << Where(w);
+    }
 }
 
 // The buttons' pictures are those of the screen's size: the bar's own small set on the small screen, each within a

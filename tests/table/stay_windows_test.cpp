@@ -114,36 +114,6 @@ TEST(SeatsOnTheTable, FiveJoinsShowNamesPicturesCoinsAndBringTheTableUp) {
     EXPECT_TRUE(t.form.Sysmsg[0]->item(0)->text().startsWith(QStringLiteral("<b>老包</b>退出了游戏 ")));
 }
 
-// The right-hand seat's name stands against the table's right edge; a name
-// too long for its label shows its start there, as the left-hand seat's does.
-TEST(SeatsOnTheTable, ANameTooLongForItsLabelShowsItsStart) {
-    // The label as drawn, beside a plain label of the same look drawn from the given side.
-    auto drawnAs = [](QLabel* label, Qt::Alignment side) {
-        QLabel plain;
-        plain.setTextFormat(Qt::PlainText);
-        plain.setAttribute(Qt::WA_TranslucentBackground);
-        plain.setFont(label->font());
-        plain.setPalette(label->palette());
-        plain.resize(label->size());
-        plain.setAlignment(side | Qt::AlignTop);
-        plain.setText(label->text());
-        return label->grab().toImage() == plain.grab().toImage();
-    };
-    for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
-        SCOPED_TRACE(screen.width());
-        SeatedTable t(screen);
-        t.Send(t.Join(1, "alice", "阿丽", 52000, "w3"));
-        t.Send(t.Join(16, "eve", "一二三四五六七八九十甲乙丙丁戊己", 61000, "m9"));  // view seat 4
-        t.Send(t.Join(2, "bob", "子丑寅卯辰巳午未申酉戌亥天地玄黄", 18000, "m2"));   // view seat 1
-        ASSERT_EQ(t.form.name2->text().size(), 16);
-        ASSERT_GT(t.form.name2->fontMetrics().horizontalAdvance(t.form.name2->text()), t.form.name2->width());
-        EXPECT_TRUE(drawnAs(t.form.name2, Qt::AlignLeft));
-        EXPECT_TRUE(drawnAs(t.form.name1, Qt::AlignLeft));
-        t.Send(t.Join(16, "eve", "小易", 61000, "m9"));
-        EXPECT_TRUE(drawnAs(t.form.name2, Qt::AlignRight));
-    }
-}
-
 TEST(ExitWindowsTest, EachShowingDecidesTheWarningAndTheNoticeTextIsPlain) {
     QWidget table;
     table.setGeometry(100, 100, 1024, 768);

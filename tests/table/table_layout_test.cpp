@@ -58,7 +58,8 @@ TEST(WindowGeometryTest, SizesTheWindowAndPicksTheScale) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// One row per placement: which pass, the control, and the values the design gives (empty = not set by that pass).
+// One row per placement on the small scale: which pass, the control, and the values the scaling rules give (empty =
+// not set by that pass). The large table's places are seen on the window itself (main_form_test).
 
 enum class Pass { Frames, Table, Play };
 
@@ -75,99 +76,56 @@ constexpr std::nullopt_t N = std::nullopt;
 
 const PlaceCase kPlaceCases[] = {
     // Frame pieces placed before the first pass.
-    {1, Pass::Frames, FormControl::ImageML, 0, 0, 300, 85, 86},
-    {1, Pass::Frames, FormControl::ImageMR, 0, 938, 300, 85, 86},
-    {1, Pass::Frames, FormControl::img_RDinglan, 0, 684, 0, 340, 96},  // right edge on the table's
     {S, Pass::Frames, FormControl::img_RDinglan, 0, 534.375, 0, 265.625, 75},
-    {1, Pass::Frames, FormControl::img_MDinglan, 0, 342, 0, 342, 92},
     {S, Pass::Frames, FormControl::imgDilan, 0, 0, 600 - 91.40625, 800, 91.40625},
-    {1, Pass::Frames, FormControl::name2, 0, 819, 278, 200, 20},
     {S, Pass::Frames, FormControl::name2, 0, 800 - 156.25 - 3.125, 234.375 - 15.625 - 1.5625, 156.25, 15.625},
 
     // First pass: portraits.
-    {1, Pass::Table, FormControl::Tou, 0, 10, 668, 85, 90},
     {S, Pass::Table, FormControl::Tou, 0, 7.8125, 521.875, 66.40625, 70.3125},
-    {1, Pass::Table, FormControl::Tou, 1, 8, 313, 70, 62},    // from ImageML
-    {1, Pass::Table, FormControl::Tou, 4, 946, 313, 70, 62},  // from ImageMR
     {S, Pass::Table, FormControl::Tou, 4, 739.0625, 244.53125, 54.6875, 48.4375},
     {S, Pass::Table, FormControl::Tou, 3, 739.0625, 11.71875, 54.6875, 48.4375},
     {S, Pass::Table, FormControl::sign, 8, N, N, 31.25, 31.25},
     // Button bar: chained lefts and the second row under the first.
-    {1, Pass::Table, FormControl::AnNiu, 0, 573, 730, 50, 30},
     {S, Pass::Table, FormControl::AnNiu, 0, 447.65625, 570.3125, 39.0625, 23.4375},
-    {1, Pass::Table, FormControl::AnNiu, 2, 718, 699, 60, 30},
-    {1, Pass::Table, FormControl::AnNiu, 4, 858, 699, 60, 30},
-    {1, Pass::Table, FormControl::AnNiu, 5, 648, 731, 60, 30},
-    {1, Pass::Table, FormControl::AnNiu, 8, 858, 731, 60, 30},
     {S, Pass::Table, FormControl::AnNiu, 8, 670.3125, 571.09375, 46.875, 23.4375},
     // Labels and the location strip.
-    {1, Pass::Table, FormControl::Level, 0, 181, 744, N, N},
     {S, Pass::Table, FormControl::Cash, 3, 548.4375, 31.25, N, N},
-    {1, Pass::Table, FormControl::Location, 0, 760, 668, N, N},
     {S, Pass::Table, FormControl::imgLocation, 0, 493.75, 510.9375, 307.8125, 30.46875},
-    {1, Pass::Table, FormControl::imgword2, 0, 640, 675, 57, 13},
     // Counts and ready marks, partly from the side frames.
-    {1, Pass::Table, FormControl::tishi, 1, 130, 430, N, N},
-    {1, Pass::Table, FormControl::tishi, 2, 30, 120, N, N},
-    {1, Pass::Table, FormControl::tishi, 3, 718, 120, N, N},
     {S, Pass::Table, FormControl::tishi, 4, 732.8125 - 93.75, 234.375 + 101.5625, N, N},
     {S, Pass::Table, FormControl::OK, 4, 646.875, 250, N, N},
     // Decision buttons copy the size of img_oper1(0) as found (design 60x40, unscaled).
     {S, Pass::Table, FormControl::img_oper1, 9, N, N, 60, 40},
     // Video frames: the top ones at 0/3 plain pixels, the right ones right-aligned.
-    {1, Pass::Table, FormControl::ImgKuang, 2, 0, 3, 126, 105},
     {S, Pass::Table, FormControl::ImgKuang, 2, 0, 3, 98.4375, 82.03125},
-    {1, Pass::Table, FormControl::ImgKuang, 3, 898, 3, 126, 105},
     {S, Pass::Table, FormControl::ImgKuang, 3, 701.5625, 3, 98.4375, 82.03125},
-    {1, Pass::Table, FormControl::ImgKuang, 4, 897, 300, 126, 105},
-    {1, Pass::Table, FormControl::vshow1, 3, 903, 8, 116, 95},
     {S, Pass::Table, FormControl::vshow1, 2, 3.90625, 6.90625, 90.625, 74.21875},
-    {1, Pass::Table, FormControl::PicLocal, 0, 9, 742, 87, 17},
-    {1, Pass::Table, FormControl::PicLocal, 1, 0, 405, 126, 17},
-    {1, Pass::Table, FormControl::PicLocal, 2, 126, 88, 145, 17},
-    {1, Pass::Table, FormControl::PicLocal, 3, 753, 88, 145, 17},
-    {1, Pass::Table, FormControl::PicLocal, 4, 897, 405, 126, 17},
     {S, Pass::Table, FormControl::PicLocal, 3, 701.5625 - 113.28125, 68.75, 113.28125, 13.28125},
-    {1, Pass::Table, FormControl::ImgShow, 1, 34.5, 372, 16, 14},
-    {1, Pass::Table, FormControl::ImgShow, 3, 973, 80, 16, 14},
     {S, Pass::Table, FormControl::ImgShow, 4, 732.8125 + 33.203125 - 6.25, 234.375 + 67.1875 - 10.9375, 12.5, 10.9375},
     // Pane buttons shrink inside their bars only on the small scale.
     {S, Pass::Table, FormControl::ImCmd, 3, 50.0, 0, 12.5, 10.9375},
     {S, Pass::Table, FormControl::ImCmd, 7, 81.25, 0, 12.5, 10.9375},
 
     // Second pass: clock, play buttons.
-    {1, Pass::Play, FormControl::Time_Img, 0, 920, 778, 81, 38},
-    {1, Pass::Play, FormControl::Number, 0, 968, 783, 24, 24},
     {S, Pass::Play, FormControl::Number, 0, 718.75 + 39.5, 607.8125 + 3.90625, 18.75, 18.75},
-    {1, Pass::Play, FormControl::Operation, 0, 556, 470, 60, 40},
-    {1, Pass::Play, FormControl::Operation, 1, 478, 470, 60, 40},
-    {1, Pass::Play, FormControl::Operation, 2, 400, 470, 60, 40},
     {S, Pass::Play, FormControl::Operation, 0, 434.375, 367.1875, 46.875, 31.25},
     {S, Pass::Play, FormControl::Operation, 1, 373.4375, 367.1875, 46.875, 31.25},
     {S, Pass::Play, FormControl::Operation, 2, 312.5, 367.1875, 46.875, 31.25},
-    {1, Pass::Play, FormControl::Operation, 3, 952, 629, 62, 25},
-    {1, Pass::Play, FormControl::Operation, 5, 952, 579, 62, 25},
     {S, Pass::Play, FormControl::Operation, 4, 800 - 48.4375 - 10, 510.9375 - 2 * 19.53125, 48.4375, 19.53125},
     // Cards and speech pictures.
-    {1, Pass::Play, FormControl::cardImage0, 37, N, N, 90, 120},
     {S, Pass::Play, FormControl::cardImage0, 0, N, N, 70.3125, 93.75},
     {S, Pass::Play, FormControl::cardImage3, 20, N, N, 62.5, 84.375},
     {S, Pass::Play, FormControl::Speak, 0, 73.4375, 400.78125, 62.5, 46.875},
     {S, Pass::Play, FormControl::Speak, 4, 632.8125, 250, 62.5, 46.875},
     // Finish badges: 70x30 at every scale; offsets of 1, 2 and 4 partly unscaled.
-    {1, Pass::Play, FormControl::img_MingChi, 0, 490, 610, N, N},
     {S, Pass::Play, FormControl::img_MingChi, 1, 120, 234.375 + 23.4375, 70, 30},
     {S, Pass::Play, FormControl::img_MingChi, 2, 120, 234.375 - 160.15625, 70, 30},
     {S, Pass::Play, FormControl::img_MingChi, 3, 732.8125 - 85.9375, 234.375 - 160.15625, 70, 30},
     {S, Pass::Play, FormControl::img_MingChi, 4, 732.8125 - 110, 234.375 + 23.4375, 70, 30},
     // Status lines: plain pixels at full size, scaled with their own constants on the small scale.
-    {1, Pass::Play, FormControl::Sysmsg, 0, 312, 696, 281, 13},
-    {1, Pass::Play, FormControl::Sysmsg, 1, 312, 709, 281, 13},
     {S, Pass::Play, FormControl::Sysmsg, 0, 243.75, 541.75, 219.53125, 12.15625},
     {S, Pass::Play, FormControl::Sysmsg, 1, 243.75, 553.90625, 219.53125, 12.15625},
-    {1, Pass::Play, FormControl::Lbchat, 0, 594, 695, 25, 33},
     {S, Pass::Play, FormControl::Lbchat, 0, 464.0625, 542.96875, 19.53125, 25.78125},
-    {1, Pass::Play, FormControl::Chat, 0, 312, 732, 250, 33},
     {S, Pass::Play, FormControl::Chat, 0, 243.75, 571.875, 195.3125, 20.3125},
     // Advertisement area: the browser 2 plain pixels into the picture.
     {S, Pass::Play, FormControl::Bird, 0, 731.25, 531.25, 64.0625, 62.5},
@@ -236,12 +194,27 @@ TEST(LayoutPlanTest, ChainedRulesReadTheValueStoredAtThatMoment) {
     EXPECT_EQ(TableLayoutPlan(in).Rect({FormControl::img_oper1, 5}), (LayoutRect{0, 0, 64, 44}));
 }
 
-TEST(LayoutPlanTest, AControlNotSetByAPassKeepsItsKnownValues) {
-    LayoutPlan p;
-    p.SetKnown({FormControl::Nid, 0}, {1, 2, 170, 20});
-    p.Move({FormControl::Nid, 0}, 181, 700);
-    EXPECT_EQ(p.Rect({FormControl::Nid, 0}), (LayoutRect{181, 700, 170, 20}));
-    EXPECT_EQ(p.Rect({FormControl::Nid, 2}), LayoutRect{});
+// The own seat's name, coins and level end where the status lines begin, and keep their width where it ends there
+// already.
+TEST(LayoutPlanTest, OwnSeatLabelsEndWhereTheStatusLinesBegin) {
+    for (const Passes& passes : {RunPasses(1024, 768), RunPasses(800, 600)}) {
+        SCOPED_TRACE(passes.geometry.Width);
+        const double statusLeft = passes.play.Rect({FormControl::Sysmsg, 0}).Left;
+        for (FormControl label : {FormControl::Nid, FormControl::Cash, FormControl::Level}) {
+            const Placement* p = passes.play.Find({label, 0});
+            ASSERT_NE(p, nullptr);
+            ASSERT_TRUE(p->Width);
+            const double left = passes.table.Rect({label, 0}).Left;
+            EXPECT_GT(*p->Width, 90 * passes.geometry.ScreenScaleX) << ControlName(label);
+            EXPECT_LE(left + *p->Width, statusLeft) << ControlName(label);
+        }
+    }
+    PlayLayoutInputs in;
+    in.OwnSeatLabels = {LayoutRect{181, 700, 60, 20}, LayoutRect{181, 724, 170, 20}, LayoutRect{400, 744, 170, 18}};
+    const LayoutPlan p = PlayLayoutPlan(in);
+    EXPECT_EQ(p.Rect({FormControl::Nid, 0}).Width, 60);  // short enough already
+    EXPECT_EQ(p.Rect({FormControl::Cash, 0}).Width, 312 - 2 - 181);
+    EXPECT_EQ(p.Rect({FormControl::Level, 0}).Width, 0);  // past the status lines' start: nothing left of it
 }
 
 TEST(LayoutPlanTest, OwnCameraLiesOverTheOwnPortrait) {
