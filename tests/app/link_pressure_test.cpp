@@ -2,8 +2,9 @@
 // under pressure: bytes trickling in behind a whole emperor offer, a chat flood
 // with commands among the lines, a link lost with a backlog still unread, and a
 // lobby flooding its order to connect again. Whole commands are handled on the
-// main loop's cadence and in order, nothing whole is lost with the link, and a
-// flood of connect orders makes one connection.
+// main loop's cadence and in order, nothing whole is lost with the link to the
+// same table, nothing of an old table reaches the next one, and a flood of
+// connect orders makes one connection.
 #include "app/client.h"
 #include "link/hall_messages.h"
 #include "link/startup/command_line.h"

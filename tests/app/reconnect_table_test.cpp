@@ -3,7 +3,9 @@
 // middle of the hand, takes the reconnect, seats all five players again and
 // goes on with the hand. The table shows each player once, the own hand and
 // the other seats' counts are as they were, no notice interrupts, the lobby's
-// state query is answered "in a game", and the hand runs to its end.
+// state query is answered "in a game", and the hand runs to its end. And a
+// server that takes each reconnect and drops it before answering: the series
+// goes on to its end and its notice.
 #include "app/client.h"
 #include "link/hall_messages.h"
 #include "link/startup/command_line.h"
@@ -212,6 +214,9 @@ TEST(ReconnectTable, AReconnectDroppedBeforeItsReplyFailsAndTheSeriesGoesOnToIts
     client.SetTimeScale(kScale);
     ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(game.serverPort()) + "$北京$0$$0$$$0$$$"),
               StartupOutcome::Started);
+    const WindowMessage restore{kWmSysCommand, kScRestore, 0};
+    lobby.ReadPending();
+    const auto restoredAtStart = std::count(toLobby.begin(), toLobby.end(), restore);
     ASSERT_TRUE(WaitUntil([&] { return app.Exits.frmOtherExit() != nullptr && app.Exits.frmOtherExit()->isVisible(); }))
         << reconnects.size() << " reconnect commands";
     EXPECT_EQ(app.Exits.frmOtherExit()->Label1->text(), QStringLiteral("网络已断开,请退出大厅重新登陆游戏"));
@@ -222,7 +227,7 @@ TEST(ReconnectTable, AReconnectDroppedBeforeItsReplyFailsAndTheSeriesGoesOnToIts
     for (std::size_t i = 1; i < reconnects.size(); ++i)
         EXPECT_GE(reconnects[i] - reconnects[i - 1], kSeriesBeatMs / 2) << "attempt " << i + 1;
     lobby.ReadPending();
-    EXPECT_NE(std::find(toLobby.begin(), toLobby.end(), WindowMessage{kWmSysCommand, kScRestore, 0}), toLobby.end());
+    EXPECT_EQ(std::count(toLobby.begin(), toLobby.end(), restore), restoredAtStart + 1);
     EXPECT_EQ(ends, 0);
 }
 
