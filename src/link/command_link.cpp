@@ -132,13 +132,29 @@ bool CommandLink::CutStep(Command& packet) {
     // them, so a command never wraps.
     std::copy_n(RecvRing.begin() + static_cast<std::ptrdiff_t>(RecvRead), kCommandSize, packet.begin());
     RecvRead = (RecvRead + kCommandSize) % kRingSize;
+    earlier_ -= std::min(earlier_, kCommandSize);
     ReadOn();
     return true;
 }
 
 void CommandLink::ResetQueues() {
     SendRead = SendWrite = 0;
-    const std::size_t partial = RecvWaiting() % kCommandSize;
+    if (socket_.State() != GameSocket::kConnected) {
+        // The connection is over: whatever it left goes with the table.
+        RecvRead = RecvWrite = 0;
+        held_.clear();
+        earlier_ = 0;
+        return;
+    }
+    // An earlier connection's commands go, also those held beyond the ring;
+    // they end at a command's last byte, so the live stream stays aligned.
+    std::size_t partial = RecvWaiting() % kCommandSize;
+    if (earlier_ > RecvWaiting()) {
+        const std::size_t gone = std::min(earlier_ - RecvWaiting(), held_.size());
+        held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(gone));
+        partial = 0;
+    }
+    earlier_ = 0;
     if (partial > 0) {
         const std::size_t from = (RecvWrite + kRingSize - partial) % kRingSize;
         std::copy_n(RecvRing.begin() + static_cast<std::ptrdiff_t>(from), partial, RecvRing.begin());
@@ -157,6 +173,7 @@ void CommandLink::StartConnection() {
     held_.resize(held_.size() - fromHeld);
     partial -= fromHeld;
     RecvWrite = (RecvWrite + kRingSize - partial) % kRingSize;
+    earlier_ = RecvWaiting() + held_.size();
 }
 
 }  // namespace qintar

@@ -53,7 +53,7 @@ public:
     // ring has room for, so a flood waits in TCP; bytes that come in beyond the
     // room all the same (the rest of a proxy reply, what a closed connection
     // still held) are held in order and move into the ring as it drains.
-    // Nothing is dropped.
+    // Nothing is dropped here (the resets below drop what an old connection left).
     void DataArrival(std::span<const std::uint8_t> bytes);
 
     // Cut step: when a whole command waits, copies it to `packet` and returns
@@ -62,13 +62,17 @@ public:
     bool CutStep(Command& packet);
 
     // Empties both rings (`ClearHandsAndQueues`, `ResetTable`,
-    // `EndTableSession`: the only places received commands are dropped). A command
-    // only partly received keeps its bytes, moved to the start of the ring,
-    // so the stream stays aligned.
+    // `EndTableSession`: the only places received commands are dropped).
+    // Every byte a closed connection left behind goes with them, in the ring
+    // and held beyond it: nothing of an old table reaches the next one. On a
+    // live connection the bytes it is still delivering stay: a command only
+    // partly received keeps its bytes, moved to the start of the ring, so the
+    // stream stays aligned, and what waits beyond the ring moves in.
     void ResetQueues();
 
     // A new connection drops only a partly received command left by the
-    // earlier one; the whole commands before it are kept and handled in order.
+    // earlier one; the whole commands before it are kept and handled in order
+    // (a reconnect to the same table loses nothing) unless a reset drops them.
     // Runs on the socket's connected event.
     void StartConnection();
 
@@ -104,6 +108,9 @@ private:
     std::function<void(std::span<const std::uint8_t>)> proxyReceiver_;
     std::size_t refused_ = 0;
     std::vector<std::uint8_t> held_;
+    // Bytes at the front of the ring and the held bytes that an earlier
+    // connection left: whole commands, cut before anything of the live one.
+    std::size_t earlier_ = 0;
 };
 
 // Packs text (UTF-8) into a chat command as the server expects: the first 100

@@ -25,9 +25,12 @@ TcpGameSocket::TcpGameSocket() {
     QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
         // Every byte the connection still held is delivered before the close
         // (the receiver holds what its room cannot take): the commands the
-        // server sent before the loss are not lost with it.
-        ReadAll();
-        DeliverRest();
+        // server sent before the loss are not lost with it. A close of our own
+        // has already shut the device and dropped its bytes: nothing to read.
+        if (socket_.isOpen()) {
+            ReadAll();
+            DeliverRest();
+        }
         FireClose();
     });
 }
@@ -73,6 +76,7 @@ void TcpGameSocket::DeliverRest() {
 }
 
 void TcpGameSocket::ReadAll() {
+    if (!socket_.isOpen()) return;
     while (socket_.bytesAvailable() > 0) {
         const std::size_t room = ReceiveRoom();
         if (room == 0) break;  // the rest waits for ReadMore()

@@ -59,8 +59,11 @@ void LoginReplies::OnReconnectReply(const ReconnectReplyMessage& m) {
     if (m.Accepted) {
         state.Link.LoggedIn = true;
         state.Link.Reconnected = true;
-        // The reply has come: the lobby's queries are answered from the table's state again.
+        // The reply has come: the lobby's queries are answered from the table's state again,
+        // and the series is over (a later loss starts a new one).
         state.Link.ReconnectPending = false;
+        ports.Timers.SetReconnectTimers(false, false);
+        ports.Timers.UnloadReconnectWindow();
         ports.Seats.ClearStatusLine(0);
         ports.Seats.ClearStatusLine(1);
         ports.Table.SetStatusLine(0, kReconnectAcceptedText);

@@ -60,8 +60,13 @@ void Session::ReconnectTimerTick() {
 void Session::ReconnectCountTick() {
     // Through a proxy the socket connects to the proxy first: the link counts
     // as back only once the proxy has handed it over.
-    if (state_.Link.LinkOpen && ports_.Connection.Connected()) {
+    const bool linkBack = state_.Link.LinkOpen && ports_.Connection.Connected();
+    if (linkBack && (state_.Link.LoggedIn || !state_.Hand.GameInProgress)) {
         EndReconnectSeries();
+    } else if (linkBack) {
+        // The server's answer to the reconnect command is still awaited: the
+        // series waits for it, and a link lost again before it comes counts
+        // as a failed attempt, the next one made at this pace.
     } else if (state_.Link.RetryCount <= kLastAttempt) {
         if (state_.Hand.GameInProgress) {
             ++state_.Link.RetryCount;

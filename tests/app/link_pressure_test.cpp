@@ -2,8 +2,9 @@
 // under pressure: bytes trickling in behind a whole emperor offer, a chat flood
 // with commands among the lines, a link lost with a backlog still unread, and a
 // lobby flooding its order to connect again. Whole commands are handled on the
-// main loop's cadence and in order, nothing whole is lost with the link, and a
-// flood of connect orders makes one connection.
+// main loop's cadence and in order, nothing whole is lost with the link to the
+// same table, nothing of an old table reaches the next one, and a flood of
+// connect orders makes one connection.
 #include "app/client.h"
 #include "link/hall_messages.h"
 #include "link/startup/command_line.h"
@@ -46,11 +47,19 @@ const char* const kSeatedAndDealt =
 
 const char* const kEmperorOffer = "send 2 8=1 12=1 13=1 15=1\n";
 
+// A deal of 33 cards, with no echo tag.
+const char* const kNewDeal =
+    "send 1 8=33 "
+    "16:hex=080D0001020800020407000308090004080E0005020C0006040E0007040A0008010600091011000A0209000B010D000C080A000D08"
+    "07000E0408000F02060010020B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B08"
+    "0F001C0010001D040D001E080B001F040C002001090021\n";
+
 // A client started against the server, on the fast time scale.
 class PressureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [](const WindowMessage&) {}));
+        ASSERT_TRUE(lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle,
+                               [this](const WindowMessage& m) { toLobby.push_back(m); }));
         ASSERT_TRUE(server.Listen());
         server.SetTimeScale(kFast);
         server.OnLog([this](const std::string& line) { log.push_back(line); });
@@ -73,7 +82,14 @@ protected:
     // Whole commands waiting in the receive ring and held beyond it.
     std::size_t Waiting() { return (app.Link.RecvWaiting() + app.Link.RecvHeld()) / kCommandSize; }
 
+    // How many times the lobby has had this message.
+    int ToLobby(const WindowMessage& message) {
+        lobby.ReadPending();
+        return static_cast<int>(std::count(toLobby.begin(), toLobby.end(), message));
+    }
+
     WindowEndpoint lobby;
+    std::vector<WindowMessage> toLobby;
     tools::ScriptedServer server;
     std::vector<std::string> log;
     Client client;
@@ -162,6 +178,76 @@ TEST_F(PressureTest, ABacklogAtALinkLossIsHandledAfterTheReconnect) {
     EXPECT_EQ(app.State.Hand.PendingChoice, 0);
     EXPECT_EQ(ends, 0);
 }
+
+// The link drops with more commands unread than the ring holds (a chat flood
+// and then the tail of the case), while the player sits at a full table with
+// no game. The client goes back to the lobby; when the lobby sends it to a new
+// table nothing of the old one is handled there: the new server hears the
+// login and its own deal's report only (no report of the old deal, no leave),
+// the lobby hears of one deal, and no notice of the old table shows.
+struct BacklogTail {
+    const char* name;
+    std::string commands;
+};
+
+class OldBacklogTest : public PressureTest, public ::testing::WithParamInterface<BacklogTail> {};
+
+TEST_P(OldBacklogTest, NothingOfTheOldTableIsHandledAtTheNext) {
+    std::string scenario =
+        "expect 18 timeout=180000\n"
+        "send 18 15=1 11=10 9=3\n"
+        "send 20 6=1 226=1 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=52000 168:text=\"alice\"\n"
+        "send 20 226=2 16:text=\"老包\" 48:text=\"m2\" 64=1 96:u32=18000 168:text=\"bob\"\n"
+        "send 20 226=4 16:text=\"Carol\" 48:text=\"w7\" 96:u32=75000 168:text=\"carol\"\n"
+        "send 20 226=8 16:text=\"大卫\" 48:text=\"m5\" 64=1 96:u32=9000 168:text=\"david\"\n"
+        "send 20 226=16 16:text=\"小易\" 48:text=\"m9\" 64=1 96:u32=61000 168:text=\"eve\"\n"
+        "wait 1000\n"  // the table fills
+        "hold\n";
+    for (int i = 1; i <= 220; ++i) scenario += "send 19 6=4 16:text=\"Carol说道： 第" + std::to_string(i) + "句\"\n";
+    scenario += GetParam().commands +
+                "flush\n"
+                "close\n"
+                // The next table: alice sits at another seat and is dealt.
+                "accept\n"
+                "expect 18 timeout=180000\n"
+                "send 18 15=1 11=10 9=3\n"
+                "send 20 6=2 226=2 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=52000 168:text=\"alice\"\n"
+                "send 20 226=1 16:text=\"小陈\" 48:text=\"m1\" 64=1 96:u32=3000 168:text=\"chen\"\n"
+                "send 20 226=4 16:text=\"小吴\" 48:text=\"w2\" 96:u32=4000 168:text=\"wu\"\n"
+                "send 20 226=8 16:text=\"小郑\" 48:text=\"m4\" 64=1 96:u32=5000 168:text=\"zheng\"\n"
+                "send 20 226=16 16:text=\"小王\" 48:text=\"w5\" 96:u32=6000 168:text=\"wang\"\n" +
+                kNewDeal + "expect 1 timeout=180000\n";
+    Play(scenario);
+    // The link is lost outside a game: the lobby comes back, and sends the client to the next table.
+    const WindowMessage restore{kWmSysCommand, kScRestore, 0};
+    const int restoredAtStart = ToLobby(restore);
+    ASSERT_TRUE(WaitUntil([&] { return ToLobby(restore) > restoredAtStart || server.Finished(); })) << server.Failure();
+    app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+
+    // What the next table's server heard: the login, keep-alives, and the report of its own deal.
+    const std::vector<Command>& heard = server.Received();
+    const auto login =
+        std::find_if(heard.rbegin(), heard.rend(), [](const Command& cmd) { return cmd[kTypeOffset] == CmdLogin; });
+    ASSERT_NE(login, heard.rend());
+    std::vector<std::pair<int, int>> atTheNextTable;
+    for (auto it = login.base(); it != heard.end(); ++it)
+        if ((*it)[kTypeOffset] != CmdKeepAlive) atTheNextTable.emplace_back((*it)[kTypeOffset], (*it)[kSeatMaskOffset]);
+    EXPECT_EQ(atTheNextTable, (std::vector<std::pair<int, int>>{{CmdDealShown, 2}}));
+    EXPECT_EQ(ToLobby({kHallMsgDealBegun, 0, 0}), 1);
+    EXPECT_TRUE(app.Exits.frmOtherExit() == nullptr || !app.Exits.frmOtherExit()->isVisible());
+    EXPECT_EQ(ends, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LinkPressure, OldBacklogTest,
+    ::testing::Values(
+        BacklogTail{"AJoinAndADeal",
+                    "send 20 226=16 16:text=\"小福\" 48:text=\"m3\" 64=1 96:u32=7000 168:text=\"frank\"\n" +
+                        std::string(kNewDeal)},
+        BacklogTail{"TheTableClosed", "send 22 16:text=\"本桌已关闭（旧桌）\"\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The lobby floods its order to connect again for 3 s: one new connection, one
 // login, not one for each order.

@@ -3,7 +3,9 @@
 // middle of the hand, takes the reconnect, seats all five players again and
 // goes on with the hand. The table shows each player once, the own hand and
 // the other seats' counts are as they were, no notice interrupts, the lobby's
-// state query is answered "in a game", and the hand runs to its end.
+// state query is answered "in a game", and the hand runs to its end. And a
+// server that takes each reconnect and drops it before answering: the series
+// goes on to its end and its notice.
 #include "app/client.h"
 #include "link/hall_messages.h"
 #include "link/startup/command_line.h"
@@ -12,10 +14,16 @@
 #include "scripted_server/scripted_server.h"
 #include "support/process_helpers.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -146,6 +154,81 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     app.Socket.Close();
     EXPECT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
+}
+
+// The server takes every reconnect, reads its command, and drops the link a
+// few beats of the series later without an answer. Each such attempt has
+// failed: the next one follows on the series' beat, and after the last the
+// client gives up with its notice and brings the lobby back.
+TEST(ReconnectTable, AReconnectDroppedBeforeItsReplyFailsAndTheSeriesGoesOnToItsNotice) {
+    constexpr double kScale = 0.1;
+    constexpr int kAttempts = 21;
+    constexpr double kSeriesBeatMs = 3000 * kScale;
+    std::vector<WindowMessage> toLobby;
+    WindowEndpoint lobby;
+    ASSERT_TRUE(
+        lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [&](const WindowMessage& m) { toLobby.push_back(m); }));
+
+    // The table of the first connection: the login answered, five seated, alice dealt.
+    QFile file(QStringLiteral(RECONNECT_SCENARIO_PATH));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::string error;
+    const auto steps = tools::ParseScenario(Parts(file.readAll().toStdString())[0], error);
+    ASSERT_TRUE(steps) << error;
+    QByteArray table;
+    for (const tools::ScriptStep& step : *steps) {
+        if (step.kind == tools::ScriptStep::Kind::Send)
+            table.append(reinterpret_cast<const char*>(step.command.data()), static_cast<qsizetype>(kCommandSize));
+    }
+
+    QTcpServer game;
+    ASSERT_TRUE(game.listen(QHostAddress::LocalHost, 0));
+    int connections = 0;
+    std::vector<qint64> reconnects;  // when each reconnect command came
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&game, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* peer = game.nextPendingConnection()) {
+            const bool first = ++connections == 1;
+            auto inbox = std::make_shared<QByteArray>();
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [&, peer, first, inbox] {
+                inbox->append(peer->readAll());
+                for (; inbox->size() >= static_cast<qsizetype>(kCommandSize); inbox->remove(0, kCommandSize)) {
+                    const auto type = static_cast<std::uint8_t>(inbox->at(kTypeOffset));
+                    if (first && type == CmdLogin) peer->write(table);
+                    if (first && type == CmdDealShown) peer->disconnectFromHost();  // the link drops mid-hand
+                    if (!first && type == CmdReconnect) {                           // taken, never answered
+                        reconnects.push_back(clock.elapsed());
+                        QTimer::singleShot(static_cast<int>(2 * kSeriesBeatMs), peer,
+                                           [peer] { peer->disconnectFromHost(); });
+                    }
+                }
+            });
+        }
+    });
+
+    Client client;
+    ClientTestView app = client.Test();
+    int ends = 0;
+    client.SetProcessEnd([&] { ++ends; });
+    client.SetTimeScale(kScale);
+    ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(game.serverPort()) + "$北京$0$$0$$$0$$$"),
+              StartupOutcome::Started);
+    const WindowMessage restore{kWmSysCommand, kScRestore, 0};
+    lobby.ReadPending();
+    const auto restoredAtStart = std::count(toLobby.begin(), toLobby.end(), restore);
+    ASSERT_TRUE(WaitUntil([&] { return app.Exits.frmOtherExit() != nullptr && app.Exits.frmOtherExit()->isVisible(); }))
+        << reconnects.size() << " reconnect commands";
+    EXPECT_EQ(app.Exits.frmOtherExit()->Label1->text(), QStringLiteral("网络已断开,请退出大厅重新登陆游戏"));
+
+    // One connection an attempt, each carrying its reconnect command, on the series' beat.
+    EXPECT_EQ(connections, 1 + kAttempts);
+    ASSERT_EQ(reconnects.size(), std::size_t{kAttempts});
+    for (std::size_t i = 1; i < reconnects.size(); ++i)
+        EXPECT_GE(reconnects[i] - reconnects[i - 1], kSeriesBeatMs / 2) << "attempt " << i + 1;
+    lobby.ReadPending();
+    EXPECT_EQ(std::count(toLobby.begin(), toLobby.end(), restore), restoredAtStart + 1);
+    EXPECT_EQ(ends, 0);
 }
 
 }  // namespace

@@ -283,6 +283,37 @@ TEST(Rings, ANewConnectionKeepsWholeCommandsHeldBeyondAFullRing) {
     EXPECT_EQ(f.link.RecvWaiting(), 0u);
 }
 
+// A reset drops every byte a closed connection left, in the ring and held
+// beyond it, whether the link is still down or a new connection has already
+// brought back its whole commands; what a live connection delivers stays, a
+// command of it only partly received included.
+TEST(Rings, AResetDropsWhatAClosedConnectionLeftAndKeepsTheLiveStream) {
+    for (const bool connectedAgain : {false, true}) {
+        SCOPED_TRACE(connectedAgain);
+        LinkFixture f;
+        std::vector<std::uint8_t> old = Numbered(0, 200);
+        old.resize(old.size() - 50);  // the link broke mid-command
+        f.socket.Deliver(old);
+        f.socket.PeerCloses();
+        const std::vector<std::uint8_t> fresh = Numbered(1000, 2);
+        if (connectedAgain) {
+            f.socket.Connect("127.0.0.1", 1);
+            f.socket.BecomeConnected();
+            f.socket.Deliver(std::span(fresh.data(), 100));
+        }
+        f.link.ResetQueues();
+        if (!connectedAgain) {
+            f.socket.Connect("127.0.0.1", 1);
+            f.socket.BecomeConnected();
+            f.socket.Deliver(std::span(fresh.data(), 100));
+        }
+        f.socket.Deliver(std::span(fresh.data() + 100, fresh.size() - 100));
+        std::vector<int> cut;
+        for (Command c{}; f.link.CutStep(c);) cut.push_back(NumberOf(c));
+        EXPECT_EQ(cut, (std::vector<int>{1000, 1001}));
+    }
+}
+
 TEST(Rings, BytesGoToTheProxyWhileTheLinkIsNotOpen) {
     LinkFixture f;
     std::vector<std::uint8_t> proxyBytes;

@@ -9,8 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QtGlobal>
+
 #include <chrono>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace qintar {
 namespace {
@@ -156,6 +162,36 @@ TEST(TcpGameSocketStates, ConnectedThenErrorWhenRefusedThenClosed) {
     EXPECT_EQ(closeEvents, 1);  // a refused connect is reported, so nothing waits for it
     socket.Close();
     EXPECT_EQ(socket.State(), GameSocket::kClosed);
+}
+
+// A close, the server's or our own, reads nothing from a device already shut
+// (Qt warns on stderr at every such read), and loses nothing the server sent.
+TEST(TcpGameSocketStates, AClosedSocketIsNeverRead) {
+    static std::vector<std::string> deviceWarnings;
+    deviceWarnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (text.contains(QStringLiteral("QIODevice"))) deviceWarnings.push_back(text.toStdString());
+        });
+    ScriptedServer server;
+    ASSERT_TRUE(server.Listen());
+    server.Run(Parse("send 19 6=4\nclose\naccept\nawait-close timeout=180000\n"));
+    TcpGameSocket socket;
+    std::size_t received = 0;
+    int closeEvents = 0;
+    socket.OnDataArrival([&](std::span<const std::uint8_t> bytes) { received += bytes.size(); });
+    socket.OnClose([&] { ++closeEvents; });
+
+    socket.Connect("127.0.0.1", server.Port());  // the server sends a command and closes
+    ASSERT_TRUE(RunUntil([&] { return closeEvents == 1; }));
+    EXPECT_EQ(received, kCommandSize);
+    socket.Connect("127.0.0.1", server.Port());  // we close
+    ASSERT_TRUE(RunUntil([&] { return socket.State() == GameSocket::kConnected; }));
+    socket.Close();
+    ASSERT_TRUE(RunUntil([&] { return server.Finished(); }));
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(deviceWarnings, std::vector<std::string>{});
 }
 
 TEST(ScenarioText, RejectsWhatItCannotRead) {

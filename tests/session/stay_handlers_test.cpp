@@ -130,8 +130,9 @@ TEST(ReconnectReply, AcceptedLogsInAgainAndReleasesTheQueueRefusedEnds) {
     f.state.Link.ReconnectPending = true;
     f.state.Link.EchoTag = {5, 9};
     f.Process(Wire(CmdReconnectReply).At(15, 1).At(260, 1).At(261, 2));
-    EXPECT_THAT(f.Calls(),
-                ElementsAre("ClearStatusLine 0", "ClearStatusLine 1", "SetStatusLine 0 正在重连服务器，请等待...！"));
+    // The reply ends the reconnect series.
+    EXPECT_THAT(f.Calls(), ElementsAre("ReconnectTimers 00", "UnloadReconnectWindow", "ClearStatusLine 0",
+                                       "ClearStatusLine 1", "SetStatusLine 0 正在重连服务器，请等待...！"));
     EXPECT_TRUE(f.state.Link.LoggedIn && f.state.Link.Reconnected);
     // The reply has come: the lobby's state query is answered from the table again.
     EXPECT_FALSE(f.state.Link.HoldSendQueue || f.state.Link.ReconnectPending);
@@ -653,17 +654,32 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     EXPECT_EQ(f.socket.sent[0][kTypeOffset], CmdReconnect);
     EXPECT_EQ(f.socket.sent[0][16], 'a');
     f.services.connected = true;
-    f.session.ReconnectCountTick();  // connected: the series ends
-    EXPECT_THAT(f.Calls(),
-                ElementsAre("PostToHall 22", "PostToHall 771", "ReconnectTimers 00", "UnloadReconnectWindow"));
+    f.session.ReconnectCountTick();  // connected: the series waits for the server's answer
+    EXPECT_THAT(f.Calls(), ElementsAre("PostToHall 22", "PostToHall 771"));
 
-    // The server takes it: the play goes out after the reconnect command.
-    f.Ticks(4);
-    EXPECT_EQ(f.socket.sent.size(), 1u);
-    f.Process(Wire(CmdReconnectReply).At(15, 1));
+    // The link is lost again before the answer: that attempt has failed, and
+    // the series' next tick makes the next one.
+    f.socket.state = GameSocket::kClosed;
+    f.services.connected = false;
     f.Ticks(2);
-    ASSERT_EQ(f.socket.sent.size(), 2u);
-    EXPECT_EQ(f.socket.sent[1][kTypeOffset], CmdMyPlay);
+    f.Calls();
+    f.session.ReconnectCountTick();
+    EXPECT_EQ(f.state.Link.RetryCount, 2);
+    EXPECT_THAT(f.Calls(), Contains("ConnectDirect"));
+    f.socket.state = GameSocket::kConnected;
+    f.services.connected = true;
+    f.Ticks(8);
+    f.session.ReconnectCountTick();
+    EXPECT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect, CmdReconnect}));
+
+    // The server takes it: the series is over, and the play goes out after the reconnect command.
+    f.Ticks(4);
+    EXPECT_EQ(f.socket.sent.size(), 2u);
+    f.Calls();
+    f.Process(Wire(CmdReconnectReply).At(15, 1));
+    EXPECT_THAT(f.Calls(), Contains("UnloadReconnectWindow"));
+    f.Ticks(2);
+    EXPECT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect, CmdReconnect, CmdMyPlay}));
 }
 
 // Whichever step of a tick meets the closed socket first, a command queued
