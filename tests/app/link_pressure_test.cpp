@@ -3,7 +3,7 @@
 // with commands among the lines, a link lost with a backlog still unread, and a
 // lobby flooding its order to connect again. Whole commands are handled on the
 // main loop's cadence and in order, nothing whole is lost with the link, and a
-// flood of connect orders makes one connection.
+// flood of connect orders makes one connection at once and one when it is over.
 #include "app/client.h"
 #include "link/hall_messages.h"
 #include "link/startup/command_line.h"
@@ -163,9 +163,11 @@ TEST_F(PressureTest, ABacklogAtALinkLossIsHandledAfterTheReconnect) {
     EXPECT_EQ(ends, 0);
 }
 
-// The lobby floods its order to connect again for 3 s: one new connection, one
-// login, not one for each order.
-TEST_F(PressureTest, AFloodOfConnectOrdersMakesOneConnection) {
+// The lobby floods its order to connect again for 3 s: the first order makes
+// a connection at once, the others wait, and the latest of them makes one more
+// when the quiet period ends (the login unanswered, after the busy bound): two
+// connections and two logins, not one for each order.
+TEST_F(PressureTest, AFloodOfConnectOrdersMakesOneConnectionAndItsLatestOrderOneMore) {
     QTcpServer game;
     ASSERT_TRUE(game.listen(QHostAddress::LocalHost, 0));
     int connections = 0, logins = 0;
@@ -186,10 +188,10 @@ TEST_F(PressureTest, AFloodOfConnectOrdersMakesOneConnection) {
         app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
-    ASSERT_TRUE(WaitUntil([&] { return logins == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return logins == 3; }));
     WaitUntil([] { return false; }, 500);  // anything more would be on its way by now
-    EXPECT_EQ(connections, 2);
-    EXPECT_EQ(logins, 2);
+    EXPECT_EQ(connections, 3);
+    EXPECT_EQ(logins, 3);
 }
 
 }  // namespace
