@@ -1,18 +1,38 @@
 // libFuzzer target: any bytes through the GIF stream reader and the frame decoder, as a load does it, in run and
 // design mode (a load stays within the decoder's limits of frames and strip size), plus decoding each frame on its own,
 // composing every frame on the canvas with its disposal, mirroring, and exporting frames as GIF files that must load
-// again.
+// again. Inputs that declare more pixels than a budget are skipped (below).
 #include "anigif/compose.h"
 #include "anigif/film_strip.h"
 #include "anigif/gif_export.h"
 #include "anigif/gif_limits.h"
+#include "anigif/gif_stream.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+namespace {
+
+// The decoder's limits let a few hundred bytes declare frames of tens of millions of pixels; filling and composing
+// them is slow but no fault, and the fuzzer would stop on a time-out. Inputs that declare more pixels than this, over
+// all their frames or for the whole image, are skipped, so that a time-out means a real hang. The limits themselves
+// are tested on such files by tests/anigif (fuzz/regressions/gif_fuzzer/ among them).
+constexpr std::uint64_t kPixelBudget = 4u * 1024 * 1024;
+
+bool DeclaresTooManyPixels(std::span<const std::uint8_t> bytes) {
+    qintar::GifStream shape;
+    if (qintar::ParseGif(bytes, shape) == 0) return false;  // refused before anything is decoded
+    std::uint64_t pixels = 0;
+    for (const auto& f : shape.frames) pixels += std::uint64_t(f.width) * f.height;
+    return pixels > kPixelBudget || std::uint64_t(shape.imageWidth) * shape.imageHeight > kPixelBudget;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
+    if (DeclaresTooManyPixels(bytes)) return 0;
     qintar::DecodedGif gif;
     const std::size_t frames = qintar::LoadGifData(bytes, gif);
     // What a load may never exceed, whatever the bytes.

@@ -32,6 +32,8 @@ Client::Client() : folder_(RuntimeFolderOrEmpty()) {
     Winsock1.OnClose([this] {
         if (!state_.Link.LinkOpen) proxy_.OnClosed();
     });
+    // The quiet period after a connect order runs on the client's clock, time scale and all.
+    lobbyLink_.SetClock([this] { return clock_.NowSeconds(); });
     ConnectReports();
 }
 

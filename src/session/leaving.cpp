@@ -33,6 +33,8 @@ void Session::StopTableTimers() {
 }
 
 void Session::LeaveTable() {
+    // One leave at a time: a request to end during the wait finds the command already out.
+    if (leaving_) return;
     const Command leave = BuildLeave(state_.Seats[0].SeatMask);
     ports_.Video.CloseAllSeatVideo();
     for (int k = 1; k < kViewSeats; ++k) state_.Seats[k].Account.clear();
@@ -43,7 +45,9 @@ void Session::LeaveTable() {
     // Also lets the leave command leave the socket before the reset closes it.
     // The lobby's orders wait: one handled now would be undone by the reset that follows.
     ports_.Lobby.HoldOrders(true);
+    leaving_ = true;
     ports_.Wait.WaitSeconds(state_.Link.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
+    leaving_ = false;
     ports_.Lobby.HoldOrders(false);
 }
 
@@ -71,6 +75,7 @@ void Session::ResetTable() {
     ports_.Table.ClearTable();
     ports_.Exits.UnloadExitWindows();
     if (handResult_ != nullptr) handResult_->TableLeft();
+    ports_.Lobby.TableEnded();
 }
 
 void Session::ShowResult(const HandOverMessage& m) {

@@ -18,6 +18,7 @@ public:
     bool MinimizeHall() override { return link_.MinimizeHall(); }
     void PostToHall(std::uint32_t message) override { link_.PostToHall(message); }
     void HoldOrders(bool held) override { link_.HoldOrders(held); }
+    void TableEnded() override { link_.TableEnded(); }
 
 private:
     LobbyLink& link_;

@@ -100,6 +100,8 @@ public:
     virtual void PostToHall(std::uint32_t message) = 0;
     // While held, the lobby's orders wait and run, in order, once released.
     virtual void HoldOrders(bool held) = 0;
+    // The table has ended (left, closed or lost): a connect order kept back may go ahead.
+    virtual void TableEnded() {}
 };
 
 // The process and its message boxes.

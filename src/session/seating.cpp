@@ -56,12 +56,15 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         ports.Video.CloseAccountSlots(holder);
     }
 
-    // The players seated, this one among them.
+    // The players seated, this one among them. The table comes up when the
+    // fifth arrives; a join that replaces a seated player at a full table
+    // leaves the windows as they are.
     std::int16_t present = 1;
     for (int u = 0; u < kViewSeats; ++u)
         if (u != view && !SeatedAccount(state, ports.Seats, u).empty() && ports.Seats.SeatNamed(u)) ++present;
+    const bool wasFull = state.View.PlayersPresent >= kFullTable;
     state.View.PlayersPresent = present;
-    if (state.View.PlayersPresent == kFullTable) {
+    if (state.View.PlayersPresent == kFullTable && !wasFull) {
         ports.Seats.RestoreTable();
         if (!ports.Lobby.MinimizeHall()) return;  // no lobby: the process is ending
     }

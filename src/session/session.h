@@ -170,6 +170,7 @@ private:
     std::function<std::tm()> localTime_;
     std::function<double()> random_;
     bool ending_ = false;
+    bool leaving_ = false;  // the leave command is out and its wait runs
 };
 
 }  // namespace qintar

@@ -149,6 +149,8 @@ void Session::EndOnRequest() {
     ending_ = true;
     LeaveAndReset();
     ports_.Seats.UnloadTable();
+    // Back to the lobby, as the exit button goes.
+    if (ports_.Lobby.HallExists() && !ports_.Lobby.RestoreHall()) return;  // the process is ending already
     EndProcess();
 }
 

@@ -4,7 +4,7 @@
 // lobby flooding its order to connect again. Whole commands are handled on the
 // main loop's cadence and in order, nothing whole is lost with the link to the
 // same table, nothing of an old table reaches the next one, and a flood of
-// connect orders makes one connection.
+// connect orders makes one connection at once and one when it is over.
 #include "app/client.h"
 #include "link/hall_messages.h"
 #include "link/startup/command_line.h"
@@ -249,9 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
         BacklogTail{"TheTableClosed", "send 22 16:text=\"本桌已关闭（旧桌）\"\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The lobby floods its order to connect again for 3 s: one new connection, one
-// login, not one for each order.
-TEST_F(PressureTest, AFloodOfConnectOrdersMakesOneConnection) {
+// The lobby floods its order to connect again for 3 s: the first order makes
+// a connection at once, the others wait, and the latest of them makes one more
+// when the quiet period ends (the login unanswered, after the busy bound): two
+// connections and two logins, not one for each order.
+TEST_F(PressureTest, AFloodOfConnectOrdersMakesOneConnectionAndItsLatestOrderOneMore) {
     QTcpServer game;
     ASSERT_TRUE(game.listen(QHostAddress::LocalHost, 0));
     int connections = 0, logins = 0;
@@ -272,10 +274,10 @@ TEST_F(PressureTest, AFloodOfConnectOrdersMakesOneConnection) {
         app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
-    ASSERT_TRUE(WaitUntil([&] { return logins == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return logins == 3; }));
     WaitUntil([] { return false; }, 500);  // anything more would be on its way by now
-    EXPECT_EQ(connections, 2);
-    EXPECT_EQ(logins, 2);
+    EXPECT_EQ(connections, 3);
+    EXPECT_EQ(logins, 3);
 }
 
 }  // namespace

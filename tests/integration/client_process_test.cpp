@@ -23,6 +23,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -393,6 +394,37 @@ TEST(ClientProcess, ATerminationSignalLeavesTheTableAndRemovesTheEndpoints) {
     leave[kSeatMaskOffset] = 1;
     EXPECT_EQ(server->Received().back(), leave);
     EXPECT_FALSE(QFile::exists(endpoint));
+}
+
+// SIGTERM while a leave ordered by the lobby waits for its command to go out
+// (its wait ten times its length here): the leave command goes out once, and
+// the lobby window is restored before the program ends.
+TEST(ClientProcess, ATerminationSignalDuringALobbyOrderedLeaveLeavesOnceAndRestoresTheLobby) {
+    constexpr double kSlow = 10;
+    Environment env(kSlow);
+    auto server = StartServer(std::string("expect 18 timeout=180000\n"
+                                          "send 18 15=1 11=10 9=3\n") +
+                              kFiveSeated +
+                              "expect 16 timeout=180000\n"
+                              "await-close timeout=180000\n");
+    Lobby lobby(env, LineFor(server->Port()));
+    const int at = lobby.WaitForLine("recv 274 61472 0 minimise");  // seated: the table came up
+    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+    const qint64 client = ChildOf(lobby.Process().processId());
+    ASSERT_GT(client, 0);
+    auto leaves = [&] {
+        const auto& received = server->Received();
+        return std::count_if(received.begin(), received.end(),
+                             [](const Command& c) { return c[kTypeOffset] == CmdLeave; });
+    };
+    lobby.Order("leave");
+    ASSERT_TRUE(WaitUntil([&] { return leaves() == 1; })) << server->Failure();
+    ASSERT_EQ(::kill(static_cast<pid_t>(client), SIGTERM), 0);
+    ASSERT_GE(lobby.WaitForLine("client-exit 0", at), 0) << lobby.Out() << lobby.Err();
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
+    EXPECT_TRUE(server->Succeeded()) << server->Failure();
+    EXPECT_EQ(leaves(), 1);
+    EXPECT_GT(lobby.WaitForLine("recv 274 61728 0 restore", at), at) << lobby.Out();
 }
 
 TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) {

@@ -161,34 +161,6 @@ TEST_F(LobbyLinkTest, ConnectOrderDirect) {
     EXPECT_THAT(windows.sent, IsEmpty());
 }
 
-// A flood of connect orders makes one connection: an order is dropped within a
-// few seconds of the last one obeyed, and while the connection or login it
-// started is under way (for a bounded time).
-TEST_F(LobbyLinkTest, ConnectOrdersAreDroppedWhileTheLastOneIsFreshOrUnderWay) {
-    double now = 100;
-    link.SetClock([&] { return now; });
-    auto connects = [&] { return std::count(host.calls.begin(), host.calls.end(), "Connect 10.0.0.7:5000"); };
-    for (int i = 0; i < 300; ++i, now += 0.01) link.TableWndProc(kHallMsgConnect, 0, 0);
-    EXPECT_EQ(connects(), 1);
-    // Later, while its login is still under way: dropped, up to the bound.
-    now += LobbyLink::kConnectQuietSeconds;
-    ASSERT_TRUE(state.Link.LoginPending);
-    link.TableWndProc(kHallMsgConnect, 0, 0);
-    EXPECT_EQ(connects(), 1);
-    state.Link.LoginPending = false;
-    state.Link.ReconnectPending = true;  // the login written, its reply awaited
-    link.TableWndProc(kHallMsgConnect, 0, 0);
-    EXPECT_EQ(connects(), 1);
-    now += LobbyLink::kConnectBusySeconds;
-    link.TableWndProc(kHallMsgConnect, 0, 0);
-    EXPECT_EQ(connects(), 2);
-    // Once the login is over, an order after the quiet period is obeyed.
-    state.Link.LoginPending = state.Link.ReconnectPending = false;
-    now += LobbyLink::kConnectQuietSeconds;
-    link.TableWndProc(kHallMsgConnect, 0, 0);
-    EXPECT_EQ(connects(), 3);
-}
-
 TEST_F(LobbyLinkTest, ConnectOrderThroughTheProxy) {
     settings.ProxyType = kProxySocks5;
     state.Link.LoginPending = true;
@@ -272,6 +244,106 @@ TEST_F(LobbyOrdersTest, HeldOrdersWaitForTheRelease) {
     RunEventLoop();
     EXPECT_THAT(host.calls, ElementsAre("Connect 10.0.0.7:5000", "Loop on", "StartButton"));
     EXPECT_THAT(windows.sent, ElementsAre("1024"));  // answered after the connect, in order
+}
+
+}  // namespace
+}  // namespace qintar
+
+namespace qintar {
+namespace {
+
+// An order to connect again opens a quiet period: the orders that come within
+// it are not obeyed at once, the latest is kept and obeyed when the period
+// ends, by its time, by a leave order or by the table's end.
+class QuietPeriodTest : public LobbyLinkTest {
+protected:
+    QuietPeriodTest() {
+        link.SetClock([this] { return now; });
+        link.SetDeferral([this](std::function<void()> run) { later.push_back(std::move(run)); });
+        link.SetQuietCheck([this](std::function<void()> check) { later.push_back(std::move(check)); });
+    }
+    // A moment passes: what was due runs (a check that finds the period still open comes again).
+    void Moment() {
+        auto due = std::move(later);
+        later.clear();
+        for (auto& run : due) run();
+    }
+    long Connects() const { return std::count(host.calls.begin(), host.calls.end(), "Connect 10.0.0.7:5000"); }
+    void Order(std::uint32_t msg) { link.TableWndProc(msg, 0, 0); }
+
+    double now = 100;
+    std::vector<std::function<void()>> later;
+};
+
+TEST_F(QuietPeriodTest, AFloodMakesOneConnectionAndItsLatestOrderOneMoreWhenThePeriodEnds) {
+    for (int i = 0; i < 300; ++i, now += 0.01) {
+        Order(kHallMsgConnect);
+        Moment();
+    }
+    EXPECT_EQ(Connects(), 1);
+    // The period lasts while the login it started is under way, up to the bound.
+    now += LobbyLink::kConnectQuietSeconds;
+    ASSERT_TRUE(state.Link.LoginPending);
+    Moment();
+    EXPECT_EQ(Connects(), 1);
+    state.Link.LoginPending = false;
+    state.Link.ReconnectPending = true;  // the login written, its reply awaited
+    Moment();
+    EXPECT_EQ(Connects(), 1);
+    now += LobbyLink::kConnectBusySeconds;
+    Moment();
+    Moment();
+    EXPECT_EQ(Connects(), 2);  // the kept order, once
+    // A new period: an order in it waits for the login's end and the quiet seconds.
+    now += 1;
+    Order(kHallMsgConnect);
+    state.Link.LoginPending = state.Link.ReconnectPending = false;
+    Moment();
+    EXPECT_EQ(Connects(), 2);
+    now += LobbyLink::kConnectQuietSeconds;
+    Moment();
+    Moment();
+    EXPECT_EQ(Connects(), 3);
+    for (int i = 0; i < 5; ++i) Moment();
+    EXPECT_EQ(Connects(), 3);
+    EXPECT_TRUE(later.empty());
+}
+
+TEST_F(QuietPeriodTest, ALeaveOrderEndsThePeriod) {
+    Order(kHallMsgConnect);
+    state.Link.LoginPending = false;  // logged in and seated
+    now += 1;
+    Order(kHallMsgTableFree);
+    now += 1;
+    Order(kHallMsgConnect);  // to the next table, at once
+    EXPECT_EQ(Connects(), 2);
+    EXPECT_EQ(host.calls.back(), "StartButton");
+}
+
+// A connect order kept back came before the leave: it is obeyed first, and the leave has the last word.
+TEST_F(QuietPeriodTest, AnOrderKeptBeforeALeaveIsObeyedBeforeIt) {
+    Order(kHallMsgConnect);
+    now += 1;
+    Order(kHallMsgConnect);
+    Order(kHallMsgTableFree);
+    EXPECT_THAT(host.calls, ElementsAre("Connect 10.0.0.7:5000", "Loop on", "StartButton", "Connect 10.0.0.7:5000",
+                                        "Loop on", "StartButton", "Reset"));
+    for (int i = 0; i < 3; ++i) Moment();
+    EXPECT_EQ(Connects(), 2);
+}
+
+TEST_F(QuietPeriodTest, TheTablesEndEndsThePeriod) {
+    Order(kHallMsgConnect);
+    now += 1;
+    Order(kHallMsgConnect);
+    EXPECT_EQ(Connects(), 1);
+    link.TableEnded();  // the table closed under the player
+    Moment();
+    EXPECT_EQ(Connects(), 2);
+    now += 1;
+    link.TableEnded();
+    Order(kHallMsgConnect);
+    EXPECT_EQ(Connects(), 3);
 }
 
 }  // namespace

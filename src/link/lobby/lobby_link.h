@@ -77,13 +77,21 @@ public:
 
     static constexpr std::size_t kMaxWaitingOrders = 16;
 
-    // The order to connect again is not obeyed again within this many seconds
-    // of the last one obeyed, nor while the connection or login it started is
-    // under way (for at most kConnectBusySeconds): a flood makes one connection.
+    // The order to connect again opens a quiet period: within kConnectQuietSeconds
+    // of it, and while the connection or login it started is under way (for at
+    // most kConnectBusySeconds), a further order is not obeyed at once but kept,
+    // the latest one only, and obeyed when the period ends. A leave order or the
+    // table's end closes the period at once. A flood makes one connection a period.
     static constexpr double kConnectQuietSeconds = 5.0;
     static constexpr double kConnectBusySeconds = 30.0;
     // The clock of those periods, in seconds; tests set their own.
     void SetClock(std::function<double()> now) { now_ = std::move(now); }
+    // How the end of a quiet period is looked for again: `check` runs a moment
+    // later; the default is a timer of kQuietCheckMilliseconds.
+    void SetQuietCheck(std::function<void(std::function<void()> check)> later) { checkLater_ = std::move(later); }
+    static constexpr int kQuietCheckMilliseconds = 100;
+    // The table has ended (it was left, closed or lost): the quiet period ends.
+    void TableEnded();
 
 private:
     struct Waiting {
@@ -93,6 +101,10 @@ private:
     void ScheduleWaiting();
     void LeaveForLobby();
     void ConnectAgain();
+    double Now() const;
+    bool InQuietPeriod() const;
+    void EndQuietPeriod();
+    void CheckQuietPeriod();
 
     WindowPort& windows_;
     LobbyHost& host_;
@@ -104,8 +116,11 @@ private:
     std::deque<Waiting> waiting_;
     std::function<void(std::function<void()>)> defer_;
     std::function<double()> now_;
+    std::function<void(std::function<void()>)> checkLater_;
     double lastConnectOrder_ = 0;
-    bool connectOrdered_ = false;
+    bool connectOrdered_ = false;  // a quiet period is open
+    bool connectKept_ = false;     // an order waits for its end
+    bool checking_ = false;
     QObject context_;  // lets a posted run die with the link
 };
 
