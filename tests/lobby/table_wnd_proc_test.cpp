@@ -309,6 +309,27 @@ TEST_F(QuietPeriodTest, AFloodMakesOneConnectionAndItsLatestOrderOneMoreWhenTheP
     EXPECT_TRUE(later.empty());
 }
 
+// Orders that come while the login they would start is answered ask for what is already there.
+TEST_F(QuietPeriodTest, AFloodAroundALoginThatSucceedsMakesOneConnection) {
+    for (int i = 0; i < 300; ++i, now += 0.01) {
+        Order(kHallMsgConnect);
+        if (i == 50) {  // connected and logged in
+            host.connected = true;
+            state.Link.LoginPending = false;
+            state.Link.LoggedIn = true;
+        }
+        Moment();
+    }
+    now += LobbyLink::kConnectQuietSeconds;
+    for (int i = 0; i < 5; ++i) Moment();
+    EXPECT_EQ(Connects(), 1);
+    EXPECT_TRUE(later.empty());
+    // The next order after the period is obeyed as ever.
+    now += 1;
+    Order(kHallMsgConnect);
+    EXPECT_EQ(Connects(), 2);
+}
+
 TEST_F(QuietPeriodTest, ALeaveOrderEndsThePeriod) {
     Order(kHallMsgConnect);
     state.Link.LoginPending = false;  // logged in and seated

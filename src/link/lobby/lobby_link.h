@@ -104,6 +104,7 @@ private:
     double Now() const;
     bool InQuietPeriod() const;
     void EndQuietPeriod();
+    bool ConnectionStands();
     void CheckQuietPeriod();
 
     WindowPort& windows_;
