@@ -472,7 +472,6 @@ void MainForm::InitTableLayout() {
     // Button bar: no button under the pointer, the normal picture of each.
     for (int i = 0; i < 9; ++i) {
         AnNiu[i]->show();
-        hover_.Bar[i] = false;
         LoadPictureOf(AnNiu[i], resIds_.AnNiuResIds[AnNiuPictureIndex(i)]);
     }
 
@@ -541,7 +540,6 @@ void MainForm::InitPlayLayout() {
 
     // Play buttons.
     for (int i = 0; i < 6; ++i) {
-        hover_.Play[i] = false;
         LoadPictureOf(Operation[i], resIds_.OperationResIds[OperationPictureIndex(i)]);
         Operation[i]->setEnabled(false);
         Operation[i]->hide();

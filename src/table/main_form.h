@@ -6,7 +6,6 @@
 #include "anigif/ani_gif.h"
 #include "core/game_state.h"
 #include "services/image_res_ids.h"
-#include "table/hover_flags.h"
 #include "table/image_control.h"
 #include "table/skin_frame.h"
 #include "table/table_layout.h"
@@ -59,9 +58,6 @@ public:
     // The chat-history window, hidden by each reset; not owned. Null until the chat part makes it.
     void SetTalkWindow(QWidget* talk) { talk_ = talk; }
     QWidget* TalkWindow() const { return talk_; }
-    // The hover flags of the bar and the play buttons (HoverPictures); the first pass clears them.
-    HoverFlags& Hover() { return hover_; }
-    const HoverFlags& Hover() const { return hover_; }
 
     // Brings a control in front of the others; windowed controls (lists, the
     // chat box, video panes, the animation, the browser) stay above pictures and labels.
@@ -157,7 +153,6 @@ private:
     ImageResIdTables resIds_;
     WindowGeometry geometry_;
     QWidget* talk_ = nullptr;
-    HoverFlags hover_;
     std::map<ControlKey, QWidget*> controls_;
     std::map<ControlKey, LayoutRect> placed_;
     std::array<const CardImageRow*, 5> cardRows_{};

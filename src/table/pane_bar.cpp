@@ -131,7 +131,7 @@ QPointF PaneCardPlace(int view, const QRectF& surface, double tableHeight, doubl
 // ---------------------------------------------------------------------------------------------------------------
 // The bars
 
-PaneBar::PaneBar(MainForm& form, GameState& state, PeerVideo& video, ZoomWindows& zooms, PaneCard& card,
+PaneBar::PaneBar(MainForm& form, const GameState& state, PeerVideo& video, ZoomWindows& zooms, PaneCard& card,
                  PaneBarHooks hooks)
     : form_(form), state_(state), video_(video), zooms_(zooms), card_(card), hooks_(std::move(hooks)) {
     Tiplbl = new QLineEdit(form_.pic1);

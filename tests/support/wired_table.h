@@ -89,7 +89,8 @@ struct WiredTable {
                          TableNeighbours{.Chat = &chat, .Notice = &notice, .Zooms = nullptr, .Unload = nullptr}};
     HandTableView hand{form, state, notice};
     ExitWindows exits{form, form.ResIds(), form.pic1};
-    ResultTableView results{form, state};
+    HistoryService history{form};
+    ResultTableView results{form, state, history};
     QuietSwitches switches;
     SoundSettings settings{form, *form.pic1, form.ResIds(), switches, state};
     TableTimers timers{&form};
@@ -123,7 +124,7 @@ struct WiredTable {
                           .Chat = chat,
                           .Timers = timers,
                           .Relink = quiet}};
-    HandResult handResult{state, loop, session.GetPorts(), results, results};
+    HandResult handResult{state, loop, session.GetPorts(), results, history};
 };
 
 }  // namespace qintar::testing
