@@ -63,9 +63,10 @@ PaneBarHooks Client::PaneHooks() {
     PaneBarHooks hooks;
     hooks.OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
     hooks.LaunchPlugin = [this] {
-        LaunchPlugin(pluginHost_, QCoreApplication::applicationDirPath(),
-                     PluginFields{QString::fromStdString(state_.Players[0].Account),
-                                  QString::fromStdString(settings_.LoginTicket), QString::fromLatin1(kDefaultWebHost)});
+        LaunchPlugin(
+            pluginHost_, QCoreApplication::applicationDirPath(),
+            PluginFields{QString::fromStdString(state_.Players[0].Account),
+                         QString::fromStdString(settings_.LoginTicket), QString::fromStdString(DefaultWebHost())});
     };
     return hooks;
 }

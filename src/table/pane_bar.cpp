@@ -41,7 +41,7 @@ ZoomWindows::~ZoomWindows() {
 }
 
 void ZoomWindows::CloseShown() {
-    for (int k = 0; k <= 4; ++k)
+    for (int k = 0; k < kViewSeats; ++k)
         if (Shown(k)) Close(k);
 }
 
@@ -155,7 +155,7 @@ PaneBar::PaneBar(MainForm& form, const GameState& state, PeerVideo& video, ZoomW
     if (!hand.isNull())
         for (ImageControl* b : form_.ImCmd) b->setCursor(QCursor(hand, 10, 2));
     for (ImageControl* bar : form_.PicLocal) connect(bar, &ImageControl::MouseMoved, this, &PaneBar::PicLocalMouseMove);
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k < int(form_.ImgShow.size()); ++k) {
         connect(form_.ImgShow[k], &ImageControl::Clicked, this, [this, k] { ImgShowClick(k); });
         connect(form_.vshow1[k], &VideoDisplay::MouseMoved, this, [this, k] { PaneMouseMove(k); });
     }

@@ -48,13 +48,13 @@ public:
     void TimerZoomTick();
 
 private:
-    static bool Valid(int k) { return k >= 0 && k <= 4; }
+    static bool Valid(int k) { return k >= 0 && k < kViewSeats; }
     void StartRepaint(int k);
 
     MainForm& form_;
     const GameState& state_;
     const PeerVideoState& video_;
-    std::array<QPointer<ZoomWindow>, 5> windows_{};
+    std::array<QPointer<ZoomWindow>, kViewSeats> windows_{};
 };
 
 // The player card over a seat's pane.

@@ -81,7 +81,7 @@ public:
 
     // How web pages are opened; tests replace it.
     void SetUrlOpener(std::function<bool(const QUrl&)> open) { openUrl_ = std::move(open); }
-    // The web host of the rules page; kDefaultWebHost until the program names another.
+    // The web host of the rules page; DefaultWebHost() until the program names another.
     void SetWebHost(const QString& host) { webHost_ = host; }
 
     // The windows, created on first use.
@@ -106,7 +106,7 @@ private:
     MainForm& form_;
     const GameState& state_;
     const HistoryService& history_;
-    QString webHost_ = QString::fromLatin1(kDefaultWebHost);
+    QString webHost_ = QString::fromStdString(DefaultWebHost());
     std::array<SeatShown, kViewSeats> seats_{};  // emptied with the windows' seats (ClearResults)
     bool resultsEmptied_ = false;                // a window made from now on starts emptied (no design captions)
     std::unique_ptr<ScoreWindow> score_;
