@@ -24,6 +24,9 @@ std::string RuntimeFolderOrEmpty() {
 Client::Client() : folder_(RuntimeFolderOrEmpty()) {
     video_.SetPreview([this](const QImage& image) { form_.vcap1->ShowImage(image); });
     if (auto relay = RelayAddressFromEnvironment()) peerVideo_.SetRelayOverride(relay->Host, relay->Port);
+    // QINTAR_WEB_HOST names another web host for the rules page (tests and demos).
+    if (const QByteArray host = qgetenv("QINTAR_WEB_HOST"); !host.isEmpty())
+        results_.SetWebHost(QString::fromUtf8(host));
     // While the SOCKS5 negotiation runs the socket belongs to the proxy client.
     link_.SetProxyReceiver([this](std::span<const std::uint8_t> bytes) { proxy_.OnData(bytes.data(), bytes.size()); });
     Winsock1.OnConnected([this] {
@@ -61,9 +64,10 @@ PaneBarHooks Client::PaneHooks() {
     PaneBarHooks hooks;
     hooks.OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
     hooks.LaunchPlugin = [this] {
-        LaunchPlugin(pluginHost_, QCoreApplication::applicationDirPath(),
-                     PluginFields{QString::fromStdString(state_.Players[0].Account),
-                                  QString::fromStdString(settings_.LoginTicket), QString::fromLatin1(kDefaultWebHost)});
+        LaunchPlugin(
+            pluginHost_, QCoreApplication::applicationDirPath(),
+            PluginFields{QString::fromStdString(state_.Players[0].Account),
+                         QString::fromStdString(settings_.LoginTicket), QString::fromStdString(DefaultWebHost())});
     };
     return hooks;
 }
@@ -138,7 +142,7 @@ StartupOutcome Client::Start(const std::string& lineText) {
     const StartupOutcome outcome = startup_.Load(lineText);
     connector_.SetStarting(false);
     // The only copy now: a history file an earlier run left behind holds another table's games.
-    if (outcome == StartupOutcome::Started) results_.HistoryFile().Remove();
+    if (outcome == StartupOutcome::Started) history_.File().Remove();
     return outcome;
 }
 

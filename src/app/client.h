@@ -174,7 +174,8 @@ private:
     ExitWindows exits_{form_, form_.ResIds(), form_.pic1};
     TableTimers timers_{&form_};
     SoundSettings soundSettings_{form_, *form_.pic1, form_.ResIds(), soundSwitches_, state_};
-    ResultTableView results_{form_, state_};
+    HistoryService history_{form_};
+    ResultTableView results_{form_, state_, history_};
     TableSecondaryWindows secondaryWindows_{results_, chat_, soundSettings_, exits_, notice_};
 
     // --- the link
@@ -212,7 +213,7 @@ private:
                            .Chat = chat_,
                            .Timers = timers_,
                            .Relink = relink_}};
-    HandResult handResult_{state_, loop_, session_.GetPorts(), results_, results_};
+    HandResult handResult_{state_, loop_, session_.GetPorts(), results_, history_};
 
     // --- what the player does, to the session
     HandInput handInput_{form_, session_};

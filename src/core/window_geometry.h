@@ -4,6 +4,9 @@
 
 namespace qintar {
 
+// The design's places are in twips: 15 to a pixel.
+inline constexpr int kTwipsPerPixel = 15;
+
 inline constexpr double kSmallScale = 0.78125;
 inline constexpr double kDesignWidth = 1024;
 inline constexpr double kDesignHeight = 768;

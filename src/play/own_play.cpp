@@ -1,5 +1,6 @@
 #include "play/own_play.h"
 
+#include "core/picture_ids.h"
 #include "play/hints.h"
 #include "play/layout.h"
 
@@ -7,10 +8,6 @@
 #include <span>
 
 namespace qintar {
-
-namespace {
-constexpr int kFirstFinishBadge = 521;  // the first seat out shows 522
-}  // namespace
 
 OwnPlay PlayRaisedCards(GameState& gs) {
     OwnPlay play;

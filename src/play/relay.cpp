@@ -1,5 +1,6 @@
 #include "play/relay.h"
 
+#include "core/picture_ids.h"
 #include "play/hand.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ bool IsPictureIndex(int e) { return e >= 0 && e < kMaxCards; }
 
 // Speech pictures for play kinds above 8, by view seat.
 constexpr std::array<int, 5> kSpeechPictures = {0, 219, 223, 227, 227};
-
-constexpr int kFirstFinishBadge = 521;
 
 }  // namespace
 

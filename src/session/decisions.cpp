@@ -1,5 +1,6 @@
 #include "session/handlers.h"
 
+#include "core/picture_ids.h"
 #include "play/hand.h"
 #include "play/relay.h"
 #include "session/handler_conventions.h"
@@ -14,14 +15,12 @@ namespace {
 
 constexpr int kDeclarationEmblem = 400;
 constexpr int kEmperorEmblem = 401;
-constexpr int kGuardEmblem = 402;
 constexpr int kRebelFlag = 403;
 constexpr int kKickerBoot = 404;
 constexpr int kRebelsWaiting = 410;
 constexpr int kGuardWaiting = 411;
 constexpr int kKickWaiting = 412;
 constexpr int kEnthronement = 420;
-constexpr int kGuardShown = 423;
 constexpr int kGuardSecret = 424;
 constexpr int kKickAnimation = 425;
 constexpr int kRevoltAnimation = 426;

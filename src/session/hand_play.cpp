@@ -1,5 +1,6 @@
 #include "session/handlers.h"
 
+#include "core/picture_ids.h"
 #include "link/hall_messages.h"
 #include "play/hand.h"
 #include "play/relay.h"
@@ -19,7 +20,6 @@ constexpr int kDealtCards = 33;
 constexpr const char* kDealUnreadText = "收到的牌中有";
 constexpr const char* kPlayUnreadText = "出的牌中有";
 constexpr const char* kCardsUnreadText = "张无法识别！";
-constexpr int kGuardShown = 423;
 
 // Pass bubbles by view seat of the passer.
 constexpr int kPassBubbles[5] = {0, 232, 239, 238, 238};

@@ -1,11 +1,10 @@
+#include "core/web_host.h"
 #include "link/hall_messages.h"
 #include "session/handlers.h"
 
 namespace qintar {
 
 namespace {
-// The game's web host, named in the welcome line.
-constexpr const char* kWebHost = "qintar.example";
 constexpr const char* kLoginAcceptedText = "连接服务器成功！";
 constexpr const char* kWelcomeText = "欢迎进入";
 constexpr const char* kStartFailedText = "启动游戏失败，请重新在大厅就座后进入游戏！";
@@ -34,7 +33,7 @@ void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
         ports.Seats.ClearStatusLine(0);
         ports.Seats.ClearStatusLine(1);
         ports.Table.SetStatusLine(0, kLoginAcceptedText);
-        ports.Table.SetStatusLine(1, std::string(kWelcomeText) + kWebHost);
+        ports.Table.SetStatusLine(1, std::string(kWelcomeText) + std::string(kWebDomain));
         state.Hand.TurnSeconds = state.View.BossKeyMode ? kHideAllTurnSeconds : m.TurnSeconds;
         state.View.AdvertUrl = m.AdvertUrl;
         if (!state.View.AdvertUrl.empty())

@@ -2,6 +2,7 @@
 // play buttons, the deal's showing, hints and the own play.
 #include "session/session.h"
 
+#include "core/picture_ids.h"
 #include "play/hand.h"
 #include "play/hints.h"
 #include "play/own_play.h"
@@ -137,7 +138,7 @@ void Session::PlayRaisedCards() {
     if (play.GuardReveal) {
         const std::uint32_t serial = state_.Hand.HandSerial;
         PlayEffectSound(ports_, "liangjian.wav");
-        PlayEventAnimation(ports_, 423, 1);
+        PlayEventAnimation(ports_, kGuardShown, 1);
         // The server's commands are handled during the wait: a table left or a new hand ends the play
         // here, while a link lost meanwhile keeps the hand on the table and the badge still shows.
         if (!state_.Hand.GameInProgress || state_.Hand.HandSerial != serial) return;

@@ -1,6 +1,7 @@
 // The session's part of the stay at the table outside the command handlers:
 // the keep-alive, the reconnect series, the exit windows' choices, the end of
 // a session after an abort, and the table window being minimised or closed.
+#include "core/proxy_kind.h"
 #include "protocol/client_commands.h"
 #include "session/connection_port.h"
 #include "session/session.h"
@@ -17,8 +18,6 @@ constexpr const char* kReconnectingText = "正在重新连接服务器...";
 constexpr const char* kLinkLostNotice = "网络已断开,请退出大厅重新登陆游戏";
 constexpr std::int16_t kLastAttempt = 20;  // attempts 1 to 21
 constexpr float kPauseSeconds = 2;
-constexpr int kProxyDirect = 0;
-constexpr int kProxySocks5 = 5;
 }  // namespace
 
 std::tm Session::LocalTime() const {

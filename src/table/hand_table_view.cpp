@@ -1,5 +1,6 @@
 #include "table/hand_table_view.h"
 
+#include "core/picture_ids.h"
 #include "play/hand.h"
 #include "play/layout.h"
 
@@ -222,7 +223,7 @@ void HandTableView::DrawSeatPlay(const SeatPlay& play) {
             form_.BringToFront(row[c.Picture]);
             row[c.Picture]->show();
         }
-        if (play.GuardEmblem) ShowSign(1, 402, v, play.EmblemPlace);
+        if (play.GuardEmblem) ShowSign(1, kGuardEmblem, v, play.EmblemPlace);
     }
 }
 

@@ -13,7 +13,7 @@ namespace qintar {
 
 class HandTableView final : public HandView {
 public:
-    HandTableView(MainForm& form, GameState& state, RefusedPlayNotice& notice)
+    HandTableView(MainForm& form, const GameState& state, RefusedPlayNotice& notice)
         : form_(form), state_(state), notice_(notice) {}
 
     // HandView.
@@ -56,7 +56,7 @@ private:
     void BringStripToFront();
 
     MainForm& form_;
-    GameState& state_;
+    const GameState& state_;
     RefusedPlayNotice& notice_;
     double timeScale_ = 1.0;
 };

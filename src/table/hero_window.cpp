@@ -37,7 +37,7 @@ HeroWindow::HeroWindow(QWidget* table) : SeatResultWindow(table, kHeroDesign) {
     Num = MakeWindowList(this, TwipsRect(120, 1080, 1620, 4650), back, listFont);
     Num->setObjectName(QStringLiteral("Num"));
     connect(Num, &QListWidget::itemClicked, this, [this] { NumClicked(); });
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < int(Grade.size()); ++k) {
         Grade[k] = MakeWindowList(this, TwipsRect(kGradeLeft[k], 1080, kGradeWidth[k], 4650), back, listFont);
         Grade[k]->setObjectName(QStringLiteral("Grade_%1").arg(k));
         Grade[k]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -56,7 +56,7 @@ HeroWindow::HeroWindow(QWidget* table) : SeatResultWindow(table, kHeroDesign) {
     }
     const QColor headColour = Bgr(0x0080FFFF);
     Label1 = MakeWindowLabel(this, TwipsRect(480, 480, 0, 0).topLeft(), headFont, headColour, QStringLiteral("局 数"));
-    for (int v = 0; v < 5; ++v) {
+    for (int v = 0; v < int(sunScore.size()); ++v) {
         sunScore[v] = new QLabel(this);
         sunScore[v]->setTextFormat(Qt::PlainText);
         sunScore[v]->setAttribute(Qt::WA_TranslucentBackground);
@@ -82,7 +82,7 @@ void HeroWindow::SetName(int view, const QString& name) {
 
 void HeroWindow::Clear() {
     Num->clear();
-    for (int v = 0; v < 5; ++v) {
+    for (int v = 0; v < int(Grade.size()); ++v) {
         Grade[v]->clear();
         sunScore[v]->clear();
     }
@@ -111,7 +111,7 @@ void HeroWindow::GradeClicked(int k) {
     if (following_ || k < 0 || k >= 5) return;
     following_ = true;
     Follow(Num, Grade[k]);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < int(Grade.size()); ++i)
         if (i != k) Follow(Grade[i], Grade[k]);
     following_ = false;
 }
@@ -131,7 +131,7 @@ bool HeroWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The press that began the double click has selected its line already.
         if (watched == Num->viewport()) NumDoubleClicked();
-        for (int k = 0; k < 5; ++k)
+        for (int k = 0; k < int(Grade.size()); ++k)
             if (watched == Grade[k]->viewport()) GradeDoubleClicked(k);
     }
     return QWidget::eventFilter(watched, event);

@@ -35,10 +35,10 @@ public:
     void GradeDoubleClicked(int k);
 
     QListWidget* Num = nullptr;
-    std::array<QListWidget*, 5> Grade{};
+    std::array<QListWidget*, kViewSeats> Grade{};
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    std::array<QLabel*, 5> sunScore{};
+    std::array<QLabel*, kViewSeats> sunScore{};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,7 +15,7 @@ void Load(ImageControl* button, int resId) {
 }  // namespace
 
 HoverPictures::HoverPictures(MainForm& form, const TableViewState& state, std::function<void()> hideCard)
-    : form_(form), state_(state), flags_(form.Hover()), hideCard_(std::move(hideCard)) {
+    : form_(form), state_(state), hideCard_(std::move(hideCard)) {
     for (int i = 0; i < int(form_.AnNiu.size()); ++i)
         QObject::connect(form_.AnNiu[i], &ImageControl::MouseMoved, [this, i] { EnterBar(i); });
     for (int i = 0; i < int(form_.Operation.size()); ++i)
@@ -46,14 +46,14 @@ int HoverPictures::DecisionPicture(int button, bool hover) const {
 }
 
 void HoverPictures::EnterBar(int button) {
-    if (button < 0 || button >= int(flags_.Bar.size()) || flags_.Bar[button]) return;
-    flags_.Bar[button] = true;
+    if (button < 0 || button >= int(barHover_.size()) || barHover_[button]) return;
+    barHover_[button] = true;
     Load(form_.AnNiu[button], BarPicture(button, true));
 }
 
 void HoverPictures::EnterPlay(int button) {
-    if (button < 0 || button >= int(flags_.Play.size()) || flags_.Play[button]) return;
-    flags_.Play[button] = true;
+    if (button < 0 || button >= int(playHover_.size()) || playHover_[button]) return;
+    playHover_[button] = true;
     Load(form_.Operation[button], PlayPicture(button, true));
 }
 
@@ -64,14 +64,14 @@ void HoverPictures::EnterDecision(int button) {
 }
 
 void HoverPictures::ResetBarAndPlay() {
-    for (int i = 0; i < int(flags_.Bar.size()); ++i) {
-        if (!flags_.Bar[i]) continue;
-        flags_.Bar[i] = false;
+    for (int i = 0; i < int(barHover_.size()); ++i) {
+        if (!barHover_[i]) continue;
+        barHover_[i] = false;
         Load(form_.AnNiu[i], BarPicture(i, false));
     }
-    for (int i = 0; i < int(flags_.Play.size()); ++i) {
-        if (!flags_.Play[i]) continue;
-        flags_.Play[i] = false;
+    for (int i = 0; i < int(playHover_.size()); ++i) {
+        if (!playHover_[i]) continue;
+        playHover_[i] = false;
         Load(form_.Operation[i], PlayPicture(i, false));
     }
     if (hideCard_) hideCard_();

@@ -12,6 +12,8 @@
 
 namespace qintar {
 
+inline constexpr int kPlayButtons = 6;
+
 class HoverPictures {
 public:
     // `hideCard` hides the player card when it is shown.
@@ -24,8 +26,7 @@ public:
     void OverTable();
     void OverBottomStrip();
 
-    // The hover flags of the decision buttons (those of the bar and the play
-    // buttons live in the form: its first pass clears them).
+    // The hover flags of the decision buttons.
     const std::array<bool, 10>& DecisionHover() const { return decisionHover_; }
 
 private:
@@ -36,8 +37,10 @@ private:
 
     MainForm& form_;
     const TableViewState& state_;
-    HoverFlags& flags_;
     std::function<void()> hideCard_;
+    // Which buttons show their hover picture; none before the first mouse move.
+    std::array<bool, kBarButtons> barHover_{};    // by BarButton
+    std::array<bool, kPlayButtons> playHover_{};  // by play button (0 出牌, 1 提示, 2 过, ...)
     std::array<bool, 10> decisionHover_{};
 };
 

@@ -158,17 +158,18 @@ void MainForm::BuildControls() {
     Bird->SetPicture(DesignPixmap(QStringLiteral("bird")));
 
     // Video frames and the "open video" buttons.
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k < int(ImgKuang.size()); ++k) {
         ImgKuang[k] = MakeImage(table, true, {126, 105}, false);
         ImgKuang[k]->SetPicture(DesignPixmap(QStringLiteral("video_frame")));
         ImgKuang[k]->SetFallbackColour(QColor(40, 40, 48));
     }
 
     // Seats.
-    for (int v = 0; v < 5; ++v) Tou[v] = MakeImage(table, true, v == 0 ? QSize(85, 90) : QSize(70, 62), v == 0);
+    for (int v = 0; v < int(Tou.size()); ++v)
+        Tou[v] = MakeImage(table, true, v == 0 ? QSize(85, 90) : QSize(70, 62), v == 0);
     for (int i = 0; i < 9; ++i) sign[i] = MakeImage(table, false, {40, 40}, i == 0);
     const QFont seatFont = DesignFont("宋体", kSeatLabelFontPt);
-    for (int v = 0; v < 5; ++v) {
+    for (int v = 0; v < int(Nid.size()); ++v) {
         const QSize label{static_cast<int>(kSeatLabelWidth), static_cast<int>(kSeatLabelHeight)};
         Nid[v] = MakeTextLabel(table, seatFont, kSeatTextColour, label);
         Cash[v] = MakeTextLabel(table, seatFont, kSeatTextColour, label);
@@ -183,13 +184,13 @@ void MainForm::BuildControls() {
     name1 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20});
     name2 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20}, Qt::AlignRight);
     const QFont countFont = DesignFont("隶书", 14.25, true);
-    for (int v = 1; v <= 4; ++v) {
+    for (int v = 1; v < int(tishi.size()); ++v) {
         tishi[v] = MakeTextLabel(table, countFont, kCountTextColour, {110, 20});
         tishi[v]->setText(QStringLiteral("剩余张数"));
         tishi[v]->setVisible(v == 1);
     }
     const int readyMark = InitImageResIds(1.0).ReadyMarkResIds[0];
-    for (int v = 0; v < 5; ++v) {
+    for (int v = 0; v < int(OK.size()); ++v) {
         OK[v] = MakeImage(table, false, {40, 30}, false);
         OK[v]->LoadPicture(readyMark);
     }
@@ -212,11 +213,11 @@ void MainForm::BuildControls() {
     // Cards, speech pictures, finish badges, banners and the clock.
     std::array<CardImageRow*, 5> rows = {&cardImage0, &cardImage1, &cardImage2, &cardImage3, &cardImage4};
     for (int k = 0; k < kCardImages; ++k)
-        for (int v = 0; v < 5; ++v)
+        for (int v = 0; v < kViewSeats; ++v)
             (*rows[v])[k] = MakeImage(table, true, v == 0 ? QSize(90, 120) : QSize(80, 108), false);
-    for (int v = 0; v < 5; ++v) cardRows_[v] = rows[v];
-    for (int v = 0; v < 5; ++v) Speak[v] = MakeImage(table, true, {80, 60}, false);
-    for (int v = 0; v < 5; ++v) img_MingChi[v] = MakeImage(table, true, {70, 30}, false);
+    for (int v = 0; v < int(cardRows_.size()); ++v) cardRows_[v] = rows[v];
+    for (int v = 0; v < int(Speak.size()); ++v) Speak[v] = MakeImage(table, true, {80, 60}, false);
+    for (int v = 0; v < int(img_MingChi.size()); ++v) img_MingChi[v] = MakeImage(table, true, {70, 30}, false);
     img_Beishu = MakeImage(table, true, {300, 75}, false);
     img_DDsm = MakeImage(table, true, {250, 120}, false);
     Time_Img = MakeImage(table, true, {81, 38}, false);
@@ -224,7 +225,7 @@ void MainForm::BuildControls() {
     Number = MakeTextLabel(table, DesignFont("宋体", kNumberFontPt, true), QColor(0, 255, 0), {24, 24});
     Number->setAlignment(Qt::AlignCenter);
     Number->hide();
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k < int(ImgShow.size()); ++k) {
         ImgShow[k] = MakeImage(table, true, {16, 14}, false);
         ImgShow[k]->SetPicture(DesignPixmap(QStringLiteral("open_video")));
         ImgShow[k]->setToolTip(QStringLiteral("打开视频"));
@@ -234,7 +235,7 @@ void MainForm::BuildControls() {
 
     // Windowed controls: above the pictures and labels.
     const std::array<LayoutRect, 20> imCmdAt = ImCmdDesign();
-    for (int b = 0; b < 5; ++b) {
+    for (int b = 0; b < int(PicLocal.size()); ++b) {
         PicLocal[b] = MakeImage(table, true, b == 0 ? QSize(87, 17) : QSize(b == 2 || b == 3 ? 145 : 126, 17), false);
         PicLocal[b]->SetPicture(DesignPixmap(
             b == 0 ? QStringLiteral("pane_bar_own")
@@ -247,7 +248,7 @@ void MainForm::BuildControls() {
             ImCmd[i]->LoadPicture(PaneBar::NormalPicture(i));
         }
     }
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k < int(vshow1.size()); ++k) {
         vshow1[k] = new VideoDisplay(table);
         vshow1[k]->resize(116, 95);
         vshow1[k]->hide();
@@ -465,7 +466,7 @@ void MainForm::InitTableLayout() {
     for (int i = 0; i < 20; ++i) in.ImCmd[i] = Stored(K(FormControl::ImCmd, i));
 
     // Portraits and emblems.
-    for (int v = 1; v <= 4; ++v) Tou[v]->show();
+    for (int v = 1; v < int(Tou.size()); ++v) Tou[v]->show();
     for (int i = 0; i < 9; ++i) {
         sign[i]->SetStretch(true);
         if (i > 0) sign[i]->hide();
@@ -474,12 +475,11 @@ void MainForm::InitTableLayout() {
     // Button bar: no button under the pointer, the normal picture of each.
     for (int i = 0; i < 9; ++i) {
         AnNiu[i]->show();
-        hover_.Bar[i] = false;
         LoadPictureOf(AnNiu[i], resIds_.AnNiuResIds[AnNiuPictureIndex(i)]);
     }
 
     // Seat labels: the side seats' stay hidden for good.
-    for (int v = 1; v <= 4; ++v) {
+    for (int v = 1; v < int(Nid.size()); ++v) {
         Nid[v]->show();
         Cash[v]->show();
         Level[v]->show();
@@ -495,8 +495,8 @@ void MainForm::InitTableLayout() {
         Level[v]->hide();
     }
     imgLocation->SetStretch(true);
-    for (int v = 1; v <= 4; ++v) OK[v]->hide();
-    for (int v = 2; v <= 4; ++v) tishi[v]->hide();
+    for (int v = 1; v < int(OK.size()); ++v) OK[v]->hide();
+    for (int v = 2; v < int(tishi.size()); ++v) tishi[v]->hide();
 
     for (int i = 1; i <= 9; ++i) {
         img_oper1[i]->hide();
@@ -505,7 +505,7 @@ void MainForm::InitTableLayout() {
     }
 
     // Peer video: frames, bars, panes and buttons, all hidden until video starts.
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k < int(ImgShow.size()); ++k) {
         ImgShow[k]->hide();
         vshow1[k]->hide();
         ImgKuang[k]->hide();
@@ -519,7 +519,7 @@ void MainForm::InitTableLayout() {
     Apply(TableLayoutPlan(in));
 
     BringToFront(Tou[0]);
-    for (int v = 1; v <= 4; ++v) BringToFront(Tou[v]);
+    for (int v = 1; v < int(Tou.size()); ++v) BringToFront(Tou[v]);
     for (int i = 1; i <= 8; ++i) BringToFront(AnNiu[i]);
     BringToFront(Location);
 }
@@ -544,7 +544,6 @@ void MainForm::InitPlayLayout() {
 
     // Play buttons.
     for (int i = 0; i < 6; ++i) {
-        hover_.Play[i] = false;
         LoadPictureOf(Operation[i], resIds_.OperationResIds[OperationPictureIndex(i)]);
         Operation[i]->setEnabled(false);
         Operation[i]->hide();
@@ -552,9 +551,9 @@ void MainForm::InitPlayLayout() {
 
     for (const CardImageRow* row : cardRows_)
         for (ImageControl* card : *row) card->hide();
-    for (int v = 1; v <= 4; ++v) tishi[v]->hide();
+    for (int v = 1; v < int(tishi.size()); ++v) tishi[v]->hide();
     for (ImageControl* speech : Speak) speech->hide();
-    for (int v = 1; v <= 4; ++v) img_MingChi[v]->SetStretch(true);
+    for (int v = 1; v < int(img_MingChi.size()); ++v) img_MingChi[v]->SetStretch(true);
 
     for (QListWidget* line : Sysmsg) line->show();
     QFont formFont = font();
@@ -612,10 +611,10 @@ void MainForm::NewGameReset() {
         }
     };
 
-    for (int v = 1; v <= 4; ++v) Speak[v]->hide();
+    for (int v = 1; v < int(Speak.size()); ++v) Speak[v]->hide();
     if (talk_ != nullptr) talk_->hide();
 
-    for (int v = 1; v <= 4; ++v) tishi[v]->hide();
+    for (int v = 1; v < int(tishi.size()); ++v) tishi[v]->hide();
     // The own pictures lose the last hand's faces: the deal lets each take its
     // picture's size, which an old face would set to the large screen's card.
     for (int k = 0; k < kCardImages; ++k) {
@@ -625,7 +624,7 @@ void MainForm::NewGameReset() {
         applyOne(K(FormControl::cardImage0, k));
     }
     for (int k = 0; k < kCardImages; ++k)
-        for (int v = 1; v <= 4; ++v) CardImages(v)[k]->hide();
+        for (int v = 1; v < kViewSeats; ++v) CardImages(v)[k]->hide();
     for (ImageControl* emblem : sign)
         if (!emblem->isHidden()) emblem->hide();
     for (ImageControl* button : Operation) button->hide();

@@ -6,7 +6,6 @@
 #include "anigif/ani_gif.h"
 #include "core/game_state.h"
 #include "services/image_res_ids.h"
-#include "table/hover_flags.h"
 #include "table/image_control.h"
 #include "table/skin_frame.h"
 #include "table/table_layout.h"
@@ -59,9 +58,6 @@ public:
     // The chat-history window, hidden by each reset; not owned. Null until the chat part makes it.
     void SetTalkWindow(QWidget* talk) { talk_ = talk; }
     QWidget* TalkWindow() const { return talk_; }
-    // The hover flags of the bar and the play buttons (HoverPictures); the first pass clears them.
-    HoverFlags& Hover() { return hover_; }
-    const HoverFlags& Hover() const { return hover_; }
 
     // Brings a control in front of the others; windowed controls (lists, the
     // chat box, video panes, the animation, the browser) stay above pictures and labels.
@@ -86,15 +82,15 @@ public:
     SkinFrame* Frame = nullptr;            // the window's own frame, on screens larger than the design grid
 
     // Per view seat.
-    std::array<ImageControl*, 5> Tou{};          // portraits ("头")
-    std::array<QLabel*, 5> Nid{};                // nicknames, "[tag] nickname"; empty where nobody sits
-    std::array<QLabel*, 5> Cash{};               // coins
-    std::array<QLabel*, 5> Level{};              // level titles
-    std::array<ImageControl*, 5> OK{};           // ready marks
-    std::array<QLabel*, 5> tishi{};              // remaining-card counts of seats 1..4 ("提示"); 0 unused
-    std::array<ImageControl*, 5> Speak{};        // speech pictures (the pass bubbles)
-    std::array<ImageControl*, 5> img_MingChi{};  // finish badges ("名次", the place a seat went out in)
-    CardImageRow cardImage0{};                   // the own hand's card pictures
+    std::array<ImageControl*, kViewSeats> Tou{};          // portraits ("头")
+    std::array<QLabel*, kViewSeats> Nid{};                // nicknames, "[tag] nickname"; empty where nobody sits
+    std::array<QLabel*, kViewSeats> Cash{};               // coins
+    std::array<QLabel*, kViewSeats> Level{};              // level titles
+    std::array<ImageControl*, kViewSeats> OK{};           // ready marks
+    std::array<QLabel*, kViewSeats> tishi{};              // remaining-card counts of seats 1..4 ("提示"); 0 unused
+    std::array<ImageControl*, kViewSeats> Speak{};        // speech pictures (the pass bubbles)
+    std::array<ImageControl*, kViewSeats> img_MingChi{};  // finish badges ("名次", the place a seat went out in)
+    CardImageRow cardImage0{};                            // the own hand's card pictures
     CardImageRow cardImage1{}, cardImage2{}, cardImage3{}, cardImage4{};  // face-up cards of seats 1..4
     QLabel* name1 = nullptr;              // second nickname of side seat 1, above its frame
     QLabel* name2 = nullptr;              // second nickname of side seat 4, above its frame
@@ -128,12 +124,12 @@ public:
     ImageControl* imgAd2 = nullptr;  // the banner at the top middle; the stake banner covers it while it shows
 
     // Video panes: the own camera and one pane for each of seats 1..4 (0 unused).
-    VideoDisplay* vcap1 = nullptr;            // the own camera's picture, over the own portrait
-    std::array<VideoDisplay*, 5> vshow1{};    // the panes of seats 1..4
-    std::array<ImageControl*, 5> ImgKuang{};  // the frame around each pane ("框")
-    std::array<ImageControl*, 5> PicLocal{};  // the panes' button bars, 0 the own camera's
-    std::array<ImageControl*, 20> ImCmd{};    // pane buttons, ImCmd(4k..4k+3) in PicLocal(k)
-    std::array<ImageControl*, 5> ImgShow{};   // the "打开视频" button of a blocked pane
+    VideoDisplay* vcap1 = nullptr;                     // the own camera's picture, over the own portrait
+    std::array<VideoDisplay*, kViewSeats> vshow1{};    // the panes of seats 1..4
+    std::array<ImageControl*, kViewSeats> ImgKuang{};  // the frame around each pane ("框")
+    std::array<ImageControl*, kViewSeats> PicLocal{};  // the panes' button bars, 0 the own camera's
+    std::array<ImageControl*, 20> ImCmd{};             // pane buttons, ImCmd(4k..4k+3) in PicLocal(k)
+    std::array<ImageControl*, kViewSeats> ImgShow{};   // the "打开视频" button of a blocked pane
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -157,10 +153,9 @@ private:
     ImageResIdTables resIds_;
     WindowGeometry geometry_;
     QWidget* talk_ = nullptr;
-    HoverFlags hover_;
     std::map<ControlKey, QWidget*> controls_;
     std::map<ControlKey, LayoutRect> placed_;
-    std::array<const CardImageRow*, 5> cardRows_{};
+    std::array<const CardImageRow*, kViewSeats> cardRows_{};
 };
 
 }  // namespace qintar

@@ -41,7 +41,7 @@ ZoomWindows::~ZoomWindows() {
 }
 
 void ZoomWindows::CloseShown() {
-    for (int k = 0; k <= 4; ++k)
+    for (int k = 0; k < kViewSeats; ++k)
         if (Shown(k)) Close(k);
 }
 
@@ -131,7 +131,7 @@ QPointF PaneCardPlace(int view, const QRectF& surface, double tableHeight, doubl
 // ---------------------------------------------------------------------------------------------------------------
 // The bars
 
-PaneBar::PaneBar(MainForm& form, GameState& state, PeerVideo& video, ZoomWindows& zooms, PaneCard& card,
+PaneBar::PaneBar(MainForm& form, const GameState& state, PeerVideo& video, ZoomWindows& zooms, PaneCard& card,
                  PaneBarHooks hooks)
     : form_(form), state_(state), video_(video), zooms_(zooms), card_(card), hooks_(std::move(hooks)) {
     Tiplbl = new QLineEdit(form_.pic1);
@@ -155,7 +155,7 @@ PaneBar::PaneBar(MainForm& form, GameState& state, PeerVideo& video, ZoomWindows
     if (!hand.isNull())
         for (ImageControl* b : form_.ImCmd) b->setCursor(QCursor(hand, 10, 2));
     for (ImageControl* bar : form_.PicLocal) connect(bar, &ImageControl::MouseMoved, this, &PaneBar::PicLocalMouseMove);
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k < int(form_.ImgShow.size()); ++k) {
         connect(form_.ImgShow[k], &ImageControl::Clicked, this, [this, k] { ImgShowClick(k); });
         connect(form_.vshow1[k], &VideoDisplay::MouseMoved, this, [this, k] { PaneMouseMove(k); });
     }

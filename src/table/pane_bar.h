@@ -48,13 +48,13 @@ public:
     void TimerZoomTick();
 
 private:
-    static bool Valid(int k) { return k >= 0 && k <= 4; }
+    static bool Valid(int k) { return k >= 0 && k < kViewSeats; }
     void StartRepaint(int k);
 
     MainForm& form_;
     const GameState& state_;
     const PeerVideoState& video_;
-    std::array<QPointer<ZoomWindow>, 5> windows_{};
+    std::array<QPointer<ZoomWindow>, kViewSeats> windows_{};
 };
 
 // The player card over a seat's pane.
@@ -84,7 +84,8 @@ struct PaneBarHooks {
 class PaneBar : public QObject {
     Q_OBJECT
 public:
-    PaneBar(MainForm& form, GameState& state, PeerVideo& video, ZoomWindows& zooms, PaneCard& card, PaneBarHooks hooks);
+    PaneBar(MainForm& form, const GameState& state, PeerVideo& video, ZoomWindows& zooms, PaneCard& card,
+            PaneBarHooks hooks);
 
     // MainForm.ImCmd.Click, MainForm.ImCmd.MouseMove, MainForm.PicLocal.MouseMove,
     // MainForm.ImgShow.Click and the panes' mouse moves (view seat 1..4).
@@ -113,7 +114,7 @@ private:
     QString PhotoFolder() const;
 
     MainForm& form_;
-    GameState& state_;
+    const GameState& state_;
     PeerVideo& video_;
     ZoomWindows& zooms_;
     PaneCard& card_;

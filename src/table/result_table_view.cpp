@@ -5,8 +5,6 @@
 
 #include <QDesktopServices>
 
-#include <iostream>
-
 namespace qintar {
 
 namespace {
@@ -33,8 +31,11 @@ QUrl RulesPageUrl(const QString& host) {
     return url;
 }
 
-ResultTableView::ResultTableView(MainForm& form, const GameState& state)
-    : form_(form), state_(state), openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+ResultTableView::ResultTableView(MainForm& form, const GameState& state, const HistoryService& history)
+    : form_(form),
+      state_(state),
+      history_(history),
+      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 
 ResultTableView::~ResultTableView() = default;
 
@@ -203,24 +204,7 @@ void ResultTableView::ShowSeatPlayers() {
     for (int v = 0; v < kViewSeats; ++v) ShowSeatPlayer(v);
 }
 
-// --- GameHistory -----------------------------------------------------------------------------------------------------
-
-void ResultTableView::SaveGameSheet(int game, const SheetLists& lists) {
-    std::string why;
-    if (history_.Save(game, lists, &why)) return;
-    // One line on standard error for each kind of failure, the status lines once.
-    if (historyFailuresTold_.insert(why).second)
-        std::cerr << "qintar: game sheet not stored in " << history_.Path().toStdString() << ": " << why << std::endl;
-    if (historyFailureTold_) return;
-    historyFailureTold_ = true;
-    // On the second status line: the first keeps the call to continue that
-    // the close of the hand has just put there.
-    QListWidget* line = form_.Sysmsg[1];
-    line->clear();
-    line->addItem(QString::fromUtf8(kHistoryNotSavedText));
-}
-
-void ResultTableView::DeleteHistory() { history_.Remove(); }
+// --- the sheets of earlier games -----------------------------------------------------------------------------------
 
 void ResultTableView::LoadGameSheet(int game) {
     if (game == 0) return;
@@ -276,8 +260,7 @@ void ResultTableView::ToggleHero() {
 }
 
 void ResultTableView::OpenRulesPage() {
-    const QByteArray host = qgetenv("QINTAR_WEB_HOST");
-    const QUrl url = RulesPageUrl(host.isEmpty() ? QString::fromLatin1(kDefaultWebHost) : QString::fromUtf8(host));
+    const QUrl url = RulesPageUrl(webHost_);
     if (url.isEmpty()) return;
     if (openUrl_) openUrl_(url);
 }

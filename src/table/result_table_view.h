@@ -1,14 +1,15 @@
 // The result windows as the session sees them: the sheet window `Score`, the
 // history table `Hero`, the player card `Information` beside a portrait or a
-// video pane, the game-history file, and the windows the button bar opens.
+// video pane, and the windows the button bar opens. The sheets of earlier
+// games are read back from the session's history service.
 // Each window is created on its first use.
 #pragma once
 
 #include "core/game_state.h"
 #include "core/web_host.h"
-#include "services/game_history.h"
 #include "session/result_ports.h"
 #include "table/hero_window.h"
+#include "table/history_service.h"
 #include "table/information_window.h"
 #include "table/main_form.h"
 #include "table/pane_bar.h"
@@ -19,20 +20,18 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace qintar {
 
-// The rules page lies on kDefaultWebHost unless QINTAR_WEB_HOST names another
-// (http or https only).
+// The rules page lies on the web host (http or https only).
 inline constexpr const char* kRulesPath = "/gameinfo/qintar/index.php";
 // The rules page's address; empty when the host is not an http or https address.
 QUrl RulesPageUrl(const QString& host);
 
-class ResultTableView final : public ResultWindows, public GameHistory, public BarWindows, public PaneCard {
+class ResultTableView final : public ResultWindows, public BarWindows, public PaneCard {
 public:
-    ResultTableView(MainForm& form, const GameState& state);
+    ResultTableView(MainForm& form, const GameState& state, const HistoryService& history);
     ~ResultTableView() override;
 
     // ResultWindows.
@@ -48,10 +47,6 @@ public:
     void ShowHero() override;
     void ShowScore() override;
     void ClearResults() override;
-
-    // GameHistory. The first sheet that cannot be stored is told on the status lines.
-    void SaveGameSheet(int game, const SheetLists& lists) override;
-    void DeleteHistory() override;
 
     // BarWindows (and ResultWindows).
     void HideResultWindows() override;
@@ -86,8 +81,8 @@ public:
 
     // How web pages are opened; tests replace it.
     void SetUrlOpener(std::function<bool(const QUrl&)> open) { openUrl_ = std::move(open); }
-    void SetHistoryFile(const GameHistoryFile& file) { history_ = file; }
-    const GameHistoryFile& HistoryFile() const { return history_; }
+    // The web host of the rules page; DefaultWebHost() until the program names another.
+    void SetWebHost(const QString& host) { webHost_ = host; }
 
     // The windows, created on first use.
     ScoreWindow& Score();
@@ -110,9 +105,8 @@ private:
 
     MainForm& form_;
     const GameState& state_;
-    GameHistoryFile history_;
-    bool historyFailureTold_ = false;
-    std::set<std::string> historyFailuresTold_;  // the kinds of failure written to standard error
+    const HistoryService& history_;
+    QString webHost_ = QString::fromStdString(DefaultWebHost());
     std::array<SeatShown, kViewSeats> seats_{};  // emptied with the windows' seats (ClearResults)
     bool resultsEmptied_ = false;                // a window made from now on starts emptied (no design captions)
     std::unique_ptr<ScoreWindow> score_;

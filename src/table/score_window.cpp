@@ -32,7 +32,7 @@ constexpr ResultWindowDesign kScoreDesign = {
 ScoreWindow::ScoreWindow(QWidget* table) : SeatResultWindow(table, kScoreDesign) {
     const QColor back = Bgr(0x0080C0FF);
     const QFont listFont = WindowFont("宋体", 9, true);
-    for (int v = 0; v < 5; ++v) {
+    for (int v = 0; v < kViewSeats; ++v) {
         State[v] = MakeWindowList(this, TwipsRect(kColumnLeft[v], 1245, kColumnWidth[v], 4890), back, listFont);
         State[v + 5] = MakeWindowList(this, TwipsRect(kSummaryLeft[v], 6360, kSummaryWidth[v], 750), back, listFont);
         State[v]->setObjectName(QStringLiteral("State_%1").arg(v));

@@ -16,7 +16,7 @@ SeatResultWindow::SeatResultWindow(QWidget* table, const ResultWindowDesign& des
 
 void SeatResultWindow::FinishSetUp() {
     const QFont font = WindowFont("宋体", 10.5, true);
-    for (int v = 0; v < 5; ++v) {
+    for (int v = 0; v < int(Tou.size()); ++v) {
         Tou[v] = new ImageControl(this);
         Tou[v]->SetStretch(true);
         Tou[v]->setGeometry(TwipsRect(design_.TouLeft[v], design_.TouTop, design_.TouWidth, 615));
@@ -29,7 +29,7 @@ void SeatResultWindow::FinishSetUp() {
 }
 
 void SeatResultWindow::ClearSeats() {
-    for (int v = 0; v < 5; ++v) {
+    for (int v = 0; v < int(ID.size()); ++v) {
         ID[v]->clear();
         Tou[v]->ClearPicture();
     }

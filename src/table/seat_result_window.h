@@ -5,6 +5,7 @@
 // table. Each window places them by its own design.
 #pragma once
 
+#include "core/cards.h"
 #include "table/image_control.h"
 
 #include <QLabel>
@@ -34,8 +35,8 @@ public:
     // Centred over the table window.
     void CentreOnTable();
 
-    std::array<ImageControl*, 5> Tou{};
-    std::array<QLabel*, 5> ID{};
+    std::array<ImageControl*, kViewSeats> Tou{};
+    std::array<QLabel*, kViewSeats> ID{};
     std::array<ImageControl*, 2> Image1{};
 
 protected:

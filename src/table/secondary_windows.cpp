@@ -38,7 +38,7 @@ void TableSecondaryWindows::HideSpeechBubbles() { chat_.HideSpeechBubbles(); }
 
 void TableSecondaryWindows::UnloadAll(ZoomWindows& zooms, TableTimers& timers) {
     notice_.CloseNotice();
-    for (int k = 0; k <= 4; ++k) zooms.Close(k);
+    for (int k = 0; k < kViewSeats; ++k) zooms.Close(k);
     exits_.UnloadExitWindows();
     timers.UnloadReconnectWindow();
     chat_.CloseSpeechBubbles();

@@ -3,11 +3,11 @@
 // caption, the drag strip and the two window buttons. No widgets.
 #pragma once
 
+#include "core/window_geometry.h"
+
 #include <array>
 
 namespace qintar {
-
-inline constexpr int kTwipsPerPixel = 15;
 
 struct TwipRect {
     int Left = 0, Top = 0, Width = 0, Height = 0;

@@ -1,5 +1,7 @@
 #include "table/table_layout.h"
 
+#include "core/window_geometry.h"
+
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -10,7 +12,6 @@ namespace {
 
 ControlKey K(FormControl control, int index = 0) { return ControlKey{control, index}; }
 
-constexpr double kTwipsPerPixel = 15;
 constexpr double kBottomBarHeight = 117;  // the bottom bar imgDilan, design pixels
 
 // By FormControl, in its order.

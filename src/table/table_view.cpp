@@ -1,5 +1,6 @@
 #include "table/table_view.h"
 
+#include "core/picture_ids.h"
 #include "desktop/window_effects.h"
 #include "play/hand.h"
 #include "play/layout.h"
@@ -24,7 +25,6 @@
 namespace qintar {
 
 namespace {
-constexpr int kGuardEmblem = 402;
 constexpr int kStartPicture = 4;  // 开始 in the bar's picture table
 
 ControlKey OwnCardKey(int picture) { return ControlKey{FormControl::cardImage0, picture}; }

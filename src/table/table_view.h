@@ -42,7 +42,7 @@ struct TableNeighbours {
 
 class TableWindowView final : public TableView, public CardView, public AnimationPort, public SeatView {
 public:
-    TableWindowView(MainForm& form, GameState& state, TableNeighbours neighbours = {})
+    TableWindowView(MainForm& form, const GameState& state, TableNeighbours neighbours = {})
         : form_(form),
           state_(state),
           chat_(neighbours.Chat),
@@ -102,7 +102,7 @@ private:
     void ShowFace(ImageControl* picture, CardCode code);
 
     MainForm& form_;
-    GameState& state_;
+    const GameState& state_;
     TableChat* chat_;
     RefusedPlayNotice* notice_;
     ZoomWindows* zooms_;

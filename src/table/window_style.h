@@ -3,6 +3,7 @@
 // family names, and plain-text labels and list boxes in the design's look.
 #pragma once
 
+#include "core/window_geometry.h"
 #include "table/line_rows.h"
 #include "table/whole_char_label.h"
 
@@ -18,7 +19,6 @@
 
 namespace qintar {
 
-inline constexpr int kTwipsPerPixel = 15;
 // Secondary windows are drawn 200/255 opaque.
 inline constexpr double kWindowOpacity = 200.0 / 255.0;
 

@@ -55,6 +55,10 @@ void Click(QWidget* w) {
 }
 void Move(QWidget* w) { Mouse(w, QEvent::MouseMove); }
 
+// The game's periods run twenty times faster here: the pauses and animations
+// these cases go through are waited for, never the point.
+constexpr double kFast = 0.05;
+
 // The table window of the built program, five players seated, on a 1024 x 768 screen.
 struct Table {
     Client client;
@@ -65,6 +69,7 @@ struct Table {
 
     Table() {
         client.SetProcessEnd([this] { ++ends; });
+        client.SetTimeScale(kFast);
         MainForm& form = app.Form;
         form.SizeToScreen(QSize(1024, 768));
         form.InitTableLayout();

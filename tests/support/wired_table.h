@@ -3,7 +3,8 @@
 // What would reach outside the process is quiet: the lobby, the process end,
 // sound and voices, the socket, the advertisement browser, video (a library
 // with no relay and no camera) and time (a wait returns at once). For tools
-// and fuzz targets that drive the real handlers without a server.
+// and fuzz targets that drive the real handlers without a server, and for
+// tests of the windows.
 #pragma once
 
 #include "link/command_link.h"
@@ -12,6 +13,7 @@
 #include "session/hand_result.h"
 #include "session/resets.h"
 #include "session/session.h"
+#include "session/session_link.h"
 #include "support/quiet_ports.h"
 #include "table/chat/table_chat.h"
 #include "table/exit_windows.h"
@@ -27,6 +29,7 @@
 #include "video/library/video_library.h"
 #include "video/peer/peer_video.h"
 
+#include <QSize>
 #include <QString>
 
 #include <utility>
@@ -49,30 +52,45 @@ public:
     void StopWave() override {}
 };
 
-// Built for the screen (1024x768 unless given) with the table laid out; phraseFile is the phrases' chat.ini.
+// What a test or tool puts in place of the wired table's own parts; each
+// left empty keeps the wired one.
+struct WiredSwaps {
+    QString PhraseFile{};          // the phrases' chat.ini
+    QSize Screen{1024, 768};       // the screen the table is laid out for
+    ChatVoice* Voice = nullptr;    // the voices of chat phrases: none play
+    QString SoundFolder{};         // where the voices are looked for
+    GameSocket* Socket = nullptr;  // the game server's socket: connected, going nowhere
+};
+
+// Built with the table laid out. The one list of the program's ports in the
+// tests: a test that needs one part of its own swaps it in through WiredSwaps.
 struct WiredTable {
-    explicit WiredTable(QString phraseFile, QSize screen = QSize(1024, 768)) : phraseFile_(std::move(phraseFile)) {
-        form.SizeToScreen(screen);
+    explicit WiredTable(QString phraseFile) : WiredTable(WiredSwaps{.PhraseFile = std::move(phraseFile)}) {}
+    explicit WiredTable(WiredSwaps swaps) : swaps_(std::move(swaps)) {
+        form.SizeToScreen(swaps_.Screen);
         form.SetImageResIds(InitImageResIds(state.View.ScreenScaleX));
         ResetTableState(state);
         form.InitTableLayout();
         form.InitPlayLayout();
         chat.ConnectInput(session.Chat());
+        sessionLink.Attach(session);
         session.SetHandResult(&handResult);
         session.SetRandom([] { return 0.5; });
     }
 
-    QString phraseFile_;
+    WiredSwaps swaps_;
     GameState state;
     MainForm form{state.View};
-    QuietVoice voice;
+    QuietVoice quietVoice;
     RefusedPlayNotice notice{form};
-    TableChat chat{form, state.View, voice, QString(), phraseFile_};
+    TableChat chat{form, state.View, swaps_.Voice != nullptr ? *swaps_.Voice : quietVoice, swaps_.SoundFolder,
+                   swaps_.PhraseFile};
     TableWindowView view{form, state,
                          TableNeighbours{.Chat = &chat, .Notice = &notice, .Zooms = nullptr, .Unload = nullptr}};
     HandTableView hand{form, state, notice};
     ExitWindows exits{form, form.ResIds(), form.pic1};
-    ResultTableView results{form, state};
+    HistoryService history{form};
+    ResultTableView results{form, state, history};
     QuietSwitches switches;
     SoundSettings settings{form, *form.pic1, form.ResIds(), switches, state};
     TableTimers timers{&form};
@@ -80,9 +98,12 @@ struct WiredTable {
     TableVideoPanes panes{form, state};
     PeerVideo video{state, library, panes};
     QuietPorts quiet;  // nothing reaches outside the process
-    QuietSocket socket;
+    QuietSocket quietSocket;
+    GameSocket& socket = swaps_.Socket != nullptr ? *swaps_.Socket : quietSocket;
     FixedClock clock;
     CommandLink link{state.Link, socket};
+    SessionLink sessionLink;  // the loop's calls, to the session once it is built
+    MainLoop loop{state, link, socket, clock, sessionLink};
     TableSecondaryWindows secondary{results, chat, settings, exits, notice};
     Session session{state, link, loop,
                     Ports{.Table = view,
@@ -103,8 +124,7 @@ struct WiredTable {
                           .Chat = chat,
                           .Timers = timers,
                           .Relink = quiet}};
-    MainLoop loop{state, link, socket, clock, session};
-    HandResult handResult{state, loop, session.GetPorts(), results, results};
+    HandResult handResult{state, loop, session.GetPorts(), results, history};
 };
 
 }  // namespace qintar::testing

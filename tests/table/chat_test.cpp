@@ -9,6 +9,7 @@
 #include "services/picture_resources.h"
 #include "session/chat_text.h"
 #include "support/link_fakes.h"
+#include "support/wired_table.h"
 #include "table/chat/table_chat.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,6 @@ namespace qintar {
 namespace {
 
 using testing::FakeGameSocket;
-using testing::ManualClock;
-using testing::RecordingPorts;
 
 // Own seat: absolute 2 (mask 4). View seats 1..4 are absolute 3, 4, 0, 1.
 constexpr std::uint8_t kMaskOfView[5] = {4, 8, 16, 1, 2};
@@ -51,39 +50,16 @@ void WriteGbkFile(const QString& path, const QString& text) {
     f.write(bytes.data(), qint64(bytes.size()));
 }
 
-Ports WithChat(const Ports& p, ChatPort* chat) {
-    return Ports{.Table = p.Table,
-                 .Cards = p.Cards,
-                 .Animation = p.Animation,
-                 .Sound = p.Sound,
-                 .Lobby = p.Lobby,
-                 .Process = p.Process,
-                 .Video = p.Video,
-                 .Connection = p.Connection,
-                 .Wait = p.Wait,
-                 .Windows = p.Windows,
-                 .Advert = p.Advert,
-                 .Hand = p.Hand,
-                 .Seats = p.Seats,
-                 .Results = p.Results,
-                 .Exits = p.Exits,
-                 .Chat = *chat,
-                 .Timers = p.Timers,
-                 .Relink = p.Relink};
-}
-
 struct ChatFixture {
     QTemporaryDir dir;
-    GameState state;
     FakeGameSocket socket;
-    ManualClock clock;
-    RecordingPorts services;
     RecordingVoice voice;
-    MainForm form{state.View};
-    Session session{state, link, loop, WithChat(services.AsPorts(), &chat)};
-    CommandLink link{state.Link, socket};
-    MainLoop loop{state, link, socket, clock, session};
-    TableChat chat{form, state.View, voice, QStringLiteral("/snd/"), PhraseFile()};
+    testing::WiredTable wired;
+    GameState& state = wired.state;
+    MainForm& form = wired.form;
+    Session& session = wired.session;
+    CommandLink& link = wired.link;
+    TableChat& chat = wired.chat;
 
     QString PhraseFile() {
         const QString path = dir.filePath(QStringLiteral("chat.ini"));
@@ -94,11 +70,12 @@ struct ChatFixture {
         return path;
     }
 
-    explicit ChatFixture(QSize screen = {1024, 768}) {
-        chat.ConnectInput(session.Chat());
-        form.SizeToScreen(screen);
-        form.InitTableLayout();
-        form.InitPlayLayout();
+    explicit ChatFixture(QSize screen = {1024, 768})
+        : wired(testing::WiredSwaps{.PhraseFile = PhraseFile(),
+                                    .Screen = screen,
+                                    .Voice = &voice,
+                                    .SoundFolder = QStringLiteral("/snd/"),
+                                    .Socket = &socket}) {
         form.move(0, 0);
         for (QListWidget* line : form.Sysmsg) line->clear();
         state.Link.LoggedIn = true;

@@ -98,7 +98,7 @@ void ExpectEndsAtWholeCharacter(QWidget* window, QLabel* label) {
 class DrawnTable : public ::testing::TestWithParam<QSize> {
 protected:
     void SetUp() override {
-        t = std::make_unique<testing::WiredTable>(QString(), GetParam());
+        t = std::make_unique<testing::WiredTable>(testing::WiredSwaps{.Screen = GetParam()});
         t->form.show();
     }
     void Seat(const std::array<std::string, 5>& nicks) {

@@ -279,11 +279,6 @@ TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
     EXPECT_EQ(form->Chat->maxLength(), 100);
 }
 
-TEST_P(StartedTable, NoButtonUnderThePointerAfterTheFirstPass) {
-    for (bool hover : form->Hover().Bar) EXPECT_FALSE(hover);
-    for (bool hover : form->Hover().Play) EXPECT_FALSE(hover);
-}
-
 TEST_P(StartedTable, FontsOfTheSmallScreenAndCopiedLabels) {
     const double seatPt = Small() ? 8 : 10.5;
     for (int v = 1; v <= 4; ++v) {

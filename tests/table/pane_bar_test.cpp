@@ -440,7 +440,7 @@ protected:
         return text;
     }
     PluginLaunch Launch(const QString& account = "alice") {
-        return LaunchPlugin(*host, programFolder, {account, "t0ken", kDefaultWebHost});
+        return LaunchPlugin(*host, programFolder, {account, "t0ken", QString::fromStdString(DefaultWebHost())});
     }
 
     QTemporaryDir root;

@@ -46,7 +46,8 @@ bool Shows(const ImageControl* c, int resId) {
 struct TableFixture : LinkFixture {
     QTemporaryDir dir;
     MainForm form{state.View};
-    ResultTableView view{form, state};
+    HistoryService history{form};
+    ResultTableView view{form, state, history};
     testing::RecordingResults neighbours;  // the chat and the sound settings
     ButtonBar bar{session.Context(), view, neighbours};
     HoverPictures hover{form, state.View, [this] { view.HidePlayerCard(); }};
@@ -56,7 +57,7 @@ struct TableFixture : LinkFixture {
         form.SizeToScreen(screen);
         form.InitTableLayout();
         form.InitPlayLayout();
-        view.SetHistoryFile(GameHistoryFile(dir.path() + QStringLiteral("/qintar/info.qv")));
+        history.SetFile(GameHistoryFile(dir.path() + QStringLiteral("/qintar/info.qv")));
         view.SetUrlOpener([this](const QUrl& url) {
             opened.push_back(url);
             return true;
@@ -86,7 +87,7 @@ struct TableFixture : LinkFixture {
             for (QListWidget* grade : hero.Grade) grade->addItem(QString::number(g * 10));
             SheetLists sheet;
             sheet[0] = std::vector<std::string>(static_cast<std::size_t>(g), "g" + std::to_string(g));
-            view.SaveGameSheet(g, sheet);
+            history.SaveGameSheet(g, sheet);
         }
     }
 };
@@ -95,7 +96,7 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     TableFixture f;
     SheetLists sheet;
     sheet[0] = {"房间条数：100金币", "胜利"};
-    f.view.SaveGameSheet(1, sheet);
+    f.history.SaveGameSheet(1, sheet);
     f.state.View.GameCount = 1;
     f.state.View.AnNiuDone[BarReady] = false;
     f.state.View.TableStarted = true;
@@ -156,7 +157,7 @@ TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnce) {
             f.form.Sysmsg[i]->clear();
             f.form.Sysmsg[i]->addItem(QString::fromUtf8(i == 0 ? kContinueText : kStartsSoonText));
         }
-        f.view.SaveGameSheet(game, sheet);
+        f.history.SaveGameSheet(game, sheet);
         EXPECT_EQ(f.form.Sysmsg[0]->item(0)->text(), QString::fromUtf8(kContinueText));
         EXPECT_EQ(f.form.Sysmsg[1]->item(0)->text(),
                   QString::fromUtf8(game == 1 ? kHistoryNotSavedText : kStartsSoonText));
@@ -164,7 +165,7 @@ TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnce) {
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QDir().mkdir(folder));
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    for (int game = 4; game <= 5; ++game) f.view.SaveGameSheet(game, sheet);
+    for (int game = 4; game <= 5; ++game) f.history.SaveGameSheet(game, sheet);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(f.form.Sysmsg[1]->item(0)->text(), QString::fromUtf8(kStartsSoonText));  // told once

@@ -5,6 +5,7 @@
 #include "services/image_res_ids.h"
 #include "session/session.h"
 #include "support/link_fakes.h"
+#include "support/wired_table.h"
 #include "table/exit_windows.h"
 #include "table/main_form.h"
 #include "table/process_control.h"
@@ -25,46 +26,9 @@
 namespace qintar {
 namespace {
 
-using testing::FakeGameSocket;
-using testing::ManualClock;
-using testing::RecordingPorts;
-
-// The real session over the real table window; everything else recorded.
-struct SeatedTable {
-    GameState state;
-    MainForm form{state.View};
-    TableWindowView view{form, state};
-    ExitWindows exits{form, form.ResIds()};
-    RecordingPorts rec;
-    FakeGameSocket socket;
-    ManualClock clock;
-    CommandLink link{state.Link, socket};
-    Session session{state, link, loop,
-                    Ports{.Table = view,
-                          .Cards = view,
-                          .Animation = view,
-                          .Sound = rec,
-                          .Lobby = rec,
-                          .Process = rec,
-                          .Video = rec,
-                          .Connection = rec,
-                          .Wait = rec,
-                          .Windows = rec,
-                          .Advert = rec,
-                          .Hand = rec,
-                          .Seats = view,
-                          .Results = rec,
-                          .Exits = exits,
-                          .Chat = rec,
-                          .Timers = rec,
-                          .Relink = rec}};
-    MainLoop loop{state, link, socket, clock, session};
-
-    explicit SeatedTable(QSize screen = {1024, 768}) {
-        form.SizeToScreen(screen);
-        form.SetImageResIds(InitImageResIds(screen.width() < 1024 ? 0.78125 : 1.0));
-        form.InitTableLayout();
-        form.InitPlayLayout();
+// The real session over the program's windows, minimised until the fifth player sits down.
+struct SeatedTable : testing::WiredTable {
+    explicit SeatedTable(QSize screen = {1024, 768}) : WiredTable(testing::WiredSwaps{.Screen = screen}) {
         form.showMinimized();
     }
     void Send(Command c) { session.ProcessCommand(c); }

@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
         shots::StartTable(form, state, screen);
         form.move(0, 0);
         form.show();
-        ResultTableView view(form, state);
-        view.SetHistoryFile(GameHistoryFile(data.path() + QStringLiteral("/qintar/info.qv")));
+        HistoryService history(form, GameHistoryFile(data.path() + QStringLiteral("/qintar/info.qv")));
+        ResultTableView view(form, state, history);
         Seat(state, 0, "阿丽", "w3", 0, "北京", 52000);
         Seat(state, 1, "老包", "m2", 1, "上海", 18000);
         Seat(state, 2, "Carol", "w7", 0, "广州", 75000);
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
             ++state.View.GameCount;
             view.AddHeroGame(std::string(10 - (state.View.GameCount >= 10), ' ') +
                              std::to_string(state.View.GameCount));
-            view.SaveGameSheet(state.View.GameCount, sheet.Lists);
+            history.SaveGameSheet(state.View.GameCount, sheet.Lists);
         }
         view.LoadGameSheet(1);
         view.PopUpScore();

@@ -277,7 +277,8 @@ bool ShootZoom(MainForm& form, GameState& state, const QString& path, bool large
     PeerVideo video(state, library, panes);
     ZoomWindows zooms(form, state, video.Video());
     panes.SetZoomWindows(&zooms);
-    ResultTableView results(form, state);
+    HistoryService history(form);
+    ResultTableView results(form, state, history);
     PaneBar bar(form, state, video, zooms, results, PaneBarHooks{});
     video.SetRelayOverride("127.0.0.1", 0);
     video.StartPeerLink(std::string());

@@ -3,6 +3,7 @@
 // Holds the login ticket and the proxy password: never log or show it.
 #pragma once
 
+#include "core/proxy_kind.h"
 #include "link/startup/command_line.h"
 #include "protocol/command.h"
 
@@ -10,9 +11,6 @@
 #include <string>
 
 namespace qintar {
-
-inline constexpr std::int16_t kProxyDirect = 0;
-inline constexpr std::int16_t kProxySocks5 = 5;
 
 struct LinkSettings {
     std::string ServerHost;

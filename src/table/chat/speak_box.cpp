@@ -1,5 +1,6 @@
 #include "table/chat/speak_box.h"
 
+#include "core/window_geometry.h"
 #include "desktop/window_effects.h"
 #include "table/design_picture.h"
 
@@ -15,8 +16,8 @@ namespace qintar {
 
 namespace {
 
-// Design units of the bubbles are twips: 15 to a pixel.
-constexpr double kTwips = 15.0;
+// Design units of the bubbles are twips.
+constexpr double kTwips = kTwipsPerPixel;
 
 struct SeatPlace {
     double Left, Top;

@@ -1,5 +1,6 @@
 #include "video/widgets/zoom_window.h"
 
+#include "core/window_geometry.h"
 #include "desktop/window_effects.h"
 #include "services/picture_resources.h"
 
@@ -38,7 +39,7 @@ ZoomSizeTwips ZoomSizeOf(ZoomSize size) {
     }
 }
 
-int TwipsToPixels(double twips, double scale) { return static_cast<int>(std::lround(twips * scale / 15.0)); }
+int TwipsToPixels(double twips, double scale) { return static_cast<int>(std::lround(twips * scale / kTwipsPerPixel)); }
 
 QPointF ZoomOpenPlace(int seat, const QRectF& t, double w, double h) {
     const double top = t.top() + (t.height() - h) / 2 + (seat == 0 ? 0.2 : -0.2) * t.height();

@@ -1,0 +1,38 @@
+// The game-history file as the session stores sheets in it and the sheet
+// window reads them back. The first sheet that cannot be stored is told on the
+// table's status lines; each kind of failure once on standard error.
+#pragma once
+
+#include "services/game_history.h"
+#include "session/result_ports.h"
+#include "table/main_form.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qintar {
+
+class HistoryService final : public GameHistory {
+public:
+    explicit HistoryService(MainForm& form, GameHistoryFile file = GameHistoryFile())
+        : form_(form), file_(std::move(file)) {}
+
+    // GameHistory.
+    void SaveGameSheet(int game, const SheetLists& lists) override;
+    void DeleteHistory() override;
+
+    // The lists of game n as far as they read back (GameHistoryFile::Load).
+    std::vector<std::vector<std::string>> Load(int game) const { return file_.Load(game); }
+
+    void SetFile(const GameHistoryFile& file) { file_ = file; }
+    const GameHistoryFile& File() const { return file_; }
+
+private:
+    MainForm& form_;
+    GameHistoryFile file_;
+    bool failureTold_ = false;
+    std::set<std::string> failuresTold_;  // the kinds of failure written to standard error
+};
+
+}  // namespace qintar
