@@ -60,6 +60,7 @@ struct ChatFixture {
     Session& session = wired.session;
     CommandLink& link = wired.link;
     TableChat& chat = wired.chat;
+    testing::FixedClock& clock = wired.clock;
 
     QString PhraseFile() {
         const QString path = dir.filePath(QStringLiteral("chat.ini"));
