@@ -5,13 +5,9 @@
 // main loop's cadence and in order, nothing whole is lost with the link to the
 // same table, nothing of an old table reaches the next one, and a flood of
 // connect orders makes one connection at once and one when it is over.
-#include "app/client.h"
 #include "link/hall_messages.h"
-#include "link/startup/command_line.h"
-#include "platform/endpoints/runtime_folder.h"
-#include "platform/endpoints/window_endpoint.h"
-#include "scripted_server/scripted_server.h"
 #include "support/process_helpers.h"
+#include "support/scripted_client.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -31,14 +27,8 @@ using testing::WaitUntil;
 // The client's periods and the server's waits five times faster.
 constexpr double kFast = 0.2;
 
-const char* const kSeatedAndDealt =
-    "expect 18 timeout=180000\n"
-    "send 18 15=1 11=10 9=3\n"
-    "send 20 6=1 226=1 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=52000 168:text=\"alice\"\n"
-    "send 20 226=2 16:text=\"老包\" 48:text=\"m2\" 64=1 96:u32=18000 168:text=\"bob\"\n"
-    "send 20 226=4 16:text=\"Carol\" 48:text=\"w7\" 96:u32=75000 168:text=\"carol\"\n"
-    "send 20 226=8 16:text=\"大卫\" 48:text=\"m5\" 64=1 96:u32=9000 168:text=\"david\"\n"
-    "send 20 226=16 16:text=\"小易\" 48:text=\"m9\" 64=1 96:u32=61000 168:text=\"eve\"\n"
+const std::string kSeatedAndDealt =
+    std::string(testing::kLoginAccepted) + testing::kFiveSeated +
     "send 1 8=33 260=0x5A 261=0xA5 "
     "16:hex=080D0001020800020407000308090004080E0005020C0006040E0007040A0008010600091011000A0209000B010D000C080A000D08"
     "07000E0408000F02060010020B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B08"
@@ -55,46 +45,12 @@ const char* const kNewDeal =
     "0F001C0010001D040D001E080B001F040C002001090021\n";
 
 // A client started against the server, on the fast time scale.
-class PressureTest : public ::testing::Test {
+class PressureTest : public testing::ScriptedClientTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle,
-                               [this](const WindowMessage& m) { toLobby.push_back(m); }));
-        ASSERT_TRUE(server.Listen());
-        server.SetTimeScale(kFast);
-        server.OnLog([this](const std::string& line) { log.push_back(line); });
-        client.SetProcessEnd([this] { ++ends; });
-        client.SetTimeScale(kFast);
-    }
-    void Play(const std::string& scenario) {
-        std::string error;
-        auto steps = tools::ParseScenario(scenario, error);
-        ASSERT_TRUE(steps) << error;
-        server.Run(*steps);
-        ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(server.Port()) + "$北京$0$$0$$$0$$$"),
-                  StartupOutcome::Started);
-    }
-    bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
-    bool Answered(int type) const {
-        return std::any_of(server.Received().begin(), server.Received().end(),
-                           [type](const Command& c) { return c[kTypeOffset] == type; });
-    }
+    PressureTest() : ScriptedClientTest(kFast) {}
+    bool Answered(int type) const { return Received(type) > 0; }
     // Whole commands waiting in the receive ring and held beyond it.
     std::size_t Waiting() { return (app.Link.RecvWaiting() + app.Link.RecvHeld()) / kCommandSize; }
-
-    // How many times the lobby has had this message.
-    int ToLobby(const WindowMessage& message) {
-        lobby.ReadPending();
-        return static_cast<int>(std::count(toLobby.begin(), toLobby.end(), message));
-    }
-
-    WindowEndpoint lobby;
-    std::vector<WindowMessage> toLobby;
-    tools::ScriptedServer server;
-    std::vector<std::string> log;
-    Client client;
-    ClientTestView app = client.Test();
-    int ends = 0;
 };
 
 // Bytes trickling in behind a whole offer (one every 20 ms, more than one a
@@ -193,16 +149,9 @@ struct BacklogTail {
 class OldBacklogTest : public PressureTest, public ::testing::WithParamInterface<BacklogTail> {};
 
 TEST_P(OldBacklogTest, NothingOfTheOldTableIsHandledAtTheNext) {
-    std::string scenario =
-        "expect 18 timeout=180000\n"
-        "send 18 15=1 11=10 9=3\n"
-        "send 20 6=1 226=1 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=52000 168:text=\"alice\"\n"
-        "send 20 226=2 16:text=\"老包\" 48:text=\"m2\" 64=1 96:u32=18000 168:text=\"bob\"\n"
-        "send 20 226=4 16:text=\"Carol\" 48:text=\"w7\" 96:u32=75000 168:text=\"carol\"\n"
-        "send 20 226=8 16:text=\"大卫\" 48:text=\"m5\" 64=1 96:u32=9000 168:text=\"david\"\n"
-        "send 20 226=16 16:text=\"小易\" 48:text=\"m9\" 64=1 96:u32=61000 168:text=\"eve\"\n"
-        "wait 1000\n"  // the table fills
-        "hold\n";
+    std::string scenario = std::string(testing::kLoginAccepted) + testing::kFiveSeated +
+                           "wait 1000\n"  // the table fills
+                           "hold\n";
     for (int i = 1; i <= 220; ++i) scenario += "send 19 6=4 16:text=\"Carol说道： 第" + std::to_string(i) + "句\"\n";
     scenario += GetParam().commands +
                 "flush\n"

@@ -2,13 +2,9 @@
 // window of the test's own, which records what the client sends it: the
 // lobby's orders to connect again around a leave, and the seating of a full
 // table whose players are replaced one by one.
-#include "app/client.h"
 #include "link/hall_messages.h"
-#include "link/startup/command_line.h"
-#include "platform/endpoints/runtime_folder.h"
-#include "platform/endpoints/window_endpoint.h"
-#include "scripted_server/scripted_server.h"
 #include "support/process_helpers.h"
+#include "support/scripted_client.h"
 
 #include <gtest/gtest.h>
 
@@ -21,42 +17,11 @@ namespace {
 
 using testing::WaitUntil;
 
-const char* const kLoginAccepted =
-    "expect 18 timeout=180000\n"
-    "send 18 15=1 11=10 9=3\n";
+using testing::kFiveSeated;
+using testing::kLoginAccepted;
 
-const char* const kFiveSeated =
-    "send 20 6=1 226=1 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=52000 168:text=\"alice\"\n"
-    "send 20 226=2 16:text=\"老包\" 48:text=\"m2\" 64=1 96:u32=18000 168:text=\"bob\"\n"
-    "send 20 226=4 16:text=\"Carol\" 48:text=\"w7\" 96:u32=75000 168:text=\"carol\"\n"
-    "send 20 226=8 16:text=\"大卫\" 48:text=\"m5\" 64=1 96:u32=9000 168:text=\"david\"\n"
-    "send 20 226=16 16:text=\"小易\" 48:text=\"m9\" 64=1 96:u32=61000 168:text=\"eve\"\n";
-
-class LobbyTableTest : public ::testing::Test {
+class LobbyTableTest : public testing::ScriptedClientTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle,
-                               [this](const WindowMessage& m) { toLobby.push_back(m); }));
-        ASSERT_TRUE(server.Listen());
-        server.OnLog([this](const std::string& line) { log.push_back(line); });
-        client.SetProcessEnd([this] { ++ends; });
-    }
-    void Play(const std::string& scenario) {
-        std::string error;
-        auto steps = tools::ParseScenario(scenario, error);
-        ASSERT_TRUE(steps) << error;
-        server.Run(*steps);
-        ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(server.Port()) + "$北京$0$$0$$$0$$$"),
-                  StartupOutcome::Started);
-    }
-    long Received(int type) const {
-        return std::count_if(server.Received().begin(), server.Received().end(),
-                             [type](const Command& c) { return c[kTypeOffset] == type; });
-    }
-    long Connections() const { return std::count(log.begin(), log.end(), "client connected"); }
-    long ToLobby(std::uint32_t msg, std::uint32_t wParam = 0) const {
-        return std::count(toLobby.begin(), toLobby.end(), WindowMessage{msg, wParam, 0});
-    }
     // The lobby asks whether a game is on and gets its answer: everything the
     // client sent the lobby before has reached it.
     void SeeEverythingSent() {
@@ -66,14 +31,6 @@ protected:
     }
     // The login reply handled: the table is the client's, the lobby told so.
     bool LoggedIn() const { return !app.State.Link.ReconnectPending && !app.State.Link.LoginPending; }
-
-    WindowEndpoint lobby;
-    std::vector<WindowMessage> toLobby;
-    tools::ScriptedServer server;
-    std::vector<std::string> log;
-    Client client;
-    ClientTestView app = client.Test();
-    int ends = 0;
 };
 
 // Seated after the lobby's order to connect again, the player is sent to the

@@ -1,0 +1,80 @@
+// The whole client in process, started against the scripted game server, with
+// a lobby window of the test's own that records what the client sends it.
+#pragma once
+
+#include "app/client.h"
+#include "link/hall_messages.h"
+#include "link/startup/command_line.h"
+#include "platform/endpoints/runtime_folder.h"
+#include "platform/endpoints/window_endpoint.h"
+#include "scripted_server/scripted_server.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qintar::testing {
+
+// The login answered, and five players seated with alice (the client) at seat 0.
+inline const char* const kLoginAccepted =
+    "expect 18 timeout=180000\n"
+    "send 18 15=1 11=10 9=3\n";
+inline const char* const kFiveSeated =
+    "send 20 6=1 226=1 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=52000 168:text=\"alice\"\n"
+    "send 20 226=2 16:text=\"老包\" 48:text=\"m2\" 64=1 96:u32=18000 168:text=\"bob\"\n"
+    "send 20 226=4 16:text=\"Carol\" 48:text=\"w7\" 96:u32=75000 168:text=\"carol\"\n"
+    "send 20 226=8 16:text=\"大卫\" 48:text=\"m5\" 64=1 96:u32=9000 168:text=\"david\"\n"
+    "send 20 226=16 16:text=\"小易\" 48:text=\"m9\" 64=1 96:u32=61000 168:text=\"eve\"\n";
+
+class ScriptedClientTest : public ::testing::Test {
+protected:
+    // timeScale runs the client's periods and the server's waits faster (below 1).
+    explicit ScriptedClientTest(double timeScale = 1.0) : timeScale_(timeScale) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle,
+                               [this](const WindowMessage& m) { toLobby.push_back(m); }));
+        ASSERT_TRUE(server.Listen());
+        server.SetTimeScale(timeScale_);
+        server.OnLog([this](const std::string& line) { log.push_back(line); });
+        client.SetProcessEnd([this] { ++ends; });
+        client.SetTimeScale(timeScale_);
+    }
+    // The server plays the scenario; the client starts against it.
+    void Play(const std::string& scenario) {
+        std::string error;
+        auto steps = tools::ParseScenario(scenario, error);
+        ASSERT_TRUE(steps) << error;
+        server.Run(*steps);
+        ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(server.Port()) + "$北京$0$$0$$$0$$$"),
+                  StartupOutcome::Started);
+    }
+    // How many commands of this type the server has read.
+    long Received(int type) const {
+        return std::count_if(server.Received().begin(), server.Received().end(),
+                             [type](const Command& c) { return c[kTypeOffset] == type; });
+    }
+    long Connections() const { return std::count(log.begin(), log.end(), "client connected"); }
+    bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+    // How many times the lobby has had this message.
+    int ToLobby(const WindowMessage& message) {
+        lobby.ReadPending();
+        return static_cast<int>(std::count(toLobby.begin(), toLobby.end(), message));
+    }
+    int ToLobby(std::uint32_t msg, std::uint32_t wParam = 0) { return ToLobby(WindowMessage{msg, wParam, 0}); }
+
+    WindowEndpoint lobby;
+    std::vector<WindowMessage> toLobby;
+    tools::ScriptedServer server;
+    std::vector<std::string> log;
+    Client client;
+    ClientTestView app = client.Test();
+    int ends = 0;
+
+private:
+    double timeScale_;
+};
+
+}  // namespace qintar::testing
