@@ -185,9 +185,31 @@ above_table() {
   done
 }
 # Waits for a side window and checks it when asked to.
+# Quietly, for polling: some window of that title is shown, and every shown
+# one is viewable and stacked above the table window.
+stands_above_table() {
+  local ids id order pos_table pos
+  ids="$(shown_windows "$1")"
+  [ -n "$ids" ] || return 1
+  order="$(stacking)"
+  pos_table="$(grep -nx "$table" <<<"$order" | cut -d: -f1)"
+  [ -n "$pos_table" ] || return 1
+  for id in $ids; do
+    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" || return 1
+    pos="$(grep -nx "$id" <<<"$order" | cut -d: -f1)"
+    [ -n "$pos" ] && [ "$pos" -gt "$pos_table" ] || return 1
+  done
+}
+# Waits for a side window and checks it when asked to. A window that shows
+# only for a while (a notice, a bubble) is checked while it is up: shown and
+# stacked are read in one poll.
 side_window() {
+  if [ "$check" -eq 1 ]; then
+    wait_quietly 120 stands_above_table "$1" && { say "$1 is shown above the table"; return 0; }
+    is_shown "$1" && above_table "$1" || fail "waited too long for the window $1 above the table"
+    return 0
+  fi
   wait_for "the window $1" 120 is_shown "$1" || return 0
-  [ "$check" -eq 1 ] && above_table "$1"
   return 0
 }
 # The screen's place of a window, as import's crop takes it: WxH+X+Y.
@@ -356,13 +378,13 @@ card_on_screen() {
 wait_for "the table window" 120 find_table
 table_at_corner
 origin
-# The frame's drag strip, where the screen is larger than the table.
-[ "$WIDTH" -gt 1024 ] && short_click_stays "the table window" "$table" 200 6
 wait_log "send type 19" 6
 side_window speakbox
 shot 01-bubbles
 wait_log "send type 19" 8
 wait_for "the bubbles to fade" 120 no_bubble
+# The frame's drag strip, where the screen is larger than the table.
+if [ "$WIDTH" -gt 1024 ]; then short_click_stays "the table window" "$table" 200 6; fi
 
 # --- the side windows of a stay at the table ---------------------------------------------------------------
 lbchat
