@@ -109,8 +109,11 @@ start_wm() {
   wm=$!
   pids+=("$wm")
 }
+# Up, or ended (no use waiting for it then).
+wm_up_or_ended() { wm_running || ! kill -0 "$wm" 2>/dev/null; }
 start_wm
-if ! wait_quietly 60 wm_running; then
+wait_quietly 60 wm_up_or_ended || true
+if ! wm_running; then
   say "the window manager did not come up (load $(cut -d' ' -f1-3 /proc/loadavg))"
   if kill -0 "$wm" 2>/dev/null; then say "openbox ($wm) is still running"; else say "openbox ($wm) has ended"; fi
   say "openbox's log:"
