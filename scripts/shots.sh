@@ -4,7 +4,7 @@
 # under its own Xvfb screen, with the scripted server playing the tour scenario
 # and xdotool moving the mouse as a player would. Writes, per size, into
 # OUTDIR/<size>/: 01-bubbles, 02-chat-history, 03-phrases, 04-player-card,
-# 05-zoom, 06-settings, 07-exit, 08-deal, 09-offer, 10-lead-raised, 11-refused,
+# 04-side-player-card, 05-zoom, 06-settings, 07-exit, 07-exit-after-click, 08-deal, 09-offer, 10-lead-raised, 11-refused,
 # 12-tricks, 13-result-sheet, 14-hands-table, 15-table-closed (.png).
 #
 # Usage: scripts/shots.sh [OUTDIR]    (default build/shots)

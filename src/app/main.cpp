@@ -9,6 +9,7 @@
 // times its real length, from 0.01 to 100: 0.1 runs the countdowns, keep-alives
 // and waits ten times faster.
 #include "app/client.h"
+#include "desktop/design_fonts.h"
 #include "link/startup/command_line.h"
 #include "platform/termination_signals.h"
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     // Qt takes its own options out of the list; every argument's text is blanked all the same.
     const std::vector<char*> given(argv + 1, argv + argc);
     QApplication app(argc, argv);
+    // Every window, the first message box included, in the design's faces.
+    qintar::InstallDesignFonts();
     const std::vector<std::string> args(argv + 1, argv + argc);
     qintar::BlankArguments(given);
     const std::string line = qintar::ReadStartupText(args, std::cin);

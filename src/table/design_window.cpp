@@ -5,7 +5,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 namespace qintar {
 
@@ -34,8 +33,18 @@ void DesignWindow::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void DesignWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && windowHandle() != nullptr) windowHandle()->startSystemMove();
+    drag_.Press(*event);
     QWidget::mousePressEvent(event);
+}
+
+void DesignWindow::mouseMoveEvent(QMouseEvent* event) {
+    drag_.Move(*event);
+    QWidget::mouseMoveEvent(event);
+}
+
+void DesignWindow::mouseReleaseEvent(QMouseEvent* event) {
+    drag_.Release();
+    QWidget::mouseReleaseEvent(event);
 }
 
 }  // namespace qintar

@@ -4,6 +4,8 @@
 // manager keeps in front of the table after every click on the table.
 #pragma once
 
+#include "desktop/window_drag.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -23,9 +25,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QPixmap background_;
+    WindowDrag drag_{*this};
 };
 
 }  // namespace qintar

@@ -91,14 +91,16 @@ void ExitWindows::PlaceExit() {
         exit_->CentreOver(&table_);
         return;
     }
-    // The table's corner plus the surface's place in it, as the window's own
-    // units count them; the dialog's middle on the surface's middle.
+    // The table's corner plus half of what the surface's place and size
+    // leave beside the dialog, as the window's own units count them: the
+    // surface's middle when it fills the window, half a frame strip up and
+    // to the left of it on a framed window.
     const QRect table = table_.isMinimized() ? table_.normalGeometry() : table_.frameGeometry();
     const QPoint inTable =
         surface_->mapTo(&table_, QPoint(0, 0)) + (table_.geometry().topLeft() - table_.frameGeometry().topLeft());
     const QSize area = surface_->size();
-    exit_->move(table.left() + inTable.x() + (area.width() - exit_->width()) / 2,
-                table.top() + inTable.y() + (area.height() - exit_->height()) / 2);
+    exit_->move(table.left() + (inTable.x() + area.width() - exit_->width()) / 2,
+                table.top() + (inTable.y() + area.height() - exit_->height()) / 2);
 }
 
 void ExitWindows::ToggleExitDialog(bool warning, bool topmost) {

@@ -50,38 +50,14 @@ CardRowFour PlayerCardRowFour(const PlayerInfo& player, int view) {
     return {QStringLiteral("信 用 度"), Whole(player.Credit)};
 }
 
-QPoint PlayerCardPlace(int view, const QRect& table, const QRect& surface, int cardWidth, double scaleX) {
-    const double x0 = surface.left() + table.left();
-    const double y0 = surface.top() + table.top();
-    const double h = table.height();
-    const double p = surface.width();
-    double left = x0;
-    double top = y0;
-    switch (view) {
-    case 0: top = scaleX < 1 ? 0.30 * h : y0 + 0.42 * h; break;
-    case 1: top = y0 + 0.48 * h; break;
-    case 2: top = y0 + 0.11 * h; break;
-    case 3:
-        left = x0 + p - cardWidth;
-        top = y0 + 0.11 * h;
-        break;
-    case 4:
-        left = x0 + p - cardWidth;
-        top = y0 + 0.48 * h;
-        break;
-    default: break;
-    }
-    return QPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
-}
-
-int InformationWindow::CardWidth() { return Twips(3300); }
+QSize InformationWindow::CardSize() { return {Twips(3300), Twips(4965)}; }
 
 InformationWindow::InformationWindow(QWidget* table)
     : QWidget(table, SideWindowFlags() | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Information"));
     setWindowTitle(QStringLiteral("Information"));
     ShowWithoutActivating(this);
-    setFixedSize(CardWidth(), Twips(4965));
+    setFixedSize(CardSize());
     SetWindowAlpha(this, kWindowOpacity);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Bgr(0x00808000));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/game_state.h"
+#include "table/player_card_place.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -19,19 +20,14 @@ struct CardRowFour {
 };
 CardRowFour PlayerCardRowFour(const PlayerInfo& player, int view);
 
-// Where the card of view seat v stands, in screen pixels: `table` is the table
-// window's frame, `surface` the table surface within it (its Left and Top
-// relative to the window), `cardWidth` the card's width.
-QPoint PlayerCardPlace(int view, const QRect& table, const QRect& surface, int cardWidth, double scaleX);
-
 class InformationWindow : public QWidget {
     Q_OBJECT
 public:
     // table: the table window, which the card stays in front of. The card
     // has its own size on either screen size.
     explicit InformationWindow(QWidget* table);
-    // The card's width in pixels, loaded or not.
-    static int CardWidth();
+    // The card's size in pixels, loaded or not.
+    static QSize CardSize();
 
     // Fills the nine rows from the player record of view seat v.
     void Fill(const PlayerInfo& player, int view);

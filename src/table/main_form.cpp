@@ -406,12 +406,14 @@ void MainForm::BringToFront(QWidget* control) {
 // Start-up
 
 void MainForm::SizeToScreen(QSize screen) {
+    screen_ = screen;
     geometry_ = WindowGeometryFor(screen.width(), screen.height());
     state_.ScreenScaleX = geometry_.ScreenScaleX;
     state_.ScreenScaleY = geometry_.ScreenScaleY;
     const bool small = geometry_.ScreenScaleX < 1.0;
 
     setFixedSize(geometry_.Width, geometry_.Height);
+    move(0, 0);  // the screen's corner, also where the screen is larger than the table
     pic1->setGeometry(geometry_.Pic1Left, geometry_.Pic1Top, geometry_.Pic1Width, geometry_.Pic1Height);
     pic1->SetBackground(small ? QStringLiteral("table_bg_small") : QStringLiteral("table_bg"));
     if (small) {

@@ -44,6 +44,9 @@ public:
     void SetImageResIds(const ImageResIdTables& tables) { resIds_ = tables; }
     const ImageResIdTables& ResIds() const { return resIds_; }
     const WindowGeometry& Geometry() const { return geometry_; }
+    // The screen the window was sized for, its corner at (0, 0): windows
+    // placed beside the table stay on it.
+    QRect ScreenArea() const { return QRect(QPoint(0, 0), screen_); }
 
     void InitTableLayout();
     void InitPlayLayout();
@@ -152,6 +155,7 @@ private:
     TableViewState& state_;
     ImageResIdTables resIds_;
     WindowGeometry geometry_;
+    QSize screen_;
     QWidget* talk_ = nullptr;
     std::map<ControlKey, QWidget*> controls_;
     std::map<ControlKey, LayoutRect> placed_;

@@ -2,6 +2,7 @@
 
 #include "desktop/window_effects.h"
 #include "table/design_picture.h"
+#include "table/player_card_place.h"
 #include "video/album/photo_album.h"
 
 #include <QEvent>
@@ -107,26 +108,6 @@ void ZoomWindows::TimerZoomTick() {
 
 // ---------------------------------------------------------------------------------------------------------------
 // The card over a pane
-
-QPointF PaneCardPlace(int view, const QRectF& surface, double tableHeight, double cardWidth, double scaleX,
-                      double scaleY) {
-    const double x0 = surface.left(), y0 = surface.top(), h = tableHeight;
-    double left = x0, top = y0;
-    switch (view) {
-    case 0: top = scaleX < 1.0 ? 0.30 * h : y0 + 0.42 * h; break;
-    case 1: top = y0 + 0.48 * h; break;
-    case 2: top = y0 + 0.11 * h; break;
-    case 3:
-        left = x0 + surface.width() - cardWidth;
-        top = y0 + 0.11 * h;
-        break;
-    default:
-        left = x0 + surface.width() - cardWidth;
-        top = y0 + 0.48 * h;
-        break;
-    }
-    return {left, top + 50.0 * scaleY / 15.0};
-}
 
 // ---------------------------------------------------------------------------------------------------------------
 // The bars
@@ -257,10 +238,9 @@ void PaneBar::PaneMouseMove(int k) {
     if (k < 1 || k > 4) return;
     const PlayerInfo& player = state_.Players[k];
     if (card_.CardShown() || player.Nickname.empty()) return;
-    const QRectF surface(form_.pic1->mapToGlobal(QPoint(0, 0)), QSizeF(form_.pic1->size()));
-    const QPointF at = PaneCardPlace(k, surface, form_.frameGeometry().height(), card_.CardWidth(),
-                                     state_.View.ScreenScaleX, state_.View.ScreenScaleY);
-    card_.ShowCard(k, player, QPoint(Round(at.x()), Round(at.y())));
+    const CardAnchor anchor =
+        TableCardAnchor(form_, *form_.pic1, form_.ScreenArea(), state_.View.ScreenScaleX, state_.View.ScreenScaleY);
+    card_.ShowCard(k, player, PlayerCardPlace(k, true, card_.CardSize(), anchor));
 }
 
 QString PaneBar::PhotoFolder() const { return hooks_.PhotoFolder.isEmpty() ? PhotoFolderPath() : hooks_.PhotoFolder; }

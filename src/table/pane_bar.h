@@ -62,16 +62,10 @@ class PaneCard {
 public:
     virtual ~PaneCard() = default;
     virtual bool CardShown() const = 0;
-    virtual int CardWidth() const = 0;
+    virtual QSize CardSize() const = 0;
     // Fills the card from the seat's record and shows it at the screen point.
     virtual void ShowCard(int view, const PlayerInfo& player, QPoint at) = 0;
 };
-
-// Where the card of view seat v stands when the pointer is over its pane: the
-// portrait's place, 50 × ScreenScaleY twips lower. `surface` is the table
-// surface in screen pixels, `tableHeight` the table window's outer height.
-QPointF PaneCardPlace(int view, const QRectF& surface, double tableHeight, double cardWidth, double scaleX,
-                      double scaleY);
 
 // What the bar's buttons reach outside the table.
 struct PaneBarHooks {

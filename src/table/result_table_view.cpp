@@ -273,10 +273,9 @@ void ResultTableView::ShowPlayerCard(int view) {
     const PlayerInfo& player = state_.Players[view];
     if (player.Nickname.empty()) return;
     InformationWindow& card = Information();
-    const QRect table = form_.frameGeometry();
-    const QRect surface(form_.pic1->mapTo(&form_, QPoint(0, 0)) + (form_.geometry().topLeft() - table.topLeft()),
-                        form_.pic1->size());
-    card.move(PlayerCardPlace(view, table, surface, card.width(), state_.View.ScreenScaleX));
+    const CardAnchor anchor =
+        TableCardAnchor(form_, *form_.pic1, form_.ScreenArea(), state_.View.ScreenScaleX, state_.View.ScreenScaleY);
+    card.move(PlayerCardPlace(view, false, card.size(), anchor));
     card.Fill(player, view);
     card.show();
 }
@@ -289,7 +288,7 @@ void ResultTableView::ClosePlayerCard() { information_.reset(); }
 
 bool ResultTableView::CardShown() const { return information_ && information_->isVisible(); }
 
-int ResultTableView::CardWidth() const { return information_ ? information_->width() : InformationWindow::CardWidth(); }
+QSize ResultTableView::CardSize() const { return information_ ? information_->size() : InformationWindow::CardSize(); }
 
 void ResultTableView::ShowCard(int view, const PlayerInfo& player, QPoint at) {
     InformationWindow& card = Information();

@@ -70,7 +70,7 @@ public:
 
     // PaneCard: the same card over a seat's video pane.
     bool CardShown() const override;
-    int CardWidth() const override;
+    QSize CardSize() const override;
     void ShowCard(int view, const PlayerInfo& player, QPoint at) override;
 
     // The seat's name and portrait in `Score` and `Hero`, from its player

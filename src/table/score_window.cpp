@@ -3,7 +3,6 @@
 #include "table/window_style.h"
 
 #include <QMouseEvent>
-#include <QWindow>
 
 namespace qintar {
 
@@ -75,10 +74,10 @@ void ScoreWindow::Clear() {
     for (QLabel* name : ID) SetForeground(name, kNameYellow);
 }
 
-void ScoreWindow::mousePressEvent(QMouseEvent* event) {
-    // Only the left button on the window's own surface drags it.
-    if (event->button() != Qt::LeftButton) return;
-    if (QWindow* window = windowHandle()) window->startSystemMove();
-}
+void ScoreWindow::mousePressEvent(QMouseEvent* event) { drag_.Press(*event); }
+
+void ScoreWindow::mouseMoveEvent(QMouseEvent* event) { drag_.Move(*event); }
+
+void ScoreWindow::mouseReleaseEvent(QMouseEvent*) { drag_.Release(); }
 
 }  // namespace qintar

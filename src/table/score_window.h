@@ -3,6 +3,7 @@
 // on its background picture, dragged by its surface with the left button.
 #pragma once
 
+#include "desktop/window_drag.h"
 #include "table/seat_result_window.h"
 
 #include <QListWidget>
@@ -39,6 +40,11 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    WindowDrag drag_{*this};  // by the window's own surface
 };
 
 }  // namespace qintar

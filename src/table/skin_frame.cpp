@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-#include <QWindow>
 
 #include <cmath>
 
@@ -212,29 +211,18 @@ bool SkinFrame::ButtonEvent(std::array<ImageControl*, 4>& button, QEvent* event,
 bool SkinFrame::StripEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseMove: {
-        const auto* e = static_cast<QMouseEvent*>(event);
-        if (dragging_ && (e->buttons() & Qt::LeftButton)) {
-            window_.move(e->globalPosition().toPoint() - dragOffset_);
-            return true;
-        }
+        if (drag_.Move(*static_cast<QMouseEvent*>(event))) return true;
         LbMove->setCursor(Qt::ArrowCursor);
         BothNormal();
         return true;
     }
     case QEvent::MouseButtonPress: {
-        const auto* e = static_cast<QMouseEvent*>(event);
-        if (e->button() != Qt::LeftButton) return true;
+        if (!drag_.Press(*static_cast<QMouseEvent*>(event))) return true;
         if (OnDragStart) OnDragStart();
         LbMove->setCursor(Qt::SizeAllCursor);
-        QWindow* handle = window_.windowHandle();
-        if (handle == nullptr || !handle->startSystemMove()) {
-            // No window manager to move it: follow the pointer until the button is released.
-            dragging_ = true;
-            dragOffset_ = e->globalPosition().toPoint() - window_.pos();
-        }
         return true;
     }
-    case QEvent::MouseButtonRelease: dragging_ = false; return true;
+    case QEvent::MouseButtonRelease: drag_.Release(); return true;
     default: return false;
     }
 }

@@ -4,6 +4,7 @@
 // minimise and close buttons with their normal, hover and pressed pictures.
 #pragma once
 
+#include "desktop/window_drag.h"
 #include "table/image_control.h"
 #include "table/skin_frame_layout.h"
 
@@ -67,8 +68,7 @@ private:
     SkinFrameLayout layout_;
     bool painted_ = false;
     // Dragging by hand where the system cannot move the window.
-    bool dragging_ = false;
-    QPoint dragOffset_;
+    WindowDrag drag_{window_};
 };
 
 }  // namespace qintar

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Under a window manager every side window of the running client stands in
-# front of the table window, at 1024x768 and at 800x600: the desktop tour in
-# its checking mode, both sizes at once, each on its own Xvfb screen with
+# front of the table window, at 1024x768 and at 800x600 (and, seated, on a
+# larger screen where the table is framed): the desktop tour in its checking
+# mode, the sizes at once, each on its own Xvfb screen with
 # openbox. The tour opens each window as a player would (a click, a hover, a
 # key, a line from the server) and finds it mapped and above the table in the
 # window manager's stacking, and the windows that belong to the table still in
@@ -21,10 +22,14 @@ done
 cd "$source_dir"
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
-sizes=(1024x768 800x600)
+# The two sizes the table fills, and a larger screen where the table has its
+# frame (its drag strip, its place at the corner), seated only.
+sizes=(1024x768 800x600 1280x1024)
 pids=()
 for size in "${sizes[@]}"; do
-  bash scripts/with-xvfb.sh "$size" bash scripts/desktop-tour.sh --check >"$logs/$size" 2>&1 &
+  extra=()
+  [ "$size" = 1280x1024 ] && extra=(--seated-only)
+  bash scripts/with-xvfb.sh "$size" bash scripts/desktop-tour.sh --check "${extra[@]}" >"$logs/$size" 2>&1 &
   pids+=($!)
 done
 status=0

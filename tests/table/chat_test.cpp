@@ -18,11 +18,14 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -591,8 +594,69 @@ TEST(ChatHistory, KeepsItsNewestLinesAndShowsTheLast) {
     EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
 }
 
-// Every row of a long line shows whole at both sizes: the text of each row
-// lies within the list's inside, beside the scroll bar, so none is cut with "…".
+// A paint device that keeps the texts drawn on it, as the style hands them to
+// the painter: an elided row arrives ending in "…".
+class TextRecorder final : public QPaintDevice {
+public:
+    // The pieces of text drawn on each baseline (a row of mixed scripts comes
+    // in pieces), by their place along it.
+    std::map<int, std::map<double, QString>> pieces;
+    // The rows drawn, each its pieces joined.
+    std::vector<QString> Rows() const {
+        std::vector<QString> rows;
+        for (const auto& [y, line] : pieces) {
+            QString row;
+            for (const auto& [x, text] : line) row += text;
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // like: the widget whose size and resolution the device takes.
+    explicit TextRecorder(const QWidget& like) : like_(like), engine_(*this) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return like_.width();
+        case PdmHeight: return like_.height();
+        case PdmDepth: return like_.depth();
+        case PdmDpiX: return like_.logicalDpiX();
+        case PdmDpiY: return like_.logicalDpiY();
+        case PdmPhysicalDpiX: return like_.physicalDpiX();
+        case PdmPhysicalDpiY: return like_.physicalDpiY();
+        case PdmDevicePixelRatio: return qRound(like_.devicePixelRatioF());
+        case PdmDevicePixelRatioScaled: return qRound(like_.devicePixelRatioF() * devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder& owner) : QPaintEngine(AllFeatures), owner_(owner) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            const QPointF onDevice = state->transform().map(at);
+            owner_.pieces[qRound(onDevice.y())][onDevice.x()] += item.text();
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder& owner_;
+    };
+    const QWidget& like_;
+    mutable Engine engine_;
+};
+
+// Every row of a long line shows whole at both sizes: each row's text is drawn
+// as it stands, none cut with "…", beside the scroll bar. Run offscreen and,
+// with the installed fonts, on an X screen (the desktop lane).
 TEST(ChatHistory, EveryWrappedRowShowsWhole) {
     for (QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
         SCOPED_TRACE(screen.width());
@@ -601,29 +665,27 @@ TEST(ChatHistory, EveryWrappedRowShowsWhole) {
         for (int i = 0; i < 90; ++i) chinese += i % 7 == 6 ? "，" : "汉";
         f.Receive(0, 0, 0, 0, "甲说道： " + chinese);
         f.Receive(0, 0, 0, 0, std::string(60, 'W'));
+        f.Receive(0, 0, 0, 0, std::string(45, 'W'));
         f.Receive(0, 0, 0, 0, "乙说道： MW汉字" + std::string(30, 'm') + "汉字汉字汉字");
         for (int i = 0; i < 12; ++i) f.Receive(0, 0, 0, 0, "丙说道： 好");  // the scroll bar shows
         f.chat.ShowChatHistory();
         QApplication::processEvents();
         QListWidget* list = f.chat.TalkWindow().Text1;
         ASSERT_TRUE(list->verticalScrollBar()->isVisible());
-        ASSERT_GE(list->count(), 8);
-        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-        for (int i = 0; i < list->count(); ++i) {
-            const QListWidgetItem* item = list->item(i);
-            QStyleOptionViewItem option;
-            option.initFrom(list);
-            option.rect = list->visualItemRect(item) & list->viewport()->rect().adjusted(0, -10000, 0, 10000);
-            option.features = QStyleOptionViewItem::HasDisplay;
-            option.text = item->text();
-            option.font = item->data(Qt::FontRole).isValid() ? item->font() : list->font();
-            option.fontMetrics = QFontMetrics(option.font);
-            const QRect text = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list);
-            const QFont& font = option.font;
-            EXPECT_LE(QFontMetrics(font).horizontalAdvance(item->text()), text.width() - 2 * margin)
-                << i << " " << item->text().toStdString();
-            EXPECT_LE(text.right(), list->viewport()->width());
+        ASSERT_GE(list->count(), 10);
+        std::vector<QString> rows;
+        for (int i = 0; i < list->count(); ++i) rows.push_back(list->item(i)->text());
+        // Page by page, every row drawn.
+        std::set<QString> drawn;
+        for (int top = 0; top < list->count(); top += 4) {
+            list->scrollToItem(list->item(top), QAbstractItemView::PositionAtTop);
+            QApplication::processEvents();
+            TextRecorder recorder(*list->viewport());
+            list->viewport()->render(&recorder);
+            for (const QString& row : recorder.Rows()) drawn.insert(row);
         }
+        for (const QString& row : rows) EXPECT_TRUE(drawn.count(row)) << row.toStdString();
+        for (const QString& text : drawn) EXPECT_FALSE(text.endsWith(QChar(0x2026))) << text.toStdString();
         // The wrap stays at 44 columns.
         EXPECT_EQ(f.History()[0], WrapChatLine("甲说道： " + chinese, kHistoryColumns)[0]);
     }

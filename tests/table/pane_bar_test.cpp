@@ -56,7 +56,7 @@ public:
     int view = -1;
     QPoint at;
     bool CardShown() const override { return shown; }
-    int CardWidth() const override { return 220; }
+    QSize CardSize() const override { return {220, 331}; }
     void ShowCard(int v, const PlayerInfo&, QPoint p) override {
         shown = true;
         view = v;
@@ -321,9 +321,11 @@ TEST_P(PaneBarTest, TheCardOverAPaneStandsLowerThanThePortraits) {
     state.Players[3].Nickname = "乙";
     bar->PaneMouseMove(3);  // already shown: nothing moves
     EXPECT_EQ(card.view, 2);
-    const QPointF right = PaneCardPlace(4, QRectF(0, 0, 1000, 700), 768, 220, SX(), SY());
-    EXPECT_DOUBLE_EQ(right.x(), 780);
-    EXPECT_DOUBLE_EQ(right.y(), 0.48 * 768 + 50 * SY() / 15);
+    card.shown = false;
+    state.Players[4].Nickname = "丙";
+    bar->PaneMouseMove(4);  // a side seat: the card stays whole on the screen the table fills
+    const QRect screen = form->ScreenArea();
+    EXPECT_TRUE(screen.contains(QRect(card.at, QSize(220, 331)))) << card.at.x() << "," << card.at.y();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -349,17 +349,18 @@ TEST(ResultWindows, KeepTheirOwnSizeOnBothScreens) {
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
         SCOPED_TRACE(screen.width());
         TableFixture f(screen);
-        EXPECT_EQ(f.view.CardWidth(), 220);  // the pane card's place is reckoned with it before it is made
+        EXPECT_EQ(f.view.CardSize(), QSize(220, 331));  // the pane card's place is reckoned with it before it is made
         f.view.ShowScore();
         f.view.ShowHero();
         f.view.ShowPlayerCard(1);
+        const QRect desk(QPoint(0, 0), screen);
+        EXPECT_TRUE(desk.contains(f.view.Information().frameGeometry()));  // the side seat's card, whole on the screen
         EXPECT_EQ(f.view.Score().size(), QSize(679, 479));
         EXPECT_EQ(f.view.Hero().size(), QSize(716, 453));
         EXPECT_EQ(f.view.Information().size(), QSize(220, 331));
         f.view.HidePlayerCard();
         f.view.ShowCard(4, f.state.Players[1], QPoint(560, 200));  // over seat 4's pane
         EXPECT_EQ(f.view.Information().size(), QSize(220, 331));
-        const QRect desk(QPoint(0, 0), screen);
         const std::vector<const QWidget*> windows = {&f.view.Score(), &f.view.Hero(), &f.view.Information()};
         for (std::size_t i = 0; i < windows.size(); ++i) {
             const QWidget& w = *windows[i];
@@ -422,19 +423,40 @@ TEST(ResultWindows, SeatsShownBeforeTheWindowsAreMadeAppearInThem) {
     EXPECT_EQ(hero.ID[3]->text(), QStringLiteral("大卫"));  // a window already made takes a seat at once
 }
 
+// The card beside a portrait and over a pane, on a framed table and on the two
+// screens the table fills; a card that would reach past the screen's edge
+// stands on the screen at its size.
 TEST(ResultWindows, PlayerCardPlaces) {
-    const QRect table(100, 50, 1030, 800);
-    const QRect surface(3, 20, 1024, 768);
+    const QSize card(220, 331);
+    const CardAnchor framed{QRectF(108, 70, 1024, 768), 796, QRect(0, 0, 1280, 1024), 1.0, 1.0};
+    const CardAnchor large{QRectF(0, 0, 1024, 768), 768, QRect(0, 0, 1024, 768), 1.0, 1.0};
+    const CardAnchor small{QRectF(0, 0, 800, 600), 600, QRect(0, 0, 800, 600), 0.78125, 0.78125};
     struct Case {
+        const CardAnchor& anchor;
         int view;
-        double scale;
+        bool overPane;
         QPoint at;
     };
     const std::vector<Case> cases = {
-        {0, 1.0, {103, 70 + 336}}, {0, 0.78125, {103, 240}},          {1, 1.0, {103, 70 + 384}},
-        {2, 1.0, {103, 70 + 88}},  {3, 1.0, {103 + 1024 - 220, 158}}, {4, 1.0, {103 + 1024 - 220, 454}},
+        {framed, 0, false, {108, 70 + 334}},
+        {framed, 1, false, {108, 70 + 382}},
+        {framed, 2, false, {108, 70 + 88}},
+        {framed, 3, false, {108 + 1024 - 220, 158}},
+        {framed, 4, true, {108 + 1024 - 220, 452 + 3}},  // 50 twips lower over a pane
+        {large, 1, false, {0, 369}},
+        {large, 4, true, {804, 372}},
+        {small, 0, false, {0, 180}},  // 0.30 of the window's height from the screen's top
+        {small, 2, true, {0, 66 + 3}},
+        {small, 1, false, {0, 600 - 331}},  // 288 would end at 619: back on the screen
+        {small, 4, false, {580, 600 - 331}},
+        {small, 1, true, {0, 600 - 331}},
+        {small, 4, true, {580, 600 - 331}},
     };
-    for (const Case& c : cases) EXPECT_EQ(PlayerCardPlace(c.view, table, surface, 220, c.scale), c.at) << c.view;
+    for (const Case& c : cases) {
+        const QPoint at = PlayerCardPlace(c.view, c.overPane, card, c.anchor);
+        EXPECT_EQ(at, c.at) << c.view << (c.overPane ? " over its pane" : " by its portrait");
+        EXPECT_TRUE(c.anchor.Screen.contains(QRect(at, card))) << c.view;
+    }
 }
 
 TEST(ResultWindows, RulesPageOnlyOverHttp) {

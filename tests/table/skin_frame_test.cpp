@@ -175,11 +175,19 @@ TEST_F(FramedWindow, TheDragStripMovesTheWindowWithTheLeftButtonOnly) {
     Press(frame.LbMove, Qt::RightButton);
     EXPECT_EQ(drags, 0);
 
+    // A click, the pointer trembling within the drag distance, leaves the
+    // window where it was, also when the pointer moves on afterwards.
+    const QPoint start = form.pos();
     Press(frame.LbMove, Qt::LeftButton, {50, 5});
     EXPECT_EQ(drags, 1);
     EXPECT_EQ(frame.LbMove->cursor().shape(), Qt::SizeAllCursor);
-    // Without a window manager the window follows the pointer itself.
-    const QPoint start = form.pos();
+    Send(frame.LbMove, QEvent::MouseMove, {52, 6}, Qt::NoButton, Qt::LeftButton);
+    Release(frame.LbMove, {52, 6});
+    Move(frame.LbMove, {90, 60});
+    EXPECT_EQ(form.pos(), start);
+
+    // Past the drag distance, without a window manager, the window follows the pointer itself.
+    Press(frame.LbMove, Qt::LeftButton, {50, 5});
     Send(frame.LbMove, QEvent::MouseMove, {80, 45}, Qt::NoButton, Qt::LeftButton);
     Release(frame.LbMove, {80, 45});
     EXPECT_EQ(form.pos(), start + QPoint(30, 40));

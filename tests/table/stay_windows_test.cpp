@@ -94,8 +94,8 @@ TEST(ExitWindowsTest, EachShowingDecidesTheWarningAndTheNoticeTextIsPlain) {
     EXPECT_EQ(dialog->Label1->text(), QStringLiteral("您真的要退出吗？"));
     EXPECT_TRUE(dialog->pbCloseMe->HasPicture());
     EXPECT_EQ(dialog->size(), QSize(300, 160));
-    // Over the middle of the table surface.
-    EXPECT_EQ(dialog->pos(), QPoint(100 + 8 + (1000 - 300) / 2, 100 + 20 + (700 - 160) / 2));
+    // From the table's corner, half of the surface's far edges less the dialog's size.
+    EXPECT_EQ(dialog->pos(), QPoint(100 + (8 + 1000 - 300) / 2, 100 + (20 + 700 - 160) / 2));
 
     // Shown again, the same window decides its warning afresh.
     exits.ToggleExitDialog(false, true);

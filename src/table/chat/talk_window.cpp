@@ -14,8 +14,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qintar {
 
@@ -32,6 +34,17 @@ constexpr const char* kListStyle =
     "QScrollBar::handle:vertical { background: rgb(150, 100, 50); min-height: 18px; border-radius: 4px; margin: 1px; }"
     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
+
+// A row's width as the list lays it out, fractions rounded up: the measure by
+// which a row's text is cut short when it passes the row's room.
+int LaidOutWidth(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setNumColumns(int(text.size()));
+    layout.endLayout();
+    return line.isValid() ? static_cast<int>(std::ceil(line.naturalTextWidth())) : 0;
+}
 }  // namespace
 
 QCursor ChatHandCursor() {
@@ -89,8 +102,7 @@ void Talk::FitRowFont(QFont font) {
     rowTextWidth_ = RowTextWidth();
     const QString fullRow(kHistoryColumns / 2, QChar(0x6C49));
     int px = QFontInfo(font).pixelSize();
-    while (px > kLeastRowPixels && QFontMetrics(font).horizontalAdvance(fullRow) > rowTextWidth_)
-        font.setPixelSize(--px);
+    while (px > kLeastRowPixels && LaidOutWidth(font, fullRow) > rowTextWidth_) font.setPixelSize(--px);
     Text1->setFont(font);
 }
 
@@ -99,12 +111,11 @@ void Talk::FitRowFont(QFont font) {
 void Talk::AddRow(const QString& row) {
     auto* item = new QListWidgetItem(row);
     QFont font = Text1->font();
-    const int advance = QFontMetrics(font).horizontalAdvance(row);
+    const int advance = LaidOutWidth(font, row);
     if (advance > rowTextWidth_) {
         int stretch = std::max(kLeastStretch, 100 * rowTextWidth_ / advance);
         font.setStretch(stretch);
-        while (stretch > kLeastStretch && QFontMetrics(font).horizontalAdvance(row) > rowTextWidth_)
-            font.setStretch(--stretch);
+        while (stretch > kLeastStretch && LaidOutWidth(font, row) > rowTextWidth_) font.setStretch(--stretch);
         item->setFont(font);
     }
     Text1->addItem(item);

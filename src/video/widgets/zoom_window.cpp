@@ -6,7 +6,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include <cmath>
 
@@ -166,16 +165,12 @@ void ZoomWindow::closeEvent(QCloseEvent* event) {
 
 void ZoomWindow::mousePressEvent(QMouseEvent* event) {
     // Only the margins around the display drag; presses on the display or a button do not.
-    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()) != nullptr) return;
-    if (windowHandle() && windowHandle()->startSystemMove()) return;
-    dragging_ = true;  // no system move here: follow the pointer ourselves
-    dragOffset_ = event->globalPosition().toPoint() - pos();
+    if (childAt(event->position().toPoint()) != nullptr) return;
+    drag_.Press(*event);
 }
 
-void ZoomWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_ && (event->buttons() & Qt::LeftButton)) move(event->globalPosition().toPoint() - dragOffset_);
-}
+void ZoomWindow::mouseMoveEvent(QMouseEvent* event) { drag_.Move(*event); }
 
-void ZoomWindow::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+void ZoomWindow::mouseReleaseEvent(QMouseEvent*) { drag_.Release(); }
 
 }  // namespace qintar

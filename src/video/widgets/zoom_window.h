@@ -5,6 +5,7 @@
 // turned into pixels only when applied.
 #pragma once
 
+#include "desktop/window_drag.h"
 #include "video/widgets/video_display.h"
 
 #include <QLabel>
@@ -97,8 +98,7 @@ private:
     int bgResOffset_ = 0;
     int backgroundResId_ = 0;
     QPixmap background_;
-    bool dragging_ = false;
-    QPoint dragOffset_;
+    WindowDrag drag_{*this};  // by the margins around the display
 };
 
 }  // namespace qintar
