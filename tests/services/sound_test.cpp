@@ -151,7 +151,7 @@ protected:
         if (!file.open(QIODevice::ReadOnly)) return {};
         const QByteArray bytes = file.readAll();
         std::vector<std::int16_t> pcm(static_cast<std::size_t>(bytes.size()) / 2);
-        std::memcpy(pcm.data(), bytes.constData(), pcm.size() * 2);
+        if (!pcm.empty()) std::memcpy(pcm.data(), bytes.constData(), pcm.size() * 2);
         return pcm;
     }
 
