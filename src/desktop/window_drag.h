@@ -1,7 +1,7 @@
 // Moving a top-level window by a strip the player drags. The press only marks
 // where a drag would start; once the pointer has moved past the toolkit's drag
 // distance with the left button held, the window manager's move starts (where
-// there is none, the window follows the pointer until the button comes up). A
+// there is none, the window follows the pointer while the button is held). A
 // click, however short, leaves the window where it was and the keyboard free.
 #pragma once
 

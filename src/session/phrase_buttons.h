@@ -1,7 +1,7 @@
 // The pictures of the two phrase buttons beside the chat box as the mouse
 // moves: a button shows its hover picture once the mouse is over it and its
 // normal picture again once the mouse is over the picture around the two.
-// Neither has a picture until the mouse first comes.
+// Neither has a picture before the mouse first moves over them.
 #pragma once
 
 #include <optional>
