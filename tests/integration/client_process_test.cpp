@@ -220,6 +220,11 @@ TEST(ClientProcess, AnswersTheLobbysQueriesAndOrders) {
     EXPECT_EQ(server->Received().size(), 3u);
 }
 
+// The login answered.
+const char* const kLoginAnswered =
+    "expect 18 timeout=180000\n"
+    "send 18 15=1 11=10 9=3\n";
+
 // Five players of the demo: alice (the client, seat 0) and four more.
 const char* const kFiveSeated =
     "send 20 6=1 226=1 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=52000 112:text=\"第三级\" 168:text=\"alice\"\n"
@@ -230,9 +235,7 @@ const char* const kFiveSeated =
 
 TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
     Environment env(kFast);
-    auto server = StartServer(std::string("expect 18 timeout=180000\n"
-                                          "send 18 15=1 11=10 9=3\n") +
-                                  kFiveSeated +
+    auto server = StartServer(std::string(kLoginAnswered) + kFiveSeated +
                                   "expect 24 timeout=180000\n"
                                   "expect 24 timeout=180000\n"
                                   "expect 24 timeout=180000\n"
@@ -318,9 +321,7 @@ TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
 TEST(ClientProcess, LeavingDuringTheDealSendsTheLoginFirstOnTheNewLink) {
     Environment env(kFast);
     auto server =
-        StartServer(std::string("expect 18 timeout=180000\n"
-                                "send 18 15=1 11=10 9=3\n") +
-                        kFiveSeated +
+        StartServer(std::string(kLoginAnswered) + kFiveSeated +
                         "send 1 8=33 260=0x5A 261=0xA5 16:hex=080D0001020800020407000308090004080E0005020C"
                         "0006040E0007040A0008010600091011000A0209000B010D000C080A000D0807000E0408000F0206001002"
                         "0B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B"
@@ -369,13 +370,14 @@ qint64 ChildOf(qint64 parent) {
 // A seated client asked to end by SIGTERM leaves the table as the exit does:
 // the leave command reaches the server, the table window's endpoint is removed
 // and the program ends.
+// Seated at a full table until the client leaves and closes the link.
+const std::string kSeatedUntilTheLeave = std::string(kLoginAnswered) + kFiveSeated +
+                                         "expect 16 timeout=180000\n"
+                                         "await-close timeout=180000\n";
+
 TEST(ClientProcess, ATerminationSignalLeavesTheTableAndRemovesTheEndpoints) {
     Environment env;
-    auto server = StartServer(std::string("expect 18 timeout=180000\n"
-                                          "send 18 15=1 11=10 9=3\n") +
-                              kFiveSeated +
-                              "expect 16 timeout=180000\n"
-                              "await-close timeout=180000\n");
+    auto server = StartServer(kSeatedUntilTheLeave);
     Lobby lobby(env, LineFor(server->Port()));
     int at = lobby.WaitForLine("recv 274 61472 0 minimise");  // seated: the table came up
     ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
@@ -402,11 +404,7 @@ TEST(ClientProcess, ATerminationSignalLeavesTheTableAndRemovesTheEndpoints) {
 TEST(ClientProcess, ATerminationSignalDuringALobbyOrderedLeaveLeavesOnceAndRestoresTheLobby) {
     constexpr double kSlow = 10;
     Environment env(kSlow);
-    auto server = StartServer(std::string("expect 18 timeout=180000\n"
-                                          "send 18 15=1 11=10 9=3\n") +
-                              kFiveSeated +
-                              "expect 16 timeout=180000\n"
-                              "await-close timeout=180000\n");
+    auto server = StartServer(kSeatedUntilTheLeave);
     Lobby lobby(env, LineFor(server->Port()));
     const int at = lobby.WaitForLine("recv 274 61472 0 minimise");  // seated: the table came up
     ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();

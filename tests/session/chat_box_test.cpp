@@ -8,6 +8,7 @@
 #include "session/chat_session.h"
 #include "session/chat_text.h"
 #include "session/phrase_buttons.h"
+#include "support/chat_seats.h"
 #include "support/link_fakes.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,7 @@ using testing::ManualClock;
 using testing::RecordingPorts;
 
 // Own seat: absolute 2 (mask 4). View seats 1..4 are absolute 3, 4, 0, 1.
-constexpr std::uint8_t kMaskOfView[5] = {4, 8, 16, 1, 2};
-const char* const kNames[5] = {"甲", "丙", "乙", "丁", "戊"};
+constexpr const auto& kMaskOfView = testing::kChatMaskOfView;
 const std::string kToYi = "你对乙说 ：";    // the prefix that addresses 乙 (view 2, mask 16)
 const std::string kToBing = "你对丙说 ：";  // the prefix that addresses 丙 (view 1, mask 8)
 
@@ -41,17 +41,7 @@ struct ChatBoxFixture {
     std::string box;
     std::vector<std::string> history;
 
-    ChatBoxFixture() {
-        state.Link.LoggedIn = true;
-        for (int v = 0; v < kViewSeats; ++v) {
-            state.Seats[v].SeatMask = kMaskOfView[v];
-            state.Players[v].Nickname = kNames[v];
-            state.Players[v].VoiceSet = "27";
-            state.Players[v].VoiceCode = std::to_string(10 * (v + 1));
-            state.Players[v].Sex = 1;
-            state.Players[v].VoiceKind = 3;
-        }
-    }
+    ChatBoxFixture() { testing::SeatChatPlayers(state); }
 
     // An answer applied as the window applies it: a new text is a change of the box.
     void Apply(const ChatBoxEdit& edit) {

@@ -8,6 +8,7 @@
 #include "services/ini_file.h"
 #include "services/picture_resources.h"
 #include "session/chat_text.h"
+#include "support/chat_seats.h"
 #include "support/link_fakes.h"
 #include "support/wired_table.h"
 #include "table/chat/table_chat.h"
@@ -35,8 +36,7 @@ namespace {
 using testing::FakeGameSocket;
 
 // Own seat: absolute 2 (mask 4). View seats 1..4 are absolute 3, 4, 0, 1.
-constexpr std::uint8_t kMaskOfView[5] = {4, 8, 16, 1, 2};
-const char* const kNames[5] = {"甲", "丙", "乙", "丁", "戊"};
+constexpr const auto& kMaskOfView = testing::kChatMaskOfView;
 
 class RecordingVoice final : public ChatVoice {
 public:
@@ -82,15 +82,7 @@ struct ChatFixture {
                                     .Socket = &socket}) {
         form.move(0, 0);
         for (QListWidget* line : form.Sysmsg) line->clear();
-        state.Link.LoggedIn = true;
-        for (int v = 0; v < kViewSeats; ++v) {
-            state.Seats[v].SeatMask = kMaskOfView[v];
-            state.Players[v].Nickname = kNames[v];
-            state.Players[v].VoiceSet = "27";
-            state.Players[v].VoiceCode = std::to_string(10 * (v + 1));
-            state.Players[v].Sex = 1;
-            state.Players[v].VoiceKind = 3;
-        }
+        testing::SeatChatPlayers(state);
     }
 
     // A received chat line.
