@@ -34,10 +34,13 @@ namespace {
 
 using testing::WaitUntil;
 
-// The scenario in its parts, cut at the lines "# --- ...".
-std::vector<std::string> Parts(const std::string& text) {
+// The reconnect scenario in its parts, cut at the lines "# --- ..."; none when
+// the file cannot be read.
+std::vector<std::string> ScenarioParts() {
+    QFile file(QStringLiteral(RECONNECT_SCENARIO_PATH));
+    if (!file.open(QIODevice::ReadOnly)) return {};
     std::vector<std::string> parts(1);
-    std::istringstream in(text);
+    std::istringstream in(file.readAll().toStdString());
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("# ---", 0) == 0) {
             parts.emplace_back();
@@ -47,6 +50,14 @@ std::vector<std::string> Parts(const std::string& text) {
     }
     return parts;
 }
+
+// A lobby window of the test's own that records what the client sends it.
+struct RecordingLobby {
+    std::vector<WindowMessage> toLobby;
+    WindowEndpoint lobby;
+    bool open =
+        lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [this](const WindowMessage& m) { toLobby.push_back(m); });
+};
 
 struct TableSnapshot {
     std::vector<std::uint32_t> ownHand;
@@ -68,13 +79,11 @@ TableSnapshot Snapshot(const ClientTestView& app) {
 }
 
 TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn) {
-    std::vector<WindowMessage> toLobby;
-    WindowEndpoint lobby;
-    ASSERT_TRUE(
-        lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [&](const WindowMessage& m) { toLobby.push_back(m); }));
-    QFile file(QStringLiteral(RECONNECT_SCENARIO_PATH));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const std::vector<std::string> parts = Parts(file.readAll().toStdString());
+    RecordingLobby recording;
+    ASSERT_TRUE(recording.open);
+    std::vector<WindowMessage>& toLobby = recording.toLobby;
+    WindowEndpoint& lobby = recording.lobby;
+    const std::vector<std::string> parts = ScenarioParts();
     ASSERT_EQ(parts.size(), 3u);
 
     tools::ScriptedServer server;
@@ -164,16 +173,16 @@ TEST(ReconnectTable, AReconnectDroppedBeforeItsReplyFailsAndTheSeriesGoesOnToIts
     constexpr double kScale = 0.1;
     constexpr int kAttempts = 21;
     constexpr double kSeriesBeatMs = 3000 * kScale;
-    std::vector<WindowMessage> toLobby;
-    WindowEndpoint lobby;
-    ASSERT_TRUE(
-        lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [&](const WindowMessage& m) { toLobby.push_back(m); }));
+    RecordingLobby recording;
+    ASSERT_TRUE(recording.open);
+    std::vector<WindowMessage>& toLobby = recording.toLobby;
+    WindowEndpoint& lobby = recording.lobby;
 
     // The table of the first connection: the login answered, five seated, alice dealt.
-    QFile file(QStringLiteral(RECONNECT_SCENARIO_PATH));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<std::string> parts = ScenarioParts();
+    ASSERT_EQ(parts.size(), 3u);
     std::string error;
-    const auto steps = tools::ParseScenario(Parts(file.readAll().toStdString())[0], error);
+    const auto steps = tools::ParseScenario(parts[0], error);
     ASSERT_TRUE(steps) << error;
     QByteArray table;
     for (const tools::ScriptStep& step : *steps) {
