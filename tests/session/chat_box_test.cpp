@@ -25,8 +25,7 @@ using testing::FakeGameSocket;
 using testing::ManualClock;
 using testing::RecordingPorts;
 
-// Own seat: absolute 2 (mask 4). View seats 1..4 are absolute 3, 4, 0, 1.
-constexpr const auto& kMaskOfView = testing::kChatMaskOfView;
+// The players sit as SeatChatPlayers seats them: own seat absolute 2 (mask 4), view seats 1..4 absolute 3, 4, 0, 1.
 const std::string kToYi = "你对乙说 ：";    // the prefix that addresses 乙 (view 2, mask 16)
 const std::string kToBing = "你对丙说 ：";  // the prefix that addresses 丙 (view 1, mask 8)
 
