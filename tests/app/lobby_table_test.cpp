@@ -110,7 +110,7 @@ TEST_F(LobbyTableTest, AConnectOrderBehindAFloodOfQueriesIsObeyed) {
         const bool settled = app.Lobby.WaitingOrders() == 0 && !gs.Link.LoginPending && !gs.Link.ReconnectPending;
         return server.Finished() || settled;
     }));
-    EXPECT_EQ(Connections(), 2);
+    ASSERT_EQ(Connections(), 2);
     ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
     EXPECT_EQ(ends, 0);
@@ -241,8 +241,11 @@ TEST_P(FreshLoginTest, NothingOfTheOldConnectionIsHandledAfterTheLobbysConnectOr
     auto zoeSeated = [&] {
         return std::any_of(gs.Seats.begin(), gs.Seats.end(), [](const auto& seat) { return seat.Account == "zoe"; });
     };
+    // Until zoe is seated, or something of the old table has been handled: the program ended, the table
+    // left (the main loop stopped), or a command sent to the new server.
     ASSERT_TRUE(WaitUntil([&] {
-        return zoeSeated() || ends > 0 || (Received(CmdLogin) == 2 && !HeardAfterTheLastLogin().empty());
+        return zoeSeated() || ends > 0 || !app.Loop.Running() ||
+               (Received(CmdLogin) == 2 && !HeardAfterTheLastLogin().empty());
     })) << server.Failure();
     EXPECT_TRUE(zoeSeated());
     EXPECT_EQ(ends, 0);
