@@ -187,7 +187,7 @@ private:
     ProxyHosting proxyHost_{process_, windows_, settings_, view_, Winsock1, loop_, link_};
     ProxyClient proxy_{proxySocket_, proxyHost_, state_};
     GameConnection connection_{Winsock1, proxy_};
-    GameConnector connector_{settings_, Winsock1, loop_, proxy_};
+    GameConnector connector_{settings_, Winsock1, loop_, proxy_, link_};
     LobbyHosting lobbyHost_{process_, Winsock1, view_, connector_};
     LobbyLink lobbyLink_{windows_, lobbyHost_, state_, settings_};
     HallPort hall_{lobbyLink_, windows_};

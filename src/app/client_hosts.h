@@ -46,8 +46,9 @@ private:
 // Opening the game connection, for start-up and for the lobby's connect order.
 class GameConnector final : public ConnectionHost {
 public:
-    GameConnector(const LinkSettings& settings, GameSocket& socket, MainLoop& loop, ProxyClient& proxy)
-        : settings_(settings), socket_(socket), loop_(loop), proxy_(proxy) {}
+    GameConnector(const LinkSettings& settings, GameSocket& socket, MainLoop& loop, ProxyClient& proxy,
+                  CommandLink& link)
+        : settings_(settings), socket_(socket), loop_(loop), proxy_(proxy), link_(link) {}
 
     // While start-up runs, a connect gives the main loop start-up's login command.
     void SetStarting(bool on) { starting_ = on; }
@@ -55,12 +56,14 @@ public:
     void ConnectDirect(const std::string& host, std::uint16_t port) override;
     void ConnectViaProxy(const LinkSettings& settings) override;
     void SetMainLoopRunning(bool on) override;
+    void ForgetEarlierConnection() override { link_.ForgetEarlierConnection(); }
 
 private:
     const LinkSettings& settings_;
     GameSocket& socket_;
     MainLoop& loop_;
     ProxyClient& proxy_;
+    CommandLink& link_;
     bool starting_ = false;
 };
 
@@ -83,6 +86,7 @@ public:
     void ConnectDirect(const std::string& host, std::uint16_t port) override { connector_.ConnectDirect(host, port); }
     void ConnectViaProxy(const LinkSettings& settings) override { connector_.ConnectViaProxy(settings); }
     void SetMainLoopRunning(bool on) override { connector_.SetMainLoopRunning(on); }
+    void ForgetEarlierConnection() override { connector_.ForgetEarlierConnection(); }
 
 private:
     ProcessPort& process_;
@@ -162,6 +166,7 @@ public:
     void SetMainLoopRunning(bool on) override { p_.Connector.SetMainLoopRunning(on); }
     void ConnectDirect(const std::string& host, std::uint16_t port) override { p_.Connector.ConnectDirect(host, port); }
     void ConnectViaProxy(const LinkSettings& settings) override { p_.Connector.ConnectViaProxy(settings); }
+    void ForgetEarlierConnection() override { p_.Connector.ForgetEarlierConnection(); }
     void SetWindowCaption(const std::string& caption) override { p_.View.SetCaption(caption); }
     void ShowMinimised() override { p_.View.MinimizeTable(); }
     void InitPlayLayout() override;

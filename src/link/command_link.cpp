@@ -176,4 +176,21 @@ void CommandLink::StartConnection() {
     earlier_ = RecvWaiting() + held_.size();
 }
 
+void CommandLink::ForgetEarlierConnection() {
+    SendRead = SendWrite = 0;
+    state_.HoldSendQueue = false;
+    RecvRead = RecvWrite = 0;
+    held_.clear();
+    earlier_ = 0;
+}
+
+bool CommandLink::Queued(std::uint8_t type) const {
+    // Both indexes move in whole commands, so each queued command starts a multiple of 272 after SendRead.
+    std::size_t at = SendRead;
+    for (std::size_t n = SendWaiting() / kCommandSize; n > 0; --n, at = (at + kCommandSize) % kRingSize) {
+        if (SendRing[(at + kTypeOffset) % kRingSize] == type) return true;
+    }
+    return false;
+}
+
 }  // namespace qintar

@@ -76,6 +76,14 @@ public:
     // Runs on the socket's connected event.
     void StartConnection();
 
+    // A fresh login (not the reconnect series to the same table) starts with
+    // nothing of an earlier connection: every byte received on it, in the ring
+    // and held beyond it, and every command queued for it, held or not, goes.
+    void ForgetEarlierConnection();
+
+    // Whether a command of this type waits in the send queue.
+    bool Queued(std::uint8_t type) const;
+
     // While `LinkOpen` is false the SOCKS5 client takes the bytes.
     void SetProxyReceiver(std::function<void(std::span<const std::uint8_t>)> receiver) {
         proxyReceiver_ = std::move(receiver);

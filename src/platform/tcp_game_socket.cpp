@@ -1,6 +1,8 @@
 #include "platform/tcp_game_socket.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkProxy>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -37,6 +39,7 @@ TcpGameSocket::TcpGameSocket() {
 
 TcpGameSocket::~TcpGameSocket() {
     QObject::disconnect(&socket_, nullptr, nullptr, nullptr);
+    FlushWritten();
     socket_.abort();
 }
 
@@ -51,6 +54,7 @@ int TcpGameSocket::State() const {
 }
 
 void TcpGameSocket::Connect(const std::string& host, std::uint16_t port) {
+    FlushWritten();
     socket_.abort();
     failed_ = false;
     gotThrough_ = false;
@@ -65,7 +69,20 @@ void TcpGameSocket::SendData(std::span<const std::uint8_t> bytes) {
 
 void TcpGameSocket::Close() {
     failed_ = false;
+    FlushWritten();
     socket_.abort();
+}
+
+void TcpGameSocket::FlushWritten() {
+    if (socket_.state() != QAbstractSocket::ConnectedState || socket_.bytesToWrite() == 0) return;
+    socket_.flush();
+    // A peer that has stopped reading gets a moment at most. Nothing it sends
+    // or does meanwhile is reported: the connection is being closed.
+    const QSignalBlocker quiet(socket_);
+    const QDeadlineTimer deadline(kFlushMilliseconds);
+    while (socket_.bytesToWrite() > 0 && socket_.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        if (!socket_.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) break;
+    }
 }
 
 void TcpGameSocket::DeliverRest() {

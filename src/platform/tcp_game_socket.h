@@ -16,6 +16,9 @@ public:
     ~TcpGameSocket() override;
 
     int State() const override;
+    // Closing, or connecting anew, first hands what has been written to the
+    // system (at most kFlushMilliseconds when the peer has stopped reading), so
+    // a command written just before, a leave above all, reaches the server.
     void Connect(const std::string& host, std::uint16_t port) override;
     void SendData(std::span<const std::uint8_t> bytes) override;
     void Close() override;
@@ -23,9 +26,11 @@ public:
 
     // Most bytes read from the system ahead of the receiver.
     static constexpr qint64 kReadAheadBytes = 32 * 1024;
+    static constexpr int kFlushMilliseconds = 500;
 
 private:
     void ReadAll();
+    void FlushWritten();
     // The connection is over: what it still holds goes to the receiver whatever its room.
     void DeliverRest();
 

@@ -110,7 +110,8 @@ public:
     void ReconnectTimerTick();
     void ReconnectCountTick();
     // One reconnect attempt: the login command becomes the reconnect command
-    // with the echo tag, and the link opens again.
+    // with the echo tag, and the link opens again. An attempt not answered
+    // within the connect's time limit has failed like one that cannot connect.
     void Reconnect();
 
     // The player confirmed leaving in `frmExit`.
@@ -170,7 +171,8 @@ private:
     std::function<std::tm()> localTime_;
     std::function<double()> random_;
     bool ending_ = false;
-    bool leaving_ = false;  // the leave command is out and its wait runs
+    bool leaving_ = false;       // the leave command is out and its wait runs
+    double attemptStarted_ = 0;  // on the loop's clock: the reconnect series' latest attempt, or its start
 };
 
 }  // namespace qintar

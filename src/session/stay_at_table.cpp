@@ -38,14 +38,18 @@ double Session::Random() {
 // --- keep-alive and reconnect -------------------------------------------------------------------------------------
 
 void Session::KeepAliveTick() {
-    Command keepAlive = BuildKeepAlive(state_.Seats[0].SeatMask);
-    link_.SendCommand(keepAlive);
+    // While the queue is held for a lost link, one keep-alive waiting is enough.
+    if (!link_.Queued(CmdKeepAlive)) {
+        Command keepAlive = BuildKeepAlive(state_.Seats[0].SeatMask);
+        link_.SendCommand(keepAlive);
+    }
     ports_.Hand.HideRefusedPlay();
 }
 
 void Session::ReconnectWindowLoaded() {
     state_.Link.RetryCount = 0;
     state_.Link.ReconnectCountdown = 0;
+    attemptStarted_ = clock_.NowSeconds();
     ports_.Timers.SetReconnectTimers(true, false);
 }
 
@@ -60,9 +64,11 @@ void Session::ReconnectCountTick() {
     // Through a proxy the socket connects to the proxy first: the link counts
     // as back only once the proxy has handed it over.
     const bool linkBack = state_.Link.LinkOpen && ports_.Connection.Connected();
+    // An attempt has the connect's time limit to be answered, whatever else the server sends meanwhile.
+    const bool answerDue = clock_.NowSeconds() - attemptStarted_ < MainLoop::kConnectTimeLimit;
     if (linkBack && (state_.Link.LoggedIn || !state_.Hand.GameInProgress)) {
         EndReconnectSeries();
-    } else if (linkBack) {
+    } else if (linkBack && answerDue) {
         // The server's answer to the reconnect command is still awaited: the
         // series waits for it, and a link lost again before it comes counts
         // as a failed attempt, the next one made at this pace.
@@ -79,6 +85,7 @@ void Session::ReconnectCountTick() {
 }
 
 void Session::Reconnect() {
+    attemptStarted_ = clock_.NowSeconds();
     ports_.Seats.ClearStatusLine(0);
     ports_.Seats.ClearStatusLine(1);
     ports_.Table.SetStatusLine(0, kReconnectingText);

@@ -1,12 +1,23 @@
 // The whole client in process between the scripted game server and a lobby
 // window of the test's own, which records what the client sends it: the
-// lobby's orders to connect again around a leave, and the seating of a full
-// table whose players are replaced one by one.
+// lobby's orders to connect again around a leave, a fresh login after a link
+// lost with commands still unread, orders among a flood of queries, a request
+// to end at the moment of a leave, connect orders against a server that drops
+// each login, and the seating of a full table whose players are replaced one
+// by one.
 #include "link/hall_messages.h"
+#include "platform/termination_signals.h"
 #include "support/process_helpers.h"
 #include "support/scripted_client.h"
 
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <algorithm>
 #include <string>
@@ -31,6 +42,16 @@ protected:
     }
     // The login reply handled: the table is the client's, the lobby told so.
     bool LoggedIn() const { return !app.State.Link.ReconnectPending && !app.State.Link.LoginPending; }
+    // The commands the server read on its latest connection after the login, keep-alives aside.
+    std::vector<int> HeardAfterTheLastLogin() const {
+        const std::vector<Command>& heard = server.Received();
+        const auto login =
+            std::find_if(heard.rbegin(), heard.rend(), [](const Command& c) { return c[kTypeOffset] == CmdLogin; });
+        std::vector<int> types;
+        for (auto it = login.base(); it != heard.end(); ++it)
+            if ((*it)[kTypeOffset] != CmdKeepAlive) types.push_back((*it)[kTypeOffset]);
+        return types;
+    }
 };
 
 // Seated after the lobby's order to connect again, the player is sent to the
@@ -53,6 +74,93 @@ TEST_F(LobbyTableTest, AConnectOrderAfterALeaveReachesTheNextTable) {
     EXPECT_TRUE(WaitUntil([&] { return LoggedIn(); }));
     EXPECT_EQ(Connections(), 3);
     EXPECT_EQ(Received(CmdLogin), 3);
+    EXPECT_EQ(ends, 0);
+}
+
+// Seated after a second order to connect, the lobby orders it again and then
+// the leave: the leave goes out on the connection that stands logged in, and
+// the order kept before it, which asked for that connection, is dropped.
+TEST_F(LobbyTableTest, AConnectOrderKeptBeforeALeaveGivesWayToTheLeaveOnTheLoggedInLink) {
+    Play(std::string(kLoginAccepted) + "accept\n" + kLoginAccepted + "expect 16 timeout=180000\n");
+    ASSERT_TRUE(WaitUntil([&] { return Received(CmdLogin) == 1 && LoggedIn(); })) << server.Failure();
+    app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Received(CmdLogin) == 2 && LoggedIn(); })) << server.Failure();
+    app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);  // within the quiet period: kept
+    app.Lobby.TableWndProc(kHallMsgTableFree, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(Received(CmdLeave), 1);
+    EXPECT_EQ(Connections(), 2);
+    EXPECT_EQ(ends, 0);
+}
+
+// The lobby orders the leave, then, within the leave's wait, asks twenty
+// times whether a game is on and orders a connect: the queries beyond the
+// bound of waiting messages are dropped, the connect order is not.
+TEST_F(LobbyTableTest, AConnectOrderBehindAFloodOfQueriesIsObeyed) {
+    Play(std::string(kLoginAccepted) + "expect 16 timeout=180000\naccept\nexpect 18 timeout=180000\n");
+    ASSERT_TRUE(WaitUntil([&] { return Received(CmdLogin) == 1 && LoggedIn(); })) << server.Failure();
+    QTimer::singleShot(0, [&] {  // runs in the leave's wait
+        for (int i = 0; i < 20; ++i) app.Lobby.TableWndProc(kHallMsgGameInProgress, 0, 0);
+        app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
+    });
+    app.Lobby.TableWndProc(kHallMsgTableFree, 0, 0);
+    const GameState& gs = app.State;
+    ASSERT_TRUE(WaitUntil([&] {
+        const bool settled = app.Lobby.WaitingOrders() == 0 && !gs.Link.LoginPending && !gs.Link.ReconnectPending;
+        return server.Finished() || settled;
+    }));
+    ASSERT_EQ(Connections(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(ends, 0);
+}
+
+// A request to end (SIGTERM) comes at the moment of the lobby's leave order:
+// the leave command written reaches the server, once, before the link closes.
+TEST_F(LobbyTableTest, ARequestToEndAtTheMomentOfALeaveOrderLetsTheLeaveOut) {
+    Play(std::string(kLoginAccepted) + kFiveSeated + "expect 16 timeout=180000\nawait-close timeout=180000\n");
+    ASSERT_TRUE(WaitUntil([&] { return app.State.View.PlayersPresent == 5; })) << server.Failure();
+    const TerminationSignals requests([&](int) { client.EndOnRequest(); });
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    app.Lobby.TableWndProc(kHallMsgTableFree, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(Received(CmdLeave), 1);
+    EXPECT_EQ(ends, 1);
+}
+
+// The lobby floods its order to connect again for 3 s while the server drops
+// every login at once: the table's end closes each quiet period, yet the
+// connections made for the orders stay at least a second apart.
+TEST_F(LobbyTableTest, AFloodOfConnectOrdersAgainstDroppedLoginsMakesConnectionsASecondApart) {
+    QTcpServer game;
+    ASSERT_TRUE(game.listen(QHostAddress::LocalHost, 0));
+    int connections = 0;
+    QObject::connect(&game, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* peer = game.nextPendingConnection()) {
+            ++connections;
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer] {
+                if (peer->bytesAvailable() >= static_cast<qint64>(kCommandSize)) peer->abort();  // the login dropped
+            });
+        }
+    });
+    ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(game.serverPort()) + "$北京$0$$0$$$0$$$"),
+              StartupOutcome::Started);
+    const WindowMessage restore{kWmSysCommand, kScRestore, 0};
+    const int restoredAtStart = ToLobby(restore);
+    ASSERT_TRUE(WaitUntil([&] { return ToLobby(restore) > restoredAtStart; }));  // the first login dropped
+    constexpr int kFloodMs = 3000;
+    QElapsedTimer flood;
+    flood.start();
+    while (flood.elapsed() < kFloodMs) {
+        app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    WaitUntil([] { return false; }, 1500);  // the order kept at the end has been obeyed by now
+    // Start-up's connection, one at each second of the flood and its start, and the kept order's.
+    EXPECT_LE(connections, 1 + kFloodMs / 1000 + 2);
+    EXPECT_GE(connections, 2);
     EXPECT_EQ(ends, 0);
 }
 
@@ -88,6 +196,82 @@ TEST_F(LobbyTableTest, ReplacementJoinsAtAFullTableLeaveTheLobbyAlone) {
     EXPECT_EQ(app.State.View.PlayersPresent, 5);
     EXPECT_EQ(ends, 0);
 }
+
+// A link lost with commands of the old table still unread, then at once the
+// lobby's order to connect (no table reset between): the fresh login starts
+// with nothing of the old connection. Nothing of the backlog is handled at the
+// new table (no deal, no notice, no leave, no end of the program); the new
+// table's own first command is handled right after its login reply.
+struct Backlog {
+    const char* name;
+    std::string table;    // the first table, up to the moment the backlog follows
+    std::string backlog;  // sent in one write, then the server closes
+    // Whether the client has taken what the first table sent and noticed the loss.
+    bool (*lost)(const ClientTestView& app);
+};
+
+class FreshLoginTest : public LobbyTableTest, public ::testing::WithParamInterface<Backlog> {};
+
+// A deal with its echo tag; the client reports it shown.
+const char* const kDeal =
+    "send 1 8=33 260=0x5A 261=0xA5 "
+    "16:hex=080D0001020800020407000308090004080E0005020C0006040E0007040A0008010600091011000A0209000B010D000C080A000D08"
+    "07000E0408000F02060010020B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B08"
+    "0F001C0010001D040D001E080B001F040C002001090021\n";
+
+std::string ChatLines(int n) {
+    std::string lines;
+    for (int i = 1; i <= n; ++i) lines += "send 19 6=4 16:text=\"Carol说道： 旧桌第" + std::to_string(i) + "句\"\n";
+    return lines;
+}
+
+TEST_P(FreshLoginTest, NothingOfTheOldConnectionIsHandledAfterTheLobbysConnectOrder) {
+    Play(GetParam().table + "hold\n" + GetParam().backlog +
+         "flush\n"
+         "close\n"
+         "accept\n"
+         "expect 18 timeout=180000\n"
+         "send 18 15=1 11=10 9=3\n"
+         // The new table's first command: zoe sits down.
+         "send 20 226=2 16:text=\"小周\" 48:text=\"w4\" 96:u32=8000 168:text=\"zoe\"\n");
+    ASSERT_TRUE(WaitUntil([&] { return GetParam().lost(app) || server.Finished(); })) << server.Failure();
+    const int dealsAtTheLoss = ToLobby(kHallMsgDealBegun);
+    app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
+    const GameState& gs = app.State;
+    auto zoeSeated = [&] {
+        return std::any_of(gs.Seats.begin(), gs.Seats.end(), [](const auto& seat) { return seat.Account == "zoe"; });
+    };
+    // Until zoe is seated, or something of the old table has been handled: the program ended, the table
+    // left (the main loop stopped), or a command sent to the new server.
+    ASSERT_TRUE(WaitUntil([&] {
+        return zoeSeated() || ends > 0 || !app.Loop.Running() ||
+               (Received(CmdLogin) == 2 && !HeardAfterTheLastLogin().empty());
+    })) << server.Failure();
+    EXPECT_TRUE(zoeSeated());
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(ToLobby(kHallMsgDealBegun), dealsAtTheLoss);
+    EXPECT_EQ(HeardAfterTheLastLogin(), std::vector<int>{});
+    EXPECT_EQ(app.Link.RecvWaiting() + app.Link.RecvHeld(), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LobbyTable, FreshLoginTest,
+    ::testing::Values(
+        // In a game: the loss starts the reconnect series; the chat lines and a new deal wait.
+        Backlog{"InAGame", std::string(kLoginAccepted) + kFiveSeated + kDeal + "expect 1 timeout=180000\n",
+                ChatLines(100) + kDeal,
+                [](const ClientTestView& app) { return app.State.Hand.GameInProgress && !app.State.Link.LoggedIn; }},
+        // At a full table: the server closes it; behind its notice, another notice and alice's own leave wait.
+        Backlog{"BehindATableClosedNotice", std::string(kLoginAccepted) + kFiveSeated + "wait 1000\n",
+                "send 22 16:text=\"本桌已关闭\"\n"
+                "send 22 16:text=\"本桌已关闭（旧桌）\"\n"
+                "send 21 16:text=\"alice\"\n",
+                [](const ClientTestView& app) {
+                    return app.Exits.frmOtherExit() != nullptr && app.Exits.frmOtherExit()->isVisible();
+                }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qintar

@@ -51,6 +51,7 @@ TEST_F(LobbyStandinTest, LogsEveryMessageItReceives) {
         void ConnectDirect(const std::string&, std::uint16_t) override {}
         void ConnectViaProxy(const LinkSettings&) override {}
         void SetMainLoopRunning(bool) override {}
+        void ForgetEarlierConnection() override {}
         void ResetStartButton() override {}
         std::uint32_t DefaultWindowProc(std::uint32_t, std::uint32_t, std::uint32_t) override { return 0; }
     } host;

@@ -55,6 +55,8 @@ public:
     }
     void ConnectViaProxy(const LinkSettings& s) override { calls.push_back("ConnectViaProxy " + s.ProxyHost); }
     void SetMainLoopRunning(bool on) override { calls.push_back(on ? "Loop on" : "Loop off"); }
+    int forgets = 0;  // connects made as fresh logins
+    void ForgetEarlierConnection() override { ++forgets; }
     void ResetStartButton() override { calls.push_back("StartButton"); }
     std::uint32_t DefaultWindowProc(std::uint32_t msg, std::uint32_t, std::uint32_t) override {
         calls.push_back("Default " + std::to_string(msg));
@@ -154,6 +156,7 @@ TEST_F(LobbyLinkTest, ConnectOrderDirect) {
     state.View.AnNiuDone[BarReady] = true;
     EXPECT_EQ(link.TableWndProc(22, 0, 0), 0u);
     EXPECT_THAT(host.calls, ElementsAre("Connect 10.0.0.7:5000", "Loop on", "StartButton"));
+    EXPECT_EQ(host.forgets, 1);
     EXPECT_TRUE(state.Link.LinkOpen);
     EXPECT_TRUE(state.Link.LoginPending);
     EXPECT_EQ(state.Link.TaskTicks[TickLogin], 0);
@@ -226,11 +229,12 @@ TEST_F(LobbyOrdersTest, AFloodOfOrdersNeverNestsOrLeavesTwice) {
         --depth;
     };
     link.TableWndProc(kHallMsgTableFree, 0, 0);
-    EXPECT_EQ(link.WaitingOrders(), LobbyLink::kMaxWaitingOrders);
+    // A leave order repeating the one that waits is not queued again.
+    EXPECT_EQ(link.WaitingOrders(), 1u);
     RunEventLoop();
     EXPECT_EQ(deepest, 1);
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "Leave"), 1);
-    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "Reset"), 1 + int(LobbyLink::kMaxWaitingOrders));
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "Reset"), 2);
     EXPECT_EQ(link.WaitingOrders(), 0u);
 }
 

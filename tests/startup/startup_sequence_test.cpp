@@ -68,6 +68,8 @@ public:
         proxySettings = s;
         Call("ConnectViaProxy");
     }
+    void ForgetEarlierConnection() override { ++forgets; }
+    int forgets = 0;
     void SetWindowCaption(const std::string& caption) override { Call("Caption " + caption); }
     void ShowMinimised() override { Call("ShowMinimised"); }
     void InitPlayLayout() override { Call("InitPlayLayout"); }

@@ -66,7 +66,9 @@ public:
     // The table window's handling of one message. Messages never nest: one that
     // arrives while another is being handled (a leave's wait lets events run) or
     // while orders are held waits, and the waiting ones run afterwards in order,
-    // each from the event loop. At most kMaxWaitingOrders wait; more are dropped.
+    // each from the event loop. A query that finds kMaxWaitingOrders waiting is
+    // dropped; an order (connect, leave) never is, but one that repeats the
+    // order waiting last is not queued twice: it would only do the same again.
     std::uint32_t TableWndProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam);
 
     // Orders wait while held (calls nest: each hold needs its release).
@@ -82,8 +84,11 @@ public:
     // most kConnectBusySeconds), a further order is not obeyed at once but kept,
     // the latest one only, and obeyed when the period ends. A leave order or the
     // table's end closes the period at once. A flood makes one connection a period.
+    // Whatever ends the period, connections made for orders are at least
+    // kConnectGapSeconds apart: a server that drops each login cannot make them race.
     static constexpr double kConnectQuietSeconds = 5.0;
     static constexpr double kConnectBusySeconds = 30.0;
+    static constexpr double kConnectGapSeconds = 1.0;
     // The clock of those periods, in seconds; tests set their own.
     void SetClock(std::function<double()> now) { now_ = std::move(now); }
     // How the end of a quiet period is looked for again: `check` runs a moment
@@ -98,11 +103,18 @@ private:
         std::uint32_t Msg, WParam, LParam;
     };
     std::uint32_t Handle(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam);
+    static bool IsOrder(std::uint32_t msg);
+    // Queues a message that must wait.
+    void Wait(const Waiting& message);
     void ScheduleWaiting();
     void LeaveForLobby();
     void ConnectAgain();
+    void Connect();
     double Now() const;
+    // An order now would be kept: the quiet period is open, or the last
+    // connection made for an order is too recent.
     bool InQuietPeriod() const;
+    bool TooSoonAfterConnect() const;
     void EndQuietPeriod();
     bool ConnectionStands();
     void CheckQuietPeriod();
@@ -119,6 +131,7 @@ private:
     std::function<double()> now_;
     std::function<void(std::function<void()>)> checkLater_;
     double lastConnectOrder_ = 0;
+    bool connectMade_ = false;     // an order has made a connection (at lastConnectOrder_)
     bool connectOrdered_ = false;  // a quiet period is open
     bool connectKept_ = false;     // an order waits for its end
     bool checking_ = false;

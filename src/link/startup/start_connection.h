@@ -19,9 +19,14 @@ public:
     // Starts the SOCKS5 connection with the settings; never waits.
     virtual void ConnectViaProxy(const LinkSettings& settings) = 0;
     virtual void SetMainLoopRunning(bool on) = 0;
+    // The connect just started is a fresh login: nothing received on an earlier
+    // connection is handled after it, and nothing queued for one is sent on it.
+    virtual void ForgetEarlierConnection() = 0;
 };
 
-// A proxy type other than direct or SOCKS5 starts nothing.
+// A fresh login, never the reconnect series: what an earlier connection left
+// is dropped once the connect has started. A proxy type other than direct or
+// SOCKS5 starts nothing.
 void StartConnection(const LinkSettings& settings, GameState& state, ConnectionHost& host);
 
 }  // namespace qintar

@@ -1,0 +1,118 @@
+// The reply to a reconnect, on the whole client in process against the
+// scripted game server and a lobby window: a server that takes every reconnect
+// and never answers it (only chats now and then) makes each attempt fail after
+// the connect's time limit, and the series goes on to its notice; and the
+// keep-alives held while the reply is awaited go out as one once it comes.
+#include "link/hall_messages.h"
+#include "link/main_loop.h"
+#include "support/process_helpers.h"
+#include "support/scripted_client.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qintar {
+namespace {
+
+using testing::WaitUntil;
+
+// alice seated at a full table and dealt; the deal shown.
+const std::string kDealt =
+    std::string(testing::kLoginAccepted) + testing::kFiveSeated +
+    "send 1 8=33 260=0x5A 261=0xA5 "
+    "16:hex=080D0001020800020407000308090004080E0005020C0006040E0007040A0008010600091011000A0209000B010D000C080A000D08"
+    "07000E0408000F02060010020B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B08"
+    "0F001C0010001D040D001E080B001F040C002001090021\n"
+    "expect 1 timeout=180000\n";
+
+// The client's periods 25 times faster: a reconnect series of 21 attempts at the time limit each takes 15 s.
+constexpr double kVeryFast = 0.04;
+
+class NeverAnsweredTest : public testing::ScriptedClientTest {
+protected:
+    NeverAnsweredTest() : ScriptedClientTest(kVeryFast) {}
+};
+
+TEST_F(NeverAnsweredTest, EachAttemptFailsAtTheTimeLimitAndTheSeriesGoesOnToItsNotice) {
+    constexpr int kAttempts = 21;
+    std::string scenario = kDealt + "close\n";  // the link drops mid-hand
+    for (int i = 0; i < kAttempts; ++i) {
+        // Each reconnect taken and never answered; a chat line comes ten seconds into it.
+        scenario +=
+            "accept\n"
+            "expect 28 timeout=180000\n"
+            "wait 10000\n"
+            "send 19 6=4 16:text=\"Carol说道： 还在吗\"\n";
+    }
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> reconnects;  // when each reconnect command came
+    server.OnLog([&](const std::string& line) {
+        log.push_back(line);
+        if (line.rfind("recv type 28 ", 0) == 0) reconnects.push_back(clock.elapsed());
+    });
+    Play(scenario);
+    const WindowMessage restore{kWmSysCommand, kScRestore, 0};
+    const int restoredAtStart = ToLobby(restore);
+    auto noticeShown = [&] { return app.Exits.frmOtherExit() != nullptr && app.Exits.frmOtherExit()->isVisible(); };
+    ASSERT_TRUE(WaitUntil([&] { return noticeShown() || ToLobby(restore) > restoredAtStart; }))
+        << reconnects.size() << " reconnect commands";
+    ASSERT_TRUE(noticeShown()) << reconnects.size() << " reconnect commands";
+    EXPECT_EQ(app.Exits.frmOtherExit()->Label1->text(), QStringLiteral("网络已断开,请退出大厅重新登陆游戏"));
+
+    // One connection an attempt, each carrying its reconnect command, each after the last one's time limit.
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(Connections(), 1 + kAttempts);
+    ASSERT_EQ(reconnects.size(), std::size_t{kAttempts});
+    constexpr double kLimitMs = MainLoop::kConnectTimeLimit * 1000 * kVeryFast;
+    for (std::size_t i = 1; i < reconnects.size(); ++i)
+        EXPECT_GE(reconnects[i] - reconnects[i - 1], 0.9 * kLimitMs) << "attempt " << i + 1;
+    EXPECT_EQ(ToLobby(restore), restoredAtStart + 1);
+    EXPECT_EQ(ends, 0);
+}
+
+class ReplyAwaitedTest : public testing::ScriptedClientTest {
+protected:
+    ReplyAwaitedTest() : ScriptedClientTest(0.2) {}
+};
+
+// Two attempts are dropped before their reply, the third is answered twelve
+// seconds after its command, and a deal follows: of the keep-alives made while
+// the link was down and the reply awaited (one every 5 s), one goes out.
+TEST_F(ReplyAwaitedTest, TheKeepAlivesHeldMeanwhileGoOutAsOne) {
+    Play(kDealt +
+         "close\n"
+         "accept\nexpect 28 timeout=180000\nclose\n"
+         "accept\nexpect 28 timeout=180000\nclose\n"
+         "accept\nexpect 28 timeout=180000\n"
+         "wait 12000\n"
+         "send 29 15=1\n"
+         "send 1 8=33 "
+         "16:hex=080D0001020800020407000308090004080E0005020C0006040E0007040A0008010600091011000A0209000B010D000C080A0"
+         "00D0807000E0408000F02060010020B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A"
+         "0107001B080F001C0010001D040D001E080B001F040C002001090021\n"
+         "expect 1 timeout=180000\n");
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
+    ASSERT_TRUE(server.Succeeded()) << server.Failure();
+    // What the server read on the answered connection, up to the new deal's report.
+    const std::vector<Command>& heard = server.Received();
+    const auto reconnect =
+        std::find_if(heard.rbegin(), heard.rend(), [](const Command& c) { return c[kTypeOffset] == CmdReconnect; });
+    ASSERT_NE(reconnect, heard.rend());
+    const auto dealShown =
+        std::find_if(reconnect.base(), heard.end(), [](const Command& c) { return c[kTypeOffset] == CmdDealShown; });
+    const auto keepAlives =
+        std::count_if(reconnect.base(), dealShown, [](const Command& c) { return c[kTypeOffset] == CmdKeepAlive; });
+    // The held one; at most one more if the timer's beat fell between the reply and the deal.
+    EXPECT_GE(keepAlives, 1);
+    EXPECT_LE(keepAlives, 2);
+    EXPECT_EQ(ends, 0);
+}
+
+}  // namespace
+}  // namespace qintar
