@@ -145,6 +145,7 @@ ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecord
         } else {
             if (keepWinners) state.View.GameWinners[v][game] = false;
             if (r.WinLoss == 2) {
+                if (x != 0) sheet.Names[v] = SheetNameColour(false);
                 col.push_back(LossLine("总分：", x));
                 col.push_back(kRule);
             }

@@ -97,12 +97,12 @@ public:
     CardImageRow cardImage1{}, cardImage2{}, cardImage3{}, cardImage4{};  // face-up cards of seats 1..4
     QLabel* name1 = nullptr;  // second nickname of side seat 1, above its frame
     QLabel* name2 = nullptr;  // second nickname of side seat 4, above its frame
-    std::array<ImageControl*, kRoleSigns>
-        sign{};  // role emblems beside the seats (0 emperor or declaration, 1 open guard)
+    // Role emblems beside the seats (0 emperor or declaration, 1 open guard).
+    std::array<ImageControl*, kRoleSigns> sign{};
 
     // The button bar and the hand's buttons and banners.
-    std::array<ImageControl*, kBarButtons>
-        AnNiu{};  // the bar ("按钮"): 发送 聊天 开始/继续 设置 隐藏 战绩 历史 规则 退出
+    // The bar ("按钮"): 发送 聊天 开始/继续 设置 隐藏 战绩 历史 规则 退出.
+    std::array<ImageControl*, kBarButtons> AnNiu{};
     std::array<ImageControl*, kDecisionButtons> img_oper1{};  // decision buttons of the four phases
     std::array<ImageControl*, kPlayButtons> Operation{};      // play buttons: 出牌 提示 过 排序 上一轮 恢复
     ImageControl* Time_Img = nullptr;                         // the turn clock's picture
