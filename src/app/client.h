@@ -23,7 +23,6 @@
 #include "platform/tcp_game_socket.h"
 #include "services/sound.h"
 #include "session/button_bar.h"
-#include "session/event_loop_wait.h"
 #include "session/hand_result.h"
 #include "session/link_ports.h"
 #include "session/session.h"

@@ -1,5 +1,6 @@
 #include "app/client_hosts.h"
 
+#include "link/utilities.h"
 #include "services/image_res_ids.h"
 #include "services/sound.h"
 #include "session/resets.h"
@@ -11,6 +12,9 @@
 #include <stdexcept>
 
 namespace qintar {
+
+void EventLoopWait::WaitSeconds(float seconds) { qintar::WaitSeconds(static_cast<float>(seconds * scale_)); }
+void EventLoopWait::SleepSeconds(float seconds) { qintar::SleepSeconds(static_cast<float>(seconds * scale_)); }
 
 namespace {
 

@@ -1,7 +1,8 @@
 // What start-up, the lobby link, the SOCKS5 client and the main loop ask of
-// the program, each forwarded to the object that does the work. The program
-// builds them beside what they forward to; the two whose calls reach the
-// session (the main loop's and the lobby's) are attached to it once it is built.
+// the program, each forwarded to the object that does the work, and the
+// session's waits on the real event loop. The program builds them beside what
+// they forward to; the two whose calls reach the session (the main loop's and
+// the lobby's) are attached to it once it is built.
 #pragma once
 
 #include "core/game_state.h"
@@ -16,6 +17,7 @@
 #include "platform/endpoints/window_endpoint.h"
 #include "platform/tcp_game_socket.h"
 #include "services/sound.h"
+#include "session/ports.h"
 #include "session/session.h"
 #include "session/session_link.h"
 #include "table/main_form.h"
@@ -30,6 +32,19 @@
 #include <string>
 
 namespace qintar {
+
+// The session's waits on the program's real event loop (link/utilities.h);
+// tests hand the session a fake that returns at once.
+class EventLoopWait final : public WaitPort {
+public:
+    void WaitSeconds(float seconds) override;
+    void SleepSeconds(float seconds) override;
+    // Tests and demos shorten every wait; 1.0 is the real time.
+    void SetTimeScale(double scale) { scale_ = scale; }
+
+private:
+    double scale_ = 1.0;
+};
 
 // The game socket as the SOCKS5 client drives it.
 class GameProxySocket final : public ProxySocket {

@@ -56,6 +56,11 @@ enum BarButton {
 };
 inline constexpr int kBarButtons = 9;
 
+// The table keeps the winners of its games 1 to 200 (`GameWinners`), for the
+// colours of the names on their sheets.
+inline constexpr int kKeptGameWinners = 200;
+inline constexpr bool WinnersKept(int game) { return game >= 1 && game <= kKeptGameWinners; }
+
 // The ten decision buttons `img_oper1`, by phase.
 enum DecisionButton {
     DecisionThrone = 0,       // 登基
@@ -69,6 +74,7 @@ enum DecisionButton {
     DecisionKick = 8,         // 踢
     DecisionKickPass = 9,     // 过
 };
+inline constexpr int kDecisionButtons = 10;
 
 // The offer the decision countdown answers when it runs out (`PendingChoice`),
 // with the answer it gives.
@@ -187,8 +193,8 @@ struct TableViewState {
 
     // Readiness and results.
     std::array<bool, kBarButtons> AnNiuDone{};  // by BarButton: clicks ignored
-    // GameWinners[v][g]: view seat v won game g (games 0..200).
-    std::array<std::array<bool, 201>, kViewSeats> GameWinners{};
+    // GameWinners[v][g]: view seat v won game g (WinnersKept(g)).
+    std::array<std::array<bool, kKeptGameWinners + 1>, kViewSeats> GameWinners{};
     bool StartPending = true;
     bool BackToHall = false;
     std::int16_t GameCount = 0;

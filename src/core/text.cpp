@@ -2,6 +2,8 @@
 
 #include "core/gbk.h"
 
+#include <algorithm>
+
 namespace qintar {
 
 std::vector<std::string_view> Utf8Chars(std::string_view text) {
@@ -26,6 +28,29 @@ std::vector<std::string_view> Utf8Chars(std::string_view text) {
         out.push_back(text.substr(i, len));
         i += len;
     }
+    return out;
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+int CharCount(std::string_view text) { return static_cast<int>(Utf8Chars(text).size()); }
+
+std::string DropChars(std::string_view text, int n) {
+    const auto chars = Utf8Chars(text);
+    std::string out;
+    for (std::size_t k = static_cast<std::size_t>(std::max(n, 0)); k < chars.size(); ++k) out.append(chars[k]);
+    return out;
+}
+
+std::string FirstChars(std::string_view text, int n) {
+    const auto chars = Utf8Chars(text);
+    std::string out;
+    for (std::size_t k = 0; k < chars.size() && static_cast<int>(k) < n; ++k) out.append(chars[k]);
     return out;
 }
 

@@ -16,6 +16,15 @@ namespace qintar {
 // is a character of its own.
 std::vector<std::string_view> Utf8Chars(std::string_view text);
 
+// The number of characters of text, bad bytes counted as characters of their own.
+int CharCount(std::string_view text);
+// Text without its first n characters; the first n characters of text.
+std::string DropChars(std::string_view text, int n);
+std::string FirstChars(std::string_view text, int n);
+
+// Text without spaces (only ' ') at either end.
+std::string_view TrimSpaces(std::string_view text);
+
 // True when the first character of text is one byte in GBK.
 bool IsSingleByteChar(std::string_view text);
 

@@ -6,6 +6,9 @@ namespace qintar {
 
 // The design's places are in twips: 15 to a pixel.
 inline constexpr int kTwipsPerPixel = 15;
+// Twips as whole pixels (a half pixel rounds up), and whole pixels as twips.
+constexpr int PixelsFromTwips(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+constexpr int TwipsFromPixels(int pixels) { return pixels * kTwipsPerPixel; }
 
 inline constexpr double kSmallScale = 0.78125;
 inline constexpr double kDesignWidth = 1024;

@@ -1,6 +1,7 @@
 #include "services/ini_file.h"
 
 #include "core/gbk.h"
+#include "core/text.h"
 #include "services/profile.h"
 
 #include <QFile>
@@ -9,14 +10,6 @@ namespace qintar {
 namespace {
 
 std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString TrimSpaces(QString s) {
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
 
 }  // namespace
 
@@ -33,7 +26,7 @@ QString FromSystemCodePage(std::string_view bytes) {
 QString classIniFile::GetIniKey(const QString& section, const QString& key) const {
     const auto value = profile::ReadString(Local(INIFileName), ToSystemCodePage(section), ToSystemCodePage(key));
     if (!value) return {};
-    QString text = TrimSpaces(FromSystemCodePage(*value));
+    QString text = FromSystemCodePage(TrimSpaces(*value));  // a GBK trail byte is never a space
     text.remove(QChar(0));
     return text;
 }

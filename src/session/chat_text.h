@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/game_state.h"
+#include "core/text.h"
 
 #include <array>
 #include <cstdint>
@@ -23,15 +24,6 @@ inline constexpr std::string_view kTooFastText = "（发送消息太快！）";
 // Every occurrence of `from` in text replaced by `to`, left to right in one
 // pass; an empty `from` replaces nothing.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
-
-// Text without spaces (only ' ') at either end.
-std::string_view TrimSpaces(std::string_view text);
-
-// The number of characters of text, and text without its first n characters.
-int CharCount(std::string_view text);
-std::string DropChars(std::string_view text, int n);
-// The first n characters of text.
-std::string FirstChars(std::string_view text, int n);
 
 // The banned words, removed one after the other in this order.
 inline constexpr std::array<std::string_view, 15> kBannedWords = {

@@ -8,8 +8,6 @@ namespace qintar {
 
 namespace {
 
-constexpr int kMaxGameWinners = 200;  // games 1 to 200 keep their winners
-
 const char* const kBlank1 = " ";
 const char* const kBlank3 = "   ";
 const char* const kBlank4 = "    ";
@@ -62,10 +60,10 @@ ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecord
     ResultSheet sheet;
     const int ownSeat = SeatIndexOfMask(state.Seats[0].SeatMask & kSeatMaskBits);
     const int game = state.View.GameCount + 1;
-    const bool keepWinners = state.View.GameCount >= 0 && state.View.GameCount < kMaxGameWinners;
+    const bool keepWinners = WinnersKept(game);
 
     // Header: every name red, the stake of the fifth record, two empty lines.
-    sheet.Names.fill(NameColour::Red);
+    sheet.Names.fill(SheetNameColour(false));
     sheet.Stake = records[kHandRecords - 1].Stake;
     for (int v = 0; v < kViewSeats; ++v) {
         sheet.Lists[v].push_back("房间条数：" + std::to_string(sheet.Stake) + "金币");
@@ -141,13 +139,13 @@ ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecord
         const double x = r.ScoreAmount;
         if (r.WinLoss == 1) {
             col.push_back("总分：" + Coins(x));
-            sheet.Names[v] = NameColour::Green;
+            sheet.Names[v] = SheetNameColour(true);
             if (keepWinners) state.View.GameWinners[v][game] = true;
             col.push_back(kRule);
         } else {
             if (keepWinners) state.View.GameWinners[v][game] = false;
             if (r.WinLoss == 2) {
-                if (x != 0) sheet.Names[v] = NameColour::Red;
+                if (x != 0) sheet.Names[v] = SheetNameColour(false);
                 col.push_back(LossLine("总分：", x));
                 col.push_back(kRule);
             }

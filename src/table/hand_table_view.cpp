@@ -3,6 +3,7 @@
 #include "core/picture_ids.h"
 #include "play/hand.h"
 #include "play/layout.h"
+#include "table/pixel_rect.h"
 
 #include <QPalette>
 
@@ -17,12 +18,6 @@ constexpr int kBannerBase = 430;  // the stake banner shows 430 + multiplier
 constexpr int kDealInterval = 200;
 
 bool IsPicture(int index) { return index >= 0 && index < kCardImages; }
-
-QRect Rounded(double left, double top, double width, double height) {
-    const int l = RoundHalfEven(left);
-    const int t = RoundHalfEven(top);
-    return QRect(l, t, RoundHalfEven(left + width) - l, RoundHalfEven(top + height) - t);
-}
 
 void MoveTo(QWidget* control, double left, double top) { control->move(RoundHalfEven(left), RoundHalfEven(top)); }
 
@@ -213,7 +208,7 @@ void HandTableView::DrawSeatPlay(const SeatPlay& play) {
             ImageControl* card = row[c.Picture];
             DrawFace(card, c.Code);
             card->hide();
-            card->setGeometry(Rounded(c.Left, c.Top, play.Width, play.Height));
+            card->setGeometry(EvenPixelRect(QRectF(c.Left, c.Top, play.Width, play.Height)));
             form_.BringToFront(card);
             card->SetStretch(true);
         }

@@ -12,8 +12,6 @@
 
 namespace qintar {
 
-inline constexpr int kPlayButtons = 6;
-
 class HoverPictures {
 public:
     // `hideCard` hides the player card when it is shown.
@@ -25,9 +23,6 @@ public:
     // The mouse over `pic1` / over `imgDilan`.
     void OverTable();
     void OverBottomStrip();
-
-    // The hover flags of the decision buttons.
-    const std::array<bool, 10>& DecisionHover() const { return decisionHover_; }
 
 private:
     int BarPicture(int button, bool hover) const;
@@ -41,7 +36,7 @@ private:
     // Which buttons show their hover picture; none before the first mouse move.
     std::array<bool, kBarButtons> barHover_{};    // by BarButton
     std::array<bool, kPlayButtons> playHover_{};  // by play button (0 出牌, 1 提示, 2 过, ...)
-    std::array<bool, 10> decisionHover_{};
+    std::array<bool, kDecisionButtons> decisionHover_{};
 };
 
 }  // namespace qintar

@@ -50,7 +50,7 @@ CardRowFour PlayerCardRowFour(const PlayerInfo& player, int view) {
     return {QStringLiteral("信 用 度"), Whole(player.Credit)};
 }
 
-QSize InformationWindow::CardSize() { return {Twips(3300), Twips(4965)}; }
+QSize InformationWindow::CardSize() { return {PixelsFromTwips(3300), PixelsFromTwips(4965)}; }
 
 InformationWindow::InformationWindow(QWidget* table)
     : QWidget(table, SideWindowFlags() | Qt::WindowDoesNotAcceptFocus) {

@@ -5,7 +5,8 @@
 #include "desktop/design_fonts.h"
 #include "table/design_picture.h"
 #include "table/line_rows.h"
-#include "table/pane_bar.h"
+#include "table/pane_button_pictures.h"
+#include "table/pixel_rect.h"
 #include "table/whole_char_label.h"
 
 #include <QFont>
@@ -25,13 +26,7 @@ namespace {
 
 ControlKey K(FormControl control, int index = 0) { return ControlKey{control, index}; }
 
-QRect Rounded(const LayoutRect& r) {
-    const int left = static_cast<int>(std::lround(r.Left));
-    const int top = static_cast<int>(std::lround(r.Top));
-    const int right = static_cast<int>(std::lround(r.Left + r.Width));
-    const int bottom = static_cast<int>(std::lround(r.Top + r.Height));
-    return QRect(left, top, right - left, bottom - top);
-}
+QRect PixelRect(const LayoutRect& r) { return NearestPixelRect(QRectF(r.Left, r.Top, r.Width, r.Height)); }
 
 LayoutRect FromQRect(const QRect& r) { return {double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
 
@@ -167,7 +162,7 @@ void MainForm::BuildControls() {
     // Seats.
     for (int v = 0; v < int(Tou.size()); ++v)
         Tou[v] = MakeImage(table, true, v == 0 ? QSize(85, 90) : QSize(70, 62), v == 0);
-    for (int i = 0; i < 9; ++i) sign[i] = MakeImage(table, false, {40, 40}, i == 0);
+    for (int i = 0; i < kRoleSigns; ++i) sign[i] = MakeImage(table, false, {40, 40}, i == 0);
     const QFont seatFont = DesignFont("宋体", kSeatLabelFontPt);
     for (int v = 0; v < int(Nid.size()); ++v) {
         const QSize label{static_cast<int>(kSeatLabelWidth), static_cast<int>(kSeatLabelHeight)};
@@ -197,15 +192,15 @@ void MainForm::BuildControls() {
     Location = MakeTextLabel(table, DesignFont("宋体", 12), kLocationColour, {250, 20});
 
     // Button bar, decision buttons and play buttons.
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < kBarButtons; ++i) {
         AnNiu[i] = MakeImage(table, true, i == 0 ? QSize(50, 30) : QSize(60, 30), i == 0);
         AnNiu[i]->setCursor(Qt::PointingHandCursor);
     }
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kDecisionButtons; ++i) {
         img_oper1[i] = MakeImage(table, true, {60, 40}, i == 0);
         img_oper1[i]->setCursor(Qt::PointingHandCursor);
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kPlayButtons; ++i) {
         Operation[i] = MakeImage(table, true, {60, 40}, false);
         Operation[i]->setCursor(Qt::PointingHandCursor);
     }
@@ -234,7 +229,7 @@ void MainForm::BuildControls() {
     Lbchat->setCursor(Qt::PointingHandCursor);
 
     // Windowed controls: above the pictures and labels.
-    const std::array<LayoutRect, 20> imCmdAt = ImCmdDesign();
+    const std::array<LayoutRect, kPaneButtons> imCmdAt = ImCmdDesign();
     for (int b = 0; b < int(PicLocal.size()); ++b) {
         PicLocal[b] = MakeImage(table, true, b == 0 ? QSize(87, 17) : QSize(b == 2 || b == 3 ? 145 : 126, 17), false);
         PicLocal[b]->SetPicture(DesignPixmap(
@@ -245,7 +240,7 @@ void MainForm::BuildControls() {
             const int i = 4 * b + j;
             ImCmd[i] = MakeImage(PicLocal[b], false, {16, 14});
             ImCmd[i]->setCursor(Qt::PointingHandCursor);
-            ImCmd[i]->LoadPicture(PaneBar::NormalPicture(i));
+            ImCmd[i]->LoadPicture(PaneButtonPicture(i));
         }
     }
     for (int k = 1; k < int(vshow1.size()); ++k) {
@@ -325,7 +320,7 @@ void MainForm::BuildControls() {
     Register(FormControl::GIFplayer, GIFplayer);
     Register(FormControl::img_DDsm, img_DDsm);
 
-    for (int i = 0; i < 20; ++i) SetRect(K(FormControl::ImCmd, i), imCmdAt[i]);
+    for (int i = 0; i < kPaneButtons; ++i) SetRect(K(FormControl::ImCmd, i), imCmdAt[i]);
 }
 
 void MainForm::Register(FormControl name, QWidget* control) {
@@ -354,7 +349,7 @@ LayoutRect MainForm::Stored(const ControlKey& key) const {
     QWidget* w = Widget(key);
     auto it = placed_.find(key);
     // A control that moved or resized itself since (a picture that sets its size) reports its own geometry.
-    if (it != placed_.end() && Rounded(it->second) == w->geometry()) return it->second;
+    if (it != placed_.end() && PixelRect(it->second) == w->geometry()) return it->second;
     return FromQRect(w->geometry());
 }
 
@@ -366,7 +361,7 @@ QRectF MainForm::DesignRect(const ControlKey& key) const {
 void MainForm::SetRect(const ControlKey& key, const LayoutRect& r) {
     QWidget* w = Widget(key);
     placed_[key] = r;
-    w->setGeometry(Rounded(r));
+    w->setGeometry(PixelRect(r));
 }
 
 void MainForm::Apply(const LayoutPlan& plan) {
@@ -465,17 +460,17 @@ void MainForm::InitTableLayout() {
     const LayoutRect oper0 = Stored(K(FormControl::img_oper1, 0));
     in.Oper1Width = oper0.Width;
     in.Oper1Height = oper0.Height;
-    for (int i = 0; i < 20; ++i) in.ImCmd[i] = Stored(K(FormControl::ImCmd, i));
+    for (int i = 0; i < kPaneButtons; ++i) in.ImCmd[i] = Stored(K(FormControl::ImCmd, i));
 
     // Portraits and emblems.
     for (int v = 1; v < int(Tou.size()); ++v) Tou[v]->show();
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < kRoleSigns; ++i) {
         sign[i]->SetStretch(true);
         if (i > 0) sign[i]->hide();
     }
 
     // Button bar: no button under the pointer, the normal picture of each.
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < kBarButtons; ++i) {
         AnNiu[i]->show();
         LoadPictureOf(AnNiu[i], resIds_.AnNiuResIds[AnNiuPictureIndex(i)]);
     }
@@ -500,7 +495,7 @@ void MainForm::InitTableLayout() {
     for (int v = 1; v < int(OK.size()); ++v) OK[v]->hide();
     for (int v = 2; v < int(tishi.size()); ++v) tishi[v]->hide();
 
-    for (int i = 1; i <= 9; ++i) {
+    for (int i = 1; i < kDecisionButtons; ++i) {
         img_oper1[i]->hide();
         img_oper1[i]->setEnabled(false);
         img_oper1[i]->SetStretch(false);
@@ -514,7 +509,7 @@ void MainForm::InitTableLayout() {
         vshow1[k]->ShowFlagB = true;
     }
     for (ImageControl* bar : PicLocal) bar->hide();
-    for (int i = 1; i < 20; ++i) ImCmd[i]->setCursor(ImCmd[0]->cursor());
+    for (int i = 1; i < kPaneButtons; ++i) ImCmd[i]->setCursor(ImCmd[0]->cursor());
     if (small)
         for (ImageControl* button : ImCmd) button->SetStretch(true);
 
@@ -545,7 +540,7 @@ void MainForm::InitPlayLayout() {
     SetPointSize(Number, small ? kNumberSmallFontPt : kNumberFontPt);
 
     // Play buttons.
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kPlayButtons; ++i) {
         LoadPictureOf(Operation[i], resIds_.OperationResIds[OperationPictureIndex(i)]);
         Operation[i]->setEnabled(false);
         Operation[i]->hide();
@@ -669,7 +664,7 @@ void MainForm::NewGameReset() {
 
     img_Beishu->hide();
 
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kDecisionButtons; ++i) {
         const int entry = kDecisionPictureEntry[i];
         LoadPictureOf(img_oper1[i], entry < 0 ? kPassPicture : resIds_.DecisionResIds[entry]);
     }

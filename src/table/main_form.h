@@ -95,20 +95,22 @@ public:
     std::array<ImageControl*, kViewSeats> img_MingChi{};  // finish badges ("名次", the place a seat went out in)
     CardImageRow cardImage0{};                            // the own hand's card pictures
     CardImageRow cardImage1{}, cardImage2{}, cardImage3{}, cardImage4{};  // face-up cards of seats 1..4
-    QLabel* name1 = nullptr;              // second nickname of side seat 1, above its frame
-    QLabel* name2 = nullptr;              // second nickname of side seat 4, above its frame
-    std::array<ImageControl*, 9> sign{};  // role emblems beside the seats (0 emperor or declaration, 1 open guard)
+    QLabel* name1 = nullptr;  // second nickname of side seat 1, above its frame
+    QLabel* name2 = nullptr;  // second nickname of side seat 4, above its frame
+    // Role emblems beside the seats (0 emperor or declaration, 1 open guard).
+    std::array<ImageControl*, kRoleSigns> sign{};
 
     // The button bar and the hand's buttons and banners.
-    std::array<ImageControl*, 9> AnNiu{};  // the bar ("按钮"): 发送 聊天 开始/继续 设置 隐藏 战绩 历史 规则 退出
-    std::array<ImageControl*, 10> img_oper1{};  // decision buttons of the four phases
-    std::array<ImageControl*, 6> Operation{};   // play buttons: 出牌 提示 过 排序 上一轮 恢复
-    ImageControl* Time_Img = nullptr;           // the turn clock's picture
-    QLabel* Number = nullptr;                   // the turn clock's seconds
-    ImageControl* img_DDsm = nullptr;           // the waiting banner in the centre during the decision phases
-    ImageControl* img_Beishu = nullptr;         // the stake banner ("倍数"), picture 430 + multiplier
-    ucAniGIF* GIFplayer = nullptr;              // the event animations
-    QTimer* TimerJiePai = nullptr;              // the deal animation's timer
+    // The bar ("按钮"): 发送 聊天 开始/继续 设置 隐藏 战绩 历史 规则 退出.
+    std::array<ImageControl*, kBarButtons> AnNiu{};
+    std::array<ImageControl*, kDecisionButtons> img_oper1{};  // decision buttons of the four phases
+    std::array<ImageControl*, kPlayButtons> Operation{};      // play buttons: 出牌 提示 过 排序 上一轮 恢复
+    ImageControl* Time_Img = nullptr;                         // the turn clock's picture
+    QLabel* Number = nullptr;                                 // the turn clock's seconds
+    ImageControl* img_DDsm = nullptr;    // the waiting banner in the centre during the decision phases
+    ImageControl* img_Beishu = nullptr;  // the stake banner ("倍数"), picture 430 + multiplier
+    ucAniGIF* GIFplayer = nullptr;       // the event animations
+    QTimer* TimerJiePai = nullptr;       // the deal animation's timer
 
     // Location, status lines and chat.
     QLabel* Location = nullptr;            // the table's location from the lobby
@@ -131,7 +133,7 @@ public:
     std::array<VideoDisplay*, kViewSeats> vshow1{};    // the panes of seats 1..4
     std::array<ImageControl*, kViewSeats> ImgKuang{};  // the frame around each pane ("框")
     std::array<ImageControl*, kViewSeats> PicLocal{};  // the panes' button bars, 0 the own camera's
-    std::array<ImageControl*, 20> ImCmd{};             // pane buttons, ImCmd(4k..4k+3) in PicLocal(k)
+    std::array<ImageControl*, kPaneButtons> ImCmd{};   // pane buttons, ImCmd(4k..4k+3) in PicLocal(k)
     std::array<ImageControl*, kViewSeats> ImgShow{};   // the "打开视频" button of a blocked pane
 
 protected:

@@ -27,91 +27,6 @@ constexpr int kTipHeight = 14;  // pixels, at every scale
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------------------------
-// Zoom windows
-
-ZoomWindows::ZoomWindows(MainForm& form, const GameState& state, const PeerVideoState& video)
-    : form_(form), state_(state), video_(video) {
-    Timer_Zoom.setSingleShot(true);
-    Timer_Zoom.setInterval(kZoomRepaintMs);
-    connect(&Timer_Zoom, &QTimer::timeout, this, &ZoomWindows::TimerZoomTick);
-}
-
-ZoomWindows::~ZoomWindows() {
-    for (auto& w : windows_) delete w.data();
-}
-
-void ZoomWindows::CloseShown() {
-    for (int k = 0; k < kViewSeats; ++k)
-        if (Shown(k)) Close(k);
-}
-
-ZoomWindow* ZoomWindows::Window(int k) const { return Valid(k) ? windows_[k].data() : nullptr; }
-
-bool ZoomWindows::Shown(int k) const {
-    ZoomWindow* w = Window(k);
-    return w != nullptr && w->isVisible();
-}
-
-void ZoomWindows::StartRepaint(int k) {
-    ZoomSeat = k;
-    Timer_Zoom.start();
-}
-
-void ZoomWindows::ZoomButton(int k) {
-    if (!Valid(k)) return;
-    if (Shown(k)) {
-        Close(k);
-        return;
-    }
-    if (windows_[k].isNull()) {
-        windows_[k] = new ZoomWindow(
-            k, state_.View.ScreenScaleX, state_.View.ScreenScaleY, [this] { return form_.frameGeometry(); }, &form_);
-        connect(windows_[k].data(), &ZoomWindow::Resized, this, [this](int seat) { StartRepaint(seat); });
-        connect(windows_[k].data(), &ZoomWindow::Closing, this, [this](int seat) { windows_[seat] = nullptr; });
-    }
-    ZoomWindow* w = windows_[k].data();
-    w->show();
-    RaiseWindow(w);
-    const QPointF at = ZoomOpenPlace(k, QRectF(form_.frameGeometry()), w->width(), w->height());
-    w->move(Round(at.x()), Round(at.y()));
-    StartRepaint(k);
-}
-
-void ZoomWindows::Hide(int k) {
-    if (ZoomWindow* w = Window(k)) w->hide();
-}
-
-void ZoomWindows::Close(int k) {
-    if (ZoomWindow* w = Window(k)) {
-        w->close();  // deletes itself
-        windows_[k] = nullptr;
-    }
-}
-
-void ZoomWindows::Paint(int k, const VideoFrame& frame) {
-    if (ZoomWindow* w = Window(k)) {
-        w->vshow1->ShowFrame(frame);
-        w->vshow1->show();
-        w->vshow1->raise();
-        for (auto* b : w->ImgCmd) b->raise();
-    }
-}
-
-void ZoomWindows::TimerZoomTick() {
-    Timer_Zoom.stop();
-    if (!Valid(ZoomSeat)) return;
-    ZoomWindow* w = Window(ZoomSeat);
-    if (w == nullptr) return;  // closed in the meantime
-    w->vshow1->ShowFrame(ZoomSeat == 0 ? video_.OwnFrame : video_.SeatFrame[ZoomSeat]);
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// The card over a pane
-
-// ---------------------------------------------------------------------------------------------------------------
-// The bars
-
 PaneBar::PaneBar(MainForm& form, const GameState& state, PeerVideo& video, ZoomWindows& zooms, PaneCard& card,
                  PaneBarHooks hooks)
     : form_(form), state_(state), video_(video), zooms_(zooms), card_(card), hooks_(std::move(hooks)) {
@@ -125,7 +40,7 @@ PaneBar::PaneBar(MainForm& form, const GameState& state, PeerVideo& video, ZoomW
         QStringLiteral("QLineEdit { background: rgb(255, 224, 192); color: black; border: none; padding: 0px; }"));
     Tiplbl->hide();
 
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < kPaneButtons; ++i) {
         ImageControl* b = form_.ImCmd[i];
         b->setAttribute(Qt::WA_NoMousePropagation);  // a button's moves are not the bar's
         if (i >= 4) b->setToolTip(QString::fromUtf8(kSeatTips[i % 4]));
@@ -140,22 +55,6 @@ PaneBar::PaneBar(MainForm& form, const GameState& state, PeerVideo& video, ZoomW
         connect(form_.ImgShow[k], &ImageControl::Clicked, this, [this, k] { ImgShowClick(k); });
         connect(form_.vshow1[k], &VideoDisplay::MouseMoved, this, [this, k] { PaneMouseMove(k); });
     }
-}
-
-int PaneBar::NormalPicture(int index) {
-    if (index < 0 || index > 19) return 0;
-    if (index == 0) return 863;
-    if (index < 4) return 850 + index;  // zoom, photo, music box: entries 1..3
-    static constexpr int seat[4] = {850, 851, 852, 858};
-    return seat[index % 4];
-}
-
-int PaneBar::HoverPicture(int index) {
-    if (index < 0 || index > 19) return 0;
-    if (index == 0) return 864;
-    if (index < 4) return 854 + index;
-    static constexpr int seat[4] = {854, 855, 856, 859};
-    return seat[index % 4];
 }
 
 void PaneBar::ImCmdClick(int index) {
@@ -208,7 +107,8 @@ void PaneBar::ImCmdMouseMove(int index) {
     if (index < 0 || index > 19) return;
     if (!ImCmdHover[index]) {
         ImCmdHover[index] = true;
-        form_.ImCmd[index]->LoadPicture(HoverPicture(index));  // a missing picture leaves the button as it was
+        form_.ImCmd[index]->LoadPicture(
+            PaneButtonHoverPicture(index));  // a missing picture leaves the button as it was
     }
     if (index > 3) return;
     const double sx = state_.View.ScreenScaleX, sy = state_.View.ScreenScaleY;
@@ -227,10 +127,10 @@ void PaneBar::ImCmdMouseMove(int index) {
 
 void PaneBar::PicLocalMouseMove() {
     if (Tiplbl->isVisible()) Tiplbl->hide();
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < kPaneButtons; ++i) {
         if (!ImCmdHover[i]) continue;
         ImCmdHover[i] = false;
-        form_.ImCmd[i]->LoadPicture(NormalPicture(i));
+        form_.ImCmd[i]->LoadPicture(PaneButtonPicture(i));
     }
 }
 

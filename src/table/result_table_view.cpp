@@ -210,11 +210,9 @@ void ResultTableView::LoadGameSheet(int game) {
     if (game == 0) return;
     ScoreWindow& score = Score();
     score.RestoreLists(history_.Load(game));
-    // The winners of games 1 to 200 are known; later games keep the colours shown.
-    if (game >= 1 && game <= 200) {
-        for (int v = 0; v < kViewSeats; ++v)
-            score.SetNameColour(v, state_.View.GameWinners[v][game] ? kNameGreen : kNameRed);
-    }
+    // Games whose winners were not kept keep the colours shown.
+    if (const auto names = KeptSheetNames(state_.View, game))
+        for (int v = 0; v < kViewSeats; ++v) score.SetNameColour(v, ColourOf((*names)[v]));
 }
 
 // --- BarWindows ------------------------------------------------------------------------------------------------------

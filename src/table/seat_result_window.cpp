@@ -10,7 +10,7 @@ SeatResultWindow::SeatResultWindow(QWidget* table, const ResultWindowDesign& des
     : QWidget(table, SideWindowFlags()), table_(table), design_(design) {
     setObjectName(QString::fromLatin1(design_.Name));
     setWindowTitle(QString::fromUtf8(design_.Title));
-    setFixedSize(Twips(design_.Width), Twips(design_.Height));
+    setFixedSize(PixelsFromTwips(design_.Width), PixelsFromTwips(design_.Height));
     SetWindowAlpha(this, kWindowOpacity);
 }
 

@@ -2,11 +2,11 @@
 
 #include "table/chat/table_chat.h"
 #include "table/exit_windows.h"
-#include "table/pane_bar.h"
 #include "table/reconnect_window.h"
 #include "table/refused_play_notice.h"
 #include "table/result_table_view.h"
 #include "table/vos_set.h"
+#include "table/zoom_windows.h"
 
 namespace qintar {
 

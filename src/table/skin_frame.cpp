@@ -1,6 +1,7 @@
 #include "table/skin_frame.h"
 
 #include "table/design_picture.h"
+#include "table/pixel_rect.h"
 
 #include <QCursor>
 #include <QFont>
@@ -21,13 +22,6 @@ QRectF Pixels(const TwipRect& r) {
     return {double(r.Left) / kTwipsPerPixel, double(r.Top) / kTwipsPerPixel, double(r.Width) / kTwipsPerPixel,
             double(r.Height) / kTwipsPerPixel};
 }
-
-QRect Rounded(const QRectF& r) {
-    const int left = int(std::lround(r.left())), top = int(std::lround(r.top()));
-    return QRect(left, top, int(std::lround(r.right())) - left, int(std::lround(r.bottom())) - top);
-}
-
-int Twips(int pixels) { return pixels * kTwipsPerPixel; }
 
 // The caption in bold, drawn from the regular face: its outline filled and traced with a pen of the same colour,
 // as wide as the strokes a bold face adds. The bold face's own file would stay resident for these few letters.
@@ -129,30 +123,31 @@ SkinFrame::SkinFrame(QWidget& window) : QObject(&window), window_(window) {
 
 void SkinFrame::PaintSkinFrame(QSize windowSize) {
     const QSize button = ImgClose[0]->size();
-    layout_ = SkinFrameLayoutFor(Twips(windowSize.width()), Twips(windowSize.height()), Twips(windowSize.width()),
-                                 Twips(button.width()), Twips(button.height()));
+    layout_ = SkinFrameLayoutFor(TwipsFromPixels(windowSize.width()), TwipsFromPixels(windowSize.height()),
+                                 TwipsFromPixels(windowSize.width()), TwipsFromPixels(button.width()),
+                                 TwipsFromPixels(button.height()));
     painted_ = true;
     window_.update();
 
     // The icon, when the window has one.
     const QIcon icon = window_.windowIcon();
     if (!icon.isNull()) {
-        const QRect at = Rounded(Pixels(layout_.ImgIcon));
+        const QRect at = NearestPixelRect(Pixels(layout_.ImgIcon));
         ImgIcon->setPixmap(icon.pixmap(at.size() * 2));
         ImgIcon->setGeometry(at);
         ImgIcon->show();
     }
 
     // The drag strip first, so the buttons and the caption lie above it.
-    LbMove->setGeometry(Rounded(Pixels(layout_.LbMove)));
+    LbMove->setGeometry(NearestPixelRect(Pixels(layout_.LbMove)));
     LbMove->show();
     LbMove->raise();
 
-    ImgClose[0]->setGeometry(Rounded(Pixels(layout_.ImgClose)));
+    ImgClose[0]->setGeometry(NearestPixelRect(Pixels(layout_.ImgClose)));
     ShowPicture(ImgClose, kButtonNormal);
     ImgClose[0]->show();
     ImgClose[0]->raise();
-    ImgMin[0]->setGeometry(Rounded(Pixels(layout_.ImgMin)));
+    ImgMin[0]->setGeometry(NearestPixelRect(Pixels(layout_.ImgMin)));
     ShowPicture(ImgMin, kButtonNormal);
     ImgMin[0]->show();
     ImgMin[0]->raise();

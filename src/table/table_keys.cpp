@@ -16,13 +16,13 @@ int GameKeyCode(const QKeyEvent& event) {
     switch (key) {
     case Qt::Key_Escape: return kKeyEscape;
     case Qt::Key_Alt: return kKeyAlt;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
+    case Qt::Key_Shift: return kKeyShift;
+    case Qt::Key_Control: return kKeyControl;
     case Qt::Key_Backspace: return kKeyBackspace;
-    case Qt::Key_Tab: return 9;
+    case Qt::Key_Tab: return kKeyTab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Space: return 32;
+    case Qt::Key_Enter: return kKeyReturn;
+    case Qt::Key_Space: return kKeySpace;
     default: return 0;
     }
 }

@@ -17,10 +17,12 @@ class QWidget;
 
 namespace qintar {
 
-inline constexpr int kKeyBackspace = 8, kKeyEscape = 27, kKeyAlt = 18, kKeyC = 67, kKeyF1 = 112;
+// The game's key codes the table names.
+inline constexpr int kKeyBackspace = 8, kKeyTab = 9, kKeyReturn = 13, kKeyShift = 16, kKeyControl = 17, kKeyAlt = 18,
+                     kKeyEscape = 27, kKeySpace = 32, kKeyC = 67, kKeyF1 = 112;
 
 // The game's code of a key: letters and digits as their upper-case character,
-// Esc 27, F1 to F12 112 to 123, Alt 18, Shift 16, Ctrl 17; 0 for a key that has none.
+// the keys above, F1 to F12 as kKeyF1 onwards; 0 for a key that has none.
 int GameKeyCode(const QKeyEvent& event);
 
 // The chat windows the keys and the frame's drag reach (the exit dialog is

@@ -109,11 +109,11 @@ LayoutPlan FormFramePlan(const WindowGeometry& g) {
     return p;
 }
 
-std::array<LayoutRect, 20> ImCmdDesign() {
+std::array<LayoutRect, kPaneButtons> ImCmdDesign() {
     constexpr std::array<double, 4> ownBar = {50, 360, 680, 960};
     constexpr std::array<double, 4> seatBar = {120, 600, 1080, 1560};
-    std::array<LayoutRect, 20> r{};
-    for (int i = 0; i < 20; ++i) {
+    std::array<LayoutRect, kPaneButtons> r{};
+    for (int i = 0; i < kPaneButtons; ++i) {
         const double xTwips = i < 4 ? ownBar[i] : seatBar[i % 4];
         r[i] = {xTwips / kTwipsPerPixel, 0, 16, 14};
     }
@@ -247,7 +247,7 @@ LayoutPlan TableLayoutPlan(const TableLayoutInputs& in) {
 
     // Pane buttons shrink with the small scale, inside their bars.
     if (X < 1.0) {
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < kPaneButtons; ++i) {
             const LayoutRect& b = in.ImCmd[i];
             p.SetWidth(K(FormControl::ImCmd, i), b.Width * X);
             p.SetHeight(K(FormControl::ImCmd, i), b.Height * Y);

@@ -4,6 +4,7 @@
 // their fractions; the window rounds them only when it applies them.
 #pragma once
 
+#include "core/game_state.h"
 #include "core/window_geometry.h"
 #include "play/layout.h"
 
@@ -15,6 +16,12 @@
 #include <vector>
 
 namespace qintar {
+
+// How many controls a family of the table window holds (the bar's buttons and
+// the decision buttons are counted in core/game_state.h).
+inline constexpr int kRoleSigns = 9;     // sign: the role emblems beside the seats
+inline constexpr int kPlayButtons = 6;   // Operation: 出牌 提示 过 排序 上一轮 恢复
+inline constexpr int kPaneButtons = 20;  // ImCmd: four on each seat's pane bar
 
 // The controls of the table window that the layout places, by their names in
 // the window (the members of MainForm that hold them carry the same names).
@@ -125,8 +132,8 @@ LayoutPlan FormFramePlan(const WindowGeometry& g);
 struct TableLayoutInputs {
     double ScaleX = 1.0, ScaleY = 1.0;
     LayoutRect ImageML, ImageMR, img_RDinglan;
-    double Oper1Width = 60, Oper1Height = 40;  // img_oper1(0) as the pass finds it
-    std::array<LayoutRect, 20> ImCmd{};        // pane buttons inside their bars
+    double Oper1Width = 60, Oper1Height = 40;      // img_oper1(0) as the pass finds it
+    std::array<LayoutRect, kPaneButtons> ImCmd{};  // pane buttons inside their bars
 };
 TableLayoutInputs TableInputsFrom(const WindowGeometry& g, const LayoutPlan& frames);
 
@@ -176,13 +183,13 @@ ResetLayout NewGameResetLayout(double scaleX, double scaleY);
 // The decision buttons' pictures after a reset, by button: entries of
 // DecisionResIds as given, or the pass picture 184 (-1 marks the latter here).
 inline constexpr int kPassPicture = 184;
-inline constexpr std::array<int, 10> kDecisionPictureEntry = {0, 1, 2, -1, 4, 3, 5, -1, 6, -1};
+inline constexpr std::array<int, kDecisionButtons> kDecisionPictureEntry = {0, 1, 2, -1, 4, 3, 5, -1, 6, -1};
 
 // A single-precision design value converted to a whole pixel, halves to even.
 std::int16_t ToWholePixels(double v);
 
 // The pane buttons ImCmd(0..19) as the window's design holds them, inside
 // their bars: 16x14, on the bar's top edge.
-std::array<LayoutRect, 20> ImCmdDesign();
+std::array<LayoutRect, kPaneButtons> ImCmdDesign();
 
 }  // namespace qintar

@@ -1,7 +1,7 @@
 #include "table/table_video_panes.h"
 
 #include "table/design_picture.h"
-#include "table/pane_bar.h"
+#include "table/zoom_windows.h"
 
 namespace qintar {
 

@@ -7,8 +7,8 @@
 #include "play/own_play.h"
 #include "services/picture_resources.h"
 #include "table/chat/table_chat.h"
-#include "table/pane_bar.h"
 #include "table/refused_play_notice.h"
+#include "table/zoom_windows.h"
 
 #include "table/design_picture.h"
 

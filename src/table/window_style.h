@@ -22,11 +22,10 @@ namespace qintar {
 // Secondary windows are drawn 200/255 opaque.
 inline constexpr double kWindowOpacity = 200.0 / 255.0;
 
-inline int Twips(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 // A place in twips in pixels, its edges rounded.
 inline QRect TwipsRect(int left, int top, int width, int height) {
-    const int l = Twips(left), t = Twips(top);
-    return QRect(l, t, Twips(left + width) - l, Twips(top + height) - t);
+    const int l = PixelsFromTwips(left), t = PixelsFromTwips(top);
+    return QRect(l, t, PixelsFromTwips(left + width) - l, PixelsFromTwips(top + height) - t);
 }
 
 // A colour written as the toolkit's &H00BBGGRR value.

@@ -3,6 +3,7 @@
 #include "session/button_bar.h"
 
 #include "protocol/client_commands.h"
+#include "support/call_outcome.h"
 #include "support/link_fakes.h"
 #include "support/result_fakes.h"
 
@@ -12,6 +13,7 @@ namespace qintar {
 namespace {
 
 using testing::LinkFixture;
+using testing::OutcomeOf;
 using testing::RecordingResults;
 
 struct BarFixture : LinkFixture {
@@ -62,7 +64,7 @@ TEST(ButtonBar, EachButtonReachesItsWindow) {
         f.state.Hand.GameInProgress = c.inGame;
         f.state.View.IsSpectator = c.spectator;
         f.bar.Click(c.button);
-        EXPECT_EQ(f.windows.calls, c.windows) << c.button;
+        EXPECT_EQ(OutcomeOf(f.windows.calls), OutcomeOf(c.windows)) << c.button;
         EXPECT_EQ(f.services.calls, c.session) << c.button;
     }
 }
@@ -75,7 +77,7 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     Command stale = BuildKeepAlive(0x04);
     f.link.SendCommand(stale);  // emptied by the reset
     f.bar.Click(BarReady);
-    EXPECT_EQ(f.windows.calls, (std::vector<std::string>{"HideResultWindows", "ShowOwnReadyMark"}));
+    EXPECT_EQ(OutcomeOf(f.windows.calls), OutcomeOf({"HideResultWindows", "ShowOwnReadyMark"}));
     EXPECT_TRUE(f.Called("ShowBarPicture 2 6"));
     EXPECT_TRUE(f.Called("NewGameReset"));
     EXPECT_FALSE(f.state.Link.ReadyClock || f.state.View.StartPending);

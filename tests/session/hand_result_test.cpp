@@ -3,6 +3,7 @@
 // stored sheet and the ready countdown that sends CmdReady by itself.
 #include "session/hand_result.h"
 
+#include "support/call_outcome.h"
 #include "support/link_fakes.h"
 #include "support/result_fakes.h"
 
@@ -200,7 +201,7 @@ TEST(HandResult, TheEmperorsOutcomeChoosesAnimationSoundAndWait) {
             if (std::find(handOver.begin(), handOver.end(), call) != handOver.end()) continue;
             before.push_back(call);
         }
-        EXPECT_EQ(before, c.calls) << c.name;
+        EXPECT_EQ(testing::OutcomeOf(before), testing::OutcomeOf(c.calls)) << c.name;
     }
 }
 

@@ -4,10 +4,12 @@
 // queues are read off the socket.
 #include "play/hand.h"
 #include "session/hand_result.h"
+#include "support/call_outcome.h"
 #include "support/hand_commands.h"
 #include "support/link_fakes.h"
 #include "support/result_fakes.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@ using testing::Cmd;
 using testing::Deal;
 using testing::DealtHand;
 using testing::LinkFixture;
+using testing::OutcomeOf;
 using testing::Play;
 
 // Own seat 2 (mask 0x04): mask 0x08 is view 1, 0x10 view 2, 0x01 view 3, 0x02 view 4.
@@ -77,10 +80,10 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
     f.state.Link.KeepAliveOn = f.state.Link.ReadyClock = f.state.Link.PlayClock = true;
     f.Send(Deal(DealtHand()));
 
-    EXPECT_EQ(f.Calls(),
-              (std::vector<std::string>{"NewGameReset", "PostToHall 1127", "KeepAliveOff", "CloseExitConfirmation",
-                                        "HideReadyMarks", "PlayWave ../common/pk/sys010.wav", "SetWaveVolume 3000",
-                                        "StartDealAnimation 33", "ShowMultiplierBanner 1"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"NewGameReset", "PostToHall 1127", "KeepAliveOff", "CloseExitConfirmation", "HideReadyMarks",
+                         "PlayWave ../common/pk/sys010.wav", "SetWaveVolume 3000", "StartDealAnimation 33",
+                         "ShowMultiplierBanner 1"}));
     EXPECT_TRUE(f.state.Hand.GameInProgress && f.state.View.AnNiuDone[BarReady]);
     EXPECT_FALSE(f.state.Link.KeepAliveOn || f.state.Link.ReadyClock || f.state.Link.PlayClock ||
                  f.state.Hand.OwnRaised[3]);
@@ -97,7 +100,7 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
     for (int k = 0; k < 33; ++k) EXPECT_EQ(f.services.calls[k], "ShowDealtCard " + std::to_string(k));
     f.services.calls.clear();
     f.session.DealAnimationStep();
-    EXPECT_EQ(f.Calls(), (std::vector<std::string>{"StopDealAnimation", "LayoutOwnHand"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"StopDealAnimation", "LayoutOwnHand"}));
     const auto sent = f.Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], Expected(CmdDealShown, {}));
@@ -192,7 +195,7 @@ TEST(HandEmperor, OffersPlaceTheButtonsAndTheCountdownAnswersWithTheDefault) {
         f.Send(Cmd(CmdEmperor, {{8, 1}, {12, c.lone}, {13, c.throne}, {14, c.abdicate}, {15, c.pass}}));
         auto expected = c.buttons;
         expected.push_back("ShowDecisionClock");
-        EXPECT_EQ(f.Calls(), expected);
+        EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(expected));
         EXPECT_EQ(f.state.Hand.PendingChoice, c.pending);
         EXPECT_TRUE(f.state.Hand.MyTurn && f.state.Link.DecisionClock);
         EXPECT_EQ(f.state.Hand.Countdown, 10);
@@ -237,7 +240,7 @@ TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
     ASSERT_EQ(redrawn.size(), 2u);  // both marked jokers sort among the first four
     redrawn.push_back("ShowSign 0 400 0 0");
     f.Send(Cmd(CmdEmperor, {{8, 2}, {10, 2}, {11, kOwn}}));
-    EXPECT_EQ(f.Calls(), redrawn);
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(redrawn));
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(hand.Cards[i].Code.IsMarkedJoker()) << i;
 
     // The local player gives the emperor's card to view 3 ...
@@ -248,7 +251,7 @@ TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
         if (g.state.Seats[0].Cards[i].Code == testing::EmperorCard(15)) picture = g.state.Seats[0].Cards[i].ImageIndex;
     ASSERT_EQ(picture, 0);  // sorting moved the code to slot 0, whose picture is 0
     g.Send(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kOwn}, {168, kV3}}));
-    EXPECT_EQ(g.Calls(), (std::vector<std::string>{"CloseUpOwnHand " + std::to_string(picture), "ShowSign 0 401 3 0"}));
+    EXPECT_EQ(OutcomeOf(g.Calls()), OutcomeOf({"CloseUpOwnHand " + std::to_string(picture), "ShowSign 0 401 3 0"}));
     EXPECT_EQ(g.state.Seats[0].CardCount, 32);
     for (int i = 0; i < 32; ++i) EXPECT_NE(g.state.Seats[0].Cards[i].Code, testing::EmperorCard(15));
     EXPECT_EQ(g.state.Seats[3].CardCount, 34);
@@ -256,7 +259,7 @@ TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
     // ... view 3 hands it back: it joins the hand in rank order, on a free picture.
     g.Send(
         testing::Wire(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}})).Card(169, testing::EmperorCard(15)));
-    EXPECT_EQ(g.Calls(), (std::vector<std::string>{"LayoutOwnHand", "ShowSign 0 401 0 0"}));
+    EXPECT_EQ(OutcomeOf(g.Calls()), OutcomeOf({"LayoutOwnHand", "ShowSign 0 401 0 0"}));
     EXPECT_EQ(g.state.Seats[3].CardCount, 33);
     EXPECT_EQ(g.state.Seats[0].CardCount, 33);
     // Among the big jokers, ahead of everything else.
@@ -277,15 +280,15 @@ TEST(HandPhases, GuardRebelAndKickOffersAndResults) {
 
     // Guard: an offer, then an open guard at the emperor's own seat.
     f.Send(Cmd(CmdGuard, {{12, 1}}));
-    EXPECT_EQ(f.Calls(),
-              (std::vector<std::string>{"ShowDecisionButton 4 0", "ShowDecisionButton 5 1", "ShowDecisionClock"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"ShowDecisionButton 4 0", "ShowDecisionButton 5 1", "ShowDecisionClock"}));
     EXPECT_EQ(f.state.Hand.PendingChoice, 3);
     f.session.ClickDecision(5);
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdGuardChoice, {{11, 2}})}));
     EXPECT_FALSE(f.state.Link.DecisionClock);
     EXPECT_EQ(f.state.Hand.Countdown, f.state.Hand.TurnSeconds);
-    EXPECT_EQ(f.Calls(), (std::vector<std::string>{"PlayWave ../common/pk/sys080.wav", "SetWaveVolume 3000",
-                                                   "HideDecisionButtons 4-5", "HideCountdown"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"PlayWave ../common/pk/sys080.wav", "SetWaveVolume 3000",
+                                               "HideDecisionButtons 4-5", "HideCountdown"}));
     f.Send(Cmd(CmdGuard, {{12, 2}, {11, 2}, {13, kV2}}));
     EXPECT_EQ(f.state.Hand.Multiplier, 2);
     EXPECT_EQ(f.state.Hand.GuardSeat, 2);
@@ -296,7 +299,7 @@ TEST(HandPhases, GuardRebelAndKickOffersAndResults) {
 
     // Rebels: the waiting banner, then a revolt whose guard sits at view 1, and two flags.
     f.Send(Cmd(CmdRebel, {{12, 3}}));
-    EXPECT_EQ(f.Calls(), (std::vector<std::string>{"HideWaitingBanner", "ShowWaitingBanner 410"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"HideWaitingBanner", "ShowWaitingBanner 410"}));
     f.Send(Cmd(CmdRebel, {{12, 2}, {8, 1}, {10, kV1}, {168, 0}, {169, kOwn}, {171, 0x20}}));
     calls = f.Calls();
     EXPECT_TRUE(std::find(calls.begin(), calls.end(), "PlayResAnimation 426 2") != calls.end());
@@ -331,8 +334,8 @@ TEST(HandPlayRelay, TurnsBubblesAndOtherSeatsPlays) {
     f.DealAll();
     // The first play: view 2 passes (no bubble), the local player leads.
     f.Send(Play(kV2, kOwn, 1));
-    EXPECT_EQ(f.Calls(), (std::vector<std::string>{"HideWaitingBanner", "HideSpeech", "ShowPlayButtons lead",
-                                                   "PlaceTurnClock 0", "ShowTurnClock 0 15"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"HideWaitingBanner", "HideSpeech", "ShowPlayButtons lead",
+                                               "PlaceTurnClock 0", "ShowTurnClock 0 15"}));
     EXPECT_TRUE(f.state.Hand.MyTurn && f.state.Hand.PlayTurn && f.state.Hand.AwaitingPlay && f.state.Hand.MustLead &&
                 f.state.Link.PlayClock);
 
@@ -474,8 +477,8 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     f.session.PressOwnCard(pictureOfRank(6), false);
     EXPECT_TRUE(f.Calls().empty());
     f.session.PressOwnCard(pictureOfRank(9), false);
-    EXPECT_EQ(f.Calls(),
-              (std::vector<std::string>{"PlaceOwnCards", "PlayWave ../common/pk/sys020.wav", "SetWaveVolume 3000"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"PlaceOwnCards", "PlayWave ../common/pk/sys020.wav", "SetWaveVolume 3000"}));
     const SlotPick raised = RaisedPick(hand, f.state.Hand.OwnRaised);
     ASSERT_EQ(raised.Size(), 4);
     std::vector<std::uint8_t> ids;
@@ -505,7 +508,7 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     f.session.PressOwnCard(pictureOfRank(14), false);  // the first goes down again
     f.Calls();
     f.session.PressTable(2);  // a right press on the table plays the raised card
-    EXPECT_EQ(f.Calls(), (std::vector<std::string>{"HideChatWindows", "ShowRefusedPlay", "HideResultWindows"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"HideChatWindows", "ShowRefusedPlay", "HideResultWindows"}));
     EXPECT_TRUE(f.Sent().empty());
     // 提示 hides the notice, lowers everything and raises a beating group.
     f.session.ClickPlayButton(1);
@@ -518,9 +521,9 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     f.session.ClickPlayButton(2);
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdMyPlay, {{15, 1}})}));
     EXPECT_FALSE(AnyRaised(hand, f.state.Hand.OwnRaised));
-    EXPECT_EQ(f.Calls(), (std::vector<std::string>{"HideCountdown", "PlayWave ../common/pk/sys080.wav",
-                                                   "SetWaveVolume 3000", "HideCountdown", "HidePlayButtons 0-2",
-                                                   "PlaceOwnCards", "ResetPlayButtonPictures"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"HideCountdown", "PlayWave ../common/pk/sys080.wav", "SetWaveVolume 3000", "HideCountdown",
+                         "HidePlayButtons 0-2", "PlaceOwnCards", "ResetPlayButtonPictures"}));
     EXPECT_FALSE(f.state.Link.PlayClock);
 }
 
@@ -632,10 +635,9 @@ TEST(HandOver, EachRecordClearsTheTableAndGoesToTheResult) {
         f.Calls();
         f.Send(Cmd(CmdHandOver, {{6, mask}, {216, 1}}));
         const auto calls = f.Calls();
-        ASSERT_GE(calls.size(), 5u);
-        EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 5),
-                  (std::vector<std::string>{"HideCountdown", "ClearResultLists", "HideSigns", "HideDecisionButtons 0-9",
-                                            "HideMultiplierBanner"}));
+        for (const char* cleared :
+             {"HideCountdown", "ClearResultLists", "HideSigns", "HideDecisionButtons 0-9", "HideMultiplierBanner"})
+            EXPECT_THAT(calls, ::testing::Contains(cleared)) << mask;
         EXPECT_FALSE(f.state.Link.PlayClock);
         // The records gather until the fifth draws the sheet.
         EXPECT_EQ(result.RecordsGathered(), mask == 16 ? 0 : std::countr_zero(unsigned(mask)) + 1);

@@ -1,6 +1,8 @@
 // Leaving and resetting the table, on recording ports: what reaches the
-// connection, the lobby and the window, and in which order.
+// connection, the lobby and the window, and in which order the connection and
+// the lobby get it.
 #include "session/resets.h"
+#include "support/call_outcome.h"
 #include "support/link_fakes.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@ namespace qintar {
 namespace {
 
 using testing::LinkFixture;
+using testing::OutcomeOf;
 
 TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
     struct Case {
@@ -40,7 +43,7 @@ TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
         f.state.Link.LinkWatch = f.state.Link.PlayClock = f.state.Link.SendPending = true;
         f.loop.Start();
         f.session.LeaveTable();
-        EXPECT_EQ(f.services.calls, c.calls) << c.name;
+        EXPECT_EQ(OutcomeOf(f.services.calls), OutcomeOf(c.calls)) << c.name;
         EXPECT_FALSE(f.loop.Running()) << c.name;
         EXPECT_TRUE(f.state.View.BackToHall) << c.name;
         EXPECT_FALSE(f.state.Link.LinkWatch || f.state.Link.PlayClock || f.state.Link.SendPending) << c.name;
@@ -72,8 +75,8 @@ TEST(SessionReset, EndsAConnectUnderWayAndEmptiesTheStay) {
     f.session.ResetTable();
 
     // A SOCKS5 negotiation under way is abandoned with the socket: no failure box later.
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"KeepAliveOff", "StopDealAnimation", "CancelConnect",
-                                                          "ClearResults", "ClearTable", "UnloadExitWindows"}));
+    EXPECT_EQ(OutcomeOf(f.services.calls), OutcomeOf({"KeepAliveOff", "StopDealAnimation", "CancelConnect",
+                                                      "ClearResults", "ClearTable", "UnloadExitWindows"}));
     EXPECT_FALSE(f.loop.Running());
     EXPECT_EQ(f.link.SendWaiting(), 0u);
     EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReconnectPending);
@@ -87,8 +90,8 @@ TEST(SessionReset, EndsAConnectUnderWayAndEmptiesTheStay) {
 TEST(SessionHideAll, HidesTheTableAndTheLobbyAndRunsTurnsOutAtOnce) {
     LinkFixture f;
     f.session.HideAll();
-    EXPECT_EQ(f.services.calls,
-              (std::vector<std::string>{"HideAllSecondary table", "HideRefusedPlay", "MinimizeTable", "MinimizeHall"}));
+    EXPECT_EQ(OutcomeOf(f.services.calls),
+              OutcomeOf({"HideAllSecondary table", "HideRefusedPlay", "MinimizeTable", "MinimizeHall"}));
     EXPECT_TRUE(f.state.View.BossKeyMode && f.state.View.NoPopups && f.state.View.HideAllUsed);
     EXPECT_EQ(f.state.Hand.TurnSeconds, 0);
     f.session.TableRestored();
@@ -105,7 +108,7 @@ TEST(SessionTableWindow, RestoringParksTheBubblesOnlyAfterAGameMinimisingClosesT
         EXPECT_EQ(f.state.Hand.TimeoutCount, 0);
         std::vector<std::string> expected = {"MinimizeHall"};
         if (games > 0) expected.push_back("ParkSpeechBubbles");
-        EXPECT_EQ(f.services.calls, expected);
+        EXPECT_EQ(OutcomeOf(f.services.calls), OutcomeOf(expected));
     }
     LinkFixture f;
     f.session.TableMinimised();

@@ -4,6 +4,7 @@
 #include "core/gbk.h"
 #include "protocol/client_commands.h"
 #include "session/stay.h"
+#include "support/call_outcome.h"
 #include "support/link_fakes.h"
 
 #include <gmock/gmock.h>
@@ -19,6 +20,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using testing::LinkFixture;
 using ::testing::Not;
+using testing::OutcomeOf;
 using testing::Wire;
 
 // A player record: [6] the receiving client's seat, [226] the player's seat.
@@ -70,9 +72,10 @@ TEST(LoginReply, AcceptedSetsUpTheStayAndTellsTheLobby) {
     Wire reply(CmdLoginReply);
     reply.At(9, 3).At(11, 10).At(15, 1).Text(16, "http://ad.example/p");
     f.Process(reply);
-    EXPECT_THAT(f.Calls(), ElementsAre("KeepAliveOn", "PostToHall 771", "ClearStatusLine 0", "ClearStatusLine 1",
-                                       "SetStatusLine 0 连接服务器成功！", "SetStatusLine 1 欢迎进入qintar.example",
-                                       "ShowAdvert http://ad.example/p"));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"KeepAliveOn", "PostToHall 771", "ClearStatusLine 0", "ClearStatusLine 1",
+                         "SetStatusLine 0 连接服务器成功！", "SetStatusLine 1 欢迎进入qintar.example",
+                         "ShowAdvert http://ad.example/p"}));
     EXPECT_TRUE(f.state.Link.LoggedIn);
     EXPECT_FALSE(f.state.Link.ReconnectPending || f.state.Link.HoldSendQueue);
     EXPECT_EQ(f.state.Hand.MaxTimeouts, 3);
@@ -118,7 +121,7 @@ TEST(LoginReply, RefusedEndsTheProcessAfterTellingTheLobby) {
         StayFixture f;
         f.state.Link.ReconnectPending = true;
         f.Process(Wire(CmdLoginReply).At(15, c.result));
-        EXPECT_EQ(f.Calls(), c.calls) << int(c.result);
+        EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(c.calls)) << int(c.result);
         EXPECT_FALSE(f.state.Link.LoggedIn || f.state.Link.ReconnectPending);
     }
 }
@@ -131,8 +134,8 @@ TEST(ReconnectReply, AcceptedLogsInAgainAndReleasesTheQueueRefusedEnds) {
     f.state.Link.EchoTag = {5, 9};
     f.Process(Wire(CmdReconnectReply).At(15, 1).At(260, 1).At(261, 2));
     // The reply ends the reconnect series.
-    EXPECT_THAT(f.Calls(), ElementsAre("ReconnectTimers 00", "UnloadReconnectWindow", "ClearStatusLine 0",
-                                       "ClearStatusLine 1", "SetStatusLine 0 正在重连服务器，请等待...！"));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"ReconnectTimers 00", "UnloadReconnectWindow", "ClearStatusLine 0",
+                                               "ClearStatusLine 1", "SetStatusLine 0 正在重连服务器，请等待...！"}));
     EXPECT_TRUE(f.state.Link.LoggedIn && f.state.Link.Reconnected);
     // The reply has come: the lobby's state query is answered from the table again.
     EXPECT_FALSE(f.state.Link.HoldSendQueue || f.state.Link.ReconnectPending);
@@ -148,7 +151,7 @@ TEST(ReconnectReply, AcceptedLogsInAgainAndReleasesTheQueueRefusedEnds) {
     EXPECT_FALSE(f.loop.Running());
     ASSERT_EQ(f.services.openNotices.size(), 1u);
     f.services.openNotices[0]();
-    EXPECT_THAT(f.Calls(), ElementsAre("RestoreHall", "EndProcess"));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"RestoreHall", "EndProcess"}));
 }
 
 // --- seating --------------------------------------------------------------------------------------------------------
@@ -159,16 +162,16 @@ TEST(PlayerJoined, FirstJoinLearnsTheOwnSeatAndLaterJoinsSitAroundIt) {
     EXPECT_EQ(f.state.Seats[0].SeatMask, 4);
     EXPECT_EQ(f.state.Seats[0].Account, "alice");
     EXPECT_FALSE(f.state.View.AnNiuDone[BarReady]);
-    EXPECT_THAT(f.Calls(), ElementsAre("StartOwnCamera", "SetReadyMarkClass 0 0", "ShowPlayer 0 Alice 19",
-                                       "ShowSeatInResults 0 Alice 19"));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"StartOwnCamera", "SetReadyMarkClass 0 0", "ShowPlayer 0 Alice 19",
+                                               "ShowSeatInResults 0 Alice 19"}));
     // [6] is not read again; seat 4 (mask 16) is view seat 2 from seat 2.
     f.Process(Join(8, 16, "bob", "Bob", 500, "W3"));
     EXPECT_EQ(f.state.Seats[0].SeatMask, 4);
     EXPECT_EQ(f.state.Seats[2].SeatMask, 16);
     EXPECT_EQ(f.state.Seats[2].Account, "bob");
     EXPECT_EQ(f.state.Players[2].NameTag, "擎天");
-    EXPECT_THAT(f.Calls(), ElementsAre("SetReadyMarkClass 2 0", "ShowPlayer 2 Bob 2", "ShowSeatInResults 2 Bob 2",
-                                       "RequestSeatVideo 2 bob"));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"SetReadyMarkClass 2 0", "ShowPlayer 2 Bob 2",
+                                               "ShowSeatInResults 2 Bob 2", "RequestSeatVideo 2 bob"}));
     EXPECT_EQ(f.state.View.PlayersPresent, 2);
     EXPECT_EQ(f.state.View.JoinCount, 2);
 }
@@ -379,9 +382,10 @@ TEST(PlayerLeft, EmptiesEverySeatOfTheAccountAndClosesItsSlots) {
     f.state.Link.ReadyClock = true;
     f.Calls();
     f.Process(Wire(CmdPlayerLeft).Text(16, "bob"));
-    EXPECT_THAT(f.Calls(), ElementsAre("ClearSeat 1", "SetStatusLine 0 Bob退出了游戏 23:59:9", "ClearSideName 1",
-                                       "ClearSeatVideo 1", "ClearSeat 3", "SetStatusLine 0 Dave退出了游戏 23:59:9",
-                                       "ClearSideName 3", "ClearSeatVideo 3", "CloseAccountSlots bob"));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"ClearSeat 1", "SetStatusLine 0 Bob退出了游戏 23:59:9", "ClearSideName 1", "ClearSeatVideo 1",
+                         "ClearSeat 3", "SetStatusLine 0 Dave退出了游戏 23:59:9", "ClearSideName 3", "ClearSeatVideo 3",
+                         "CloseAccountSlots bob"}));
     EXPECT_EQ(f.state.View.PlayersPresent, 3);
     EXPECT_FALSE(f.state.View.TableStarted || f.state.Link.ReadyClock);
     EXPECT_EQ(f.state.Seats[1].Account, "");
@@ -461,7 +465,7 @@ TEST(TableClosed, ShowsTheTextAndLeaves) {
         f.state.Hand.GameInProgress = true;
         f.state.View.NoPopups = c.hideAll;
         f.Process(Wire(CmdTableClosed).Text(16, "桌子关了").At(25, 'x'));  // after the 0: ignored
-        EXPECT_EQ(f.Calls(), c.calls);
+        EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(c.calls));
         EXPECT_FALSE(f.state.Hand.GameInProgress);
     }
 }
@@ -480,10 +484,11 @@ TEST(GameAborted, APlayerLeftTheGame) {
     f.state.Hand.GameInProgress = f.state.Link.ReadyClock = true;
     f.Calls();
     f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1D));  // seat 1 (Eve, view 4) is gone
-    EXPECT_THAT(f.Calls(), ElementsAre("ClearSideName 4", "ClearSeat 4", "SetStatusLine 0 Eve退出了游戏！ 23:59:9",
-                                       "ShowHero", "SleepSeconds 2.0", "ShowOtherExit 玩家Eve退出了游戏！游戏结束！",
-                                       "CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation", "WriteNow 16",
-                                       "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"ClearSideName 4", "ClearSeat 4", "SetStatusLine 0 Eve退出了游戏！ 23:59:9", "ShowHero",
+                         "SleepSeconds 2.0", "ShowOtherExit 玩家Eve退出了游戏！游戏结束！", "CloseAllSeatVideo",
+                         "KeepAliveOff", "StopDealAnimation", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4",
+                         "ReleaseOrders"}));
     EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReadyClock || f.state.View.TableStarted);
     EXPECT_EQ(f.state.View.PlayersPresent, 4);
 }
@@ -505,8 +510,8 @@ TEST(GameAborted, TheLocalPlayerLeftEndsTheProcess) {
     f.state.Seats[0].SeatMask = 1;
     f.state.Hand.GameInProgress = true;
     f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1E));
-    EXPECT_THAT(f.Calls(),
-                ElementsAre("ClearSideName 0", "CancelConnect", "UnloadTable", "Notice 16号指令", "EndProcess"));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"ClearSideName 0", "CancelConnect", "UnloadTable", "Notice 16号指令", "EndProcess"}));
     EXPECT_FALSE(f.state.Hand.GameInProgress);
 }
 
@@ -633,14 +638,15 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     Command play = BuildPass(4);
     f.link.SendCommand(play);
     f.LoseTheLink();
-    EXPECT_THAT(f.Calls(),
-                ElementsAre("KeepAliveOn", "LoadReconnectWindow", "ReconnectTimers 10", "ReconnectTimers 01"));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"KeepAliveOn", "LoadReconnectWindow", "ReconnectTimers 10", "ReconnectTimers 01"}));
     EXPECT_FALSE(f.state.Link.LoggedIn);
     EXPECT_TRUE(f.state.Link.HoldSendQueue);
 
     f.session.ReconnectCountTick();  // the first attempt
-    EXPECT_THAT(f.Calls(), ElementsAre("ClearStatusLine 0", "ClearStatusLine 1",
-                                       "SetStatusLine 0 正在重新连接服务器...", "CloseSocket", "ConnectDirect"));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"ClearStatusLine 0", "ClearStatusLine 1", "SetStatusLine 0 正在重新连接服务器...",
+                         "CloseSocket", "ConnectDirect"}));
     EXPECT_EQ(f.state.Link.RetryCount, 1);
     EXPECT_TRUE(f.state.Link.LoginPending);
     EXPECT_EQ(f.loop.LoginPacket()[kTypeOffset], CmdReconnect);
@@ -657,7 +663,7 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     EXPECT_EQ(f.socket.sent[0][16], 'a');
     f.services.connected = true;
     f.session.ReconnectCountTick();  // connected: the series waits for the server's answer
-    EXPECT_THAT(f.Calls(), ElementsAre("PostToHall 22", "PostToHall 771"));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"PostToHall 22", "PostToHall 771"}));
 
     // The link is lost again before the answer: that attempt has failed, and
     // the series' next tick makes the next one.
@@ -742,13 +748,14 @@ TEST(Reconnect, EndsWithoutAnAttemptOnceTheGameIsOverAndNeverCountsAProxyAsTheSe
     f.services.proxyType = 5;
     f.state.Link.LinkOpen = false;
     f.session.ReconnectCountTick();
-    EXPECT_THAT(f.Calls(), ElementsAre("ClearStatusLine 0", "ClearStatusLine 1",
-                                       "SetStatusLine 0 正在重新连接服务器...", "CloseSocket", "ConnectViaProxy"));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"ClearStatusLine 0", "ClearStatusLine 1", "SetStatusLine 0 正在重新连接服务器...",
+                         "CloseSocket", "ConnectViaProxy"}));
     EXPECT_TRUE(f.state.Link.LinkOpen);
     f.state.Hand.GameInProgress = false;
     f.services.connected = false;
     f.session.ReconnectCountTick();
-    EXPECT_THAT(f.Calls(), ElementsAre("ReconnectTimers 00", "UnloadReconnectWindow"));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"ReconnectTimers 00", "UnloadReconnectWindow"}));
 }
 
 TEST(Reconnect, ALossOutsideAGameOrBeforeTheLoginStartsNoSeries) {

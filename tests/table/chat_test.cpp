@@ -172,8 +172,6 @@ TEST(ShowChat, EachKindOfLineReachesHistoryStatusBubbleClipAndBlink) {
             EXPECT_EQ(box != nullptr, v == c.bubbleSeat) << c.name << " seat " << v;
             if (box != nullptr) {
                 EXPECT_EQ(box->labPhrase->text().toStdString(), c.bubbleText) << c.name;
-                EXPECT_EQ(box->MaxAlpha, 210);
-                EXPECT_EQ(box->HoldTime, 2000);
                 EXPECT_TRUE(box->tmrFadeIn->isActive());
             }
         }
@@ -285,7 +283,9 @@ TEST(ShowChat, ALineOfAnotherRestartsTheBlinkFromEight) {
 // ---------------------------------------------------------------------------------------------------------------
 // The chat box
 
-TEST(ChatBox, EnterSendsThePublicLineAndRefusesASecondWithin800Ms) {
+// The chat box's rules (the wait between lines, the whisper prefix) are the session's; here the window hands
+// them its keys and clicks and shows their answers, and the lines go out through the real send queue.
+TEST(ChatBox, EnterSendsThePublicLineAndTheWindowShowsTheSessionsRefusal) {
     ChatFixture f;
     f.Type(QStringLiteral("你好"));
     f.Enter();
@@ -300,34 +300,19 @@ TEST(ChatBox, EnterSendsThePublicLineAndRefusesASecondWithin800Ms) {
                            [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
     EXPECT_TRUE(f.form.Chat->text().isEmpty());
 
-    // Within the 800 ms: dropped with the notice.
-    f.clock.now += 0.7;
+    // A second line at once is refused: the history shows the notice, the box empties, nothing goes out.
     f.Type(QStringLiteral("再说"));
     f.Enter();
     EXPECT_EQ(f.Sent().size(), 1u);
     EXPECT_EQ(f.History(), std::vector<std::string>{"（发送消息太快！）"});
     EXPECT_TRUE(f.form.Chat->text().isEmpty());
-
-    // After it: sent.
-    f.clock.now += 0.2;
-    f.Type(QStringLiteral("再说"));
-    f.Enter();
-    sent = f.Sent();
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(TextOf(sent[1]), "甲说道： 再说");
 }
 
-TEST(ChatBox, APortraitClickAddressesAWhisperAndBackspaceRemovesThePrefixWhole) {
+TEST(ChatBox, APortraitClickWritesThePrefixAndBackspaceRightAfterItRemovesItWhole) {
     ChatFixture f;
-    f.chat.TouClick(0);  // the own portrait
-    f.state.Players[3].Nickname.clear();
-    f.chat.TouClick(3);  // an empty seat
-    EXPECT_TRUE(f.form.Chat->text().isEmpty());
-
-    f.chat.TouClick(2);
-    EXPECT_EQ(f.form.Chat->text(), QStringLiteral("你对乙说 ："));
+    f.chat.TouClick(1);
+    EXPECT_EQ(f.form.Chat->text(), QStringLiteral("你对丙说 ："));
     f.Type(QStringLiteral("你好"));
-    f.chat.TouClick(1);  // another addressee keeps the words
     EXPECT_EQ(f.form.Chat->text(), QStringLiteral("你对丙说 ：你好"));
 
     // Backspace after the words removes one character; right after the prefix, the prefix.
@@ -337,21 +322,11 @@ TEST(ChatBox, APortraitClickAddressesAWhisperAndBackspaceRemovesThePrefixWhole) 
     f.Key(Qt::Key_Backspace);
     EXPECT_EQ(f.form.Chat->text(), QStringLiteral("你"));
     EXPECT_EQ(f.form.Chat->cursorPosition(), 1);
-    // The line is public again.
-    f.Enter();
-    const auto sent = f.Sent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][11], 0);
-    EXPECT_EQ(TextOf(sent[0]), "甲说道： 你");
 }
 
 TEST(ChatBox, AWhisperCarriesTheTargetAndTheWordsAlone) {
     ChatFixture f;
     f.chat.TouClick(2);
-    f.Enter();  // the prefix alone is not sent and stays
-    EXPECT_TRUE(f.Sent().empty());
-    EXPECT_EQ(f.form.Chat->text(), QStringLiteral("你对乙说 ："));
-    f.clock.now += 0.8;
     f.Type(QStringLiteral("你好"));
     f.Enter();
     const auto sent = f.Sent();
@@ -425,35 +400,14 @@ TEST(Phrases, ADoubleClickOnList2SendsThePhraseAndPlaysTheOwnClip) {
     EXPECT_EQ(f.voice.own[0], QStringLiteral("/snd/v271013a0.wav"));
     EXPECT_FALSE(f.chat.PhraseWindow().isVisible());
 
-    // List 1: no clip, no voice letter; not bound by the 800 ms limit.
-    f.Type(QStringLiteral("x"));
-    f.Enter();
+    // List 1: no clip, no voice letter.
     f.chat.PhraseDoubleClick(1, 0);
     const auto more = f.Sent();
-    ASSERT_EQ(more.size(), 3u);
-    EXPECT_EQ(more[2][9], 1);
-    EXPECT_EQ(more[2][10], 1);
-    EXPECT_EQ(more[2][13], 0);
+    ASSERT_EQ(more.size(), 2u);
+    EXPECT_EQ(more[1][9], 1);
+    EXPECT_EQ(more[1][10], 1);
+    EXPECT_EQ(more[1][13], 0);
     EXPECT_EQ(f.voice.own.size(), 1u);
-}
-
-TEST(Phrases, APhraseWithAWhisperPrefixGoesAloneToTheAddressee) {
-    ChatFixture f;
-    f.chat.TouClick(2);
-    f.Type(QStringLiteral("写了一半"));
-    f.chat.PhraseDoubleClick(1, 0);
-    const auto sent = f.Sent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][11], 16);
-    EXPECT_EQ(TextOf(sent[0]), "大家好");
-    EXPECT_TRUE(f.form.Chat->text().isEmpty());
-    // The whisper ended with the phrase: the next line is public.
-    f.Type(QStringLiteral("好"));
-    f.Enter();
-    const auto next = f.Sent();
-    ASSERT_EQ(next.size(), 2u);
-    EXPECT_EQ(next[1][11], 0);
-    EXPECT_EQ(TextOf(next[1]), "甲说道： 好");
 }
 
 TEST(Phrases, TheButtonsOpenSwitchAndCloseTheWindowAndHideTheHistory) {

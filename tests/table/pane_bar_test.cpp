@@ -127,7 +127,7 @@ TEST_P(PaneBarTest, EachClickDoesWhatItsButtonSays) {
 }
 
 TEST_P(PaneBarTest, HoverPicturesTipsAndTheirRestore) {
-    for (int i = 0; i < 20; ++i) EXPECT_TRUE(Shown(form->ImCmd[i]) == Res(PaneBar::NormalPicture(i))) << i;
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(Shown(form->ImCmd[i]) == Res(PaneButtonPicture(i))) << i;
     const char* seatTips[] = {"屏蔽", "放大", "照相", "加为好友"};
     for (int i = 4; i < 20; ++i) EXPECT_EQ(form->ImCmd[i]->toolTip(), QString::fromUtf8(seatTips[i % 4]));
     EXPECT_TRUE(form->ImCmd[0]->toolTip().isEmpty());
@@ -155,7 +155,7 @@ TEST_P(PaneBarTest, HoverPicturesTipsAndTheirRestore) {
     EXPECT_FALSE(bar->Tiplbl->isVisible());
     for (int i = 0; i < 20; ++i) {
         EXPECT_FALSE(bar->ImCmdHover[i]);
-        EXPECT_TRUE(Shown(form->ImCmd[i]) == Res(PaneBar::NormalPicture(i))) << i;
+        EXPECT_TRUE(Shown(form->ImCmd[i]) == Res(PaneButtonPicture(i))) << i;
     }
     // A real pointer move over a button is the button's, not its bar's.
     QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), form->ImCmd[9]->mapToGlobal(QPointF(3, 3)), Qt::NoButton,

@@ -1,5 +1,7 @@
 #include "link/startup/command_line.h"
 
+#include "core/text.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -59,15 +61,6 @@ bool LeadingNumberIsOne(std::string_view field) {
     return true;
 }
 
-// Characters of a UTF-8 text (continuation bytes are not counted).
-std::size_t CharCount(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) {
-        if ((c & 0xC0) != 0x80) ++n;
-    }
-    return n;
-}
-
 // Every character takes one byte on the wire: plain ASCII.
 bool IsSingleByteText(std::string_view s) {
     for (unsigned char c : s) {
@@ -113,8 +106,8 @@ StartupLineResult ParseStartupLine(std::string_view text) {
 
     if (!IsSingleByteText(line.Account) || line.Account.size() > kMaxAccountChars) return result;
     if (!IsSingleByteText(line.LoginTicket) || line.LoginTicket.size() > kMaxTicketChars) return result;
-    if (CharCount(line.ProxyUser) > kMaxProxyCredentialChars) return result;
-    if (CharCount(line.ProxyPass) > kMaxProxyCredentialChars) return result;
+    if (static_cast<std::size_t>(CharCount(line.ProxyUser)) > kMaxProxyCredentialChars) return result;
+    if (static_cast<std::size_t>(CharCount(line.ProxyPass)) > kMaxProxyCredentialChars) return result;
 
     result.Error = StartupLineError::None;
     return result;
