@@ -14,7 +14,8 @@
 #
 # --shots writes a picture of the screen at each step into OUTDIR.
 # --check makes sure that every side window the tour opens is shown and stacked
-#         above the table window by the window manager, and that the zoom
+#         above the table window by the window manager, out of the task bar and
+#         the pager (so Alt+Tab passes it), and that the zoom
 #         window, the settings, the exit dialog and the closing notice stay in
 #         front of the table after a click on the felt; that a short click on
 #         a window's drag strip (the table's frame, a zoom window, the exit
@@ -203,12 +204,30 @@ stands_above_table() {
     [ -n "$pos" ] && [ "$pos" -gt "$pos_table" ] || return 1
   done
 }
+# Every shown window of that title carries the skip-taskbar and skip-pager
+# states, so the task switcher (Alt+Tab) passes it. A window gone meanwhile
+# (a notice, a bubble) is not held against it.
+out_of_task_switcher() {
+  local id states
+  for id in $(shown_windows "$1"); do
+    states="$(xprop -id "$id" _NET_WM_STATE 2>/dev/null)" || continue
+    if grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$states" && grep -q _NET_WM_STATE_SKIP_PAGER <<<"$states"; then
+      say "$1 is out of the task bar and the pager"
+    else
+      fail "$1 ($id) is in the task switcher: $states"
+    fi
+  done
+}
 # Waits for a side window and checks it when asked to. A window that shows
 # only for a while (a notice, a bubble) is checked while it is up: shown and
 # stacked are read in one poll.
 side_window() {
   if [ "$check" -eq 1 ]; then
-    wait_quietly 120 stands_above_table "$1" && { say "$1 is shown above the table"; return 0; }
+    if wait_quietly 120 stands_above_table "$1"; then
+      say "$1 is shown above the table"
+      out_of_task_switcher "$1"
+      return 0
+    fi
     is_shown "$1" && above_table "$1" || fail "waited too long for the window $1 above the table"
     return 0
   fi
