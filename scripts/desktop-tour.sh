@@ -205,16 +205,24 @@ stands_above_table() {
   done
 }
 # Every shown window of that title carries the skip-taskbar and skip-pager
-# states, so the task switcher (Alt+Tab) passes it. A window gone meanwhile
-# (a notice, a bubble) is not held against it.
+# states, so the task switcher (Alt+Tab) passes it. A window hidden meanwhile
+# (a notice, a bubble), whose states the window manager drops, is not held
+# against it: the states are read while the window stays viewable.
+skips_task_switcher() {
+  local states
+  states="$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)" || return 1
+  grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$states" && grep -q _NET_WM_STATE_SKIP_PAGER <<<"$states"
+}
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 out_of_task_switcher() {
-  local id states
+  local id
   for id in $(shown_windows "$1"); do
-    states="$(xprop -id "$id" _NET_WM_STATE 2>/dev/null)" || continue
-    if grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$states" && grep -q _NET_WM_STATE_SKIP_PAGER <<<"$states"; then
+    if skips_task_switcher "$id"; then
       say "$1 is out of the task bar and the pager"
+    elif viewable "$id"; then
+      fail "$1 ($id) is in the task switcher: $(xprop -id "$id" _NET_WM_STATE 2>/dev/null || true)"
     else
-      fail "$1 ($id) is in the task switcher: $states"
+      say "$1 ($id) was hidden before its states were read"
     fi
   done
 }
