@@ -14,7 +14,8 @@
 #
 # --shots writes a picture of the screen at each step into OUTDIR.
 # --check makes sure that every side window the tour opens is shown and stacked
-#         above the table window by the window manager, and that the zoom
+#         above the table window by the window manager, out of the task bar and
+#         the pager (so Alt+Tab passes it), and that the zoom
 #         window, the settings, the exit dialog and the closing notice stay in
 #         front of the table after a click on the felt; that a short click on
 #         a window's drag strip (the table's frame, a zoom window, the exit
@@ -203,12 +204,38 @@ stands_above_table() {
     [ -n "$pos" ] && [ "$pos" -gt "$pos_table" ] || return 1
   done
 }
+# Every shown window of that title carries the skip-taskbar and skip-pager
+# states, so the task switcher (Alt+Tab) passes it. A window hidden meanwhile
+# (a notice, a bubble), whose states the window manager drops, is not held
+# against it: the states are read while the window stays viewable.
+skips_task_switcher() {
+  local states
+  states="$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)" || return 1
+  grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$states" && grep -q _NET_WM_STATE_SKIP_PAGER <<<"$states"
+}
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+out_of_task_switcher() {
+  local id
+  for id in $(shown_windows "$1"); do
+    if skips_task_switcher "$id"; then
+      say "$1 is out of the task bar and the pager"
+    elif viewable "$id"; then
+      fail "$1 ($id) is in the task switcher: $(xprop -id "$id" _NET_WM_STATE 2>/dev/null || true)"
+    else
+      say "$1 ($id) was hidden before its states were read"
+    fi
+  done
+}
 # Waits for a side window and checks it when asked to. A window that shows
 # only for a while (a notice, a bubble) is checked while it is up: shown and
 # stacked are read in one poll.
 side_window() {
   if [ "$check" -eq 1 ]; then
-    wait_quietly 120 stands_above_table "$1" && { say "$1 is shown above the table"; return 0; }
+    if wait_quietly 120 stands_above_table "$1"; then
+      say "$1 is shown above the table"
+      out_of_task_switcher "$1"
+      return 0
+    fi
     is_shown "$1" && above_table "$1" || fail "waited too long for the window $1 above the table"
     return 0
   fi

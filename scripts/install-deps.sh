@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-webengine-dev # the advertisement browser
   libsdl2-dev zlib1g-dev
+  libxcb1-dev # the window states that keep the side windows out of the task bar
   libv4l-dev # a real camera for the own video, where one exists
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -21,6 +21,11 @@ bool WindowEffectsShown();
 // since a tool window is raised at every show.
 Qt::WindowFlags SideWindowFlags();
 
+// Keeps a side window out of the task bar and the pager at every show (the
+// skip-taskbar and skip-pager states), so the task switcher passes it. Only
+// where the window system has these states (X); elsewhere nothing.
+void KeepOutOfTaskBar(QWidget* window);
+
 // A top-level window's opacity, 0 (clear) to 1 (opaque).
 void SetWindowAlpha(QWidget* window, double opacity);
 // The opacity last set on the window (1 when none was).

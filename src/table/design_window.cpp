@@ -11,6 +11,7 @@ namespace qintar {
 DesignWindow::DesignWindow(const QString& designName, const QString& caption, QWidget* parent)
     : QWidget(parent, SideWindowFlags()), background_(DesignPixmap(designName)) {
     setWindowTitle(caption);
+    KeepOutOfTaskBar(this);
     if (!background_.isNull()) setFixedSize(background_.size());
     SetWindowAlpha(this, kSideWindowOpacity);
 }

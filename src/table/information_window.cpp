@@ -13,24 +13,13 @@ namespace qintar {
 
 namespace {
 
-struct CaptionAt {
-    int Left, Top;
-    const char* Text;
-    bool Centred;
-    int Width;
-};
-constexpr std::array<CaptionAt, 9> kCaptions = {{
-    {330, 600, "玩家昵称", true, 1275},
-    {360, 1080, "性    别", true, 1305},
-    {360, 1560, "所 在 地", false, 1275},
-    {360, 2040, "积    分", false, 1290},
-    {360, 2520, "信 用 度", false, 1275},
-    {360, 3000, "登录次数", false, 1260},
-    {360, 3480, "掉线次数", false, 1260},
-    {360, 3960, "胜场次数", false, 1260},
-    {360, 4440, "败场次数", false, 1260},
-}};
+// The captions, each sized to its text, stand at one left edge; the rows are 480 twips apart.
+constexpr int kCaptionLeft = 360, kFirstRowTop = 600, kRowStep = 480;
+constexpr std::array<const char*, 9> kCaptions = {"玩家昵称", "性    别", "所 在 地", "积    分", "信 用 度",
+                                                  "登录次数", "掉线次数", "胜场次数", "败场次数"};
 constexpr int kValueLeft = 1920;
+// The values that are names (the nickname, the region) end at a whole character at the card's edge.
+bool NameRow(int row) { return row == 0 || row == 2; }
 
 const QColor kCaptionColour(255, 214, 120);
 const QColor kValueColour(255, 255, 200);
@@ -56,6 +45,7 @@ InformationWindow::InformationWindow(QWidget* table)
     : QWidget(table, SideWindowFlags() | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Information"));
     setWindowTitle(QStringLiteral("Information"));
+    KeepOutOfTaskBar(this);
     ShowWithoutActivating(this);
     setFixedSize(CardSize());
     SetWindowAlpha(this, kWindowOpacity);
@@ -66,12 +56,13 @@ InformationWindow::InformationWindow(QWidget* table)
     const QFont captionFont = WindowFont("隶书", 14.25, true);
     const QFont valueFont = WindowFont("宋体", 12, false);
     for (int i = 0; i < 9; ++i) {
-        const CaptionAt& c = kCaptions[i];
-        Captions[i] = MakeWindowLabel(this, TwipsRect(c.Left, c.Top, 0, 0).topLeft(), captionFont, kCaptionColour,
-                                      QString::fromUtf8(c.Text));
+        const int top = kFirstRowTop + kRowStep * i;
+        Captions[i] = MakeWindowLabel(this, TwipsRect(kCaptionLeft, top, 0, 0).topLeft(), captionFont, kCaptionColour,
+                                      QString::fromUtf8(kCaptions[i]));
         Captions[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         // The value labels: sized to their text, font size 12, transparent.
-        Inf[i] = MakeWindowLabel(this, TwipsRect(kValueLeft, c.Top, 0, 0).topLeft(), valueFont, kValueColour);
+        Inf[i] = MakeWindowLabel(this, TwipsRect(kValueLeft, top, 0, 0).topLeft(), valueFont, kValueColour, {},
+                                 NameRow(i) ? LabelText::Name : LabelText::Whole);
         Inf[i]->setObjectName(QStringLiteral("Inf_%1").arg(i));
         // The value stands level with its caption.
         Inf[i]->move(Inf[i]->x(), Captions[i]->y() + (Captions[i]->height() - Inf[i]->height()) / 2);

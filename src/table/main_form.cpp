@@ -62,11 +62,12 @@ QFont DesignFont(const char* family, double pt, bool bold = false) {
     return f;
 }
 
-// A label for text the server or the lobby sends: always plain text, transparent,
-// a text too long for it cut at a whole character and showing its start.
-QLabel* MakeTextLabel(QWidget* parent, const QFont& font, const QColor& colour, QSize size,
+// A label for text the server or the lobby sends: always plain text, transparent.
+// A name too long for it ends at a whole character, showing its start; any other
+// text is drawn whole.
+QLabel* MakeTextLabel(QWidget* parent, LabelText kind, const QFont& font, const QColor& colour, QSize size,
                       Qt::Alignment side = Qt::AlignLeft) {
-    QLabel* label = new WholeCharLabel(parent);
+    QLabel* label = new WholeCharLabel(parent, kind);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setFont(font);
@@ -166,21 +167,21 @@ void MainForm::BuildControls() {
     const QFont seatFont = DesignFont("宋体", kSeatLabelFontPt);
     for (int v = 0; v < int(Nid.size()); ++v) {
         const QSize label{static_cast<int>(kSeatLabelWidth), static_cast<int>(kSeatLabelHeight)};
-        Nid[v] = MakeTextLabel(table, seatFont, kSeatTextColour, label);
-        Cash[v] = MakeTextLabel(table, seatFont, kSeatTextColour, label);
-        Level[v] =
-            MakeTextLabel(table, seatFont, kSeatTextColour, {label.width(), static_cast<int>(kLevelLabelHeight)});
+        Nid[v] = MakeTextLabel(table, LabelText::Name, seatFont, kSeatTextColour, label);
+        Cash[v] = MakeTextLabel(table, LabelText::Whole, seatFont, kSeatTextColour, label);
+        Level[v] = MakeTextLabel(table, LabelText::Whole, seatFont, kSeatTextColour,
+                                 {label.width(), static_cast<int>(kLevelLabelHeight)});
         if (v > 0) {
             Nid[v]->hide();
             Cash[v]->hide();
             Level[v]->hide();
         }
     }
-    name1 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20});
-    name2 = MakeTextLabel(table, seatFont, kSeatTextColour, {200, 20}, Qt::AlignRight);
+    name1 = MakeTextLabel(table, LabelText::Name, seatFont, kSeatTextColour, {200, 20});
+    name2 = MakeTextLabel(table, LabelText::Name, seatFont, kSeatTextColour, {200, 20}, Qt::AlignRight);
     const QFont countFont = DesignFont("隶书", 14.25, true);
     for (int v = 1; v < int(tishi.size()); ++v) {
-        tishi[v] = MakeTextLabel(table, countFont, kCountTextColour, {110, 20});
+        tishi[v] = MakeTextLabel(table, LabelText::Whole, countFont, kCountTextColour, {110, 20});
         tishi[v]->setText(QStringLiteral("剩余张数"));
         tishi[v]->setVisible(v == 1);
     }
@@ -189,7 +190,7 @@ void MainForm::BuildControls() {
         OK[v] = MakeImage(table, false, {40, 30}, false);
         OK[v]->LoadPicture(readyMark);
     }
-    Location = MakeTextLabel(table, DesignFont("宋体", 12), kLocationColour, {250, 20});
+    Location = MakeTextLabel(table, LabelText::Name, DesignFont("宋体", 12), kLocationColour, {250, 20});
 
     // Button bar, decision buttons and play buttons.
     for (int i = 0; i < kBarButtons; ++i) {
@@ -217,7 +218,8 @@ void MainForm::BuildControls() {
     img_DDsm = MakeImage(table, true, {250, 120}, false);
     Time_Img = MakeImage(table, true, {81, 38}, false);
     Time_Img->SetPicture(DesignPixmap(QStringLiteral("clock")));
-    Number = MakeTextLabel(table, DesignFont("宋体", kNumberFontPt, true), QColor(0, 255, 0), {24, 24});
+    Number =
+        MakeTextLabel(table, LabelText::Whole, DesignFont("宋体", kNumberFontPt, true), QColor(0, 255, 0), {24, 24});
     Number->setAlignment(Qt::AlignCenter);
     Number->hide();
     for (int k = 1; k < int(ImgShow.size()); ++k) {
@@ -225,7 +227,7 @@ void MainForm::BuildControls() {
         ImgShow[k]->SetPicture(DesignPixmap(QStringLiteral("open_video")));
         ImgShow[k]->setToolTip(QStringLiteral("打开视频"));
     }
-    Lbchat = MakeTextLabel(table, seatFont, kSeatTextColour, {25, 33});
+    Lbchat = MakeTextLabel(table, LabelText::Whole, seatFont, kSeatTextColour, {25, 33});
     Lbchat->setCursor(Qt::PointingHandCursor);
 
     // Windowed controls: above the pictures and labels.
@@ -265,10 +267,15 @@ void MainForm::BuildControls() {
     GIFplayer = new ucAniGIF(table);
     GIFplayer->resize(300, 144);
     GIFplayer->hide();
+    // The advertisement's place: blank over the bird from the start; the web view goes into it with the first
+    // address.
     WebBrowser1 = new QWidget(table);
     (new QVBoxLayout(WebBrowser1))->setContentsMargins(0, 0, 0, 0);
     WebBrowser1->resize(82, 80);
-    WebBrowser1->hide();  // shown by the advertisement part once a page has loaded
+    QPalette blank = WebBrowser1->palette();
+    blank.setColor(QPalette::Window, Qt::white);
+    WebBrowser1->setPalette(blank);
+    WebBrowser1->setAutoFillBackground(true);
 
     TimerJiePai = new QTimer(this);
 
@@ -565,13 +572,31 @@ void MainForm::InitPlayLayout() {
     img_Beishu->SetStretch(true);
 
     Apply(PlayLayoutPlan(in));
-    // The left-hand top seat's texts end before the banner, which the small screen moves under them.
-    for (QLabel* label : {Nid[2], Cash[2], Level[2]})
-        if (auto* text = dynamic_cast<WholeCharLabel*>(label)) text->EndTextAt(imgAd2->x() - 2);
+    EndSeatTextsBeforeCovers();
     for (QListWidget* line : Sysmsg)
         if (auto* rows = dynamic_cast<LineRows*>(line->itemDelegate())) rows->SetRowHeight(line->height());
     BringToFront(Bird);
     BringToFront(imgAd2);
+}
+
+void MainForm::EndSeatTextsBeforeCovers() {
+    // On the small screen the banner reaches under the left-hand top seat's texts and the right-hand video frame
+    // under the other's; what covers a text is drawn whether or not it shows at the moment.
+    const std::array<QWidget*, 10> covers = {ImgKuang[2], ImgKuang[3], vshow1[2], vshow1[3], PicLocal[2],
+                                             PicLocal[3], Tou[2],      Tou[3],    imgAd2,    img_Beishu};
+    for (int v : {2, 3}) {
+        for (QLabel* label : {Nid[v], Cash[v], Level[v]}) {
+            const QRect at = label->geometry();
+            int end = at.right() + 1;
+            for (const QWidget* cover : covers) {
+                const QRect c = cover->geometry();
+                if (c.left() > at.left() && c.top() <= at.bottom() && c.bottom() >= at.top())
+                    end = std::min(end, c.left() - 2);
+            }
+            if (auto* text = dynamic_cast<WholeCharLabel*>(label); text != nullptr && end <= at.right())
+                text->EndTextAt(end);
+        }
+    }
 }
 
 void MainForm::PlaceOwnCamera() {

@@ -153,6 +153,8 @@ private:
     void SetRect(const ControlKey& key, const LayoutRect& r);
     LayoutRect Stored(const ControlKey& key) const;
     void LoadPictureOf(ImageControl* control, int resId);
+    // The top seats' texts end before the frames, panes, portraits and banner that stand on their rows.
+    void EndSeatTextsBeforeCovers();
 
     TableViewState& state_;
     ImageResIdTables resIds_;

@@ -22,6 +22,7 @@ RefusedPlayNotice::RefusedPlayNotice(QWidget& table)
     : QWidget(&table, SideWindowFlags() | Qt::WindowStaysOnTopHint), table_(table) {
     setObjectName(QStringLiteral("ChuPai"));
     setWindowTitle(QStringLiteral("出牌非法"));
+    KeepOutOfTaskBar(this);
     setFixedSize(kWidth, kHeight);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));

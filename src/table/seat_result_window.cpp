@@ -10,6 +10,7 @@ SeatResultWindow::SeatResultWindow(QWidget* table, const ResultWindowDesign& des
     : QWidget(table, SideWindowFlags()), table_(table), design_(design) {
     setObjectName(QString::fromLatin1(design_.Name));
     setWindowTitle(QString::fromUtf8(design_.Title));
+    KeepOutOfTaskBar(this);
     setFixedSize(PixelsFromTwips(design_.Width), PixelsFromTwips(design_.Height));
     SetWindowAlpha(this, kWindowOpacity);
 }
@@ -21,7 +22,7 @@ void SeatResultWindow::FinishSetUp() {
         Tou[v]->SetStretch(true);
         Tou[v]->setGeometry(TwipsRect(design_.TouLeft[v], design_.TouTop, design_.TouWidth, 615));
         ID[v] = MakeWindowLabel(this, TwipsRect(design_.IdLeft[v], design_.IdTop, 0, 0).topLeft(), font,
-                                Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v));
+                                Bgr(0x0080FFFF), QStringLiteral("玩家%1").arg(v), LabelText::Name);
         ID[v]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(design_.IdName)).arg(v));
     }
     Image1 = MakeClosePictures(this, design_.CloseLeft);

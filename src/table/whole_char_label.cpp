@@ -8,6 +8,11 @@
 
 namespace qintar {
 
+namespace {
+// The narrowest face a whole text is drawn in, in hundredths of the normal width.
+constexpr int kLeastStretch = 50;
+}  // namespace
+
 QString WholeCharsWithin(const QString& text, const QFontMetrics& metrics, int width) {
     if (metrics.horizontalAdvance(text) <= width) return text;
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
@@ -17,6 +22,17 @@ QString WholeCharsWithin(const QString& text, const QFontMetrics& metrics, int w
         fits = end;
     }
     return text.left(fits);
+}
+
+QFont FontFitting(const QFont& font, const QString& text, int width) {
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    if (advance <= width || advance <= 0) return font;
+    QFont narrow = font;
+    int stretch = std::max(kLeastStretch, 100 * width / advance);
+    narrow.setStretch(stretch);
+    while (stretch > kLeastStretch && QFontMetrics(narrow).horizontalAdvance(text) > width)
+        narrow.setStretch(--stretch);
+    return narrow;
 }
 
 int WholeCharLabel::TextWidth() const {
@@ -43,6 +59,11 @@ void WholeCharLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QRect inside = contentsRect();
     inside.setWidth(width);
+    if (kind_ == LabelText::Whole) {
+        painter.setFont(FontFitting(font(), all, width));
+        style()->drawItemText(&painter, inside, int(alignment()), palette(), isEnabled(), all, foregroundRole());
+        return;
+    }
     const Qt::Alignment from = Qt::AlignLeft | (alignment() & Qt::AlignVertical_Mask);
     style()->drawItemText(&painter, inside, int(from), palette(), isEnabled(),
                           WholeCharsWithin(all, fontMetrics(), width), foregroundRole());

@@ -1,7 +1,10 @@
-// Text that never ends in part of a character: a label whose text is too long
-// for it shows the whole characters of its start that fit.
+// Labels that never show part of a character. A name too long for its label
+// shows the whole characters of its start that fit; a number, a count or a
+// title is always drawn whole, in a narrower face where it is wider than its
+// label.
 #pragma once
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QString>
@@ -12,13 +15,23 @@ namespace qintar {
 // marks, both halves of a pair) and is at most `width` pixels wide.
 QString WholeCharsWithin(const QString& text, const QFontMetrics& metrics, int width);
 
-// A plain-text label on one line. A text wider than the part of the label that
-// lies on its parent shows the whole characters of its start that fit there,
-// whatever the label's alignment: a long name still shows where it begins.
+// `font`, or the same face made narrower (at the same height), so that `text` is at most `width` pixels wide.
+QFont FontFitting(const QFont& font, const QString& text, int width);
+
+// What a label does with a text wider than its room.
+enum class LabelText {
+    Name,   // ends at its last whole character that fits, showing its start
+    Whole,  // a number, a count or a title: drawn whole in a narrower face
+};
+
+// A plain-text label on one line. Its room is the part of the label that lies
+// on its parent (and before `EndTextAt`); a text wider than that is drawn as
+// its kind says, whatever the label's alignment.
 class WholeCharLabel final : public QLabel {
 public:
-    using QLabel::QLabel;
+    explicit WholeCharLabel(QWidget* parent, LabelText kind = LabelText::Name) : QLabel(parent), kind_(kind) {}
 
+    LabelText Kind() const { return kind_; }
     // The width the text may take: the label's, or less where its parent ends
     // or where `EndTextAt` ends it.
     int TextWidth() const;
@@ -30,6 +43,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    LabelText kind_;
     int textEnd_ = -1;  // none
 };
 

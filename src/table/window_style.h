@@ -45,10 +45,11 @@ inline void SetForeground(QWidget* w, const QColor& colour) {
     w->setPalette(pal);
 }
 
-// A transparent label sized to its text (plain text only); cut short, it ends at a whole character.
+// A transparent label sized to its text (plain text only). Where its window ends
+// first, a name ends at a whole character and any other text is drawn whole.
 inline QLabel* MakeWindowLabel(QWidget* parent, QPoint at, const QFont& font, const QColor& colour,
-                               const QString& text = {}) {
-    auto* label = new WholeCharLabel(parent);
+                               const QString& text = {}, LabelText kind = LabelText::Whole) {
+    auto* label = new WholeCharLabel(parent, kind);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setFont(font);

@@ -58,10 +58,13 @@ protected:
 };
 
 TEST_F(Advert, APageThatLoadsShowsInItsPlaceInFront) {
-    EXPECT_EQ(browser.View(), nullptr);  // no engine before an address
+    // Before an address the place stands blank over the bird, with no engine.
+    EXPECT_TRUE(form.WebBrowser1->isVisibleTo(&form));
+    EXPECT_EQ(form.WebBrowser1->geometry(), BirdPlace());
+    EXPECT_EQ(browser.View(), nullptr);
     Show("");
     EXPECT_EQ(browser.View(), nullptr);
-    EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form));
+    EXPECT_TRUE(form.WebBrowser1->isVisibleTo(&form));
 
     form.WebBrowser1->move(0, 0);
     ASSERT_TRUE(Navigate(server.Url("/ad").toStdString()));

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Under a window manager every side window of the running client stands in
-# front of the table window, at 1024x768 and at 800x600 (and, seated, on a
-# larger screen where the table is framed): the desktop tour in its checking
-# mode, the sizes at once, each on its own Xvfb screen with
-# openbox. The tour opens each window as a player would (a click, a hover, a
+# front of the table window and out of the task switcher, at 1024x768 and at
+# 800x600 (and, seated, on a larger screen where the table is framed): the
+# desktop tour in its checking mode, the sizes at once, each on its own Xvfb
+# screen with openbox. The tour opens each window as a player would (a click, a hover, a
 # key, a line from the server) and finds it mapped and above the table in the
 # window manager's stacking, and the windows that belong to the table still in
 # front after a click on the felt. Without Xvfb or a window manager the test

@@ -355,9 +355,15 @@ TEST(ChatBox, ALongLineIsCutTo100CharactersWithTheTwoByteCharactersWhole) {
         for (std::size_t p = 216; p < 260; ++p) EXPECT_EQ(cmd[p], 0) << p;
 }
 
-TEST(ChatBox, AKeyPressEmptiesAHistoryOfMoreThan100Lines) {
+// Keys that give no character (Shift, Ctrl, the arrows, Delete) leave a history of more than 100 lines alone; a
+// character key empties it.
+TEST(ChatBox, OnlyACharacterKeyEmptiesAHistoryOfMoreThan100Lines) {
     ChatFixture f;
     for (int i = 0; i < 101; ++i) f.chat.TalkWindow().AddDisplayLine(QString::number(i));
+    EXPECT_EQ(f.History().size(), 101u);
+    for (int key : {int(Qt::Key_Shift), int(Qt::Key_Control), int(Qt::Key_Left), int(Qt::Key_Up), int(Qt::Key_F2)})
+        f.Key(key);
+    f.Key(Qt::Key_Delete, QStringLiteral("\x7f"));
     EXPECT_EQ(f.History().size(), 101u);
     f.Type(QStringLiteral("a"));
     EXPECT_TRUE(f.History().empty());
@@ -469,14 +475,21 @@ TEST(ChatHistory, OpensTopmostBesideTheTableAndClosesAgain) {
     EXPECT_EQ(s.chat.TalkWindow().pos(), QPoint(qRound(0.22 * small.width()), qRound(0.60 * small.height())));
 }
 
-TEST(ChatHistory, TheLabelOpensItAndAPressOnTheTableHidesBothSideWindows) {
+TEST(ChatHistory, AClickOnTheLabelOpensItAndAPressOnTheTableHidesBothSideWindows) {
     ChatFixture f;
-    auto press = [](QWidget* w) {
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    auto mouse = [](QWidget* w, QEvent::Type type, QPointF at = QPointF(2, 2)) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     };
+    auto press = [&](QWidget* w) { mouse(w, QEvent::MouseButtonPress); };
+    // The label acts on the click: the press alone, or a press let go elsewhere, opens nothing.
     press(f.form.Lbchat);
+    EXPECT_FALSE(f.chat.TalkLoaded() && f.chat.TalkWindow().isVisible());
+    mouse(f.form.Lbchat, QEvent::MouseButtonRelease, QPointF(-20, 2));
+    EXPECT_FALSE(f.chat.TalkLoaded() && f.chat.TalkWindow().isVisible());
+    press(f.form.Lbchat);
+    mouse(f.form.Lbchat, QEvent::MouseButtonRelease);
     EXPECT_TRUE(f.chat.TalkWindow().isVisible());
     f.chat.ImgWordClick(1);
     f.chat.ShowChatHistory(QPoint(10, 10));

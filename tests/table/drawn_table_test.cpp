@@ -1,7 +1,9 @@
-// The seated table as a player sees it, at both screen sizes: every seat's
+// The seated table as a player sees it, on each screen: every seat's
 // portrait, name, coins and level shown with a size and, where there is text,
-// text in the window's pixels; and names too long for their places, on the
-// table, the player card and the result windows, ending at a whole character.
+// text in the window's pixels; names too long for their places, on the table,
+// the player card and the result windows, ending at a whole character before
+// whatever is drawn over them; every other text drawn whole.
+#include "session/result_sheet.h"
 #include "support/server_command.h"
 #include "support/wired_table.h"
 #include "table/hero_window.h"
@@ -12,8 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QTextItem>
 
 #include <algorithm>
 #include <memory>
@@ -51,9 +57,14 @@ QRect OnWindow(const QWidget* control, const QWidget* window) {
 }
 
 // What the control draws on the window: the pixels in its place that change when it is hidden, and the first and
-// last columns (from the control's left) that hold one.
+// last columns and rows (from the control's top left) that hold one.
 struct Drawn {
-    int Pixels = 0, FirstColumn = -1, LastColumn = -1;
+    int Pixels = 0, FirstColumn = -1, LastColumn = -1, FirstRow = -1, LastRow = -1;
+    // The drawn pixels' bounds in the window's pixels.
+    QRect On(const QWidget* control, const QWidget* window) const {
+        const QPoint at = control->mapTo(window, QPoint(0, 0));
+        return Pixels == 0 ? QRect() : QRect(at + QPoint(FirstColumn, FirstRow), at + QPoint(LastColumn, LastRow));
+    }
 };
 Drawn DrawnBy(QWidget* window, QWidget* control) {
     const QRect area = OnWindow(control, window);
@@ -68,6 +79,8 @@ Drawn DrawnBy(QWidget* window, QWidget* control) {
             ++d.Pixels;
             d.FirstColumn = d.FirstColumn < 0 ? x : std::min(d.FirstColumn, x);
             d.LastColumn = std::max(d.LastColumn, x);
+            if (d.FirstRow < 0) d.FirstRow = y;
+            d.LastRow = y;
         }
     return d;
 }
@@ -95,6 +108,92 @@ void ExpectEndsAtWholeCharacter(QWidget* window, QLabel* label) {
     EXPECT_GT(drawn, 0) << "what is drawn is no whole start of \"" << text.toStdString() << "\"";
 }
 
+// The text a widget hands to its painter: each run with its font and where it starts, in the widget's pixels.
+class TextRecorder final : public QPaintDevice {
+public:
+    struct Run {
+        QString Text;
+        QFont Font;
+        QPointF At;
+    };
+    explicit TextRecorder(const QWidget* like) : like_(like) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    std::vector<Run> Runs;
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return like_->width();
+        case PdmHeight: return like_->height();
+        case PdmWidthMM: return like_->widthMM();
+        case PdmHeightMM: return like_->heightMM();
+        case PdmNumColors: return like_->colorCount();
+        case PdmDepth: return like_->depth();
+        case PdmDpiX: return like_->logicalDpiX();
+        case PdmDpiY: return like_->logicalDpiY();
+        case PdmPhysicalDpiX: return like_->physicalDpiX();
+        case PdmPhysicalDpiY: return like_->physicalDpiY();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder& recorder) : QPaintEngine(QPaintEngine::AllFeatures), recorder_(recorder) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override {
+            recorder_.Runs.push_back({item.text(), item.font(), transform_.map(p)});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        TextRecorder& recorder_;
+        QTransform transform_;
+    };
+
+    const QWidget* like_;
+    mutable Engine engine_{*this};
+};
+
+// A label that holds no name draws `value` whole: every character of it, all within the part of the label that lies
+// on its window (a text wider than the label may be drawn in a narrower face, never cut).
+void ExpectDrawnWhole(QWidget* window, QLabel* label, const QString& value) {
+    SCOPED_TRACE(Where(label) + " \"" + value.toStdString() + "\"");
+    label->setText(value);
+    TextRecorder drawn(label);
+    label->render(&drawn);
+    QString text;
+    for (const TextRecorder::Run& run : drawn.Runs) text += run.Text;
+    EXPECT_EQ(text.toStdString(), value.toStdString());
+    const QRect on = OnWindow(label, window).translated(-label->mapTo(window, QPoint(0, 0)));
+    for (const TextRecorder::Run& run : drawn.Runs) {
+        const double right = run.At.x() + QFontMetricsF(run.Font, label).horizontalAdvance(run.Text);
+        EXPECT_GE(run.At.x(), on.left() - 0.5) << run.Text.toStdString();
+        EXPECT_LE(right, on.right() + 1.5) << run.Text.toStdString();
+    }
+}
+
+// The widest values each label that holds no name can receive.
+QStringList Counted(const QString& form, int from, int to) {
+    QStringList out;
+    for (int n = from; n <= to; ++n) out << form.arg(n);
+    return out;
+}
+QStringList LevelTitles() {
+    QStringList out;
+    for (const std::string& title : LevelNames()) out << QString::fromStdString(title);
+    return out;
+}
+const QStringList kWidestCoins = {QStringLiteral("88888888金币"), QStringLiteral("88888888金条")};
+
 class DrawnTable : public ::testing::TestWithParam<QSize> {
 protected:
     void SetUp() override {
@@ -113,7 +212,8 @@ protected:
     std::unique_ptr<testing::WiredTable> t;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, DrawnTable, ::testing::Values(QSize(1024, 768), QSize(800, 600)),
+INSTANTIATE_TEST_SUITE_P(EveryScreen, DrawnTable,
+                         ::testing::Values(QSize(1024, 768), QSize(800, 600), QSize(1280, 1024)),
                          [](const auto& info) { return std::to_string(info.param.width()); });
 
 // Every seat shows its portrait and its name; the own seat and the top seats their coins and level too, the side
@@ -177,6 +277,103 @@ TEST_P(DrawnTable, LongNamesEndAtAWholeCharacter) {
     const Drawn shortName = DrawnBy(&form, form.name2);
     EXPECT_GT(shortName.FirstColumn, form.name2->width() / 2);
     EXPECT_GE(shortName.LastColumn, form.name2->width() - 4);
+}
+
+// Names of sixteen characters at every seat, with every video frame, pane and bar shown, the own camera on and the
+// stake banner up: each name ends at a whole character, and what it draws stays clear of every frame, pane, bar,
+// portrait and banner that stands in its place, as do the top seats' widest coins and titles.
+TEST_P(DrawnTable, LongNamesEndBeforeTheFramesPortraitsAndBannerOverThem) {
+    Seat({"一二三四五六七八九十甲乙丙丁戊己", "子丑寅卯辰巳午未申酉戌亥天地玄黄", "WWWWWWWWWWWWWWWW",
+          "Qintar玩家的名字长长长长长长", "赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨"});
+    MainForm& form = t->form;
+    for (int k = 1; k <= 4; ++k) t->panes.OpenPane(k);
+    t->panes.ShowOwnCamera(true);
+    t->hand.ShowMultiplierBanner(2);
+    std::vector<QWidget*> covers = {form.vcap1, form.imgAd2, form.img_Beishu, form.ImageML, form.ImageMR};
+    for (int k = 1; k <= 4; ++k) covers.insert(covers.end(), {form.ImgKuang[k], form.vshow1[k]});
+    for (int v = 0; v < 5; ++v) covers.insert(covers.end(), {form.PicLocal[v], form.Tou[v]});
+
+    std::vector<QLabel*> checked = {form.Nid[0], form.Nid[2], form.Nid[3], form.name1, form.name2};
+    for (QLabel* name : checked) ExpectEndsAtWholeCharacter(&form, name);
+    for (int v : {2, 3}) {
+        form.Cash[v]->setText(kWidestCoins[0]);
+        form.Level[v]->setText(QStringLiteral("第三十八级"));
+        checked.insert(checked.end(), {form.Cash[v], form.Level[v]});
+    }
+    for (QLabel* label : checked) {
+        SCOPED_TRACE(Where(label));
+        std::vector<QWidget*> over;
+        for (QWidget* cover : covers)
+            if (cover->isVisible() && cover->geometry().intersects(label->geometry())) over.push_back(cover);
+        for (QWidget* cover : over) cover->hide();
+        const QRect ink = DrawnBy(&form, label).On(label, &form);
+        for (QWidget* cover : over) cover->show();
+        ASSERT_FALSE(ink.isEmpty());
+        for (QWidget* cover : over)
+            EXPECT_FALSE(ink.intersects(QRect(cover->mapTo(&form, QPoint(0, 0)), cover->size())))
+                << "\"" << label->text().toStdString() << "\" drawn at " << ink.left() << ".." << ink.right()
+                << " runs under " << Where(cover);
+    }
+}
+
+// The turn clock at every seat, the coins, the level titles, the remaining-card counts, each with every value it can
+// show at its widest, are drawn whole; so is the stake banner, nothing drawn over it.
+TEST_P(DrawnTable, NumbersCountsAndTitlesAreDrawnWhole) {
+    Seat({"阿丽", "老包", "Carol", "大卫", "小易"});
+    MainForm& form = t->form;
+    for (int v = 0; v < 5; ++v) {
+        t->hand.ShowTurnClock(v, 88);
+        for (const QString& seconds : Counted(QStringLiteral("%1"), 0, 99))
+            ExpectDrawnWhole(&form, form.Number, seconds);
+    }
+    for (int v : {0, 2, 3}) {
+        for (const QString& coins : kWidestCoins) ExpectDrawnWhole(&form, form.Cash[v], coins);
+        for (const QString& title : LevelTitles()) ExpectDrawnWhole(&form, form.Level[v], title);
+    }
+    QStringList counts = Counted(QStringLiteral("还剩%1张"), 0, 38);
+    counts << QStringLiteral("剩余张数");
+    for (int v = 1; v <= 4; ++v) {
+        form.tishi[v]->show();
+        for (const QString& count : counts) ExpectDrawnWhole(&form, form.tishi[v], count);
+    }
+
+    for (int multiplier : {1, 2, 4}) {
+        t->hand.ShowMultiplierBanner(multiplier);
+        ImageControl* banner = form.img_Beishu;
+        EXPECT_EQ(OnWindow(banner, &form).size(), banner->size());
+        for (int v : {2, 3})
+            for (QLabel* label : {form.Nid[v], form.Cash[v], form.Level[v]})
+                EXPECT_FALSE(DrawnBy(&form, label).On(label, &form).intersects(OnWindow(banner, &form)))
+                    << Where(label) << " over the banner";
+    }
+}
+
+// The player card's captions and numbers, with the widest numbers a player record holds, and the hero board's
+// headings and running totals are drawn whole inside their windows.
+TEST(TextsInWindows, NumbersAndCaptionsAreDrawnWhole) {
+    QWidget table;
+    table.resize(1024, 768);
+    InformationWindow card(&table);
+    PlayerInfo player;
+    player.Nickname = "阿丽";
+    player.Points = player.Credit = player.Coins = 88888888;
+    player.Logins = player.Drops = player.Wins = player.Losses = 88888888;
+    for (int view : {1, 2}) {  // coins on a side seat's card, credit on a top seat's
+        card.Fill(player, view);
+        card.show();
+        for (int row = 0; row < 9; ++row) {
+            ExpectDrawnWhole(&card, card.Captions[row], card.Captions[row]->text());
+            if (row != 0 && row != 2) ExpectDrawnWhole(&card, card.Inf[row], card.Inf[row]->text());
+        }
+    }
+
+    HeroWindow hero(&table);
+    hero.show();
+    ExpectDrawnWhole(&hero, hero.Label1, hero.Label1->text());
+    ExpectDrawnWhole(&hero, hero.Label2, hero.Label2->text());
+    for (QLabel* total : hero.sunScore)
+        for (const QString& value : {QStringLiteral("-88888888"), QStringLiteral("88888888")})
+            ExpectDrawnWhole(&hero, total, value);
 }
 
 // The player card's name and the headings of the score and hero boards end at a whole character inside their

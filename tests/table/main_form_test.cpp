@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QImage>
 #include <QLayout>
 #include <QPixmap>
 
@@ -277,6 +278,21 @@ TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
     EXPECT_FALSE(form->Chat->isHidden());
     EXPECT_FALSE(form->Bird->isHidden());
     EXPECT_EQ(form->Chat->maxLength(), 100);
+}
+
+// From start-up, before any page, the advertisement's place stands blank over the bird, 2 pixels in from the
+// bird's corner and as large as the bird.
+TEST_P(StartedTable, TheAdvertisementPlaceStandsBlankOverTheBirdFromStartUp) {
+    form->show();
+    QWidget* place = form->WebBrowser1;
+    const QRect bird = form->Bird->geometry();
+    EXPECT_TRUE(place->isVisible());
+    EXPECT_EQ(place->geometry(), QRect(bird.topLeft() + QPoint(2, 2), bird.size()));
+    const QImage shown = form->grab(QRect(place->mapTo(form.get(), QPoint(0, 0)), place->size())).toImage();
+    int blank = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) blank += shown.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    EXPECT_EQ(blank, shown.width() * shown.height());
 }
 
 TEST_P(StartedTable, FontsOfTheSmallScreenAndCopiedLabels) {

@@ -261,6 +261,26 @@ TEST_P(PaneBarTest, ZoomWindowsSizesPlacesAndButtons) {
     EXPECT_NEAR(w2->y(), t.top() + 0.07 * t.height(), 1.0);
 }
 
+// The zoom window's buttons act on a click: a press alone, or a press let go off the button, changes nothing.
+TEST_P(PaneBarTest, TheZoomButtonsActOnAClick) {
+    bar->ImCmdClick(1);
+    ZoomWindow* w = zooms->Window(0);
+    ASSERT_NE(w, nullptr);
+    QWidget* enlarge = w->ImgCmd[1];
+    auto send = [enlarge](QEvent::Type type, QPoint local) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent e(type, QPointF(local), QPointF(enlarge->mapToGlobal(local)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(enlarge, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(2, 2));
+    EXPECT_EQ(w->CurrentSize(), ZoomSize::Normal);
+    send(QEvent::MouseButtonRelease, QPoint(enlarge->width() + 5, 2));
+    EXPECT_EQ(w->CurrentSize(), ZoomSize::Normal);
+    send(QEvent::MouseButtonPress, QPoint(2, 2));
+    send(QEvent::MouseButtonRelease, QPoint(2, 2));
+    EXPECT_EQ(w->CurrentSize(), ZoomSize::Large);
+}
+
 TEST_P(PaneBarTest, TheRepaintPaintsTheStoredFrameOnlyIntoAnOpenWindow) {
     bar->ImCmdClick(5);
     ZoomWindow* w = zooms->Window(1);

@@ -10,6 +10,7 @@
 #include "support/result_fakes.h"
 #include "table/hover_pictures.h"
 #include "table/result_table_view.h"
+#include "table/window_style.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +300,11 @@ TEST(ResultWindows, ThePlayerCardShowsBesideThePortraitUntilTheMouseMovesOn) {
                                        QStringLiteral("1"),    QStringLiteral("19"),       QStringLiteral("4")};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(card.Inf[i]->text(), want[i]) << i;
     EXPECT_EQ(card.Captions[4]->text(), QStringLiteral("金    币"));
+    // The captions stand in one column at 360 twips, sized to their texts, a row every 480 twips from 600.
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(card.Captions[i]->pos(), TwipsRect(360, 600 + 480 * i, 0, 0).topLeft()) << i;
+        EXPECT_EQ(card.Captions[i]->width(), card.Captions[i]->sizeHint().width()) << i;
+    }
 
     f.state.Players[3] = f.state.Players[1];
     f.state.Players[3].Sex = 0;

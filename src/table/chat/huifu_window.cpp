@@ -88,6 +88,7 @@ std::vector<QString> ReadPhrases(const QString& iniPath, const QString& section)
 
 huifu::huifu(const QString& iniPath, QWidget* table) : QWidget(table, SideWindowFlags()) {
     setWindowTitle(QStringLiteral("huifu"));
+    KeepOutOfTaskBar(this);
     background_ = DesignPixmap(QStringLiteral("huifu_bg"));
     setFixedSize(319, 180);
     SetWindowAlpha(this, 200 / 255.0);

@@ -75,6 +75,7 @@ void PhraseLabel::paintEvent(QPaintEvent*) {
 
 frmSpeakBox::frmSpeakBox(QWidget* table) : QWidget(table, SideWindowFlags() | Qt::WindowDoesNotAcceptFocus) {
     setWindowTitle(QString::fromLatin1(kSpeakBoxCaption));
+    KeepOutOfTaskBar(this);
     ShowWithoutActivating(this);
     setFocusPolicy(Qt::NoFocus);
     labPhrase = new PhraseLabel(this);

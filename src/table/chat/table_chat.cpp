@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,6 +22,19 @@ constexpr int kBubbleAlpha = 210, kBubbleFadeIn = 8, kBubbleFadeOut = 4, kBubble
 std::string Utf8(const QString& s) { return s.toStdString(); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 int Px(double v) { return static_cast<int>(std::lround(v)); }
+
+// A key that gives a character (Enter, backspace, Esc and control letters among them): only these come to the chat
+// box's key handling, not Delete nor a key that gives none (Shift, Ctrl, Alt, the arrows, the function keys).
+bool GivesCharacter(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Escape: return true;
+    case Qt::Key_Delete: return false;
+    default: return !key.text().isEmpty();
+    }
+}
 }  // namespace
 
 void ServiceChatVoice::PlayVoice(const QString& path, int slot) { sound_.PlayVoice(path, slot); }
@@ -225,17 +239,25 @@ void TableChat::ImgLocationMouseMove() {
 
 bool TableChat::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_.Chat) {
-        if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress && GivesCharacter(*static_cast<QKeyEvent*>(event))) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const ChatKey chatKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? ChatKey::Enter
                                     : key->key() == Qt::Key_Backspace                           ? ChatKey::Backspace
                                                                                                 : ChatKey::Other;
             if (ChatKeyPress(chatKey)) return true;
+        } else if (event->type() == QEvent::InputMethod &&
+                   !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty()) {
+            ChatKeyPress(ChatKey::Other);  // characters from an input method
         } else if (event->type() == QEvent::MouseMove) {
             form_.Chat->setFocus(Qt::MouseFocusReason);
         }
-    } else if (watched == form_.Lbchat && event->type() == QEvent::MouseButtonPress) {
-        ShowChatHistory();
+    } else if (watched == form_.Lbchat &&
+               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        // A click: the left button pressed and let go over the label.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+            form_.Lbchat->rect().contains(mouse->position().toPoint()))
+            ShowChatHistory();
         return true;
     } else if (watched == form_.pic1 && event->type() == QEvent::MouseButtonPress) {
         HideChatWindows();

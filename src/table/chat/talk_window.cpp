@@ -54,6 +54,7 @@ QCursor ChatHandCursor() {
 
 Talk::Talk(AltThenC& hotKeys, QWidget* table) : QWidget(table, SideWindowFlags()), hotKeys_(hotKeys) {
     setWindowTitle(QStringLiteral("聊天"));
+    KeepOutOfTaskBar(this);
     background_ = DesignPixmap(QStringLiteral("talk_bg"));
     setFixedSize(318, 180);
     Text1 = new QListWidget(this);

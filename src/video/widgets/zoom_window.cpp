@@ -63,8 +63,12 @@ QPointF ZoomResizePlace(int seat, ZoomSize size, const QRectF& t, double w, doub
     return {left, top};
 }
 
-void ZoomButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit Clicked();
+void ZoomButton::mousePressEvent(QMouseEvent* event) { pressed_ = event->button() == Qt::LeftButton; }
+
+void ZoomButton::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click) emit Clicked();
 }
 
 ZoomWindow::ZoomWindow(int seat, double scaleX, double scaleY, std::function<QRect()> table, QWidget* parent)
@@ -74,6 +78,7 @@ ZoomWindow::ZoomWindow(int seat, double scaleX, double scaleY, std::function<QRe
       scaleY_(scaleY),
       table_(std::move(table)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    KeepOutOfTaskBar(this);
     setWindowTitle(seat == 0 ? QStringLiteral("frm_Local") : QStringLiteral("frm_Remote%1").arg(seat));
     bgResOffset_ = scaleX_ < 1.0 ? 3 : 0;
     LoadBackground(1);

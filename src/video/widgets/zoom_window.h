@@ -37,7 +37,8 @@ int TwipsToPixels(double twips, double scale);
 QPointF ZoomOpenPlace(int seat, const QRectF& table, double w, double h);
 QPointF ZoomResizePlace(int seat, ZoomSize size, const QRectF& table, double w, double h);
 
-// A picture button of the zoom window (stretched picture, left click).
+// A picture button of the zoom window (stretched picture): it acts on a left
+// click, the button pressed and let go over it.
 class ZoomButton : public QLabel {
     Q_OBJECT
 public:
@@ -47,6 +48,10 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
 };
 
 class ZoomWindow : public QWidget {
