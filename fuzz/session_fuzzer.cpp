@@ -43,10 +43,10 @@ void CheckSeating() {
     if (state.Seats[0].SeatMask > kSeatMaskBits) __builtin_trap();
     if (state.View.PlayersPresent < 0 || state.View.PlayersPresent > 5) __builtin_trap();
     for (int u = 0; u < kViewSeats; ++u) {
-        const std::string& a = SeatedAccount(state, table->view, u);
+        const std::string& a = SeatedAccount(state, u);
         if (a.empty()) continue;
         for (int v = u + 1; v < kViewSeats; ++v)
-            if (SeatedAccount(state, table->view, v) == a) __builtin_trap();
+            if (SeatedAccount(state, v) == a) __builtin_trap();
     }
 }
 
