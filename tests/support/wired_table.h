@@ -67,11 +67,8 @@ struct WiredSwaps {
 struct WiredTable {
     explicit WiredTable(QString phraseFile) : WiredTable(WiredSwaps{.PhraseFile = std::move(phraseFile)}) {}
     explicit WiredTable(WiredSwaps swaps) : swaps_(std::move(swaps)) {
-        form.SizeToScreen(swaps_.Screen);
-        form.SetImageResIds(InitImageResIds(state.View.ScreenScaleX));
+        form.StartOnScreen(swaps_.Screen);
         ResetTableState(state);
-        form.InitTableLayout();
-        form.InitPlayLayout();
         chat.ConnectInput(session.Chat());
         sessionLink.Attach(session);
         session.SetHandResult(&handResult);

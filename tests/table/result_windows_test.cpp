@@ -54,9 +54,7 @@ struct TableFixture : LinkFixture {
     std::vector<QUrl> opened;
 
     explicit TableFixture(QSize screen = {1024, 768}) {
-        form.SizeToScreen(screen);
-        form.InitTableLayout();
-        form.InitPlayLayout();
+        form.StartOnScreen(screen);
         history.SetFile(GameHistoryFile(dir.path() + QStringLiteral("/qintar/info.qv")));
         view.SetUrlOpener([this](const QUrl& url) {
             opened.push_back(url);
