@@ -107,6 +107,7 @@ ClientTestView Client::Test() {
                           .Chat = chat_,
                           .Exits = exits_,
                           .Results = results_,
+                          .History = history_,
                           .Notice = notice_,
                           .SoundSettings = soundSettings_,
                           .Sound = soundService_,

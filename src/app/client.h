@@ -108,6 +108,7 @@ struct ClientTestView {
     TableChat& Chat;
     ExitWindows& Exits;
     ResultTableView& Results;
+    HistoryService& History;
     RefusedPlayNotice& Notice;
     qintar::SoundSettings& SoundSettings;
     SoundService& Sound;
