@@ -107,7 +107,8 @@ Clip LoadClip(const AudioLibrary& a, const QString& path) {
     Clip clip;
     if (spec.format == kFormat && spec.channels == kMono && spec.freq == kRate) {
         clip.resize(length / sizeof(std::int16_t));
-        std::memcpy(clip.data(), data, clip.size() * sizeof(std::int16_t));
+        // A clip cut short may hold no whole sample, or no data at all.
+        if (!clip.empty()) std::memcpy(clip.data(), data, clip.size() * sizeof(std::int16_t));
     } else if (SDL_AudioStream* converter =
                    a.NewAudioStream(spec.format, spec.channels, spec.freq, kFormat, kMono, kRate)) {
         const bool put =

@@ -22,7 +22,7 @@ void PlayCardSound(const Ports& ports, const char* name) {
 }
 
 bool HandStillOn(const GameState& state, std::uint32_t serial) {
-    return state.Hand.GameInProgress && state.Link.LoggedIn && state.Hand.HandSerial == serial;
+    return state.Hand.GameInProgress && state.Hand.HandSerial == serial;
 }
 
 void StopKeepAlive(GameState& state, const Ports& ports) {

@@ -22,8 +22,10 @@ void PlayEffectSound(const Ports& ports, const std::string& name);
 // Plays one of the card sounds ("../common/pk/" + name) while effect sounds are wanted.
 void PlayCardSound(const Ports& ports, const char* name);
 
-// True while the hand of deal `serial` is still being played at a live table:
-// code after a wait checks it before going on.
+// True while the hand of deal `serial` is still being played: code after a
+// wait checks it before going on. A table left or a new hand ends it; a link
+// lost meanwhile does not (the commands it delivered are handled after the
+// reconnect, with the hand still on the table).
 bool HandStillOn(const GameState& state, std::uint32_t serial);
 
 // The keep-alive stops (each deal).

@@ -141,7 +141,7 @@ void Session::PlayRaisedCards() {
         PlayEventAnimation(ports_, kGuardShown, 1);
         // The server's commands are handled during the wait: a table left or a new hand ends the play
         // here, while a link lost meanwhile keeps the hand on the table and the badge still shows.
-        if (!state_.Hand.GameInProgress || state_.Hand.HandSerial != serial) return;
+        if (!HandStillOn(state_, serial)) return;
     }
     ports_.Hand.HideRefusedPlay();
     if (play.FinishBadge != 0) ports_.Cards.ShowOwnFinishBadge(play.FinishBadge);

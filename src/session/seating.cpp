@@ -16,6 +16,14 @@ constexpr std::int16_t kFullTable = 5;
 constexpr std::int16_t kJoinsForVoices = 5;
 
 int WealthClass(double coins) { return coins >= kRichCoins ? 2 : coins >= kWellOffCoins ? 1 : 0; }
+
+// The fifth join counted since the table's last reset hands out the voices, once.
+void AssignVoicesAtTheFifthJoin(const HandlerContext& ctx) {
+    GameState& state = ctx.State;
+    if (state.View.JoinCount != kJoinsForVoices) return;
+    state.View.JoinCount = kJoinsForVoices + 1;
+    AssignVoices(state.Players, [&ctx] { return ctx.Control.Random(); });
+}
 }  // namespace
 
 void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
@@ -30,16 +38,18 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     if (state.Seats[0].SeatMask == 0 && IsSingleSeatMask(m.Header.SeatMask))
         state.Seats[0].SeatMask = m.Header.SeatMask;
     const int view = ViewSeatOfMask(state, m.JoinerMask);
+    // Every join counts towards the voices, one that brings a seat up to date too.
+    ++state.View.JoinCount;
 
     // The player already sits in this seat (the server seats everyone again,
     // as after a reconnect): the seat is brought up to date in place.
     const std::string& holder = SeatedAccount(state, view);
     if (holder == account && (view != 0 || state.Seats[0].NameShown)) {
         UpdateSeat(view, m);
+        AssignVoicesAtTheFifthJoin(ctx_);
         return;
     }
 
-    ++state.View.JoinCount;
     if (view == 0) state.View.AnNiuDone[BarReady] = false;
     // One account at one seat: the same account at another seat is refused
     // with the notice.
@@ -89,10 +99,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         state.View.TableStarted = true;
         ports.Table.SetStatusLine(0, kTableFullText);
     }
-    if (state.View.JoinCount == kJoinsForVoices) {
-        state.View.JoinCount = kJoinsForVoices + 1;
-        AssignVoices(state.Players, [this] { return ctx_.Control.Random(); });
-    }
+    AssignVoicesAtTheFifthJoin(ctx_);
 }
 
 // A seated player's portrait (its index stored in the record for the windows)
@@ -110,8 +117,8 @@ void Seating::ShowSeatedPlayer(int view) {
 }
 
 // The record, portrait, labels and ready mark of a seated player brought up to
-// date. Nobody arrives: nothing is counted, the table is not reset, the voices
-// stay, and during a hand the ready marks and the hand are left alone.
+// date. Nobody arrives: no player is counted present, the table is not reset,
+// the voices stay, and during a hand the ready marks and the hand are left alone.
 void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
     GameState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;

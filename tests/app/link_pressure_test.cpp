@@ -3,9 +3,12 @@
 // with commands among the lines, a link lost with a backlog still unread, and a
 // lobby flooding its order to connect again. Whole commands are handled on the
 // main loop's cadence and in order, nothing whole is lost with the link to the
-// same table, nothing of an old table reaches the next one, and a flood of
-// connect orders makes one connection at once and one when it is over.
+// same table (results that wait take their effect after the reconnect),
+// nothing of an old table reaches the next one, and a flood of connect orders
+// makes one connection at once and one when it is over.
 #include "link/hall_messages.h"
+#include "play/layout.h"
+#include "services/picture_resources.h"
 #include "support/process_helpers.h"
 #include "support/scripted_client.h"
 
@@ -43,6 +46,12 @@ const char* const kNewDeal =
     "16:hex=080D0001020800020407000308090004080E0005020C0006040E0007040A0008010600091011000A0209000B010D000C080A000D08"
     "07000E0408000F02060010020B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B08"
     "0F001C0010001D040D001E080B001F040C002001090021\n";
+
+// The control shows resource picture resId.
+bool Shows(const ImageControl* c, int resId) {
+    const QImage want = QPixmap::fromImage(ResourceImage(resId)).toImage();
+    return !want.isNull() && c->pixmap().toImage() == want;
+}
 
 // A client started against the server, on the fast time scale.
 class PressureTest : public testing::ScriptedClientTest {
@@ -132,6 +141,57 @@ TEST_F(PressureTest, ABacklogAtALinkLossIsHandledAfterTheReconnect) {
     ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
     EXPECT_EQ(app.State.Hand.PendingChoice, 0);
+    EXPECT_EQ(ends, 0);
+}
+
+// The results that wait (an animation of 3 s) came in one write just before
+// the link dropped: the enthronement, a chat line and an open guard. After the
+// accepted reconnect each has taken its effect: the emperor's and the guard's
+// emblems at their seats, the stake banner at 2倍, and a kick naming the
+// guard's seat puts its boot below the guard's emblem.
+TEST_F(PressureTest, ResultsReceivedBeforeALinkLossTakeTheirEffectAfterTheReconnect) {
+    Play(std::string(kSeatedAndDealt) +
+         "hold\n"
+         "send 2 8=2 10=1 11=2\n"  // bob (view 1) takes the throne
+         "send 19 6=4 16:text=\"Carol说道： 皇上万岁\"\n"
+         "send 3 12=2 11=2 13=8\n"  // david (view 3) guards openly
+         "flush\n"
+         "close\n"
+         "accept\n"
+         "expect 28 timeout=180000\n"
+         "send 29 15=1\n"
+         "send 5 12=2 11=0 168=8\n");  // no kick; david marked with a boot
+    MainForm& form = app.Form;
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished() && form.sign[6]->isVisible(); })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    const double s = app.State.View.ScreenScaleX;
+    const QRectF ml = form.DesignRect(ControlKey{FormControl::ImageML, 0});
+    const QRectF mr = form.DesignRect(ControlKey{FormControl::ImageMR, 0});
+    // Pictures: 401 the emperor's emblem, 402 the guard's, 432 the banner of 2倍.
+    EXPECT_TRUE(form.sign[0]->isVisible() && Shows(form.sign[0], 401));
+    EXPECT_EQ(form.sign[0]->pos(), QPoint(RoundHalfEven(40 * s), RoundHalfEven(ml.top() + ml.height() + 40 * s)));
+    EXPECT_TRUE(form.img_Beishu->isVisible() && Shows(form.img_Beishu, 432));
+    EXPECT_TRUE(form.sign[1]->isVisible() && Shows(form.sign[1], 402));
+    EXPECT_EQ(form.sign[1]->pos(), QPoint(RoundHalfEven(mr.left() + 10 * s), RoundHalfEven(120 * s)));
+    EXPECT_EQ(form.sign[6]->pos(), QPoint(RoundHalfEven(mr.left() + 10 * s), RoundHalfEven(160 * s)));
+    EXPECT_EQ(ends, 0);
+}
+
+// Another seat's guard card names alice next, and the link drops during its
+// animation: after the accepted reconnect her turn runs out and answers itself
+// (she leads, so the hint's play goes out).
+TEST_F(PressureTest, AGuardCardBeforeALinkLossStillStartsTheOwnTurnsClock) {
+    Play(std::string(kSeatedAndDealt) +
+         "hold\n"
+         "send 6 6=2 11=1 15=1 17=1 18=1 20:hex=10100050\n"  // bob leads the guard's small joker; alice is next
+         "flush\n"
+         "close\n"
+         "accept\n"
+         "expect 28 timeout=180000\n"
+         "send 29 15=1\n"
+         "expect 7 timeout=180000\n");  // alice's play, by the clock
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
     EXPECT_EQ(ends, 0);
 }
 

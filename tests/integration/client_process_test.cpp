@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -24,6 +25,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -57,6 +59,7 @@ public:
         env_.insert("QINTAR_RUN_SECONDS", "600");  // a client left behind ends by itself
         env_.insert("QINTAR_TIME_SCALE", QString::number(timeScale));
     }
+    void Set(const QString& name, const QString& value) { env_.insert(name, value); }
     const QProcessEnvironment& Get() const { return env_; }
     QString DataPath() const { return data_.path(); }
 
@@ -738,6 +741,84 @@ TEST(ClientProcess, PlaysAHandLeftAloneFromTheDealToTheHandOvers) {
     }
     // Every answer carries the own seat.
     for (const Command& c : answers) EXPECT_EQ(c[kSeatMaskOffset], 1);
+}
+
+// The samples of a 16-bit mono wave file (every sound the client ships is one); none when it cannot be read.
+std::vector<std::int16_t> WaveSamples(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    for (qsizetype at = 12; at + 8 <= bytes.size();) {  // the chunks after "RIFF", its size and "WAVE"
+        quint32 size = 0;
+        std::memcpy(&size, bytes.constData() + at + 4, 4);
+        if (bytes.mid(at, 4) == "data") {
+            std::vector<std::int16_t> pcm(std::min<qsizetype>(size, bytes.size() - at - 8) / 2);
+            if (!pcm.empty()) std::memcpy(pcm.data(), bytes.constData() + at + 8, pcm.size() * 2);
+            return pcm;
+        }
+        at += 8 + qsizetype{size} + (size & 1);
+    }
+    return {};
+}
+
+// Whether `voice`, as a voice slot plays it (8 dB down: 51/128 of each sample), was heard whole over the background
+// loop, which plays at full volume from its start on. The device mixes by adding, so what was heard less the loop
+// is the voice.
+bool VoiceHeardOverTheLoop(const std::vector<std::int16_t>& heard, const std::vector<std::int16_t>& loop,
+                           const std::vector<std::int16_t>& voice) {
+    constexpr std::size_t kWindow = 2048;
+    if (loop.size() < kWindow || voice.empty()) return false;
+    const auto start = std::search(heard.begin(), heard.end(), loop.begin(), loop.begin() + kWindow);
+    if (start == heard.end()) return false;
+    const auto p = static_cast<std::size_t>(start - heard.begin());
+    auto rest = [&](std::size_t i) { return heard[i] - loop[(i - p) % loop.size()]; };
+    std::vector<int> played(voice.size());
+    std::transform(voice.begin(), voice.end(), played.begin(), [](std::int16_t v) { return v * 51 / 128; });
+    const auto first = static_cast<std::size_t>(
+        std::find_if(played.begin(), played.end(), [](int v) { return v != 0; }) - played.begin());
+    std::size_t at = p;
+    while (at < heard.size() && rest(at) == 0) ++at;
+    if (first == played.size() || at < p + first || at - first + played.size() > heard.size()) return false;
+    const std::size_t from = at - first;
+    for (std::size_t k = 0; k < played.size(); ++k)
+        if (rest(from + k) != played[k]) return false;
+    return true;
+}
+
+// A table seated the usual way (five joins: the fifth resets it for the first hand), then all five seated again
+// to bring the seats up to date: five joins since the reset give the players their voices, and bob's phrase of the
+// spoken list is heard in one of the male voices. What the device played is read back from SDL's disk driver.
+TEST(ClientProcess, APhraseOfTheSpokenListIsHeardOnceFiveJoinsCameAfterTheReset) {
+    Environment env;
+    QTemporaryDir output;
+    const QString heardFile = output.filePath(QStringLiteral("heard.raw"));
+    env.Set(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+    env.Set(QStringLiteral("SDL_DISKAUDIOFILE"), heardFile);
+    const QString common = QFileInfo(kClient).absolutePath() + QStringLiteral("/../common");
+    const std::vector<std::int16_t> loop = WaveSamples(common + QStringLiteral("/music/majiang.wav"));
+    ASSERT_FALSE(loop.empty());
+    std::vector<std::vector<std::int16_t>> maleVoices;
+    for (const char* code : {"10", "20", "30", "40", "50"}) {
+        maleVoices.push_back(WaveSamples(common + "/qintar/v27" + code + "13a0.wav"));
+        ASSERT_FALSE(maleVoices.back().empty()) << code;
+    }
+
+    auto server = StartServer(std::string(kLoginAnswered) + kFiveSeated + kFiveSeated +
+                              "send 19 6=2 9=2 10=3 13=97 16:text=\"老包说道： 快出牌呀！\"\n"  // list 2, clip a0
+                              "await-close timeout=180000\n");
+    Lobby lobby(env, LineFor(server->Port()));
+    qint64 lookedAt = 0;
+    const bool heard = WaitUntil([&] {
+        QFile file(heardFile);
+        if (!file.open(QIODevice::ReadOnly) || file.size() < lookedAt + 8000) return false;  // a quarter second more
+        const QByteArray bytes = file.readAll();
+        lookedAt = bytes.size();
+        std::vector<std::int16_t> pcm(static_cast<std::size_t>(bytes.size()) / 2);
+        if (!pcm.empty()) std::memcpy(pcm.data(), bytes.constData(), pcm.size() * 2);
+        return std::any_of(maleVoices.begin(), maleVoices.end(),
+                           [&](const auto& voice) { return VoiceHeardOverTheLoop(pcm, loop, voice); });
+    });
+    EXPECT_TRUE(heard) << "bob's voice was not heard; " << server->Failure() << lobby.Err();
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 namespace qintar {
@@ -123,14 +125,22 @@ TEST(PictureResourcesTest, MissingIdsGiveNothing) {
 }
 
 // Each picture is read by its own format's reader: no other image plug-in is loaded to be asked about it (the icon
-// plug-in reads none of the three formats used), and a resource drawn again is not decoded again.
+// plug-in reads none of the three formats used), and a resource drawn again is not decoded again. The plug-ins are
+// looked at in a fresh copy of this program, where no other test has loaded one before.
 TEST(PictureResourcesTest, ReadByTheirOwnFormatOnceEach) {
-    ASSERT_FALSE(ResourceImage(150).isNull());  // GIF
-    ASSERT_FALSE(ResourceImage(870).isNull());  // JPEG
-    ASSERT_FALSE(DesignPicture(QStringLiteral("bird")).isNull());
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(maps.readAll().contains("libqico")) << "a plug-in of a format not in use was loaded";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool read = !ResourceImage(150).isNull()     // GIF
+                              && !ResourceImage(870).isNull()  // JPEG
+                              && !DesignPicture(QStringLiteral("bird")).isNull();
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            const bool otherPlugin = !maps.open(QIODevice::ReadOnly) || maps.readAll().contains("libqico");
+            if (!read) std::fputs("a picture was not read\n", stderr);
+            if (otherPlugin) std::fputs("a plug-in of a format not in use was loaded\n", stderr);
+            std::exit(read && !otherPlugin ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ResourceImage(150).cacheKey(), ResourceImage(150).cacheKey());
 }
 

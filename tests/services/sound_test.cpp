@@ -21,15 +21,17 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qintar {
 namespace {
 
-// A mono 16-bit wave file of these samples.
-void WriteWave(const QString& path, const std::vector<std::int16_t>& pcm, std::uint32_t rate) {
-    const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
+// A mono 16-bit wave file whose data chunk holds these bytes.
+void WriteWaveBytes(const QString& path, std::string_view data, std::uint32_t rate) {
+    const auto dataBytes = static_cast<std::uint32_t>(data.size());
     std::ofstream out(path.toStdString(), std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -45,7 +47,12 @@ void WriteWave(const QString& path, const std::vector<std::int16_t>& pcm, std::u
     u16(16);
     out.write("data", 4);
     u32(dataBytes);
-    out.write(reinterpret_cast<const char*>(pcm.data()), dataBytes);
+    out.write(data.data(), dataBytes);
+}
+
+// A mono 16-bit wave file of these samples.
+void WriteWave(const QString& path, const std::vector<std::int16_t>& pcm, std::uint32_t rate) {
+    WriteWaveBytes(path, {reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2}, rate);
 }
 
 // A mono 16-bit wave of a tone, `ms` long, at 22050 Hz: not the device's rate, so it is converted when it loads.
@@ -207,6 +214,39 @@ TEST_F(HeardTest, VoicePlaysItsClipEightDecibelsDown) {
     }
     const auto end = heard.begin() + static_cast<std::ptrdiff_t>(clip.size());
     EXPECT_TRUE(std::all_of(end, end + silence, [](std::int16_t v) { return v == 0; }));
+}
+
+// A voice clip cut short, to one byte, to its header alone or to one byte of sound, in the device's format or in
+// another, plays as silence: the clip played after them is the first sound heard.
+TEST_F(HeardTest, AVoiceClipWithNoWholeSampleIsSilence) {
+    const QString oneByte = dir.filePath(QStringLiteral("one.wav"));
+    {
+        QFile file(oneByte);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("R", 1);
+    }
+    sound.PlayVoice(oneByte, 0);
+    EXPECT_FALSE(sound.Status().voicePlaying[0]);
+    const std::pair<std::uint32_t, std::string_view> cuts[] = {
+        {kRate, ""}, {kRate, "\x7f"}, {22050, ""}, {22050, "\x7f"}};
+    int slot = 0;
+    for (const auto& [rate, data] : cuts) {
+        const QString path = dir.filePath(QStringLiteral("cut%1.wav").arg(slot));
+        WriteWaveBytes(path, data, rate);
+        sound.PlayVoice(path, slot);
+        EXPECT_FALSE(sound.Status().voicePlaying[static_cast<std::size_t>(slot)]) << slot;
+        ++slot;
+    }
+    const std::vector<std::int16_t> clip = Samples(3000, 5);
+    sound.PlayVoice(Wave("after.wav", clip), slot);
+    const std::vector<std::int16_t> heard =
+        HeardFrom([](const auto& h) { return std::find_if(h.begin(), h.end(), [](std::int16_t v) { return v != 0; }); },
+                  clip.size());
+    ASSERT_FALSE(heard.empty()) << "nothing was heard";
+    const double gain = std::pow(10.0, -800 / 2000.0);
+    for (std::size_t i = 0; i < clip.size(); ++i)
+        ASSERT_NEAR(heard[i], clip[i] * gain, 0.005 * std::abs(clip[i]) + 1) << "sample " << i;
+    EXPECT_TRUE(sound.Switches().SoundDeviceOn);
 }
 
 // The background loop goes on from its start at its end, without a gap or a lost sample, across the device's

@@ -322,10 +322,12 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
          5,
          0,
          [](StayFixture& f) {
-             // Updated in place: the coins are new, the hand, the marks and the counts as they were.
+             // Updated in place: the coins are new, the hand, the marks and the players present as they
+             // were; the five joins are counted, and the fifth hands out the voices.
              EXPECT_EQ(f.state.Players[2].Coins, 999);
              EXPECT_EQ(f.state.Seats[0].CardCount, 20);
-             EXPECT_EQ(f.state.View.JoinCount, 0);
+             EXPECT_EQ(f.state.View.JoinCount, 6);
+             for (const PlayerInfo& p : f.state.Players) EXPECT_EQ(p.VoiceSet, "27");
              EXPECT_TRUE(f.state.View.TableStarted);
              for (const std::string& call : f.services.calls) {
                  EXPECT_NE(call, "NewGameReset");
