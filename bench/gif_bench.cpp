@@ -36,7 +36,7 @@ std::size_t DecodeGiflib(const Bytes& bytes) {
 std::size_t DecodeOurs(const Bytes& bytes) {
     qintar::DecodedGif gif;
     const std::size_t frames = qintar::LoadGifData(bytes, gif);
-    benchmark::DoNotOptimize(gif.strip.Row(0));
+    benchmark::DoNotOptimize(gif.FrameIndexes(0));
     return frames;
 }
 

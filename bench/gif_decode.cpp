@@ -76,8 +76,10 @@ bool Decode(const char* path) {
     bool ok = qintar::LoadGifData(std::span(static_cast<const std::uint8_t*>(mapped), size), gif) > 0;
     if (ok) {
         std::vector<iovec> rows;
-        for (const qintar::GifFrame& f : gif.stream.frames)
-            for (std::uint32_t y = 0; y < f.height; ++y) rows.push_back({gif.strip.Row(y) + f.stripX, f.width});
+        for (std::size_t k = 0; k < gif.FrameCount(); ++k)
+            if (const std::uint8_t* indexes = gif.FrameIndexes(k))
+                rows.push_back({const_cast<std::uint8_t*>(indexes),
+                                std::size_t{gif.stream.frames[k].width} * gif.stream.frames[k].height});
         ok = WriteAll(rows);
     }
     ::munmap(mapped, size);

@@ -1,13 +1,20 @@
-// The audio thread's work for the background loop and five voice clips at once, as the device asks for it, per
-// second of sound (so the time of one pass is the share of one core), and the start of a voice clip on the window
-// thread. Two sides, paired:
+// The audio thread's work for the background loop and five voice clips at once, and the start of a voice clip on the
+// window thread. Two sides, paired:
 // - before: each sound kept as its file has it (16 kHz mono) and converted to a device of 22.05 kHz stereo on every
 //   buffer, one SDL audio stream per sound, then mixed by SDL; a voice clip read from disk and given a converter at
 //   every play. This is the service as it was, its buffer filling copied here.
 // - after: the device in the files' own format, the sounds summed by the service's mixing (MixChannels); a seated
-//   player's clip kept loaded. "after, device at 22.05 kHz stereo" adds the one conversion SDL makes of the mixed
-//   stream where the hardware will not take 16 kHz mono.
+//   player's clip kept loaded.
 // The sounds are the program's own: the background loop and five of the voice clips.
+//
+// The audio thread is measured as it runs: the device opened by SDL (its dummy driver, which asks for a buffer every
+// 128 ms of sound as a sound card does, so SDL's own thread, its waking and its locking count) and the sounds kept
+// playing for a few seconds; the figure is the processor time of SDL's audio thread over that time, a share of one
+// core. Before and after run in turn, --thread_pairs times (default 7) for --thread_seconds each (default 3); after
+// is the sound service itself. Then Google Benchmark times the buffer filling alone, one second of sound filled
+// in buffers of 2048 frames as fast as it goes: what the mixing function costs, without the thread; "after, device
+// at 22.05 kHz stereo" adds the one conversion SDL makes of the mixed stream where the hardware will not take 16 kHz
+// mono.
 #include "services/sound.h"
 #include "services/sound_mix.h"
 
@@ -21,12 +28,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -204,6 +215,116 @@ void BM_VoiceStartAfter(benchmark::State& state) {
     }
 }
 
+// ---- the audio thread as it runs.
+
+// Processor time of SDL's audio thread so far, in nanoseconds; -1 while there is none.
+double AudioThreadNs() {
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudio", 0) != 0) continue;
+        std::ifstream stat(task.path() / "schedstat");
+        double ns = -1;
+        stat >> ns;  // the first field: time on a processor
+        return ns;
+    }
+    return -1;
+}
+
+// The share of one core SDL's audio thread takes over seconds of sound, in percent; keepPlaying runs on this thread
+// every 20 ms to start again the voices that ended.
+template <typename KeepPlaying> double MeasureAudioThread(double seconds, KeepPlaying keepPlaying) {
+    using Clock = std::chrono::steady_clock;
+    auto runFor = [&](double s) {
+        const auto end = Clock::now() + std::chrono::duration<double>(s);
+        while (Clock::now() < end) {
+            keepPlaying();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    runFor(0.5);  // the device's first buffers and the thread's start are not counted
+    const double cpu0 = AudioThreadNs();
+    const auto t0 = Clock::now();
+    runFor(seconds);
+    const double cpu1 = AudioThreadNs();
+    const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    if (cpu0 < 0 || cpu1 < 0) return -1;
+    return (cpu1 - cpu0) / elapsed * 100;
+}
+
+// Before: the service as it was, its device at 22.05 kHz stereo filled by OldFill; voices started again from the
+// window thread as its PlayVoice did.
+double ThreadBefore(double seconds) {
+    const Wave loop(kLoop);
+    std::vector<std::unique_ptr<Wave>> voices;
+    for (const std::string& v : kVoices) voices.push_back(std::make_unique<Wave>(v));
+    std::array<OldChannel, 6> channels{};
+    channels[0] = {loop.data, loop.length, 0, OldConverter(loop), true, true, false, SDL_MIX_MAXVOLUME};
+    for (std::size_t i = 0; i < voices.size(); ++i)
+        channels[i + 1] = {voices[i]->data, voices[i]->length, 0, OldConverter(*voices[i]), false, true, false, 51};
+    SDL_AudioSpec want{};
+    want.freq = kOldRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = [](void* userdata, Uint8* stream, int len) {
+        OldFill(*static_cast<std::array<OldChannel, 6>*>(userdata), stream, len);
+    };
+    want.userdata = &channels;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    double share = -1;
+    if (device != 0) {
+        SDL_PauseAudioDevice(device, 0);
+        share = MeasureAudioThread(seconds, [&] {
+            SDL_LockAudioDevice(device);
+            for (OldChannel& c : channels) {
+                if (c.playing) continue;
+                c.position = 0;
+                c.flushed = false;
+                SDL_AudioStreamClear(c.converter);
+                c.playing = true;
+            }
+            SDL_UnlockAudioDevice(device);
+        });
+        SDL_CloseAudioDevice(device);
+    }
+    for (OldChannel& c : channels) SDL_FreeAudioStream(c.converter);
+    return share;
+}
+
+// After: the sound service itself, the background loop on its main buffer and a voice in every slot.
+double ThreadAfter(double seconds) {
+    qintar::SoundService sound{QStringLiteral(QINTAR_PROGRAM_DIR)};
+    sound.Init();
+    sound.PlayWave(QString::fromStdString(kLoop), true);
+    const double share = MeasureAudioThread(seconds, [&] {
+        const qintar::SoundStatus status = sound.Status();
+        for (std::size_t slot = 0; slot < kVoices.size(); ++slot)
+            if (!status.voicePlaying[slot])
+                sound.PlayVoice(QString::fromStdString(kVoices[slot]), static_cast<int>(slot));
+    });
+    sound.Close();
+    return share;
+}
+
+// Takes --name=value out of the arguments, before Google Benchmark reads them.
+double TakeFlag(int& argc, char** argv, const std::string& name, double fallback) {
+    const std::string prefix = "--" + name + "=";
+    double value = fallback;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind(prefix, 0) == 0)
+            value = std::atof(arg.c_str() + prefix.size());
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return value;
+}
+
 void PrintSpread(const char* what, std::vector<double> v, double scale, const char* unit) {
     if (v.empty()) return;
     for (double& x : v) x *= scale;
@@ -217,6 +338,30 @@ void PrintSpread(const char* what, std::vector<double> v, double scale, const ch
 int main(int argc, char** argv) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     SDL_Init(SDL_INIT_AUDIO);
+    const double threadSeconds = TakeFlag(argc, argv, "thread_seconds", 3);
+    const int threadPairs = static_cast<int>(TakeFlag(argc, argv, "thread_pairs", 7));
+    std::vector<double> before, after, ratios;
+    for (int i = 0; i < threadPairs; ++i) {
+        // Which side goes first alternates, so that a drift of the machine's speed favours neither.
+        const bool beforeFirst = i % 2 == 0;
+        const double a = beforeFirst ? ThreadBefore(threadSeconds) : ThreadAfter(threadSeconds);
+        const double b = beforeFirst ? ThreadAfter(threadSeconds) : ThreadBefore(threadSeconds);
+        const double x = beforeFirst ? a : b, y = beforeFirst ? b : a;
+        if (x < 0 || y < 0) {
+            std::fprintf(stderr, "sound_bench: no audio thread to measure\n");
+            return 1;
+        }
+        before.push_back(x);
+        after.push_back(y);
+        ratios.push_back(x / y);
+    }
+    if (threadPairs > 0) {
+        std::printf("the audio thread as it runs, music and five voices, share of one core:\n");
+        PrintSpread("before", before, 1, "%");
+        PrintSpread("after (the sound service)", after, 1, "%");
+        PrintSpread("paired before / after", ratios, 1, "x");
+        std::fflush(stdout);
+    }
     benchmark::RegisterBenchmark("audio_thread/before", BM_Before);
     benchmark::RegisterBenchmark("audio_thread/after", BM_After, false);
     benchmark::RegisterBenchmark("audio_thread/after_device_22k_stereo", BM_After, true);
@@ -231,7 +376,8 @@ int main(int argc, char** argv) {
         const auto it = t.find(name);
         return it == t.end() ? std::vector<double>{} : it->second;
     };
-    std::printf("audio thread, music and five voices, share of one core:\n");
+    std::printf(
+        "the buffer filling alone (the mixing function, no thread), music and five voices, share of one core:\n");
     PrintSpread("before", times("audio_thread/before"), 1e-7, "%");
     PrintSpread("after", times("audio_thread/after"), 1e-7, "%");
     PrintSpread("after, device at 22.05 kHz stereo", times("audio_thread/after_device_22k_stereo"), 1e-7, "%");

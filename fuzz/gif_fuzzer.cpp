@@ -36,14 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qintar::DecodedGif gif;
     const std::size_t frames = qintar::LoadGifData(bytes, gif);
     // What a load may never exceed, whatever the bytes.
-    if (frames > qintar::kMaxFrames || std::uint64_t(gif.strip.Width()) * gif.strip.Height() > qintar::kMaxStripBytes)
-        __builtin_trap();
+    if (frames > qintar::kMaxFrames || gif.strip.Size() > qintar::kMaxStripBytes) __builtin_trap();
     if (frames > 0) {
         // Touch every pixel of every frame, as painting does.
         unsigned sum = 0;
-        for (const auto& f : gif.stream.frames)
-            for (std::uint32_t y = 0; y < f.height; ++y)
-                for (std::uint32_t x = 0; x < f.width; ++x) sum += gif.strip.Row(y)[f.stripX + x];
+        for (std::size_t k = 0; k < gif.FrameCount(); ++k)
+            if (const std::uint8_t* indexes = gif.FrameIndexes(k))
+                for (std::size_t i = 0; i < std::size_t{gif.stream.frames[k].width} * gif.stream.frames[k].height; ++i)
+                    sum += indexes[i];
         if (sum == 0xFFFFFFFFu)  // keeps the loop from being optimised away
             __builtin_trap();
         qintar::FrameRenderer renderer;

@@ -426,13 +426,15 @@ int ucAniGIF::LoadGifData() {
 void ucAniGIF::ClearGif() {
     SetAnimTimer(0);
     ++generation_;
-    gif_ = DecodedGif{};
+    // The strip's block and the canvas's memory stay with the control: the next animation started takes them over.
+    gif_.Clear();
     composer_.Clear();
     action_ = kStop;
     curFrame_ = 0;
     decodePending_ = false;
     frameOneMirrored_ = false;
-    framePixels_ = {};
+    framePixels_.clear();
+    if (framePixels_.capacity() > (std::size_t{1} << 20)) framePixels_ = {};  // a large frame's 4 MiB and more
 }
 
 bool ucAniGIF::DecodeFrames(bool firstPass) {

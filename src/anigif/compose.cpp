@@ -20,29 +20,15 @@ FrameColors ColorsOfFrame(const GifStream& stream, const GifFrame& frame) {
 
 namespace {
 
-// Whether frame k lies in the strip as planned; a frame that does not is drawn as nothing.
-bool InStrip(const DecodedGif& gif, std::size_t k) {
-    if (k >= gif.stream.frames.size()) return false;
-    const GifFrame& f = gif.stream.frames[k];
-    return f.width != 0 && f.height != 0 && f.height <= gif.strip.Height() && f.stripX <= gif.strip.Width() &&
-           f.width <= gif.strip.Width() - f.stripX;
-}
-
 // Whether frame k's rectangle lies inside the canvas.
 bool InCanvas(const GifFrame& f, std::uint32_t width, std::uint32_t height) {
     return f.left <= width && f.width <= width - f.left && f.top <= height && f.height <= height - f.top;
 }
 
-// Rows of the film strip lie a whole strip's width apart, mostly in pages of their own, where the processor's own
-// prefetching starts late: the next row's indexes are asked for while this row is painted.
-inline void PrefetchRow(const std::uint8_t* row, std::uint32_t n) {
-    for (std::uint32_t x = 0; x < n; x += 64) __builtin_prefetch(row + x);
-}
-
 // The colours of n indexes, every pixel written. The count is a local: the stores could otherwise alias a count in
 // memory and force it to be read again at every pixel.
-inline void PaintRow(const FrameColors& colors, const std::uint8_t* src, Argb* __restrict dst, std::uint32_t n) {
-    for (std::uint32_t x = 0; x < n; ++x) dst[x] = colors[src[x]];
+inline void PaintRow(const FrameColors& colors, const std::uint8_t* src, Argb* __restrict dst, std::size_t n) {
+    for (std::size_t x = 0; x < n; ++x) dst[x] = colors[src[x]];
 }
 
 // The same over a row already on the canvas: a transparent colour leaves the pixel under it. Without a branch, so
@@ -54,17 +40,16 @@ inline void PaintRowOver(const FrameColors& colors, const std::uint8_t* src, Arg
     }
 }
 
-// Paints frame f's rows from the strip onto dst, rows stride pixels apart.
+// Paints frame f's indexes (rows f.width apart) onto dst, rows stride pixels apart.
 template <bool kOver>
-void PaintFrame(const FilmStrip& strip, const GifFrame& f, const FrameColors& colors, Argb* dst, std::size_t stride) {
+void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColors& colors, Argb* dst, std::size_t stride) {
     const std::uint32_t width = f.width;
     const std::uint32_t height = f.height;
-    for (std::uint32_t y = 0; y < height; ++y, dst += stride) {
-        if (y + 1 < height) PrefetchRow(strip.Row(y + 1) + f.stripX, width);
+    for (std::uint32_t y = 0; y < height; ++y, dst += stride, src += width) {
         if constexpr (kOver)
-            PaintRowOver(colors, strip.Row(y) + f.stripX, dst, width);
+            PaintRowOver(colors, src, dst, width);
         else
-            PaintRow(colors, strip.Row(y) + f.stripX, dst, width);
+            PaintRow(colors, src, dst, width);
     }
 }
 
@@ -72,10 +57,13 @@ void PaintFrame(const FilmStrip& strip, const GifFrame& f, const FrameColors& co
 
 void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out) {
     out.clear();
-    if (!InStrip(gif, k)) return;
+    const std::uint8_t* indexes = gif.FrameIndexes(k);
+    if (indexes == nullptr) return;
     const GifFrame& f = gif.stream.frames[k];
-    out.resize(std::size_t{f.width} * f.height);
-    PaintFrame<false>(gif.strip, f, ColorsOfFrame(gif.stream, f), out.data(), f.width);
+    const std::size_t pixels = std::size_t{f.width} * f.height;
+    out.resize(pixels);
+    // The frame's rows follow one another, as the picture's do: one run.
+    PaintRow(ColorsOfFrame(gif.stream, f), indexes, out.data(), pixels);
 }
 
 bool FrameComposer::Reset(const DecodedGif& gif) {
@@ -96,8 +84,13 @@ bool FrameComposer::Reset(const DecodedGif& gif) {
 }
 
 void FrameComposer::Clear() {
-    canvas_ = {};
-    saved_ = {};
+    // Every buffer from 128 KiB up is a mapping of its own, given back when it is freed: the canvas's stays for the
+    // next animation (unless it is a large one), which then finds its pages in place.
+    constexpr std::size_t kKeptPixels = std::size_t{1} << 20;  // 4 MiB
+    canvas_.clear();
+    saved_.clear();
+    if (canvas_.capacity() > kKeptPixels) canvas_ = {};
+    if (saved_.capacity() > kKeptPixels) saved_ = {};
     width_ = height_ = 0;
     mask_ = false;
 }
@@ -116,15 +109,17 @@ void FrameComposer::Before(const DecodedGif& gif, std::size_t k) {
 }
 
 void FrameComposer::Draw(const DecodedGif& gif, std::size_t k) {
-    if (!HasCanvas() || !InStrip(gif, k)) return;
+    if (!HasCanvas()) return;
+    const std::uint8_t* indexes = gif.FrameIndexes(k);
+    if (indexes == nullptr) return;
     const GifFrame& f = gif.stream.frames[k];
     if (!InCanvas(f, width_, height_)) return;
     const FrameColors colors = ColorsOfFrame(gif.stream, f);
     Argb* dst = canvas_.data() + std::size_t{f.top} * width_ + f.left;
     if (f.transparencyFlag)
-        PaintFrame<true>(gif.strip, f, colors, dst, width_);
+        PaintFrame<true>(indexes, f, colors, dst, width_);
     else  // every pixel painted
-        PaintFrame<false>(gif.strip, f, colors, dst, width_);
+        PaintFrame<false>(indexes, f, colors, dst, width_);
 }
 
 void FrameComposer::After(const DecodedGif& gif, std::size_t k) {
@@ -164,22 +159,22 @@ void MirrorFrames(DecodedGif& gif, int flips, std::size_t first, std::size_t las
     flips &= 3;
     if (flips == 0) return;
     for (std::size_t k = first; k <= last && k < gif.stream.frames.size(); ++k) {
+        std::uint8_t* indexes = gif.FrameIndexes(k);
         GifFrame& f = gif.stream.frames[k];
-        const bool inStrip = InStrip(gif, k);
         if (flips & 1) {
             f.left = gif.stream.imageWidth - f.width - f.left;
-            if (inStrip)
+            if (indexes != nullptr)
                 for (std::uint32_t y = 0; y < f.height; ++y) {
-                    std::uint8_t* row = gif.strip.Row(y) + f.stripX;
+                    std::uint8_t* row = indexes + std::size_t{y} * f.width;
                     std::reverse(row, row + f.width);
                 }
         }
         if (flips & 2) {
             f.top = gif.stream.imageHeight - f.height - f.top;
-            if (inStrip)
+            if (indexes != nullptr)
                 for (std::uint32_t y = 0; y < f.height / 2; ++y) {
-                    std::uint8_t* a = gif.strip.Row(y) + f.stripX;
-                    std::uint8_t* b = gif.strip.Row(f.height - 1 - y) + f.stripX;
+                    std::uint8_t* a = indexes + std::size_t{y} * f.width;
+                    std::uint8_t* b = indexes + std::size_t{f.height - 1 - y} * f.width;
                     std::swap_ranges(a, a + f.width, b);
                 }
         }

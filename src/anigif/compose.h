@@ -51,9 +51,11 @@ void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out);
 // a transparent canvas pixel is a masked one, and it is black, as the mask's invariant wants.
 class FrameComposer {
 public:
-    // Makes the canvas the decoded animation's CanvasKind asks for; CanvasKind::None leaves no canvas. False when
-    // the canvas cannot be made (painting then draws frames straight from the strip).
+    // Makes the canvas the decoded animation's CanvasKind asks for, in the memory of the one before when it fits;
+    // CanvasKind::None leaves no canvas. False when the canvas cannot be made (painting then draws frames straight
+    // from the strip).
     bool Reset(const DecodedGif& gif);
+    // No canvas. Its memory stays for the next one unless it is large.
     void Clear();
 
     bool HasCanvas() const { return !canvas_.empty(); }

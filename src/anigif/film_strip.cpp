@@ -11,11 +11,12 @@ namespace qintar {
 
 namespace {
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 // A large strip is written once from end to end, right after it is made. Asking for huge pages there spares the
 // system a fault for every 4 KiB page, which costs more than decoding the page; the memory is the same.
 void* AllocateBits(std::size_t size) {
 #ifdef MADV_HUGEPAGE
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
     if (size >= 2 * kHugePage) {
         const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
         void* p = std::aligned_alloc(kHugePage, rounded);
@@ -26,40 +27,60 @@ void* AllocateBits(std::size_t size) {
     return std::malloc(size);
 }
 
+// A block up to this size stays from strip to strip. Every block from 128 KiB up is a mapping of its own, given back
+// when it is freed: a new one for every animation started would be faulted in page by page each time.
+constexpr std::size_t kKeptBlock = 2 * kHugePage;
+
 }  // namespace
 
-bool FilmStrip::Reset(std::uint32_t width, std::uint32_t height) {
+bool FilmStrip::Reset(std::size_t size) {
     Clear();
-    const std::uint64_t bytes = std::uint64_t{width} * height;
-    if (width == 0 || height == 0 || bytes > kMaxStripBytes) return false;
-    // The slack lets the decoder write whole words at the end of the last row. Not zeroed here: rendering writes a
-    // frame's whole area, and LoadGifData zeroes the rest.
-    const std::size_t size = static_cast<std::size_t>(bytes) + LzwDecoder::kOutputSlack;
-    bits_.reset(static_cast<std::uint8_t*>(AllocateBits(size)));
-    if (!bits_) return false;
-    width_ = width;
-    height_ = height;
+    if (size > kMaxStripBytes) return false;
+    // The slack lets the decoder write whole words at the end of the last frame. Not zeroed here: rendering writes a
+    // frame's whole area.
+    const std::size_t needed = size + LzwDecoder::kOutputSlack;
+    if (needed > capacity_) {
+        bits_.reset();
+        capacity_ = 0;
+        bits_.reset(static_cast<std::uint8_t*>(AllocateBits(needed)));
+        if (!bits_) return false;
+        capacity_ = needed;
+    }
+    size_ = size;
+    made_ = true;
     return true;
 }
 
 void FilmStrip::Clear() {
-    bits_.reset();
-    width_ = 0;
-    height_ = 0;
+    made_ = false;
+    size_ = 0;
+    if (capacity_ > kKeptBlock) {
+        bits_.reset();
+        capacity_ = 0;
+    }
+}
+
+std::uint8_t* FilmStrip::Place(const GifFrame& f) const {
+    if (!made_ || f.width == 0 || f.height == 0 || f.stripOffset > size_) return nullptr;
+    if (std::uint64_t{f.width} * f.height > size_ - f.stripOffset) return nullptr;
+    return bits_.get() + f.stripOffset;
 }
 
 StripPlan PlanFilmStrip(GifStream& stream, bool designMode) {
     StripPlan plan;
-    const auto& frames = stream.frames;
+    auto& frames = stream.frames;
     if (frames.empty() || frames.size() > kMaxFrames) return plan;
     if (std::uint64_t{stream.imageWidth} * stream.imageHeight > kMaxImagePixels) return plan;
 
+    // Sums of at most kMaxFrames products of 16-bit sides fit 64 bits.
     std::uint64_t sumWidth = 0;
+    std::uint64_t sumArea = 0;
     std::uint32_t maxHeight = 0;
     bool allDisposal2 = true;
     bool anyDisposal23 = false;
-    for (auto& f : stream.frames) {
-        f.stripX = static_cast<std::uint32_t>(sumWidth);  // sumWidth <= kMaxFrames * 65535 fits
+    for (auto& f : frames) {
+        f.stripOffset = static_cast<std::size_t>(std::min<std::uint64_t>(sumArea, kMaxStripBytes + 1));
+        sumArea += std::uint64_t{f.width} * f.height;
         sumWidth += f.width;
         maxHeight = std::max(maxHeight, f.height);
         plan.anyTransparent = plan.anyTransparent || f.transparencyFlag != 0;
@@ -67,14 +88,16 @@ StripPlan PlanFilmStrip(GifStream& stream, bool designMode) {
         anyDisposal23 = anyDisposal23 || f.disposal == 2 || f.disposal == 3;
     }
 
+    std::uint64_t sideBySide = 0;  // the frames' widths side by side times the tallest height
+    std::uint64_t size = 0;
     if (designMode || frames.size() == 1) {
-        plan.width = frames[0].width;
-        plan.height = frames[0].height;
+        sideBySide = std::uint64_t{frames[0].width} * frames[0].height;
+        size = sideBySide;
         plan.framesToRender = 1;
         plan.canvas = CanvasKind::None;
     } else {
-        plan.width = static_cast<std::uint32_t>(std::min<std::uint64_t>(sumWidth, 0xFFFFFFFFu));
-        plan.height = maxHeight;
+        sideBySide = sumWidth * maxHeight;
+        size = sumArea;
         plan.framesToRender = frames.size();
         const GifFrame& first = frames[0];
         bool laterTransparent = false;
@@ -91,8 +114,8 @@ StripPlan PlanFilmStrip(GifStream& stream, bool designMode) {
         else
             plan.canvas = CanvasKind::Canvas;
     }
-    const std::uint64_t stripBytes = std::uint64_t{plan.width} * plan.height;
-    plan.ok = plan.width != 0 && plan.height != 0 && sumWidth <= 0xFFFFFFFFu && stripBytes <= kMaxStripBytes;
+    plan.ok = sideBySide != 0 && sideBySide <= kMaxStripBytes;
+    plan.size = plan.ok ? static_cast<std::size_t>(size) : 0;
     return plan;
 }
 
@@ -167,21 +190,18 @@ LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, con
                                      FilmStrip& strip) {
     if (k >= stream.frames.size()) return {};
     const GifFrame& f = stream.frames[k];
+    // The plan gave the frame its place; check anyway, a frame must never write outside the strip.
+    std::uint8_t* place = strip.Pixels(f);
+    if (place == nullptr) return {};
     const std::uint32_t w = f.width;
     const std::uint32_t h = f.height;
-    // The plan made the strip wide and high enough; check anyway, a frame must never write outside it.
-    if (w == 0 || h == 0 || h > strip.Height() || f.stripX > strip.Width() || w > strip.Width() - f.stripX) return {};
     const std::size_t pixels = std::size_t{w} * h;
-    if (!f.interlaced && f.stripX == 0 && w == strip.Width() && h == strip.Height()) {
-        // The frame is the whole strip, which ends in the decoder's slack: straight in.
-        return DecodeLinear(gifBytes, stream, k, strip.Row(0), pixels);
-    }
+    // The decoder's slack runs into the next frame's place, not rendered yet, or into the strip's own slack.
+    if (!f.interlaced) return DecodeLinear(gifBytes, stream, k, place, pixels);
     if (linear_.size() < pixels + LzwDecoder::kOutputSlack) linear_.resize(pixels + LzwDecoder::kOutputSlack);
     const LzwResult result = DecodeLinear(gifBytes, stream, k, linear_.data(), pixels);
-    for (std::uint32_t i = 0; i < h; ++i) {
-        const std::uint32_t row = f.interlaced ? InterlacedRow(i, h) : i;
-        std::memcpy(strip.Row(row) + f.stripX, linear_.data() + std::size_t{i} * w, w);
-    }
+    for (std::uint32_t i = 0; i < h; ++i)
+        std::memcpy(place + std::size_t{InterlacedRow(i, h)} * w, linear_.data() + std::size_t{i} * w, w);
     return result;
 }
 
@@ -213,30 +233,43 @@ FrameRenderer& Renderer() {
 
 }  // namespace
 
+void DecodedGif::Clear() {
+    error = LoadError::None;
+    stream = GifStream{};
+    strip.Clear();
+    canvas = CanvasKind::None;
+    renderedFrames = 0;
+    framesToRender = 0;
+}
+
+const std::uint8_t* DecodedGif::FrameIndexes(std::size_t k) const {
+    return k < renderedFrames && k < stream.frames.size() ? strip.Pixels(stream.frames[k]) : nullptr;
+}
+
+std::uint8_t* DecodedGif::FrameIndexes(std::size_t k) {
+    return k < renderedFrames && k < stream.frames.size() ? strip.Pixels(stream.frames[k]) : nullptr;
+}
+
 std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode) {
     const bool designMode = mode == LoadMode::Design;
-    out = DecodedGif{};
+    out.Clear();
     if (ParseGif(gifBytes, out.stream) == 0) {
         const bool tooMany = out.stream.tooManyFrames;
-        out = DecodedGif{};
+        out.Clear();
         out.error = tooMany ? LoadError::TooManyFrames : LoadError::NoFrames;
         return 0;
     }
     const StripPlan plan = PlanFilmStrip(out.stream, designMode);
-    if (!plan.ok || !out.strip.Reset(plan.width, plan.height)) {
-        out = DecodedGif{};
+    if (!plan.ok || !out.strip.Reset(plan.size)) {
+        out.Clear();
         out.error = LoadError::TooLarge;
         return 0;
     }
     out.canvas = plan.canvas;
     out.framesToRender = plan.framesToRender;
-    // Index 0 where no frame data comes now: below a frame lower than the strip, and over the frames left for later.
+    // Every frame rendered writes its whole place; the places of the frames left for later are read by no one
+    // before those frames are rendered (FrameIndexes).
     const std::size_t now = mode == LoadMode::RunFirstFrame ? 1 : plan.framesToRender;
-    for (std::size_t k = 0; k < plan.framesToRender; ++k) {
-        const GifFrame& f = out.stream.frames[k];
-        for (std::uint32_t y = k < now ? f.height : 0; y < plan.height && f.width != 0; ++y)
-            std::memset(out.strip.Row(y) + f.stripX, 0, f.width);
-    }
     FrameRenderer& renderer = Renderer();
     for (std::size_t k = 0; k < now; ++k) renderer.RenderFrame(gifBytes, out.stream, k, out.strip);
     renderer.Trim();

@@ -21,48 +21,57 @@ enum class CanvasKind {
     CanvasWithMask,  // a canvas plus a transparency mask: the composed image can have holes
 };
 
-// All frames as palette indexes. Frame k occupies columns stripX(k) to stripX(k) + width(k) - 1 of rows 0 to
-// height(k) - 1; rows run top to bottom. Pixels no frame data reached are 0, once the frame is rendered.
+// All frames as palette indexes, one after the other, each at its own size: frame f's width x height indexes, rows
+// top to bottom and f.width apart, from f.stripOffset. Pixels no frame data reached are 0, once the frame is rendered.
+// The block stays from strip to strip: a new strip that fits in it takes it over.
 class FilmStrip {
 public:
-    std::uint32_t Width() const { return width_; }
-    std::uint32_t Height() const { return height_; }
-    bool IsEmpty() const { return width_ == 0 || height_ == 0; }
-    const std::uint8_t* Row(std::uint32_t y) const { return bits_.get() + std::size_t{y} * width_; }
-    std::uint8_t* Row(std::uint32_t y) { return bits_.get() + std::size_t{y} * width_; }
+    // Bytes the frames take.
+    std::size_t Size() const { return size_; }
+    // No strip made since the last Clear.
+    bool IsEmpty() const { return !made_; }
+    // Frame f's indexes; null when the frame has no pixels or does not lie in the strip.
+    const std::uint8_t* Pixels(const GifFrame& f) const { return Place(f); }
+    std::uint8_t* Pixels(const GifFrame& f) { return Place(f); }
 
-    // Makes a strip of width x height indexes whose values are not set yet (rendering a frame writes its whole
-    // area); false (and an empty strip) when it breaks kMaxStripBytes or cannot be allocated.
-    bool Reset(std::uint32_t width, std::uint32_t height);
+    // Makes a strip of size indexes whose values are not set yet (rendering a frame writes its whole area); false
+    // (and an empty strip) when it breaks kMaxStripBytes or cannot be allocated.
+    bool Reset(std::size_t size);
+    // Empties the strip. The block stays for the next strip unless it is a large one.
     void Clear();
 
 private:
+    std::uint8_t* Place(const GifFrame& f) const;
+
     struct Free {
         void operator()(std::uint8_t* p) const { std::free(p); }
     };
-    std::uint32_t width_ = 0;
-    std::uint32_t height_ = 0;
+    bool made_ = false;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;  // bytes of the block
     std::unique_ptr<std::uint8_t[], Free> bits_;
 };
 
 // The strip's size and the composition surfaces for a parsed stream.
 struct StripPlan {
-    bool ok = false;  // false: the strip cannot be made (empty, or over a limit); the load fails
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
+    bool ok = false;                 // false: the strip cannot be made (empty, or over a limit); the load fails
+    std::size_t size = 0;            // bytes of the frames to render
     std::size_t framesToRender = 0;  // frame 1 alone in design mode and for a one-frame image, else all
     CanvasKind canvas = CanvasKind::None;
     bool anyTransparent = false;
 };
 
-// Decides the strip and canvas, checks every limit, and sets each frame's stripX.
+// Decides the strip and canvas, checks every limit, and sets each frame's stripOffset. The limit is on the frames
+// side by side (the sum of their widths times the tallest height), whatever the frames take stored one after the
+// other, so that the same files load whichever way they are stored.
 StripPlan PlanFilmStrip(GifStream& stream, bool designMode);
 
 // Decodes frames into a strip. One renderer serves a whole load, so its buffers are allocated once.
 class FrameRenderer {
 public:
-    // Decodes frame k (0-based) of stream from gifBytes into strip at the frame's stripX. Undecodable data (a bad
-    // code, a bad code size, data cut short) ends the frame: what was decoded stays, the rest is index 0.
+    // Decodes frame k (0-based) of stream from gifBytes into its place in strip. Undecodable data (a bad code, a bad
+    // code size, data cut short) ends the frame: what was decoded stays, the rest is index 0. Frames are rendered in
+    // their order: rendering one may write over the first bytes of the next one's place.
     LzwResult RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
                           FilmStrip& strip);
 
@@ -104,6 +113,12 @@ struct DecodedGif {
     std::size_t renderedFrames = 0;  // frames 1 to renderedFrames are in the strip
     std::size_t framesToRender = 0;  // what the strip was planned for
     std::size_t FrameCount() const { return stream.frames.size(); }
+    // Frame k's (0-based) indexes, rows top to bottom and the frame's width apart; null when the frame has no
+    // pixels or is not rendered.
+    const std::uint8_t* FrameIndexes(std::size_t k) const;
+    std::uint8_t* FrameIndexes(std::size_t k);
+    // No animation; the strip's block stays for the next load (FilmStrip::Clear).
+    void Clear();
 };
 
 // How much a load decodes.
@@ -113,8 +128,9 @@ enum class LoadMode {
     Design,         // frame 1 alone, in a strip of its own size
 };
 
-// Parses gifBytes, plans the strip and decodes as the mode says. Returns the number of frames (0 on failure: no GIF,
-// no usable frame, a limit broken, or a strip that cannot be made; out is then empty).
+// Parses gifBytes, plans the strip and decodes as the mode says, into out's strip block where the strip fits in it.
+// Returns the number of frames (0 on failure: no GIF, no usable frame, a limit broken, or a strip that cannot be made;
+// out is then empty).
 std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode = LoadMode::Run);
 
 // Decodes the frames a RunFirstFrame load left, from the same bytes.

@@ -44,8 +44,8 @@ void PutWord(std::vector<std::uint8_t>& out, std::uint32_t w) {
     out.push_back(static_cast<std::uint8_t>((w >> 8) & 0xFF));
 }
 
-// Compresses the frame's indexes, rows from the top, each from the frame's first column, with 8-bit literals.
-void EncodePixels(const DecodedGif& gif, const GifFrame& f, std::vector<std::uint8_t>& out) {
+// Compresses the frame's indexes (its rows one after the other, from the top) with 8-bit literals.
+void EncodePixels(const std::uint8_t* indexes, const GifFrame& f, std::vector<std::uint8_t>& out) {
     std::vector<std::int32_t> hashKeys(kHashSize, -1);
     std::vector<std::int32_t> hashCodes(kHashSize, 0);
     GifCodeWriter writer(out);
@@ -54,54 +54,47 @@ void EncodePixels(const DecodedGif& gif, const GifFrame& f, std::vector<std::uin
     int nextCode = 258;
     writer.WriteCode(kClearCode);
 
-    std::int32_t prefix = gif.strip.Row(0)[f.stripX];
-    bool first = true;
-    for (std::uint32_t y = 0; y < f.height; ++y) {
-        const std::uint8_t* row = gif.strip.Row(y) + f.stripX;
-        for (std::uint32_t x = 0; x < f.width; ++x) {
-            if (first) {  // the first pixel is the pending prefix
-                first = false;
-                continue;
-            }
-            const std::int32_t c = row[x];
-            const std::int32_t key = (c << 12) + prefix;
-            int slot = (c << kHashShift) ^ prefix;
-            bool found = false;
-            if (hashKeys[slot] == key) {
-                found = true;
-            } else if (hashKeys[slot] >= 0) {
-                const int step = slot == 0 ? 1 : kHashSize - slot;
-                for (;;) {
-                    slot -= step;
-                    if (slot < 0) slot += kHashSize;
-                    if (hashKeys[slot] == key) {
-                        found = true;
-                        break;
-                    }
-                    if (hashKeys[slot] <= 0) break;
+    std::int32_t prefix = indexes[0];  // the first pixel is the pending prefix
+    const std::size_t pixels = std::size_t{f.width} * f.height;
+    for (std::size_t i = 1; i < pixels; ++i) {
+        const std::int32_t c = indexes[i];
+        const std::int32_t key = (c << 12) + prefix;
+        int slot = (c << kHashShift) ^ prefix;
+        bool found = false;
+        if (hashKeys[slot] == key) {
+            found = true;
+        } else if (hashKeys[slot] >= 0) {
+            const int step = slot == 0 ? 1 : kHashSize - slot;
+            for (;;) {
+                slot -= step;
+                if (slot < 0) slot += kHashSize;
+                if (hashKeys[slot] == key) {
+                    found = true;
+                    break;
                 }
+                if (hashKeys[slot] <= 0) break;
             }
-            if (found) {
-                prefix = hashCodes[slot];
-                continue;
-            }
-            writer.WriteCode(prefix);
-            prefix = c;
-            hashCodes[slot] = nextCode;
-            hashKeys[slot] = key;
-            if (nextCode > largestCode) {
-                if (nextCode == 4096) {
-                    writer.WriteCode(kClearCode);
-                    std::fill(hashKeys.begin(), hashKeys.end(), -1);
-                    writer.width = 9;
-                    nextCode = 257;
-                } else {
-                    ++writer.width;
-                }
-                largestCode = (1 << writer.width) - 1;
-            }
-            ++nextCode;
         }
+        if (found) {
+            prefix = hashCodes[slot];
+            continue;
+        }
+        writer.WriteCode(prefix);
+        prefix = c;
+        hashCodes[slot] = nextCode;
+        hashKeys[slot] = key;
+        if (nextCode > largestCode) {
+            if (nextCode == 4096) {
+                writer.WriteCode(kClearCode);
+                std::fill(hashKeys.begin(), hashKeys.end(), -1);
+                writer.width = 9;
+                nextCode = 257;
+            } else {
+                ++writer.width;
+            }
+            largestCode = (1 << writer.width) - 1;
+        }
+        ++nextCode;
     }
     writer.WriteCode(prefix);
     writer.WriteCode(kEndCode);
@@ -114,9 +107,8 @@ std::vector<std::uint8_t> FrameToGif(const DecodedGif& gif, std::size_t k) {
     std::vector<std::uint8_t> out;
     if (k >= gif.stream.frames.size()) return out;
     const GifFrame& f = gif.stream.frames[k];
-    if (f.width == 0 || f.height == 0 || f.width > 0xFFFF || f.height > 0xFFFF || f.height > gif.strip.Height() ||
-        f.stripX > gif.strip.Width() || f.width > gif.strip.Width() - f.stripX)
-        return out;
+    const std::uint8_t* indexes = gif.FrameIndexes(k);
+    if (indexes == nullptr || f.width > 0xFFFF || f.height > 0xFFFF) return out;
 
     out.reserve(std::size_t{f.width} * f.height + 801);
     const char* signature = "GIF89a";
@@ -144,7 +136,7 @@ std::vector<std::uint8_t> FrameToGif(const DecodedGif& gif, std::size_t k) {
     PutWord(out, f.height);
     out.push_back(0x00);  // no local colour table, not interlaced
     out.push_back(8);     // LZW minimum code size
-    EncodePixels(gif, f, out);
+    EncodePixels(indexes, f, out);
     out.push_back(0x00);  // block terminator
     out.push_back(0x3B);  // trailer
     return out;

@@ -31,7 +31,7 @@ struct GifFrame {
     std::uint8_t disposalField = 0;  // the 3-bit field, 0 to 7
     bool interlaced = false;
 
-    std::uint32_t stripX = 0;  // column of the frame in the film strip, set when the strip is planned
+    std::size_t stripOffset = 0;  // where the frame's indexes start in the film strip, set when the strip is planned
 };
 
 // Where one frame's image data lies: from its 0x2C byte through the zero size byte ending its data, clamped to the

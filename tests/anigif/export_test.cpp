@@ -112,9 +112,8 @@ void ExpectRoundTrip(const Bytes& source, const std::string& name) {
         // Our own decoder reads it the same way.
         DecodedGif again;
         ASSERT_EQ(LoadGifData(out, again), 1u);
-        for (int y = 0; y < got.height; ++y)
-            ASSERT_TRUE(std::equal(again.strip.Row(std::uint32_t(y)), again.strip.Row(std::uint32_t(y)) + got.width,
-                                   was.pixels.begin() + std::ptrdiff_t(y) * was.width));
+        ASSERT_NE(again.FrameIndexes(0), nullptr);
+        ASSERT_TRUE(std::equal(was.pixels.begin(), was.pixels.end(), again.FrameIndexes(0)));
     }
 }
 

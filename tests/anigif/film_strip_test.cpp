@@ -1,4 +1,4 @@
-// The film strip: its size, each frame's column, the composition surfaces chosen, and frames placed in it.
+// The film strip: its size, each frame's place, the composition surfaces chosen, and frames placed in it.
 #include "anigif/film_strip.h"
 #include "gif_builder.h"
 
@@ -61,45 +61,68 @@ TEST(FilmStrip, CanvasDecision) {
     }
 }
 
-TEST(FilmStrip, FramesSideBySide) {
+// Each frame's indexes at its own size, as decoding the frame alone gives them.
+void ExpectFramesAsDecodedAlone(const std::vector<std::uint8_t>& bytes, const DecodedGif& gif, std::size_t frames) {
+    FrameRenderer renderer;
+    for (std::size_t k = 0; k < frames; ++k) {
+        std::vector<std::uint8_t> px;
+        renderer.DecodeFrame(bytes, gif.stream, k, px);
+        const std::uint8_t* indexes = gif.FrameIndexes(k);
+        ASSERT_NE(indexes, nullptr) << k;
+        EXPECT_TRUE(std::equal(px.begin(), px.end(), indexes)) << k;
+    }
+}
+
+TEST(FilmStrip, FramesOneAfterAnother) {
     const auto bytes = Animation({{40, 12}, {30, 20, 0, -1, 5, 5}, {50, 7}});
     DecodedGif gif;
     ASSERT_EQ(LoadGifData(bytes, gif), 3u);
-    EXPECT_EQ(gif.strip.Width(), 120u);
-    EXPECT_EQ(gif.strip.Height(), 20u);
-    EXPECT_EQ(gif.stream.frames[0].stripX, 0u);
-    EXPECT_EQ(gif.stream.frames[1].stripX, 40u);
-    EXPECT_EQ(gif.stream.frames[2].stripX, 70u);
+    EXPECT_EQ(gif.strip.Size(), 40u * 12 + 30 * 20 + 50 * 7);
+    EXPECT_EQ(gif.stream.frames[0].stripOffset, 0u);
+    EXPECT_EQ(gif.stream.frames[1].stripOffset, 480u);
+    EXPECT_EQ(gif.stream.frames[2].stripOffset, 1080u);
     EXPECT_EQ(gif.renderedFrames, 3u);
-    // Each frame's pixels at its place; below a short frame the strip stays 0.
-    FrameRenderer renderer;
-    for (std::size_t k = 0; k < 3; ++k) {
-        std::vector<std::uint8_t> px;
-        renderer.DecodeFrame(bytes, gif.stream, k, px);
-        const GifFrame& f = gif.stream.frames[k];
-        for (std::uint32_t y = 0; y < gif.strip.Height(); ++y)
-            for (std::uint32_t x = 0; x < f.width; ++x)
-                ASSERT_EQ(gif.strip.Row(y)[f.stripX + x], y < f.height ? px[y * f.width + x] : 0) << k;
-    }
+    ExpectFramesAsDecodedAlone(bytes, gif, 3);
     // Design mode: frame 1 alone, in a strip of its size; the frame list stays whole.
     DecodedGif design;
     ASSERT_EQ(LoadGifData(bytes, design, LoadMode::Design), 3u);
-    EXPECT_EQ(design.strip.Width(), 40u);
-    EXPECT_EQ(design.strip.Height(), 12u);
+    EXPECT_EQ(design.strip.Size(), 480u);
     EXPECT_EQ(design.renderedFrames, 1u);
     DecodeRemainingFrames(bytes, design);
     EXPECT_EQ(design.renderedFrames, 1u);
-    // Frame 1 first, the rest later: the same strip in the end, nothing of frames 2 and 3 before.
+    ExpectFramesAsDecodedAlone(bytes, design, 1);
+    EXPECT_EQ(design.FrameIndexes(1), nullptr);
+    // Frame 1 first, the rest later: the same frames in the end, none of frames 2 and 3 before.
     DecodedGif later;
     ASSERT_EQ(LoadGifData(bytes, later, LoadMode::RunFirstFrame), 3u);
     EXPECT_EQ(later.renderedFrames, 1u);
-    EXPECT_EQ(later.strip.Width(), 120u);
-    for (std::uint32_t y = 0; y < later.strip.Height(); ++y)
-        for (std::uint32_t x = 40; x < 120; ++x) ASSERT_EQ(later.strip.Row(y)[x], 0);
+    EXPECT_EQ(later.strip.Size(), gif.strip.Size());
+    EXPECT_EQ(later.FrameIndexes(1), nullptr);
+    EXPECT_EQ(later.FrameIndexes(2), nullptr);
     DecodeRemainingFrames(bytes, later);
     EXPECT_EQ(later.renderedFrames, 3u);
-    for (std::uint32_t y = 0; y < later.strip.Height(); ++y)
-        ASSERT_TRUE(std::equal(later.strip.Row(y), later.strip.Row(y) + 120, gif.strip.Row(y))) << y;
+    ExpectFramesAsDecodedAlone(bytes, later, 3);
+}
+
+// One DecodedGif serves load after load, as the control's does: each load shows its own frames, never what an
+// earlier, larger or smaller, animation left in the memory.
+TEST(FilmStrip, LoadAfterLoadKeepsNothingOfTheLastOne) {
+    const auto large = Animation({{60, 40}, {50, 30, 0, 2, 3, 3}, {60, 40, 1}});
+    const auto small = Animation({{20, 10}, {10, 10, 0, -1, 4, 0}});
+    const auto square = Animation({{30, 30}, {30, 30}});
+    const std::pair<const std::vector<std::uint8_t>*, std::size_t> loads[] = {
+        {&large, 3}, {&small, 2}, {&large, 3}, {&square, 2}, {&small, 2}};
+    DecodedGif gif;
+    for (const auto& [bytes, frames] : loads) {
+        ASSERT_EQ(LoadGifData(*bytes, gif), frames);
+        ExpectFramesAsDecodedAlone(*bytes, gif, frames);
+    }
+    // A failed load leaves no frames, and the next one decodes in full.
+    ASSERT_EQ(LoadGifData(std::vector<std::uint8_t>{1, 2, 3}, gif), 0u);
+    EXPECT_TRUE(gif.strip.IsEmpty());
+    EXPECT_EQ(gif.FrameIndexes(0), nullptr);
+    ASSERT_EQ(LoadGifData(large, gif), 3u);
+    ExpectFramesAsDecodedAlone(large, gif, 3);
 }
 
 TEST(FilmStrip, InterlacedRows) {
@@ -120,12 +143,11 @@ TEST(FilmStrip, UndecodableFrameStaysBlank) {
     DecodedGif gif;
     ASSERT_EQ(LoadGifData(b.bytes, gif), 3u);
     bool frame1Set = false, frame3Set = false;
-    for (std::uint32_t y = 0; y < 4; ++y)
-        for (std::uint32_t x = 0; x < 6; ++x) {
-            EXPECT_EQ(gif.strip.Row(y)[6 + x], 0);
-            frame1Set = frame1Set || gif.strip.Row(y)[x] != 0;
-            frame3Set = frame3Set || gif.strip.Row(y)[12 + x] != 0;
-        }
+    for (std::uint32_t i = 0; i < 24; ++i) {
+        EXPECT_EQ(gif.FrameIndexes(1)[i], 0);
+        frame1Set = frame1Set || gif.FrameIndexes(0)[i] != 0;
+        frame3Set = frame3Set || gif.FrameIndexes(2)[i] != 0;
+    }
     EXPECT_TRUE(frame1Set);
     EXPECT_TRUE(frame3Set);
 }

@@ -48,10 +48,10 @@ void ExpectSameAsGiflib(const std::vector<std::uint8_t>& bytes, const std::strin
         EXPECT_EQ(f.transparencyFlag ? int(f.transparentIndex) : -1, r.transparent);
         const Palette& palette = ours.stream.palettes[f.paletteSlot];
         EXPECT_EQ(std::vector<std::uint32_t>(palette.colors.begin(), palette.colors.begin() + palette.count), r.colors);
-        // The frame's area of the strip, row by row.
-        std::vector<std::uint8_t> fromStrip;
-        for (std::uint32_t y = 0; y < f.height; ++y)
-            fromStrip.insert(fromStrip.end(), ours.strip.Row(y) + f.stripX, ours.strip.Row(y) + f.stripX + f.width);
+        // The frame's place in the strip.
+        const std::uint8_t* indexes = ours.FrameIndexes(k);
+        ASSERT_NE(indexes, nullptr);
+        const std::vector<std::uint8_t> fromStrip(indexes, indexes + std::size_t{f.width} * f.height);
         EXPECT_TRUE(fromStrip == r.pixels) << "palette indexes differ";
         std::vector<std::uint8_t> alone;
         renderer.DecodeFrame(bytes, ours.stream, k, alone);

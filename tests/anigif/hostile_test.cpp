@@ -76,6 +76,15 @@ std::vector<Hostile> HostileCases() {
         cases.push_back({"strip over its limit", b.Trailer().bytes, 0, LoadError::TooLarge});
     }
     {
+        // The limit is on the frames side by side, though these would take little one after the other.
+        GifBuilder b;
+        b.Header(2);
+        Declared(b, 0, 0, 4000, 4000);
+        for (int k = 0; k < 8; ++k) Declared(b, 0, 0, 4000, 1);
+        cases.push_back(
+            {"thin frames beside a large one, side by side over the limit", b.Trailer().bytes, 0, LoadError::TooLarge});
+    }
+    {
         GifBuilder b;
         b.Header(2);
         Declared(b, 0, 0, 0, 5).Trailer();
@@ -151,7 +160,7 @@ TEST(Hostile, FailOrDecodeCleanly) {
             EXPECT_TRUE(gif.strip.IsEmpty()) << c.name;
             EXPECT_TRUE(gif.stream.frames.empty()) << c.name;
         } else {
-            EXPECT_LE(std::uint64_t(gif.strip.Width()) * gif.strip.Height(), kMaxStripBytes) << c.name;
+            EXPECT_LE(gif.strip.Size(), kMaxStripBytes) << c.name;
         }
     }
 }
@@ -166,10 +175,8 @@ TEST(Hostile, LongThinFramesDecode) {
         ASSERT_EQ(LoadGifData(b.bytes, gif), 1u) << w << " x " << h;
         EXPECT_EQ(gif.stream.imageWidth, w);
         EXPECT_EQ(gif.stream.imageHeight, h);
-        bool same = true;
-        for (std::uint32_t y = 0; y < h; ++y)
-            same = same && std::equal(gif.strip.Row(y), gif.strip.Row(y) + w, s.pixels.begin() + std::ptrdiff_t(y) * w);
-        EXPECT_TRUE(same) << w << " x " << h;
+        ASSERT_NE(gif.FrameIndexes(0), nullptr);
+        EXPECT_TRUE(std::equal(s.pixels.begin(), s.pixels.end(), gif.FrameIndexes(0))) << w << " x " << h;
     }
 }
 
@@ -204,9 +211,10 @@ TEST(Hostile, BadCodesKeepWhatWasDecoded) {
     b.SubBlocks(codes).Trailer();
     DecodedGif gif;
     ASSERT_EQ(LoadGifData(b.bytes, gif), 1u);
-    for (std::uint32_t x = 0; x < 16; ++x) EXPECT_EQ(gif.strip.Row(0)[x], s.pixels[x]);
-    for (std::uint32_t y = 1; y < 4; ++y)
-        for (std::uint32_t x = 0; x < 16; ++x) EXPECT_EQ(gif.strip.Row(y)[x], 0) << y;
+    const std::uint8_t* indexes = gif.FrameIndexes(0);
+    ASSERT_NE(indexes, nullptr);
+    for (std::uint32_t x = 0; x < 16; ++x) EXPECT_EQ(indexes[x], s.pixels[x]);
+    for (std::uint32_t i = 16; i < 64; ++i) EXPECT_EQ(indexes[i], 0) << i;
 }
 
 std::vector<std::uint8_t> SampleAnimation() {
@@ -253,7 +261,7 @@ TEST_P(Regression, LoadsWithoutHarmAndAsNamed) {
     DecodedGif gif;
     const std::size_t frames = LoadGifData(bytes, gif);
     EXPECT_LE(frames, kMaxFrames);
-    EXPECT_LE(std::uint64_t(gif.strip.Width()) * gif.strip.Height(), kMaxStripBytes);
+    EXPECT_LE(gif.strip.Size(), kMaxStripBytes);
     if (frames == 0) {
         EXPECT_TRUE(gif.strip.IsEmpty());
     }

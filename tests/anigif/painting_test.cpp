@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 namespace qintar {
 namespace {
@@ -198,6 +200,38 @@ TEST(Painting, EachStretchMode) {
             ExpectFrames(src, control, 3, 0, never, never, QSize(R(double(never) * w), R(double(never) * h)));
             ExpectFrames(src, control, 4, 0, 1, 1, QSize(w, h));
             if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+// One control plays animation after animation, as the table's does, larger and smaller ones in turn, with the table's
+// mirroring: each shows its own frames, nothing of what the one before it showed.
+TEST(Painting, OneControlAnimationAfterAnimation) {
+    std::vector<Source> sources = AllSources(false);
+    for (int id = 420; id <= 426; ++id)
+        sources.push_back({std::to_string(id) + ".gif", testing::ReadBytes(std::filesystem::path(QINTAR_PICTURES_DIR) /
+                                                                           (std::to_string(id) + ".gif"))});
+    ucAniGIF control;
+    ManualClock clock;
+    clock.Attach(control);
+    control.SetStretch(4);  // the image's size, 1:1
+    for (int pass = 0; pass < 2; ++pass) {
+        control.SetMirrored(pass);
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const Source& src = sources[pass == 0 ? i : sources.size() - 1 - i];
+            SCOPED_TRACE(src.name + " pass " + std::to_string(pass + 1));
+            const testing::ReferenceGif ref = testing::DecodeWithGiflib(src.bytes);
+            ASSERT_TRUE(ref.ok);
+            const ReferenceAnimation expected = Compose(ref);
+            ASSERT_TRUE(control.LoadAnimatedGIF_Array(src.bytes));
+            const QSize stage(expected.width + 3, expected.height + 3);
+            for (std::size_t k = 0; k < ref.frames.size(); ++k) {
+                if (k > 0) control.SetAction(ucAniGIF::kStep);
+                ASSERT_EQ(control.curFrame(), int(k + 1));
+                const QImage want = testing::Expected(expected, k, stage, kBackground, control.size(), 1, 1, pass);
+                ASSERT_EQ(testing::FirstDifference(testing::Rendered(control, stage, kBackground), want), "")
+                    << "frame " << k + 1;
+            }
         }
     }
 }

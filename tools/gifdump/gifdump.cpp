@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < gif.FrameCount(); ++k) {
         const qintar::GifFrame& f = gif.stream.frames[k];
         uLong crc = crc32(0L, Z_NULL, 0);
-        for (std::uint32_t y = 0; y < f.height; ++y) crc = crc32(crc, gif.strip.Row(y) + f.stripX, f.width);
+        if (const std::uint8_t* indexes = gif.FrameIndexes(k))
+            crc = crc32(crc, indexes, static_cast<uInt>(std::size_t{f.width} * f.height));
         const int transparent = f.transparencyFlag ? f.transparentIndex : -1;
         std::printf("frame %zu %u %u %u %u %u %u %d %08lx\n", k + 1, f.left, f.top, f.width, f.height,
                     unsigned{f.delayCs}, unsigned{f.disposalField}, transparent, static_cast<unsigned long>(crc));
