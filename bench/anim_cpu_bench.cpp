@@ -70,9 +70,7 @@ int main(int argc, char** argv) {
 
     GameState state;
     MainForm form(state.View);
-    form.SizeToScreen(QSize(1024, 768));
-    form.InitTableLayout();
-    form.InitPlayLayout();
+    form.StartOnScreen(QSize(1024, 768));
     form.NewGameReset();
     form.show();
     RunEvents(200);

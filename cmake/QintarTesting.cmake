@@ -5,8 +5,9 @@ include(GoogleTest)
 # on the offscreen platform; other tests use gtest_main.
 # Every test carries one CTest label, its lane: `unit` (logic in process, no windows; the default without QT),
 # `widget` (windows offscreen, timers, sockets on 127.0.0.1 inside the test; the default with QT) or `process`
-# (starts other programs: the client, the lobby stand-in, a proxy, the web engine; the slow lane). The fuzz targets'
-# replays carry `fuzz`. `ctest -L unit` runs one lane, `-LE process` all but the slow one.
+# (starts other programs: the client, the lobby stand-in, a proxy, the web engine; or takes several seconds a case;
+# the slow lane). The fuzz targets' replays carry `fuzz`. `ctest -L unit` runs one lane, `-LE process` all but the
+# slow one.
 # Test names never carry parameter values (gtest prints a struct as its raw bytes): a value-parameterised suite
 # names its cases with a name generator, or they are numbered.
 function(qintar_add_test name)

@@ -1,12 +1,12 @@
 // libFuzzer target: any bytes as a stream of 272-byte server commands (a short
 // last command is padded with zeros), handed to the real session's
-// ProcessCommand with the real handlers over the real windows, offscreen: the
-// table window, the hand, the chat with its history and bubbles, the result
-// sheet, the hands table and the history file, the exit windows and the video
-// panes (over a library with no relay and no camera). What reaches outside the
-// process is a quiet stand-in: the lobby, the process end, sound and voices,
-// the socket, the advertisement browser and time (a wait returns at once, an
-// end of the process is only counted).
+// ProcessCommand with the real handlers over the program's own wiring,
+// offscreen: the table window, the hand, the chat with its history and
+// bubbles, the result sheet, the hands table and the history file, the exit
+// windows and the video panes (over a library with no relay and no camera).
+// What reaches outside the process is a quiet stand-in: the lobby's windows,
+// the process end, sound and voices, the socket and time (a wait returns at
+// once, an end of the process is only counted).
 //
 // After every command the seating must hold: no account at two seats and at
 // most five players present. Each input starts from a fresh state and an
@@ -32,7 +32,7 @@ using namespace qintar;
 // The program's windows and session; sound on and the link up, so the
 // handlers take their full paths.
 struct Table : testing::WiredTable {
-    Table() : WiredTable(QStringLiteral(QINTAR_CHAT_INI)) { quiet.soundOn = quiet.connected = true; }
+    Table() : WiredTable(QStringLiteral(QINTAR_CHAT_INI)) { quiet.soundOn = true; }
 };
 
 Table* table = nullptr;
@@ -43,10 +43,10 @@ void CheckSeating() {
     if (state.Seats[0].SeatMask > kSeatMaskBits) __builtin_trap();
     if (state.View.PlayersPresent < 0 || state.View.PlayersPresent > 5) __builtin_trap();
     for (int u = 0; u < kViewSeats; ++u) {
-        const std::string& a = SeatedAccount(state, table->view, u);
+        const std::string& a = SeatedAccount(state, u);
         if (a.empty()) continue;
         for (int v = u + 1; v < kViewSeats; ++v)
-            if (SeatedAccount(state, table->view, v) == a) __builtin_trap();
+            if (SeatedAccount(state, v) == a) __builtin_trap();
     }
 }
 
@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fresh.Link.PeerServerLoggedIn = true;  // joins ask for video
     table->state = fresh;
     table->session.ResetTable();
+    table->quietSocket.state = GameSocket::kConnected;
     table->state.Seats[0].Account = "alice";
     table->state.Link.LoggedIn = true;
     for (std::size_t at = 0; at < size; at += kCommandSize) {

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <iostream>
+#include <utility>
 
 namespace qintar {
 
@@ -21,8 +22,8 @@ std::string RuntimeFolderOrEmpty() {
 
 }  // namespace
 
-Client::Client() : folder_(RuntimeFolderOrEmpty()) {
-    video_.SetPreview([this](const QImage& image) { form_.vcap1->ShowImage(image); });
+Client::Client(ClientEdges edges) : edges_(std::move(edges)), folder_(RuntimeFolderOrEmpty()) {
+    qtVideo_.SetPreview([this](const QImage& image) { form_.vcap1->ShowImage(image); });
     if (auto relay = RelayAddressFromEnvironment()) peerVideo_.SetRelayOverride(relay->Host, relay->Port);
     // QINTAR_WEB_HOST names another web host for the rules page (tests and demos).
     if (const QByteArray host = qgetenv("QINTAR_WEB_HOST"); !host.isEmpty())
@@ -80,10 +81,10 @@ Client::~Client() {
 }
 
 void Client::SetTimeScale(double scale) {
-    clock_.SetTimeScale(scale);
+    steadyClock_.SetTimeScale(scale);
     bong_.SetTimeScale(scale);
     timers_.SetTimeScale(scale);
-    wait_.SetTimeScale(scale);
+    eventLoopWait_.SetTimeScale(scale);
     hand_.SetTimeScale(scale);
     notice_.SetTimeScale(scale);
 }
@@ -97,6 +98,7 @@ ClientTestView Client::Test() {
     return ClientTestView{.State = state_,
                           .Form = form_,
                           .View = view_,
+                          .Hand = hand_,
                           .Session = session_,
                           .Loop = loop_,
                           .Link = link_,
@@ -105,9 +107,11 @@ ClientTestView Client::Test() {
                           .Chat = chat_,
                           .Exits = exits_,
                           .Results = results_,
+                          .History = history_,
                           .Notice = notice_,
                           .SoundSettings = soundSettings_,
                           .Sound = soundService_,
+                          .Switches = soundSwitches_,
                           .Timers = timers_,
                           .Bar = bar_,
                           .Zooms = zooms_,

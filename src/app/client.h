@@ -76,12 +76,29 @@ private:
 
 class Client;
 
+// The program's outer edges, where it reaches outside the process. Tests, tools
+// and benchmarks build the program's own wiring with some of them swapped;
+// each left empty is the program's own.
+struct ClientEdges {
+    GameSocket* Socket = nullptr;       // the game server's socket
+    Clock* Time = nullptr;              // the main loop's and the lobby link's clock
+    WaitPort* Wait = nullptr;           // the session's waits
+    SoundPort* Sound = nullptr;         // the table's sounds
+    SoundSwitches* Switches = nullptr;  // the sound settings window's switches
+    ChatVoice* Voice = nullptr;         // the chat phrases' voices
+    VideoLibrary* Video = nullptr;      // the camera and the video relay
+    WindowPort* Windows = nullptr;      // the lobby's and the plug-in's windows, by title
+    QString PhraseFile{};               // the phrases' chat.ini; empty: the one beside the program
+    QString SoundFolder{};              // where the voices are looked for; empty: the sound service's folder
+};
+
 // What the tests of the whole program reach: the state, the windows, the
 // session, the link and the hosts' calls, by reference.
 struct ClientTestView {
     GameState& State;
     MainForm& Form;
     TableWindowView& View;
+    HandTableView& Hand;
     qintar::Session& Session;
     MainLoop& Loop;
     CommandLink& Link;
@@ -90,9 +107,11 @@ struct ClientTestView {
     TableChat& Chat;
     ExitWindows& Exits;
     ResultTableView& Results;
+    HistoryService& History;
     RefusedPlayNotice& Notice;
     qintar::SoundSettings& SoundSettings;
     SoundService& Sound;
+    SoundSwitches& Switches;
     TableTimers& Timers;
     ButtonBar& Bar;
     ZoomWindows& Zooms;
@@ -104,7 +123,7 @@ struct ClientTestView {
 
 class Client final {
 public:
-    Client();
+    explicit Client(ClientEdges edges = {});
     ~Client();
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -138,23 +157,32 @@ private:
     // The pane bar's calls out of the table: the folder window and the music-box plug-in.
     PaneBarHooks PaneHooks();
 
-    // --- the platform and the services
+    // --- the platform and the services; each outer edge is the program's own unless the edges swap it
+    ClientEdges edges_;
     bool unloaded_ = false;
     GameState state_;
     LinkSettings settings_;
     std::string folder_;  // the runtime folder; empty when it was refused
-    TcpGameSocket Winsock1;
-    SteadyClock clock_;
-    QtVideoLibrary video_;
-    EndpointWindowPort windows_{folder_};
+    TcpGameSocket tcpSocket_;
+    GameSocket& Winsock1 = edges_.Socket != nullptr ? *edges_.Socket : tcpSocket_;
+    SteadyClock steadyClock_;
+    Clock& clock_ = edges_.Time != nullptr ? *edges_.Time : steadyClock_;
+    QtVideoLibrary qtVideo_;
+    VideoLibrary& video_ = edges_.Video != nullptr ? *edges_.Video : qtVideo_;
+    EndpointWindowPort endpointWindows_{folder_};
+    WindowPort& windows_ = edges_.Windows != nullptr ? *edges_.Windows : endpointWindows_;
     InstanceLock lock_;
     WindowEndpoint tableEndpoint_;
     // The sound device with its switches, read by the sound port, changed by the settings window.
     SoundService soundService_;
-    TableSound sound_{soundService_};
-    EventLoopWait wait_;
-    ServiceSoundSwitches soundSwitches_{soundService_};
-    ServiceChatVoice chatVoice_{soundService_};
+    TableSound tableSound_{soundService_};
+    SoundPort& sound_ = edges_.Sound != nullptr ? *edges_.Sound : tableSound_;
+    EventLoopWait eventLoopWait_;
+    WaitPort& wait_ = edges_.Wait != nullptr ? *edges_.Wait : eventLoopWait_;
+    ServiceSoundSwitches serviceSwitches_{soundService_};
+    SoundSwitches& soundSwitches_ = edges_.Switches != nullptr ? *edges_.Switches : serviceSwitches_;
+    ServiceChatVoice serviceVoice_{soundService_};
+    ChatVoice& chatVoice_ = edges_.Voice != nullptr ? *edges_.Voice : serviceVoice_;
 
     // --- the windows
     MainForm form_{state_.View};
@@ -163,8 +191,10 @@ private:
     PeerVideo peerVideo_{state_, video_, videoPanes_};
     ZoomWindows zooms_{form_, state_, peerVideo_.Video()};
     RefusedPlayNotice notice_{form_};
-    TableChat chat_{form_, state_.View, chatVoice_, soundService_.SoundDir(),
-                    QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini")};
+    TableChat chat_{form_, state_.View, chatVoice_,
+                    edges_.SoundFolder.isEmpty() ? soundService_.SoundDir() : edges_.SoundFolder,
+                    edges_.PhraseFile.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini")
+                                                : edges_.PhraseFile};
     TableWindowView view_{
         form_, state_,
         TableNeighbours{.Chat = &chat_, .Notice = &notice_, .Zooms = &zooms_, .Unload = [this] { UnloadWindows(); }}};
@@ -234,7 +264,7 @@ private:
                                                       .Lobby = lobbyLink_,
                                                       .Form = form_,
                                                       .View = view_,
-                                                      .VideoLibrary = video_,
+                                                      .VideoLibrary = qtVideo_,
                                                       .Video = peerVideo_}};
     StartupSequence startup_{startupHost_, state_, settings_};
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cards.h"
+#include "core/window_geometry.h"
 
 #include <array>
 #include <cstdint>
@@ -218,5 +219,11 @@ struct GameState {
     HandState Hand;
     TableViewState View;
 };
+
+// The layout scale a window geometry gives, set where start-up learns the screen.
+inline void SetScreenScale(TableViewState& view, const WindowGeometry& geometry) {
+    view.ScreenScaleX = geometry.ScreenScaleX;
+    view.ScreenScaleY = geometry.ScreenScaleY;
+}
 
 }  // namespace qintar

@@ -28,7 +28,7 @@ void Aborts::ClearSeat(int view, const std::string& statusText) {
     state.View.TableStarted = false;
     // Only a seat somebody holds was counted.
     if (!state.Seats[view].Account.empty() && state.View.PlayersPresent > 0) --state.View.PlayersPresent;
-    ports.Seats.ClearSeat(view);
+    ClearShownSeat(ctx_, view);
     if (!statusText.empty()) ports.Table.SetStatusLine(0, statusText);
     state.Seats[view].Account.clear();
     ClearPlayerRecord(state.Players[view]);

@@ -48,6 +48,7 @@ void ButtonBar::Ready() {
     if (state.View.AnNiuDone[BarReady]) return;
     ports.Table.ShowBarPicture(BarReady, kContinuePictureEntry);
     windows_.ShowOwnReadyMark();
+    state.Seats[0].ReadyShown = true;
     state.Link.ReadyClock = false;
     ports.Table.HideCountdown();
     state.View.AnNiuDone[BarReady] = true;

@@ -56,6 +56,7 @@ void HandPlay::OnDeal(const DealMessage& m) {
     gs.Hand.GameInProgress = true;
     ++gs.Hand.HandSerial;
     ports.Hand.HideReadyMarks();
+    for (SeatState& seat : gs.Seats) seat.ReadyShown = false;
 
     // The own hand: the cards that decode; the player is told of the others,
     // and the deal is shown and answered all the same.

@@ -68,6 +68,8 @@ void Session::ResetTable() {
     for (int v = 0; v < kViewSeats; ++v) {
         state_.Seats[v].Account.clear();
         state_.Seats[v].SeatMask = 0;
+        state_.Seats[v].NameShown = false;  // the table's clear below empties the names and hides the marks
+        state_.Seats[v].ReadyShown = false;
         ClearPlayerRecord(state_.Players[v]);
         state_.View.SeatTotals[v] = 0;
     }

@@ -43,8 +43,8 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
 
     // The player already sits in this seat (the server seats everyone again,
     // as after a reconnect): the seat is brought up to date in place.
-    const std::string& holder = SeatedAccount(state, ports.Seats, view);
-    if (holder == account && (view != 0 || ports.Seats.SeatNamed(0))) {
+    const std::string& holder = SeatedAccount(state, view);
+    if (holder == account && (view != 0 || state.Seats[0].NameShown)) {
         UpdateSeat(view, m);
         AssignVoicesAtTheFifthJoin(ctx_);
         return;
@@ -54,7 +54,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     // One account at one seat: the same account at another seat is refused
     // with the notice.
     for (int u = 0; u < kViewSeats; ++u) {
-        if (u != view && SeatedAccount(state, ports.Seats, u) == account) {
+        if (u != view && SeatedAccount(state, u) == account) {
             ports.Process.ShowNotice(kSameSeatText, {});
             return;
         }
@@ -71,7 +71,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     // leaves the windows as they are.
     std::int16_t present = 1;
     for (int u = 0; u < kViewSeats; ++u)
-        if (u != view && !SeatedAccount(state, ports.Seats, u).empty() && ports.Seats.SeatNamed(u)) ++present;
+        if (u != view && !SeatedAccount(state, u).empty() && state.Seats[u].NameShown) ++present;
     const bool wasFull = state.View.PlayersPresent >= kFullTable;
     state.View.PlayersPresent = present;
     if (state.View.PlayersPresent == kFullTable && !wasFull) {
@@ -88,7 +88,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     player.VoiceKind = voiceKind;
 
     ports.Seats.SetReadyMarkClass(view, WealthClass(player.Coins));
-    if (m.Ready) ports.Seats.ShowReadyMark(view);
+    if (m.Ready) ShowReadyMark(ctx_, view);
     PrepareIfAllReady(ctx_);
 
     ShowSeatedPlayer(view);
@@ -105,12 +105,13 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
 // A seated player's portrait (its index stored in the record for the windows)
 // and labels, the seat in the result windows, and the seat's video asked for.
 void Seating::ShowSeatedPlayer(int view) {
-    const GameState& state = ctx_.State;
+    GameState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    PlayerInfo& player = ctx_.State.Players[view];
+    PlayerInfo& player = state.Players[view];
     player.Portrait = AvatarIndex(player.AvatarCode);
     const int avatar = player.Portrait;
     ports.Seats.ShowPlayer(view, player, avatar);
+    state.Seats[view].NameShown = true;
     ports.Results.ShowSeatInResults(view, player.Nickname, avatar);
     if (view != 0) ports.Video.RequestSeatVideo(view, state.Seats[view].Account);
 }
@@ -132,7 +133,7 @@ void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
 
     ports.Seats.SetReadyMarkClass(view, WealthClass(player.Coins));
     if (!state.Hand.GameInProgress) {
-        if (m.Ready) ports.Seats.ShowReadyMark(view);
+        if (m.Ready) ShowReadyMark(ctx_, view);
         PrepareIfAllReady(ctx_);
     }
     ShowSeatedPlayer(view);
@@ -152,7 +153,7 @@ void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
             if (state.Seats[v].Account != account) continue;
             state.View.TableStarted = false;
             --state.View.PlayersPresent;
-            ports.Seats.ClearSeat(v);
+            ClearShownSeat(ctx_, v);
             ports.Table.SetStatusLine(0, state.Players[v].Nickname + kLeftText + ClockText(ctx_.Control.LocalTime()));
             state.Seats[v].Account.clear();
             ClearPlayerRecord(state.Players[v]);
@@ -165,11 +166,10 @@ void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
 }
 
 void Seating::OnPlayerReady(const PlayerReadyMessage& m) {
-    GameState& state = ctx_.State;
-    SeatView& seats = ctx_.Ports.Seats;
+    const GameState& state = ctx_.State;
     if (m.Ready) {
         for (int v = 0; v < kViewSeats; ++v) {
-            if (seats.SeatNamed(v) && state.Seats[v].Account == m.Account) seats.ShowReadyMark(v);
+            if (state.Seats[v].NameShown && state.Seats[v].Account == m.Account) ShowReadyMark(ctx_, v);
         }
     }
     PrepareIfAllReady(ctx_);

@@ -21,16 +21,28 @@ std::string ClockText(const std::tm& time) {
     return std::to_string(time.tm_hour) + ":" + std::to_string(time.tm_min) + ":" + std::to_string(time.tm_sec);
 }
 
-const std::string& SeatedAccount(const GameState& state, const SeatView& seats, int view) {
+const std::string& SeatedAccount(const GameState& state, int view) {
     static const std::string nobody;
     if (view < 0 || view >= kViewSeats) return nobody;
-    return (view == 0 || seats.SeatNamed(view)) ? state.Seats[view].Account : nobody;
+    return (view == 0 || state.Seats[view].NameShown) ? state.Seats[view].Account : nobody;
+}
+
+void ShowReadyMark(const HandlerContext& context, int view) {
+    if (view < 0 || view >= kViewSeats) return;
+    context.Ports.Seats.ShowReadyMark(view);
+    context.State.Seats[view].ReadyShown = true;
+}
+
+void ClearShownSeat(const HandlerContext& context, int view) {
+    if (view < 0 || view >= kViewSeats) return;
+    context.Ports.Seats.ClearSeat(view);
+    context.State.Seats[view].NameShown = false;
+    context.State.Seats[view].ReadyShown = false;
 }
 
 void PrepareIfAllReady(const HandlerContext& context) {
-    SeatView& seats = context.Ports.Seats;
     for (int v = 1; v < kViewSeats; ++v) {
-        if (!seats.ReadyMarkShown(v)) return;
+        if (!context.State.Seats[v].ReadyShown) return;
     }
     NewGameReset(context.State, context.Ports.Table);
     ClearHands(context.State);

@@ -25,7 +25,14 @@ std::string ClockText(const std::tm& time);
 // The account seated at a view seat as the table shows it: the own seat (0)
 // always holds the own account; another seat holds its account while its name
 // shows. Empty when nobody sits there.
-const std::string& SeatedAccount(const GameState& state, const SeatView& seats, int view);
+const std::string& SeatedAccount(const GameState& state, int view);
+
+// The seat's ready mark shown, and kept as shown in the seat's state.
+void ShowReadyMark(const HandlerContext& context, int view);
+
+// The seat emptied on the table: its ready mark hidden, its portrait, name,
+// coins and level emptied, and its state showing neither name nor mark.
+void ClearShownSeat(const HandlerContext& context, int view);
 
 // When the ready marks of the four other seats all show: the table's pictures
 // and the hands are reset for the next hand and the table counts as started.

@@ -185,6 +185,7 @@ void Session::EndTableSession(const std::string& notice) {
     state_.View.TableStarted = false;
     for (int v = 1; v < kViewSeats; ++v) {
         ports_.Seats.ClearMarkAndPortrait(v);
+        state_.Seats[v].ReadyShown = false;
         ports_.Seats.ClearStatusLine(0);
         state_.Seats[v].Account.clear();
         ClearPlayerRecord(state_.Players[v]);

@@ -10,14 +10,12 @@
 
 namespace qintar {
 
-// The seats of the table window and the window itself.
+// The seats of the table window and the window itself. What a seat shows
+// (its name, its ready mark) the session keeps in the seat's state as it
+// shows or clears it; nothing is read back from the window.
 class SeatView {
 public:
     virtual ~SeatView() = default;
-    // The seat's name shows: somebody sits there.
-    virtual bool SeatNamed(int view) const = 0;
-    // The seat's ready mark shows.
-    virtual bool ReadyMarkShown(int view) const = 0;
     // The seat's ready mark shown in front.
     virtual void ShowReadyMark(int view) = 0;
     // The seat's ready mark takes the picture of the wealth class 0 to 2.

@@ -407,11 +407,17 @@ void MainForm::BringToFront(QWidget* control) {
 // ---------------------------------------------------------------------------------------------------------------
 // Start-up
 
+void MainForm::StartOnScreen(QSize screen) {
+    SetScreenScale(state_, WindowGeometryFor(screen.width(), screen.height()));
+    SizeToScreen(screen);
+    SetImageResIds(InitImageResIds(state_.ScreenScaleX));
+    InitTableLayout();
+    InitPlayLayout();
+}
+
 void MainForm::SizeToScreen(QSize screen) {
     screen_ = screen;
     geometry_ = WindowGeometryFor(screen.width(), screen.height());
-    state_.ScreenScaleX = geometry_.ScreenScaleX;
-    state_.ScreenScaleY = geometry_.ScreenScaleY;
     const bool small = geometry_.ScreenScaleX < 1.0;
 
     setFixedSize(geometry_.Width, geometry_.Height);

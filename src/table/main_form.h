@@ -32,13 +32,20 @@ class MainForm : public QWidget {
 public:
     explicit MainForm(TableViewState& state, QWidget* parent = nullptr);
 
-    // Start-up, in this order: SizeToScreen, (the picture-id tables,)
-    // InitTableLayout, ... , InitPlayLayout; the own camera starts right after (PeerVideo).
+    // Start-up, in this order: the layout scale set in the game state,
+    // SizeToScreen, the picture-id tables, InitTableLayout, ... ,
+    // InitPlayLayout; the own camera starts right after (PeerVideo).
 
-    // Sizes the window and the table surface for a screen of that size, sets
-    // the screen scales in the game state, paints the background and places
-    // the frame pieces (top strips, side-seat frames, bottom bar, name1/name2).
-    // It also fills the picture-id tables for the scale.
+    // The window as start-up leaves it on a screen of this size, in one call,
+    // for what shows the table without the program's start-up (tools,
+    // benchmarks, tests): the layout scale the screen gives, SizeToScreen, the
+    // picture-id tables for the scale, and both layout passes.
+    void StartOnScreen(QSize screen);
+
+    // Sizes the window and the table surface for a screen of that size,
+    // paints the background and places the frame pieces (top strips,
+    // side-seat frames, bottom bar, name1/name2); the layout scale in the game
+    // state is start-up's. It also fills the picture-id tables for the scale.
     void SizeToScreen(QSize screen);
     // Replaces the picture-id tables (start-up fills them once the scale is known).
     void SetImageResIds(const ImageResIdTables& tables) { resIds_ = tables; }

@@ -203,10 +203,6 @@ namespace qintar {
 // --- SeatView
 // ---------------------------------------------------------------------------------------------------------
 
-bool TableWindowView::SeatNamed(int view) const { return IsView(view) && !form_.Nid[view]->text().isEmpty(); }
-
-bool TableWindowView::ReadyMarkShown(int view) const { return IsView(view) && form_.OK[view]->isVisibleTo(&form_); }
-
 void TableWindowView::ShowReadyMark(int view) {
     if (!IsView(view)) return;
     form_.OK[view]->show();

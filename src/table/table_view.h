@@ -78,8 +78,6 @@ public:
     bool PlayResAnimation(int resId, int loops) override;
 
     // SeatView.
-    bool SeatNamed(int view) const override;
-    bool ReadyMarkShown(int view) const override;
     void ShowReadyMark(int view) override;
     void SetReadyMarkClass(int view, int wealthClass) override;
     void ShowPlayer(int view, const PlayerInfo& player, int avatarIndex) override;

@@ -28,9 +28,7 @@ class ClientServices : public ::testing::Test {
 protected:
     void SetUp() override {
         client.SetProcessEnd([this] { ++ends; });
-        app.Form.SizeToScreen(QSize(1024, 768));
-        app.Form.InitTableLayout();
-        app.Form.InitPlayLayout();
+        app.Form.StartOnScreen(QSize(1024, 768));
         app.Form.NewGameReset();
     }
 

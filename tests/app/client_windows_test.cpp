@@ -71,9 +71,7 @@ struct Table {
         client.SetProcessEnd([this] { ++ends; });
         client.SetTimeScale(kFast);
         MainForm& form = app.Form;
-        form.SizeToScreen(QSize(1024, 768));
-        form.InitTableLayout();
-        form.InitPlayLayout();
+        form.StartOnScreen(QSize(1024, 768));
         form.NewGameReset();
         form.show();
         GameState& gs = app.State;

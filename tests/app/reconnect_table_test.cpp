@@ -79,6 +79,7 @@ TableSnapshot Snapshot(const ClientTestView& app) {
 }
 
 TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn) {
+    constexpr double kScale = 0.2;
     RecordingLobby recording;
     ASSERT_TRUE(recording.open);
     std::vector<WindowMessage>& toLobby = recording.toLobby;
@@ -88,6 +89,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
 
     tools::ScriptedServer server;
     ASSERT_TRUE(server.Listen());
+    server.SetTimeScale(kScale);
     auto play = [&](const std::string& part) {
         std::string error;
         auto steps = tools::ParseScenario(part, error);
@@ -98,6 +100,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     ClientTestView app = client.Test();
     int ends = 0;
     client.SetProcessEnd([&] { ++ends; });
+    client.SetTimeScale(kScale);
     const GameState& gs = app.State;
 
     // Seated, dealt, and three plays made.

@@ -5,6 +5,7 @@
 #include "protocol/client_commands.h"
 #include "session/stay.h"
 #include "support/call_outcome.h"
+#include "support/hand_commands.h"
 #include "support/link_fakes.h"
 
 #include <gmock/gmock.h>
@@ -344,7 +345,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
         f.state.Seats[0].Account = "alice";  // start-up's account
         c.joins(f);
         Accounts seated;
-        for (int v = 0; v < kViewSeats; ++v) seated[v] = SeatedAccount(f.state, f.services, v);
+        for (int v = 0; v < kViewSeats; ++v) seated[v] = SeatedAccount(f.state, v);
         EXPECT_EQ(seated, c.seated);
         for (int u = 0; u < kViewSeats; ++u)
             for (int v = u + 1; v < kViewSeats; ++v)
@@ -360,7 +361,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
 TEST(PlayerJoined, AJoinWhenTheFourOtherMarksShowPreparesTheNextHand) {
     StayFixture f;
     f.state.Seats[0].SeatMask = 1;
-    for (int v = 1; v < 5; ++v) f.services.readyShown[v] = true;
+    for (int v = 1; v < 5; ++v) f.state.Seats[v].ReadyShown = true;
     f.Process(Join(1, 1, "alice", "Alice"));
     EXPECT_THAT(f.services.calls, Contains("NewGameReset"));
     EXPECT_TRUE(f.state.View.TableStarted);
@@ -445,6 +446,48 @@ TEST(PlayerReady, MarksNamedSeatsAndPreparesOnceTheFourOthersAreReady) {
     f.Process(Wire(CmdPlayerReady).At(15, 0).Text(16, "nobody"));  // still prepares: four marks show
     EXPECT_THAT(f.Calls(), ElementsAre("NewGameReset"));
     EXPECT_TRUE(f.state.View.TableStarted);
+}
+
+// The seats' names and ready marks as every path that shows or clears them leaves them: after the path the four
+// other players say they are ready; a seat still named gets its mark, and the table is prepared only when all four
+// marks show.
+TEST(PlayerReady, MarksFollowEveryPathThatShowsOrClearsASeat) {
+    struct Case {
+        const char* name;
+        std::function<void(StayFixture&)> path;
+        std::vector<const char*> ready;  // who then says so
+        int marks;                       // marks shown for them
+        bool prepared;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](StayFixture&) {}, {"eve"}, 1, true},
+        {"bob left", [](StayFixture& f) { f.Process(Wire(CmdPlayerLeft).Text(16, "bob")); }, {"bob", "eve"}, 1, false},
+        {"the table left", [](StayFixture& f) { f.session.ResetTable(); }, {"bob", "carol", "dave", "eve"}, 0, false},
+        {"the deal hid the marks",
+         [](StayFixture& f) {
+             Command deal = testing::Deal(testing::DealtHand());
+             f.session.ProcessCommand(deal);
+         },
+         {"bob", "carol", "dave"},
+         3,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StayFixture f;
+        f.SeatFive();
+        for (const char* who : {"bob", "carol", "dave", "eve"}) f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, who));
+        c.path(f);
+        f.state.View.TableStarted = false;
+        f.Calls();
+        for (const char* who : c.ready) f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, who));
+        const std::vector<std::string> calls = f.Calls();
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                [](const std::string& call) { return call.rfind("ShowReadyMark", 0) == 0; }),
+                  c.marks);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewGameReset") > 0, c.prepared);
+        EXPECT_EQ(f.state.View.TableStarted, c.prepared);
+    }
 }
 
 TEST(TableClosed, ShowsTheTextAndLeaves) {

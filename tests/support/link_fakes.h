@@ -102,10 +102,8 @@ public:
     std::function<void()> advertFailed;  // the last ShowAdvert's failure report
     bool connected = true;
     std::function<void()> onClearTable;
-    std::function<void(float)> onWait;          // runs "during" a wait
-    std::vector<Command> written;               // commands written past the queue
-    std::array<bool, kViewSeats> named{};       // `Nid`(v) has a caption
-    std::array<bool, kViewSeats> readyShown{};  // `OK`(v) visible
+    std::function<void(float)> onWait;  // runs "during" a wait
+    std::vector<Command> written;       // commands written past the queue
     bool tableMinimized = false;
     bool cameraStarts = false;
     int proxyType = 0;
@@ -281,28 +279,16 @@ public:
     void ClearSeatVideo(int view) override { Log("ClearSeatVideo " + std::to_string(view)); }
     void CloseAccountSlots(const std::string& account) override { Log("CloseAccountSlots " + account); }
 
-    // SeatView: keeps the names and ready marks it was given.
-    bool SeatNamed(int view) const override { return named[view]; }
-    bool ReadyMarkShown(int view) const override { return readyShown[view]; }
-    void ShowReadyMark(int view) override {
-        Log("ShowReadyMark " + std::to_string(view));
-        readyShown[view] = true;
-    }
+    // SeatView.
+    void ShowReadyMark(int view) override { Log("ShowReadyMark " + std::to_string(view)); }
     void SetReadyMarkClass(int view, int wealthClass) override {
         Log("SetReadyMarkClass " + std::to_string(view) + " " + std::to_string(wealthClass));
     }
     void ShowPlayer(int view, const PlayerInfo& player, int avatarIndex) override {
         Log("ShowPlayer " + std::to_string(view) + " " + player.Nickname + " " + std::to_string(avatarIndex));
-        named[view] = true;
     }
-    void ClearSeat(int view) override {
-        Log("ClearSeat " + std::to_string(view));
-        named[view] = readyShown[view] = false;
-    }
-    void ClearMarkAndPortrait(int view) override {
-        Log("ClearMarkAndPortrait " + std::to_string(view));
-        readyShown[view] = false;
-    }
+    void ClearSeat(int view) override { Log("ClearSeat " + std::to_string(view)); }
+    void ClearMarkAndPortrait(int view) override { Log("ClearMarkAndPortrait " + std::to_string(view)); }
     void ClearSideName(int view) override { Log("ClearSideName " + std::to_string(view)); }
     void ClearStatusLine(int line) override { Log("ClearStatusLine " + std::to_string(line)); }
     void AddStatusText(const std::string& text) override { Log("AddStatusText " + text); }

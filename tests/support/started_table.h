@@ -26,9 +26,7 @@ class StartedTable : public ::testing::TestWithParam<QSize> {
 protected:
     void SetUp() override {
         form = std::make_unique<MainForm>(state.View);
-        form->SizeToScreen(GetParam());
-        form->InitTableLayout();
-        form->InitPlayLayout();
+        form->StartOnScreen(GetParam());
     }
     double Scale() const { return state.View.ScreenScaleX; }
     bool Small() const { return Scale() < 1.0; }

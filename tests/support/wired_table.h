@@ -1,37 +1,23 @@
-// The table window with every window of the program and the real session,
-// link and main loop over them, offscreen, wired as the program wires them.
-// What would reach outside the process is quiet: the lobby, the process end,
-// sound and voices, the socket, the advertisement browser, video (a library
-// with no relay and no camera) and time (a wait returns at once). For tools
-// and fuzz targets that drive the real handlers without a server, and for
-// tests of the windows.
+// The program's own wiring (`Client`), offscreen, with only its outer edges
+// swapped for quiet ones: the socket (connected, going nowhere), the clock
+// (standing still), the waits (returning at once), sound and voices (silent),
+// the video library (no relay, no camera) and the lobby's windows (always
+// there, taking every message); the process's end is only counted. The table
+// is laid out as start-up lays it out. For tools and fuzz targets that drive
+// the real handlers without a server, and for tests of the windows.
 #pragma once
 
-#include "link/command_link.h"
-#include "link/main_loop.h"
-#include "services/image_res_ids.h"
-#include "session/hand_result.h"
+#include "app/client.h"
+#include "link/lobby/lobby_link.h"
 #include "session/resets.h"
-#include "session/session.h"
-#include "session/session_link.h"
 #include "support/quiet_ports.h"
-#include "table/chat/table_chat.h"
-#include "table/exit_windows.h"
-#include "table/hand_table_view.h"
-#include "table/main_form.h"
-#include "table/reconnect_window.h"
-#include "table/refused_play_notice.h"
-#include "table/result_table_view.h"
-#include "table/secondary_windows.h"
-#include "table/table_video_panes.h"
-#include "table/table_view.h"
-#include "table/vos_set.h"
 #include "video/library/video_library.h"
-#include "video/peer/peer_video.h"
 
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
+#include <string>
 #include <utility>
 
 namespace qintar::testing {
@@ -52,8 +38,16 @@ public:
     void StopWave() override {}
 };
 
+// The lobby's and the plug-in's windows: there, and taking every message.
+class QuietWindows final : public WindowPort {
+public:
+    bool FindWindow(const std::string&) override { return true; }
+    bool SendSysCommand(const std::string&, std::uint32_t) override { return true; }
+    bool PostMessage(const std::string&, std::uint32_t, std::uint32_t, std::uint32_t) override { return true; }
+};
+
 // What a test or tool puts in place of the wired table's own parts; each
-// left empty keeps the wired one.
+// left empty keeps the quiet one.
 struct WiredSwaps {
     QString PhraseFile{};          // the phrases' chat.ini
     QSize Screen{1024, 768};       // the screen the table is laid out for
@@ -62,69 +56,43 @@ struct WiredSwaps {
     GameSocket* Socket = nullptr;  // the game server's socket: connected, going nowhere
 };
 
-// Built with the table laid out. The one list of the program's ports in the
-// tests: a test that needs one part of its own swaps it in through WiredSwaps.
+// Built with the table laid out.
 struct WiredTable {
     explicit WiredTable(QString phraseFile) : WiredTable(WiredSwaps{.PhraseFile = std::move(phraseFile)}) {}
     explicit WiredTable(WiredSwaps swaps) : swaps_(std::move(swaps)) {
-        form.SizeToScreen(swaps_.Screen);
-        form.SetImageResIds(InitImageResIds(state.View.ScreenScaleX));
+        client.SetProcessEnd([this] { ++ends; });
+        form.StartOnScreen(swaps_.Screen);
         ResetTableState(state);
-        form.InitTableLayout();
-        form.InitPlayLayout();
-        chat.ConnectInput(session.Chat());
-        sessionLink.Attach(session);
-        session.SetHandResult(&handResult);
         session.SetRandom([] { return 0.5; });
     }
 
     WiredSwaps swaps_;
-    GameState state;
-    MainForm form{state.View};
+    int ends = 0;  // how often the process was ended
     QuietVoice quietVoice;
-    RefusedPlayNotice notice{form};
-    TableChat chat{form, state.View, swaps_.Voice != nullptr ? *swaps_.Voice : quietVoice, swaps_.SoundFolder,
-                   swaps_.PhraseFile};
-    TableWindowView view{form, state,
-                         TableNeighbours{.Chat = &chat, .Notice = &notice, .Zooms = nullptr, .Unload = nullptr}};
-    HandTableView hand{form, state, notice};
-    ExitWindows exits{form, form.ResIds(), form.pic1};
-    HistoryService history{form};
-    ResultTableView results{form, state, history};
     QuietSwitches switches;
-    SoundSettings settings{form, *form.pic1, form.ResIds(), switches, state};
-    TableTimers timers{&form};
-    NullVideoLibrary library;
-    TableVideoPanes panes{form, state};
-    PeerVideo video{state, library, panes};
-    QuietPorts quiet;  // nothing reaches outside the process
+    QuietPorts quiet;  // the sound the handlers play (off unless `quiet.soundOn`) and the waits
     QuietSocket quietSocket;
-    GameSocket& socket = swaps_.Socket != nullptr ? *swaps_.Socket : quietSocket;
     FixedClock clock;
-    CommandLink link{state.Link, socket};
-    SessionLink sessionLink;  // the loop's calls, to the session once it is built
-    MainLoop loop{state, link, socket, clock, sessionLink};
-    TableSecondaryWindows secondary{results, chat, settings, exits, notice};
-    Session session{state, link, loop,
-                    Ports{.Table = view,
-                          .Cards = view,
-                          .Animation = view,
-                          .Sound = quiet,
-                          .Lobby = quiet,
-                          .Process = quiet,
-                          .Video = video,
-                          .Connection = quiet,
-                          .Wait = quiet,
-                          .Windows = secondary,
-                          .Advert = quiet,
-                          .Hand = hand,
-                          .Seats = view,
-                          .Results = results,
-                          .Exits = exits,
-                          .Chat = chat,
-                          .Timers = timers,
-                          .Relink = quiet}};
-    HandResult handResult{state, loop, session.GetPorts(), results, history};
+    QuietWindows windows;
+    NullVideoLibrary library;
+    Client client{ClientEdges{.Socket = swaps_.Socket != nullptr ? swaps_.Socket : &quietSocket,
+                              .Time = &clock,
+                              .Wait = &quiet,
+                              .Sound = &quiet,
+                              .Switches = &switches,
+                              .Voice = swaps_.Voice != nullptr ? swaps_.Voice : &quietVoice,
+                              .Video = &library,
+                              .Windows = &windows,
+                              .PhraseFile = swaps_.PhraseFile,
+                              .SoundFolder = swaps_.SoundFolder}};
+    ClientTestView app = client.Test();
+    GameState& state = app.State;
+    MainForm& form = app.Form;
+    TableWindowView& view = app.View;
+    Session& session = app.Session;
+    CommandLink& link = app.Link;
+    TableChat& chat = app.Chat;
+    ExitWindows& exits = app.Exits;
 };
 
 }  // namespace qintar::testing

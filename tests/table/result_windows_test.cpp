@@ -1,14 +1,12 @@
-// The result windows and the button bar on the real table window, driven by
-// mouse events: every bar button's click, the hover pictures of the three
+// The result windows and the button bar on the program's own wiring, driven
+// by mouse events: every bar button's click, the hover pictures of the three
 // button families, the history table's aligned rows and its double click, the
 // sheet of a stored game, and the player card beside a portrait.
 #include "play/layout.h"
 #include "services/picture_resources.h"
-#include "session/button_bar.h"
+#include "session/bar_buttons.h"
 #include "session/hand_result.h"
-#include "support/link_fakes.h"
-#include "support/result_fakes.h"
-#include "table/hover_pictures.h"
+#include "support/wired_table.h"
 #include "table/result_table_view.h"
 #include "table/window_style.h"
 
@@ -28,8 +26,6 @@
 namespace qintar {
 namespace {
 
-using testing::LinkFixture;
-
 void Send(QWidget* w, QEvent::Type type, Qt::MouseButton button) {
     const QPointF at(2, 2);
     QMouseEvent e(type, at, w->mapToGlobal(at), button,
@@ -44,29 +40,19 @@ bool Shows(const ImageControl* c, int resId) {
     return !want.isNull() && c->pixmap().toImage() == want;
 }
 
-struct TableFixture : LinkFixture {
+struct TableFixture : testing::WiredTable {
     QTemporaryDir dir;
-    MainForm form{state.View};
-    HistoryService history{form};
-    ResultTableView view{form, state, history};
-    testing::RecordingResults neighbours;  // the chat and the sound settings
-    ButtonBar bar{session.Context(), view, neighbours};
-    HoverPictures hover{form, state.View, [this] { view.HidePlayerCard(); }};
+    HistoryService& history = app.History;
+    ResultTableView& view = app.Results;
     std::vector<QUrl> opened;
 
-    explicit TableFixture(QSize screen = {1024, 768}) {
-        form.SizeToScreen(screen);
-        form.InitTableLayout();
-        form.InitPlayLayout();
+    explicit TableFixture(QSize screen = {1024, 768}) : WiredTable(testing::WiredSwaps{.Screen = screen}) {
+        state.Seats[0].SeatMask = 0x04;
         history.SetFile(GameHistoryFile(dir.path() + QStringLiteral("/qintar/info.qv")));
         view.SetUrlOpener([this](const QUrl& url) {
             opened.push_back(url);
             return true;
         });
-        for (int i = 0; i < 9; ++i)
-            QObject::connect(form.AnNiu[i], &ImageControl::Clicked, [this, i] { bar.Click(i); });
-        for (int v = 0; v < 5; ++v)
-            QObject::connect(form.Tou[v], &ImageControl::MouseMoved, [this, v] { view.ShowPlayerCard(v); });
         form.show();
         state.Players[1].Nickname = "老包";
         state.Players[1].Sex = 1;
@@ -102,11 +88,17 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     f.state.View.AnNiuDone[BarReady] = false;
     f.state.View.TableStarted = true;
 
+    f.form.Chat->setText(QStringLiteral("你好"));
     Press(f.form.AnNiu[BarSend]);
+    EXPECT_TRUE(f.form.Chat->text().isEmpty());
+    EXPECT_EQ(f.link.SendWaiting(), kCommandSize);  // the chat line queued
+    while (f.link.SendWaiting() > 0) f.link.SendStep();
     Press(f.form.AnNiu[BarChat]);
+    ASSERT_TRUE(f.chat.TalkLoaded());
+    EXPECT_TRUE(f.chat.TalkWindow().isVisible());
     Press(f.form.AnNiu[BarSettings]);
-    EXPECT_EQ(f.neighbours.calls,
-              (std::vector<std::string>{"SendChatLine", "ToggleChatHistory", "ToggleSoundSettings"}));
+    ASSERT_NE(f.app.SoundSettings.Window(), nullptr);
+    EXPECT_TRUE(f.app.SoundSettings.Window()->isVisible());
 
     Press(f.form.AnNiu[BarScore]);
     ASSERT_TRUE(f.view.HasScore());
@@ -124,7 +116,8 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     EXPECT_EQ(f.opened[0].toString(), QStringLiteral("https://www.qintar.example/gameinfo/qintar/index.php"));
 
     Press(f.form.AnNiu[BarExit]);
-    EXPECT_TRUE(f.Called("ToggleExitDialog topmost"));
+    ASSERT_NE(f.exits.frmExit(), nullptr);
+    EXPECT_TRUE(f.exits.frmExit()->isVisible());
 
     Press(f.form.AnNiu[BarReady]);
     EXPECT_FALSE(f.view.Hero().isVisible());
@@ -136,7 +129,8 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     Press(f.form.AnNiu[BarHide]);
     EXPECT_TRUE(f.form.isMinimized());
     EXPECT_FALSE(f.view.Score().isVisible());
-    EXPECT_EQ(f.neighbours.calls.back(), "HideSideWindows");
+    EXPECT_FALSE(f.chat.TalkWindow().isVisible());
+    EXPECT_FALSE(f.app.SoundSettings.Window() != nullptr && f.app.SoundSettings.Window()->isVisible());
 }
 
 // A history folder that is refused (here a symbolic link) stores nothing

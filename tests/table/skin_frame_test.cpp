@@ -41,11 +41,7 @@ TEST(SkinFrameLayout, PiecesAndControlsOfTheFullWindow) {
 
 class FramedWindow : public ::testing::Test {
 protected:
-    void Size(QSize screen) {
-        form.SizeToScreen(screen);
-        form.InitTableLayout();
-        form.InitPlayLayout();
-    }
+    void Size(QSize screen) { form.StartOnScreen(screen); }
     static void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton,
                      Qt::MouseButtons held = Qt::NoButton) {
         QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);

@@ -3,6 +3,7 @@
 // window, the timers of the keep-alive and the reconnect window, and the
 // message boxes of start-up and leaving.
 #include "services/image_res_ids.h"
+#include "session/bar_buttons.h"
 #include "session/session.h"
 #include "support/link_fakes.h"
 #include "support/wired_table.h"
@@ -15,20 +16,25 @@
 #include "video/library/video_library.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace qintar {
 namespace {
 
 // The real session over the program's windows, minimised until the fifth player sits down.
 struct SeatedTable : testing::WiredTable {
-    explicit SeatedTable(QSize screen = {1024, 768}) : WiredTable(testing::WiredSwaps{.Screen = screen}) {
+    explicit SeatedTable(QSize screen = {1024, 768}, GameSocket* socket = nullptr)
+        : WiredTable(testing::WiredSwaps{.Screen = screen, .Socket = socket}) {
         form.showMinimized();
     }
     void Send(Command c) { session.ProcessCommand(c); }
@@ -76,6 +82,31 @@ TEST(SeatsOnTheTable, FiveJoinsShowNamesPicturesCoinsAndBringTheTableUp) {
     EXPECT_FALSE(t.form.OK[1]->isVisibleTo(&t.form));
     EXPECT_TRUE(t.form.name1->text().isEmpty());
     EXPECT_TRUE(t.form.Sysmsg[0]->item(0)->text().startsWith(QStringLiteral("<b>老包</b>退出了游戏 ")));
+}
+
+// The program's own wiring, button bar and all: a press on 开始 at the full table shows the own ready mark and
+// sends the ready command.
+TEST(SeatsOnTheTable, APressOnTheStartButtonShowsTheOwnReadyMarkAndSendsTheReady) {
+    testing::FakeGameSocket socket;
+    SeatedTable t({1024, 768}, &socket);
+    t.Send(t.Join(1, "alice", "阿丽", 52000, "w3"));
+    t.Send(t.Join(2, "bob", "老包", 18000, "m2"));
+    t.Send(t.Join(4, "carol", "Carol", 75000, "w7"));
+    t.Send(t.Join(8, "david", "大卫", 9000, "m5"));
+    t.Send(t.Join(16, "eve", "小易", 61000, "m9"));
+    ASSERT_FALSE(t.form.OK[0]->isVisibleTo(&t.form));
+
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, t.form.AnNiu[BarReady]->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(t.form.AnNiu[BarReady], &press);
+
+    EXPECT_TRUE(t.form.OK[0]->isVisibleTo(&t.form));
+    while (t.link.SendWaiting() > 0) t.link.SendStep();
+    const auto readies = std::count_if(socket.sent.begin(), socket.sent.end(), [](const std::vector<std::uint8_t>& c) {
+        return c.size() == kCommandSize && c[kTypeOffset] == CmdReady && c[kSeatMaskOffset] == 1;
+    });
+    EXPECT_EQ(readies, 1);
 }
 
 TEST(ExitWindowsTest, EachShowingDecidesTheWarningAndTheNoticeTextIsPlain) {

@@ -9,11 +9,11 @@
 // bubbles are also shown as real windows and the screen is grabbed, so the
 // windows' shapes are the display server's own.
 #include "../shot_support.h"
-#include "link/command_link.h"
 #include "protocol/client_commands.h"
 #include "protocol/server_messages.h"
 #include "session/chat_session.h"
-#include "support/quiet_ports.h"
+#include "session/resets.h"
+#include "support/wired_table.h"
 #include "table/chat/table_chat.h"
 #include "table/main_form.h"
 
@@ -28,26 +28,8 @@
 #include <vector>
 
 using namespace qintar;
-using qintar::testing::QuietSocket;
 
 namespace {
-
-class Silent final : public ChatVoice {
-public:
-    void PlayVoice(const QString&, int) override {}
-    void PlayOwnClip(const QString&) override {}
-};
-
-// The chat windows and the session's chat over them, which they report to.
-struct ShotChat {
-    ShotChat(GameState& state, CommandLink& link, MainForm& form, ChatVoice& voice, const QString& phrases)
-        : windows(form, state.View, voice, QString(), phrases), session(state, link, windows, clock) {
-        windows.ConnectInput(session);
-    }
-    TableChat windows;
-    qintar::testing::FixedClock clock;
-    ChatSession session;
-};
 
 constexpr std::uint8_t kMaskOfView[5] = {4, 8, 16, 1, 2};
 
@@ -56,6 +38,7 @@ void Seat(MainForm& form, GameState& state) {
                                QStringLiteral("小李飞刀"), QStringLiteral("右边的玩家")};
     for (int v = 0; v < 5; ++v) {
         state.Seats[v].SeatMask = kMaskOfView[v];
+        state.Seats[v].NameShown = true;
         state.Players[v].Nickname = names[v].toStdString();
         form.Nid[v]->setText(QStringLiteral("[ ] ") + names[v]);
         form.Cash[v]->setText(QString::number(1000 + 37 * v) + QStringLiteral("金币"));
@@ -101,16 +84,15 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
-        GameState state;
-        MainForm form(state.View);
-        shots::StartTable(form, state, screen);
+        // The program's own wiring, silent, with nothing leaving the process; the table reset for a hand.
+        testing::WiredTable t(testing::WiredSwaps{.PhraseFile = phrases, .Screen = screen});
+        GameState& state = t.state;
+        MainForm& form = t.form;
+        ResetHandState(state);
+        form.NewGameReset();
         form.move(0, 0);
         Seat(form, state);
-        Silent voice;
-        QuietSocket socket;  // nothing leaves the process
-        CommandLink link(state.Link, socket);
-        ShotChat both(state, link, form, voice, phrases);
-        TableChat& chat = both.windows;
+        TableChat& chat = t.chat;
         const QString tag = QString::number(screen.width());
 
         Receive(state, chat, 0, 0, 0, 0, "欢迎来到擎穹二区第8桌，祝您游戏愉快！");

@@ -66,8 +66,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     int screenHeight = 0;
     host_.ScreenSize(screenWidth, screenHeight);
     const WindowGeometry geometry = WindowGeometryFor(screenWidth, screenHeight);
-    state_.View.ScreenScaleX = geometry.ScreenScaleX;
-    state_.View.ScreenScaleY = geometry.ScreenScaleY;
+    SetScreenScale(state_.View, geometry);
     host_.ApplyGeometry(geometry);
 
     // 6-8.
