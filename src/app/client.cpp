@@ -115,6 +115,7 @@ ClientTestView Client::Test() {
                           .Timers = timers_,
                           .Bar = bar_,
                           .Zooms = zooms_,
+                          .Panes = videoPanes_,
                           .PaneBars = paneBar_,
                           .Video = peerVideo_,
                           .LobbyCalls = lobbyHost_,

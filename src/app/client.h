@@ -115,6 +115,7 @@ struct ClientTestView {
     TableTimers& Timers;
     ButtonBar& Bar;
     ZoomWindows& Zooms;
+    TableVideoPanes& Panes;
     PaneBar& PaneBars;
     PeerVideo& Video;
     LobbyHost& LobbyCalls;

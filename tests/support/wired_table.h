@@ -89,6 +89,8 @@ struct WiredTable {
     GameState& state = app.State;
     MainForm& form = app.Form;
     TableWindowView& view = app.View;
+    HandTableView& hand = app.Hand;
+    TableVideoPanes& panes = app.Panes;
     Session& session = app.Session;
     CommandLink& link = app.Link;
     TableChat& chat = app.Chat;
