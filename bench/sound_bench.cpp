@@ -121,14 +121,25 @@ SDL_AudioStream* OldConverter(const Wave& w) {
     return SDL_NewAudioStream(w.spec.format, w.spec.channels, w.spec.freq, AUDIO_S16SYS, 2, kOldRate);
 }
 
-void BM_Before(benchmark::State& state) {
-    const Wave loop(kLoop);
+// The old service's channel table: the background loop and the five voices, each with its converter.
+struct OldTable {
+    Wave loop{kLoop};
     std::vector<std::unique_ptr<Wave>> voices;
-    for (const std::string& v : kVoices) voices.push_back(std::make_unique<Wave>(v));
-    std::array<OldChannel, 6> channels{};
-    channels[0] = {loop.data, loop.length, 0, OldConverter(loop), true, true, false, SDL_MIX_MAXVOLUME};
-    for (std::size_t i = 0; i < voices.size(); ++i)
-        channels[i + 1] = {voices[i]->data, voices[i]->length, 0, OldConverter(*voices[i]), false, true, false, 51};
+    OldTable() {
+        for (const std::string& v : kVoices) voices.push_back(std::make_unique<Wave>(v));
+    }
+    std::array<OldChannel, 6> Channels() const {
+        std::array<OldChannel, 6> channels{};
+        channels[0] = {loop.data, loop.length, 0, OldConverter(loop), true, true, false, SDL_MIX_MAXVOLUME};
+        for (std::size_t i = 0; i < voices.size(); ++i)
+            channels[i + 1] = {voices[i]->data, voices[i]->length, 0, OldConverter(*voices[i]), false, true, false, 51};
+        return channels;
+    }
+};
+
+void BM_Before(benchmark::State& state) {
+    const OldTable old;
+    std::array<OldChannel, 6> channels = old.Channels();
     std::vector<Uint8> buffer(kBufferFrames * 2 * sizeof(std::int16_t));
     for (auto _ : state) {
         for (int frames = 0; frames < kOldRate; frames += kBufferFrames) {
@@ -257,13 +268,8 @@ template <typename KeepPlaying> double MeasureAudioThread(double seconds, KeepPl
 // Before: the service as it was, its device at 22.05 kHz stereo filled by OldFill; voices started again from the
 // window thread as its PlayVoice did.
 double ThreadBefore(double seconds) {
-    const Wave loop(kLoop);
-    std::vector<std::unique_ptr<Wave>> voices;
-    for (const std::string& v : kVoices) voices.push_back(std::make_unique<Wave>(v));
-    std::array<OldChannel, 6> channels{};
-    channels[0] = {loop.data, loop.length, 0, OldConverter(loop), true, true, false, SDL_MIX_MAXVOLUME};
-    for (std::size_t i = 0; i < voices.size(); ++i)
-        channels[i + 1] = {voices[i]->data, voices[i]->length, 0, OldConverter(*voices[i]), false, true, false, 51};
+    const OldTable old;
+    std::array<OldChannel, 6> channels = old.Channels();
     SDL_AudioSpec want{};
     want.freq = kOldRate;
     want.format = AUDIO_S16SYS;
