@@ -264,12 +264,15 @@ INSTANTIATE_TEST_SUITE_P(
                 ChatLines(100) + kDeal,
                 [](const ClientTestView& app) { return app.State.Hand.GameInProgress && !app.State.Link.LoggedIn; }},
         // At a full table: the server closes it; behind its notice, another notice and alice's own leave wait.
+        // Which the client notices first depends on its pace: the notice shown, the rest still waiting; or the
+        // loss, which ends the table session (the notice never shown).
         Backlog{"BehindATableClosedNotice", std::string(kLoginAccepted) + kFiveSeated + "wait 1000\n",
                 "send 22 16:text=\"本桌已关闭\"\n"
                 "send 22 16:text=\"本桌已关闭（旧桌）\"\n"
                 "send 21 16:text=\"alice\"\n",
                 [](const ClientTestView& app) {
-                    return app.Exits.frmOtherExit() != nullptr && app.Exits.frmOtherExit()->isVisible();
+                    return (app.Exits.frmOtherExit() != nullptr && app.Exits.frmOtherExit()->isVisible()) ||
+                           !app.Loop.Running();
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
