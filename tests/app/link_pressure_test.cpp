@@ -236,13 +236,10 @@ TEST_P(OldBacklogTest, NothingOfTheOldTableIsHandledAtTheNext) {
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
 
     // What the next table's server heard: the login, keep-alives, and the report of its own deal.
-    const std::vector<Command>& heard = server.Received();
-    const auto login =
-        std::find_if(heard.rbegin(), heard.rend(), [](const Command& cmd) { return cmd[kTypeOffset] == CmdLogin; });
-    ASSERT_NE(login, heard.rend());
+    ASSERT_GT(Received(CmdLogin), 0);
     std::vector<std::pair<int, int>> atTheNextTable;
-    for (auto it = login.base(); it != heard.end(); ++it)
-        if ((*it)[kTypeOffset] != CmdKeepAlive) atTheNextTable.emplace_back((*it)[kTypeOffset], (*it)[kSeatMaskOffset]);
+    for (const Command& cmd : ReceivedAfterTheLast(CmdLogin))
+        if (cmd[kTypeOffset] != CmdKeepAlive) atTheNextTable.emplace_back(cmd[kTypeOffset], cmd[kSeatMaskOffset]);
     EXPECT_EQ(atTheNextTable, (std::vector<std::pair<int, int>>{{CmdDealShown, 2}}));
     EXPECT_EQ(ToLobby({kHallMsgDealBegun, 0, 0}), 1);
     EXPECT_TRUE(app.Exits.frmOtherExit() == nullptr || !app.Exits.frmOtherExit()->isVisible());

@@ -44,12 +44,9 @@ protected:
     bool LoggedIn() const { return !app.State.Link.ReconnectPending && !app.State.Link.LoginPending; }
     // The commands the server read on its latest connection after the login, keep-alives aside.
     std::vector<int> HeardAfterTheLastLogin() const {
-        const std::vector<Command>& heard = server.Received();
-        const auto login =
-            std::find_if(heard.rbegin(), heard.rend(), [](const Command& c) { return c[kTypeOffset] == CmdLogin; });
         std::vector<int> types;
-        for (auto it = login.base(); it != heard.end(); ++it)
-            if ((*it)[kTypeOffset] != CmdKeepAlive) types.push_back((*it)[kTypeOffset]);
+        for (const Command& c : ReceivedAfterTheLast(CmdLogin))
+            if (c[kTypeOffset] != CmdKeepAlive) types.push_back(c[kTypeOffset]);
         return types;
     }
 };

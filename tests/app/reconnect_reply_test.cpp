@@ -100,14 +100,12 @@ TEST_F(ReplyAwaitedTest, TheKeepAlivesHeldMeanwhileGoOutAsOne) {
     ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
     ASSERT_TRUE(server.Succeeded()) << server.Failure();
     // What the server read on the answered connection, up to the new deal's report.
-    const std::vector<Command>& heard = server.Received();
-    const auto reconnect =
-        std::find_if(heard.rbegin(), heard.rend(), [](const Command& c) { return c[kTypeOffset] == CmdReconnect; });
-    ASSERT_NE(reconnect, heard.rend());
+    ASSERT_GT(Received(CmdReconnect), 0);
+    const std::span<const Command> answered = ReceivedAfterTheLast(CmdReconnect);
     const auto dealShown =
-        std::find_if(reconnect.base(), heard.end(), [](const Command& c) { return c[kTypeOffset] == CmdDealShown; });
+        std::find_if(answered.begin(), answered.end(), [](const Command& c) { return c[kTypeOffset] == CmdDealShown; });
     const auto keepAlives =
-        std::count_if(reconnect.base(), dealShown, [](const Command& c) { return c[kTypeOffset] == CmdKeepAlive; });
+        std::count_if(answered.begin(), dealShown, [](const Command& c) { return c[kTypeOffset] == CmdKeepAlive; });
     // The held one; at most one more if the timer's beat fell between the reply and the deal.
     EXPECT_GE(keepAlives, 1);
     EXPECT_LE(keepAlives, 2);

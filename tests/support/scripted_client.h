@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ protected:
     long Received(int type) const {
         return std::count_if(server.Received().begin(), server.Received().end(),
                              [type](const Command& c) { return c[kTypeOffset] == type; });
+    }
+    // What the server has read after the last command of this type (all it has read when none is of it).
+    std::span<const Command> ReceivedAfterTheLast(int type) const {
+        const std::vector<Command>& heard = server.Received();
+        const auto last =
+            std::find_if(heard.rbegin(), heard.rend(), [type](const Command& c) { return c[kTypeOffset] == type; });
+        return {last.base(), heard.end()};
     }
     long Connections() const { return std::count(log.begin(), log.end(), "client connected"); }
     bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
