@@ -36,8 +36,9 @@ void AddSkipStates(QWidget* window, bool mapped) {
     if (x11 == nullptr || x11->connection() == nullptr) return;
     xcb_connection_t* x = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = Atom(x, "_NET_WM_STATE");
-    const xcb_atom_t skips[] = {Atom(x, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(x, "_NET_WM_STATE_SKIP_PAGER")};
+    // The program has one X connection: its atoms are asked for once, not at every show.
+    static const xcb_atom_t state = Atom(x, "_NET_WM_STATE");
+    static const xcb_atom_t skips[] = {Atom(x, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(x, "_NET_WM_STATE_SKIP_PAGER")};
     if (state == XCB_ATOM_NONE || skips[0] == XCB_ATOM_NONE || skips[1] == XCB_ATOM_NONE) return;
     if (mapped) {
         xcb_client_message_event_t message{};
