@@ -30,13 +30,8 @@ using testing::WaitUntil;
 // The client's periods and the server's waits five times faster.
 constexpr double kFast = 0.2;
 
-const std::string kSeatedAndDealt =
-    std::string(testing::kLoginAccepted) + testing::kFiveSeated +
-    "send 1 8=33 260=0x5A 261=0xA5 "
-    "16:hex=080D0001020800020407000308090004080E0005020C0006040E0007040A0008010600091011000A0209000B010D000C080A000D08"
-    "07000E0408000F02060010020B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B08"
-    "0F001C0010001D040D001E080B001F040C002001090021\n"
-    "expect 1 timeout=180000\n";  // the deal shown
+const std::string kSeatedAndDealt = std::string(testing::kLoginAccepted) + testing::kFiveSeated + testing::kDeal +
+                                    "expect 1 timeout=180000\n";  // the deal shown
 
 const char* const kEmperorOffer = "send 2 8=1 12=1 13=1 15=1\n";
 

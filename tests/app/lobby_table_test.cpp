@@ -28,6 +28,7 @@ namespace {
 
 using testing::WaitUntil;
 
+using testing::kDeal;
 using testing::kFiveSeated;
 using testing::kLoginAccepted;
 
@@ -208,13 +209,6 @@ struct Backlog {
 };
 
 class FreshLoginTest : public LobbyTableTest, public ::testing::WithParamInterface<Backlog> {};
-
-// A deal with its echo tag; the client reports it shown.
-const char* const kDeal =
-    "send 1 8=33 260=0x5A 261=0xA5 "
-    "16:hex=080D0001020800020407000308090004080E0005020C0006040E0007040A0008010600091011000A0209000B010D000C080A000D08"
-    "07000E0408000F02060010020B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B08"
-    "0F001C0010001D040D001E080B001F040C002001090021\n";
 
 std::string ChatLines(int n) {
     std::string lines;

@@ -23,12 +23,7 @@ using testing::WaitUntil;
 
 // alice seated at a full table and dealt; the deal shown.
 const std::string kDealt =
-    std::string(testing::kLoginAccepted) + testing::kFiveSeated +
-    "send 1 8=33 260=0x5A 261=0xA5 "
-    "16:hex=080D0001020800020407000308090004080E0005020C0006040E0007040A0008010600091011000A0209000B010D000C080A000D08"
-    "07000E0408000F02060010020B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B08"
-    "0F001C0010001D040D001E080B001F040C002001090021\n"
-    "expect 1 timeout=180000\n";
+    std::string(testing::kLoginAccepted) + testing::kFiveSeated + testing::kDeal + "expect 1 timeout=180000\n";
 
 // The client's periods 25 times faster: a reconnect series of 21 attempts at the time limit each takes 15 s.
 constexpr double kVeryFast = 0.04;

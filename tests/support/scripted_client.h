@@ -28,6 +28,12 @@ inline const char* const kFiveSeated =
     "send 20 226=4 16:text=\"Carol\" 48:text=\"w7\" 96:u32=75000 168:text=\"carol\"\n"
     "send 20 226=8 16:text=\"大卫\" 48:text=\"m5\" 64=1 96:u32=9000 168:text=\"david\"\n"
     "send 20 226=16 16:text=\"小易\" 48:text=\"m9\" 64=1 96:u32=61000 168:text=\"eve\"\n";
+// A deal of 33 cards to alice, with its echo tag: the client reports it shown.
+inline const char* const kDeal =
+    "send 1 8=33 260=0x5A 261=0xA5 "
+    "16:hex=080D0001020800020407000308090004080E0005020C0006040E0007040A0008010600091011000A0209000B010D000C080A000D08"
+    "07000E0408000F02060010020B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B08"
+    "0F001C0010001D040D001E080B001F040C002001090021\n";
 
 class ScriptedClientTest : public ::testing::Test {
 protected:
