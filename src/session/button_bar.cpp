@@ -4,6 +4,7 @@
 #include "protocol/client_commands.h"
 #include "session/handler_conventions.h"
 #include "session/resets.h"
+#include "session/stay.h"
 
 namespace qintar {
 
@@ -47,8 +48,7 @@ void ButtonBar::Ready() {
     state.View.StartPending = false;
     if (state.View.AnNiuDone[BarReady]) return;
     ports.Table.ShowBarPicture(BarReady, kContinuePictureEntry);
-    windows_.ShowOwnReadyMark();
-    state.Seats[0].ReadyShown = true;
+    ShowReadyMark(ctx_, 0);
     state.Link.ReadyClock = false;
     ports.Table.HideCountdown();
     state.View.AnNiuDone[BarReady] = true;

@@ -7,6 +7,7 @@
 #include "session/handler_conventions.h"
 #include "session/process_command.h"
 #include "session/resets.h"
+#include "session/stay.h"
 
 #include <algorithm>
 #include <vector>
@@ -55,8 +56,7 @@ void HandPlay::OnDeal(const DealMessage& m) {
     gs.View.AnNiuDone[BarReady] = true;
     gs.Hand.GameInProgress = true;
     ++gs.Hand.HandSerial;
-    ports.Hand.HideReadyMarks();
-    for (SeatState& seat : gs.Seats) seat.ReadyShown = false;
+    HideReadyMarks(ctx_);
 
     // The own hand: the cards that decode; the player is told of the others,
     // and the deal is shown and answered all the same.

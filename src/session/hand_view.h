@@ -34,7 +34,6 @@ public:
     virtual void HideWaitingBanner() = 0;
 
     // --- the deal ---
-    virtual void HideReadyMarks() = 0;
     // The own pictures of the dealt cards take their pictures' size; the deal's timer starts.
     virtual void StartDealAnimation(int count) = 0;
     virtual void StopDealAnimation() = 0;

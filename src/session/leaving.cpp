@@ -68,13 +68,11 @@ void Session::ResetTable() {
     for (int v = 0; v < kViewSeats; ++v) {
         state_.Seats[v].Account.clear();
         state_.Seats[v].SeatMask = 0;
-        state_.Seats[v].NameShown = false;  // the table's clear below empties the names and hides the marks
-        state_.Seats[v].ReadyShown = false;
         ClearPlayerRecord(state_.Players[v]);
         state_.View.SeatTotals[v] = 0;
     }
     ports_.Results.ClearResults();
-    ports_.Table.ClearTable();
+    ClearShownTable(context_);
     ports_.Exits.UnloadExitWindows();
     if (handResult_ != nullptr) handResult_->TableLeft();
     ports_.Lobby.TableEnded();

@@ -59,8 +59,6 @@ public:
     virtual ~BarWindows() = default;
     // Both result windows hidden.
     virtual void HideResultWindows() = 0;
-    // The own ready mark shown in front.
-    virtual void ShowOwnReadyMark() = 0;
     // 隐藏: the table minimised, both result windows hidden (the bar's
     // neighbours hide the rest).
     virtual void HideTable() = 0;

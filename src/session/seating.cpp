@@ -110,8 +110,7 @@ void Seating::ShowSeatedPlayer(int view) {
     PlayerInfo& player = state.Players[view];
     player.Portrait = AvatarIndex(player.AvatarCode);
     const int avatar = player.Portrait;
-    ports.Seats.ShowPlayer(view, player, avatar);
-    state.Seats[view].NameShown = true;
+    ShowPlayerAtSeat(ctx_, view, avatar);
     ports.Results.ShowSeatInResults(view, player.Nickname, avatar);
     if (view != 0) ports.Video.RequestSeatVideo(view, state.Seats[view].Account);
 }

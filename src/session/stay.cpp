@@ -33,11 +33,36 @@ void ShowReadyMark(const HandlerContext& context, int view) {
     context.State.Seats[view].ReadyShown = true;
 }
 
+void HideReadyMarks(const HandlerContext& context) {
+    context.Ports.Seats.HideReadyMarks();
+    for (SeatState& seat : context.State.Seats) seat.ReadyShown = false;
+}
+
+void ShowPlayerAtSeat(const HandlerContext& context, int view, int avatarIndex) {
+    if (view < 0 || view >= kViewSeats) return;
+    context.Ports.Seats.ShowPlayer(view, context.State.Players[view], avatarIndex);
+    context.State.Seats[view].NameShown = true;
+}
+
 void ClearShownSeat(const HandlerContext& context, int view) {
     if (view < 0 || view >= kViewSeats) return;
     context.Ports.Seats.ClearSeat(view);
     context.State.Seats[view].NameShown = false;
     context.State.Seats[view].ReadyShown = false;
+}
+
+void ClearShownMarkAndPortrait(const HandlerContext& context, int view) {
+    if (view < 0 || view >= kViewSeats) return;
+    context.Ports.Seats.ClearMarkAndPortrait(view);
+    context.State.Seats[view].ReadyShown = false;
+}
+
+void ClearShownTable(const HandlerContext& context) {
+    for (SeatState& seat : context.State.Seats) {
+        seat.NameShown = false;
+        seat.ReadyShown = false;
+    }
+    context.Ports.Table.ClearTable();
 }
 
 void PrepareIfAllReady(const HandlerContext& context) {

@@ -1,5 +1,6 @@
-// What the handlers of the stay at the table share: the player-record clear,
-// the time of day in the status lines, the all-ready test and the voices.
+// What the handlers of the stay at the table share: what a seat shows, the
+// player-record clear, the time of day in the status lines, the all-ready test
+// and the voices.
 #pragma once
 
 #include "core/game_state.h"
@@ -27,12 +28,29 @@ std::string ClockText(const std::tm& time);
 // shows. Empty when nobody sits there.
 const std::string& SeatedAccount(const GameState& state, int view);
 
-// The seat's ready mark shown, and kept as shown in the seat's state.
+// What a seat shows goes through these: each calls the seat view and keeps
+// what the seat now shows (its name, its ready mark) in the seat's state.
+
+// The seat's ready mark shown (the own one too).
 void ShowReadyMark(const HandlerContext& context, int view);
 
+// Every seat's ready mark hidden.
+void HideReadyMarks(const HandlerContext& context);
+
+// The player of the seat's record shown there: portrait `avatarIndex`, names,
+// coins and level.
+void ShowPlayerAtSeat(const HandlerContext& context, int view, int avatarIndex);
+
 // The seat emptied on the table: its ready mark hidden, its portrait, name,
-// coins and level emptied, and its state showing neither name nor mark.
+// coins and level emptied.
 void ClearShownSeat(const HandlerContext& context, int view);
+
+// The seat's ready mark hidden and its portrait emptied; its name stays.
+void ClearShownMarkAndPortrait(const HandlerContext& context, int view);
+
+// The whole table cleared on leaving it (TableView::ClearTable): no seat
+// shows a name or a mark.
+void ClearShownTable(const HandlerContext& context);
 
 // When the ready marks of the four other seats all show: the table's pictures
 // and the hands are reset for the next hand and the table counts as started.

@@ -184,8 +184,7 @@ void Session::EndTableSession(const std::string& notice) {
     state_.Hand.GameInProgress = false;
     state_.View.TableStarted = false;
     for (int v = 1; v < kViewSeats; ++v) {
-        ports_.Seats.ClearMarkAndPortrait(v);
-        state_.Seats[v].ReadyShown = false;
+        ClearShownMarkAndPortrait(context_, v);
         ports_.Seats.ClearStatusLine(0);
         state_.Seats[v].Account.clear();
         ClearPlayerRecord(state_.Players[v]);

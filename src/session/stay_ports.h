@@ -12,12 +12,15 @@ namespace qintar {
 
 // The seats of the table window and the window itself. What a seat shows
 // (its name, its ready mark) the session keeps in the seat's state as it
-// shows or clears it; nothing is read back from the window.
+// shows or clears it, through the helpers of session/stay.h; nothing is read
+// back from the window.
 class SeatView {
 public:
     virtual ~SeatView() = default;
-    // The seat's ready mark shown in front.
+    // The seat's ready mark shown in front (the own mark too).
     virtual void ShowReadyMark(int view) = 0;
+    // Every seat's ready mark hidden.
+    virtual void HideReadyMarks() = 0;
     // The seat's ready mark takes the picture of the wealth class 0 to 2.
     virtual void SetReadyMarkClass(int view, int wealthClass) = 0;
     // The seat shows the player: the portrait of avatarIndex, the names (the

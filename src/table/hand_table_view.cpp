@@ -111,10 +111,6 @@ void HandTableView::HideWaitingBanner() { form_.img_DDsm->hide(); }
 
 // --- the deal --------------------------------------------------------------------------------------------------------
 
-void HandTableView::HideReadyMarks() {
-    for (ImageControl* mark : form_.OK) mark->hide();
-}
-
 void HandTableView::StartDealAnimation(int count) {
     for (int slot = 0; slot < std::min(count, kMaxCards); ++slot)
         if (ImageControl* card = OwnPicture(slot)) card->SetStretch(false);

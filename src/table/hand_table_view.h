@@ -25,7 +25,6 @@ public:
     void HideMultiplierBanner() override;
     void ShowWaitingBanner(int resId) override;
     void HideWaitingBanner() override;
-    void HideReadyMarks() override;
     void StartDealAnimation(int count) override;
     void StopDealAnimation() override;
     void ShowDealtCard(int slot) override;

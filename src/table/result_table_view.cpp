@@ -222,11 +222,6 @@ void ResultTableView::HideResultWindows() {
     if (score_) score_->hide();
 }
 
-void ResultTableView::ShowOwnReadyMark() {
-    form_.OK[0]->show();
-    form_.BringToFront(form_.OK[0]);
-}
-
 void ResultTableView::HideTable() {
     form_.showMinimized();
     HideResultWindows();

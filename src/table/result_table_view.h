@@ -50,7 +50,6 @@ public:
 
     // BarWindows (and ResultWindows).
     void HideResultWindows() override;
-    void ShowOwnReadyMark() override;
     void HideTable() override;
     void ToggleScoreSheet(int game) override;
     void ToggleHero() override;

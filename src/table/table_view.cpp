@@ -209,6 +209,10 @@ void TableWindowView::ShowReadyMark(int view) {
     form_.BringToFront(form_.OK[view]);
 }
 
+void TableWindowView::HideReadyMarks() {
+    for (ImageControl* mark : form_.OK) mark->hide();
+}
+
 void TableWindowView::SetReadyMarkClass(int view, int wealthClass) {
     const auto& ids = form_.ResIds().ReadyMarkResIds;
     if (!IsView(view) || wealthClass < 0 || wealthClass >= int(ids.size())) return;

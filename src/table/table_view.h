@@ -79,6 +79,7 @@ public:
 
     // SeatView.
     void ShowReadyMark(int view) override;
+    void HideReadyMarks() override;
     void SetReadyMarkClass(int view, int wealthClass) override;
     void ShowPlayer(int view, const PlayerInfo& player, int avatarIndex) override;
     void ClearSeat(int view) override;

@@ -98,7 +98,9 @@ protected:
 };
 
 TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
+    for (ImageControl* mark : app.Form.OK) mark->show();
     DealAndShow();
+    for (int v = 0; v < kViewSeats; ++v) EXPECT_TRUE(app.Form.OK[v]->isHidden()) << "the deal hides every ready mark";
     const GameState& gs = app.State;
     const double s = gs.View.ScreenScaleX;
     const SeatState& hand = gs.Seats[0];

@@ -77,9 +77,10 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     Command stale = BuildKeepAlive(0x04);
     f.link.SendCommand(stale);  // emptied by the reset
     f.bar.Click(BarReady);
-    EXPECT_EQ(OutcomeOf(f.windows.calls), OutcomeOf({"HideResultWindows", "ShowOwnReadyMark"}));
-    EXPECT_TRUE(f.Called("ShowBarPicture 2 6"));
-    EXPECT_TRUE(f.Called("NewGameReset"));
+    EXPECT_EQ(f.windows.calls, std::vector<std::string>{"HideResultWindows"});
+    // 继续 and the own mark shown, the countdown gone, then the table reset for the hand (it leaves the marks).
+    EXPECT_EQ(OutcomeOf(f.services.calls),
+              OutcomeOf({"ShowBarPicture 2 6", "ShowReadyMark 0", "HideCountdown", "NewGameReset"}));
     EXPECT_FALSE(f.state.Link.ReadyClock || f.state.View.StartPending);
     EXPECT_TRUE(f.state.View.AnNiuDone[BarReady] && f.state.View.TableStarted);
     const auto sent = f.Queued();

@@ -3,7 +3,7 @@
 // stored sheet and the ready countdown that sends CmdReady by itself.
 #include "session/hand_result.h"
 
-#include "support/call_outcome.h"
+#include "support/event_screen.h"
 #include "support/link_fakes.h"
 #include "support/result_fakes.h"
 
@@ -162,27 +162,24 @@ TEST(HandResult, RoleAndEventLinesFollowTheRecord) {
     }
 }
 
+// What the player sees and hears while the hand waits, and after: the emperor's
+// outcome chooses the animation and its sound; a draw or a lone emperor shows,
+// plays and waits for nothing. The hand closes only after the wait.
 TEST(HandResult, TheEmperorsOutcomeChoosesAnimationSoundAndWait) {
     struct Case {
         const char* name;
         std::uint8_t outcome, lone;
-        std::vector<std::string> calls;
+        const char* animation;  // seen during the 3 s wait; none: no wait
+        const char* clip;
     };
     const std::vector<Case> cases = {
-        {"won",
-         1,
-         0,
-         {"PlayWave ../common/qintar/win.wav", "SetWaveVolume 3000", "ShowPlayer", "PlayResAnimation 421 1",
-          "WaitSeconds 3.0", "HidePlayer"}},
-        {"lost",
-         2,
-         0,
-         {"PlayWave ../common/qintar/lose.wav", "SetWaveVolume 3000", "ShowPlayer", "PlayResAnimation 422 1",
-          "WaitSeconds 3.0", "HidePlayer"}},
-        {"draw", 3, 0, {"ShowPlayer", "HidePlayer"}},
-        {"lone emperor", 1, MaskOfView(3), {}},
+        {"won", 1, 0, "421 1", "../common/qintar/win.wav"},
+        {"lost", 2, 0, "422 1", "../common/qintar/lose.wav"},
+        {"draw", 3, 0, nullptr, nullptr},
+        {"lone emperor", 1, MaskOfView(3), nullptr, nullptr},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ResultFixture f;
         f.services.soundOn = true;
         auto records = PlainHand();
@@ -190,18 +187,28 @@ TEST(HandResult, TheEmperorsOutcomeChoosesAnimationSoundAndWait) {
             r.outcome = c.outcome;
             r.loneMask = c.lone;
         }
+        testing::EventScreen during;
+        bool closedDuring = true;
+        f.services.onWait = [&](float) {
+            during = testing::ScreenOf(f.services.calls);
+            closedDuring = f.state.View.GameCount != 0 || f.state.Link.ReadyClock || !f.results.saved.empty();
+        };
         f.DeliverAll(records);
-        // What the result part does before the sheet's texts; the hand-over's own
-        // clearing of the table for each record is left out.
-        const std::vector<std::string> handOver = {"HideCountdown", "ClearResultLists", "HideSigns",
-                                                   "HideDecisionButtons 0-9", "HideMultiplierBanner"};
-        std::vector<std::string> before;
-        for (const auto& call : f.services.calls) {
-            if (call.rfind("SetStatusLine", 0) == 0 || call.rfind("ShowCountdown", 0) == 0) break;
-            if (std::find(handOver.begin(), handOver.end(), call) != handOver.end()) continue;
-            before.push_back(call);
+        const testing::EventScreen after = testing::ScreenOf(f.services.calls);
+        EXPECT_FALSE(after.animationShown);
+        if (c.animation == nullptr) {
+            EXPECT_EQ(after.waits, 0);
+            EXPECT_EQ(after.animation, "");
+            EXPECT_EQ(after.clip, "");
+            continue;
         }
-        EXPECT_EQ(testing::OutcomeOf(before), testing::OutcomeOf(c.calls)) << c.name;
+        EXPECT_EQ(after.waits, 1);
+        EXPECT_FLOAT_EQ(after.waited, 3);
+        EXPECT_FALSE(closedDuring) << "the hand is counted, stored and the countdown started after the wait";
+        EXPECT_TRUE(during.animationShown);
+        EXPECT_EQ(during.animation, c.animation);
+        EXPECT_EQ(during.clip, c.clip);
+        EXPECT_EQ(during.volume, "3000");
     }
 }
 

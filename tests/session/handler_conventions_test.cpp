@@ -1,5 +1,6 @@
 // The event animation and the sounds the handlers share, as the player sees and hears them.
 #include "session/handler_conventions.h"
+#include "support/event_screen.h"
 #include "support/link_fakes.h"
 
 #include <gtest/gtest.h>
@@ -10,45 +11,18 @@
 namespace qintar {
 namespace {
 
-// The table as the ports' calls so far leave it: the animation place shown or not and the animation last loaded
-// into it, the clip last started on the main buffer and the buffer's volume.
-struct Outcome {
-    bool animationShown = false;
-    std::string animation;  // "426 2": its picture and loops
-    std::string clip;
-    std::string volume;
-    int waits = 0;
-    float waited = 0;
-};
-
-Outcome OutcomeOf(const std::vector<std::string>& calls) {
-    Outcome o;
-    auto after = [](const std::string& call, const std::string& name) {
-        return call.rfind(name + " ", 0) == 0 ? call.substr(name.size() + 1) : std::string();
-    };
-    for (const std::string& call : calls) {
-        if (call == "ShowPlayer") o.animationShown = true;
-        if (call == "HidePlayer") o.animationShown = false;
-        if (const std::string a = after(call, "PlayResAnimation"); !a.empty()) o.animation = a;
-        if (const std::string c = after(call, "PlayWave"); !c.empty()) o.clip = c;
-        if (const std::string v = after(call, "SetWaveVolume"); !v.empty()) o.volume = v;
-        if (const std::string w = after(call, "WaitSeconds"); !w.empty()) {
-            ++o.waits;
-            o.waited += std::stof(w);
-        }
-    }
-    return o;
-}
+using testing::EventScreen;
+using testing::ScreenOf;
 
 // The animation plays while the handler waits 3 s, events handled meanwhile; once the wait is over it is gone.
 TEST(HandlerConventions, EventAnimationIsSeenForItsWaitThenGone) {
     testing::RecordingPorts s;
-    Outcome during;
-    s.onWait = [&](float) { during = OutcomeOf(s.calls); };
+    EventScreen during;
+    s.onWait = [&](float) { during = ScreenOf(s.calls); };
     PlayEventAnimation(s.AsPorts(), 426, 2);
     EXPECT_TRUE(during.animationShown);
     EXPECT_EQ(during.animation, "426 2");
-    const Outcome after = OutcomeOf(s.calls);
+    const EventScreen after = ScreenOf(s.calls);
     EXPECT_EQ(after.waits, 1);
     EXPECT_FLOAT_EQ(after.waited, 3);
     EXPECT_FALSE(after.animationShown);
@@ -70,10 +44,10 @@ TEST(HandlerConventions, SoundsAreHeardAtFullVolumeOnlyWhileWanted) {
         SCOPED_TRACE(c.what);
         testing::RecordingPorts s;
         c.play(s.AsPorts());
-        EXPECT_TRUE(OutcomeOf(s.calls).clip.empty());
+        EXPECT_TRUE(ScreenOf(s.calls).clip.empty());
         s.soundOn = true;
         c.play(s.AsPorts());
-        const Outcome heard = OutcomeOf(s.calls);
+        const EventScreen heard = ScreenOf(s.calls);
         EXPECT_EQ(heard.clip, c.clip);  // not looping: a loop is marked " loop"
         EXPECT_EQ(heard.volume, "3000");
     }

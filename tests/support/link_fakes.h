@@ -238,7 +238,6 @@ public:
     void HideMultiplierBanner() override { Log("HideMultiplierBanner"); }
     void ShowWaitingBanner(int resId) override { Log("ShowWaitingBanner " + std::to_string(resId)); }
     void HideWaitingBanner() override { Log("HideWaitingBanner"); }
-    void HideReadyMarks() override { Log("HideReadyMarks"); }
     void StartDealAnimation(int count) override { Log("StartDealAnimation " + std::to_string(count)); }
     void StopDealAnimation() override { Log("StopDealAnimation"); }
     void ShowDealtCard(int slot) override { Log("ShowDealtCard " + std::to_string(slot)); }
@@ -281,6 +280,7 @@ public:
 
     // SeatView.
     void ShowReadyMark(int view) override { Log("ShowReadyMark " + std::to_string(view)); }
+    void HideReadyMarks() override { Log("HideReadyMarks"); }
     void SetReadyMarkClass(int view, int wealthClass) override {
         Log("SetReadyMarkClass " + std::to_string(view) + " " + std::to_string(wealthClass));
     }

@@ -88,7 +88,6 @@ public:
     void DeleteHistory() override { Log("DeleteHistory"); }
 
     void HideResultWindows() override { Log("HideResultWindows"); }
-    void ShowOwnReadyMark() override { Log("ShowOwnReadyMark"); }
     void HideTable() override { Log("HideTable"); }
     void ToggleScoreSheet(int game) override { Log("ToggleScoreSheet " + std::to_string(game)); }
     void ToggleHero() override { Log("ToggleHero"); }
