@@ -4,7 +4,7 @@
 // lost with commands still unread, orders among a flood of queries, a request
 // to end at the moment of a leave, connect orders against a server that drops
 // each login, and the seating of a full table whose players are replaced one
-// by one.
+// by one and of the own record sent again.
 #include "link/hall_messages.h"
 #include "platform/termination_signals.h"
 #include "support/process_helpers.h"
@@ -192,6 +192,29 @@ TEST_F(LobbyTableTest, ReplacementJoinsAtAFullTableLeaveTheLobbyAlone) {
     SeeEverythingSent();
     EXPECT_EQ(ToLobby(kWmSysCommand, kScMinimize), atTheFifth);
     EXPECT_EQ(app.State.View.PlayersPresent, 5);
+    EXPECT_EQ(ends, 0);
+}
+
+// Between hands the server sends alice's own record again (her seat brought
+// up to date in place) after she pressed 开始: the button acts again, and her
+// second press reaches the server before the chat line she sends after it.
+TEST_F(LobbyTableTest, TheOwnRecordSentAgainLetsTheStartButtonActAgain) {
+    Play(std::string(kLoginAccepted) + kFiveSeated +
+         "expect 16 timeout=180000\n"
+         "send 20 6=1 226=1 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=53000 168:text=\"alice\"\n"
+         "expect 19 timeout=180000\n");
+    ASSERT_TRUE(WaitUntil([&] { return app.State.View.PlayersPresent == 5; })) << server.Failure();
+    app.Bar.Click(BarReady);
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Players[0].Coins == 53000; })) << server.Failure();
+    app.Bar.Click(BarReady);
+    app.Session.Chat().SendBoxLine("好");
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    std::vector<int> heard;
+    for (const Command& c : ReceivedAfterTheLast(CmdLogin)) {
+        if (c[kTypeOffset] != CmdKeepAlive) heard.push_back(c[kTypeOffset] == CmdReady ? -c[15] : c[kTypeOffset]);
+    }
+    EXPECT_EQ(heard, (std::vector<int>{-1, -1, CmdChatLine}));  // ready ([15] 1) twice, then the chat line
     EXPECT_EQ(ends, 0);
 }
 
