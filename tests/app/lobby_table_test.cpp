@@ -3,8 +3,9 @@
 // lobby's orders to connect again around a leave, a fresh login after a link
 // lost with commands still unread, orders among a flood of queries, a request
 // to end at the moment of a leave, connect orders against a server that drops
-// each login, and the seating of a full table whose players are replaced one
-// by one and of the own record sent again.
+// each login, the seating of a full table whose players are replaced one by
+// one and of the own record sent again, and a fresh login while the old table
+// counts towards an answer.
 #include "link/hall_messages.h"
 #include "platform/termination_signals.h"
 #include "support/process_helpers.h"
@@ -34,6 +35,7 @@ using testing::kLoginAccepted;
 
 class LobbyTableTest : public testing::ScriptedClientTest {
 protected:
+    explicit LobbyTableTest(double timeScale = 1.0) : ScriptedClientTest(timeScale) {}
     // The lobby asks whether a game is on and gets its answer: everything the
     // client sent the lobby before has reached it.
     void SeeEverythingSent() {
@@ -288,6 +290,81 @@ INSTANTIATE_TEST_SUITE_P(
                     return (app.Exits.frmOtherExit() != nullptr && app.Exits.frmOtherExit()->isVisible()) ||
                            !app.Loop.Running();
                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The lobby orders a connect (a fresh login) while the old table is counting
+// towards an answer of its own: a throne offer open, the deal being shown, the
+// own turn running, an animation before the own turn or the hand's result
+// animation playing (the clock starts after its wait), the ready countdown.
+// Nothing of the old table reaches the new server: in the time the old count
+// would have taken, several times over on the client's own keep-alive clock,
+// the new server hears only keep-alives after the login.
+struct OldTable {
+    const char* name;
+    std::string script;                       // the old table, up to the moment of the order
+    bool (*counting)(const ClientTestView&);  // the moment: the old table counts
+};
+
+class OldTableCountingTest : public LobbyTableTest, public ::testing::WithParamInterface<OldTable> {
+protected:
+    // The client's periods ten times faster: the countdowns, the deal's showing, the waits, the keep-alive.
+    OldTableCountingTest() : LobbyTableTest(0.1) {}
+};
+
+// Five hand-overs that close alice's hand as a win, with its animation.
+const char* const kHandOver =
+    "send 9 6=1 15=1 16=0 191=1 216=1 221=1\n"
+    "send 9 6=2 15=1 16=2 20:hex=0207004E0406004F 191=2 216=2 221=1\n"
+    "send 9 6=4 15=1 16=1 20:hex=040A0050 191=2 216=2 221=1\n"
+    "send 9 6=8 15=1 16=3 20:hex=020D00510109005208060053 191=1 216=1 221=1 222=8\n"
+    "send 9 6=16 8:be32=100 15=1 16=0 191=2 216=2 221=1\n";
+
+// An event animation plays in the hand: its handler waits.
+bool AnimationPlaying(const ClientTestView& app) {
+    return app.State.Hand.GameInProgress && !app.Form.GIFplayer->isHidden();
+}
+
+TEST_P(OldTableCountingTest, NothingOfTheOldTableReachesTheServerOfAFreshLogin) {
+    // The longest count is the 15 s turn; the new server waits for five keep-alives (25 s on the client's clock).
+    std::string newTable = "accept\nexpect 18 timeout=180000\nsend 18 15=1 11=10 9=3\n";
+    for (int i = 0; i < 5; ++i) newTable += "expect 24 timeout=180000\n";
+    // The order comes the moment the old table counts, inside a handler's wait too.
+    bool ordered = false;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (ordered || !GetParam().counting(app)) return;
+        ordered = true;
+        app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
+    });
+    watch.start();
+    Play(std::string(kLoginAccepted) + kFiveSeated + GetParam().script + newTable);
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished() || ends > 0; })) << server.Failure();
+    EXPECT_TRUE(ordered);
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(Received(CmdLogin), 2);
+    EXPECT_EQ(HeardAfterTheLastLogin(), std::vector<int>{});
+    EXPECT_EQ(ends, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LobbyTable, OldTableCountingTest,
+    ::testing::Values(
+        OldTable{"ThroneOfferOpen", std::string(kDeal) + "expect 1 timeout=180000\nsend 2 8=1 13=1 15=1\n",
+                 [](const ClientTestView& app) { return app.State.Link.DecisionClock; }},
+        OldTable{
+            "DealBeingShown", kDeal,
+            [](const ClientTestView& app) { return app.Form.TimerJiePai->isActive() && app.State.Hand.DealShown > 0; }},
+        OldTable{"OwnTurnRunning", std::string(kDeal) + "expect 1 timeout=180000\nsend 6 6=16 11=1 15=1 17=0\n",
+                 [](const ClientTestView& app) { return app.State.Link.PlayClock && app.State.Hand.MyTurn; }},
+        // Eve plays the guard's card and alice is next: her turn's clock starts after its animation.
+        OldTable{"GuardCardAnimationBeforeTheOwnTurn",
+                 std::string(kDeal) + "expect 1 timeout=180000\nsend 6 6=16 11=1 15=2 17=1 18=1 20:hex=10100040\n",
+                 AnimationPlaying},
+        OldTable{"ResultAnimationPlaying", std::string(kDeal) + "expect 1 timeout=180000\n" + kHandOver,
+                 AnimationPlaying},
+        OldTable{"ReadyCountdownRunning", std::string(kDeal) + "expect 1 timeout=180000\n" + kHandOver,
+                 [](const ClientTestView& app) { return app.State.Link.ReadyClock; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
