@@ -4,14 +4,15 @@
 // lost with commands still unread, orders among a flood of queries, a request
 // to end at the moment of a leave, connect orders against a server that drops
 // each login, the seating of a full table whose players are replaced one by
-// one and of the own record sent again, and a fresh login while the old table
-// counts towards an answer.
+// one and of the own record sent again, a lobby that stops reading for a
+// while, and a fresh login while the old table counts towards an answer.
 #include "link/hall_messages.h"
 #include "platform/termination_signals.h"
 #include "support/process_helpers.h"
 #include "support/scripted_client.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -217,6 +218,44 @@ TEST_F(LobbyTableTest, TheOwnRecordSentAgainLetsTheStartButtonActAgain) {
         if (c[kTypeOffset] != CmdKeepAlive) heard.push_back(c[kTypeOffset] == CmdReady ? -c[15] : c[kTypeOffset]);
     }
     EXPECT_EQ(heard, (std::vector<int>{-1, -1, CmdChatLine}));  // ready ([15] 1) twice, then the chat line
+    EXPECT_EQ(ends, 0);
+}
+
+// How many messages a window's queue takes before it refuses more (the
+// system's bound on waiting datagrams, and one more).
+int WindowQueueLength() {
+    QFile bound(QStringLiteral("/proc/sys/net/unix/max_dgram_qlen"));
+    const int length = bound.open(QIODevice::ReadOnly) ? bound.readAll().trimmed().toInt() : 0;
+    return (length > 0 ? length : 10) + 1;
+}
+
+// The lobby stops reading while it asks, more times than its queue holds,
+// whether a game is on, and then orders the leave: the leave goes to the
+// server, and when the lobby reads again it finds every answer in the order
+// given, the leave's last, and then a restore asked for once it has read.
+TEST_F(LobbyTableTest, ALobbyThatStopsReadingGetsEveryAnswerInOrderWhenItReadsAgain) {
+    Play(std::string(kLoginAccepted) + kFiveSeated + kDeal + "expect 16 timeout=180000\n");
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Hand.GameInProgress; })) << server.Failure();
+    ToLobby(kHallMsgDealBegun);  // everything sent so far read
+    toLobby.clear();
+    lobby.SetReading(false);
+    const int queries = WindowQueueLength() + 1;
+    for (int i = 0; i < queries; ++i) app.Lobby.TableWndProc(kHallMsgGameInProgress, 0, 0);
+    app.Lobby.TableWndProc(kHallMsgTableFree, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Received(CmdLeave) == 1; })) << server.Failure();
+
+    lobby.SetReading(true);
+    lobby.ReadPending();  // what its queue held
+    EXPECT_TRUE(app.Lobby.RestoreHall());
+    const WindowMessage restore{kWmSysCommand, kScRestore, 0};
+    ASSERT_TRUE(WaitUntil([&] { return ToLobby(restore) == 1; }));
+    std::vector<std::uint32_t> got;
+    for (const WindowMessage& m : toLobby) got.push_back(m.Msg == kWmSysCommand ? m.WParam : m.Msg);
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(queries), kHallMsgGameInProgress);
+    expected.push_back(kHallMsgTableFree);
+    expected.push_back(kScRestore);
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
     EXPECT_EQ(ends, 0);
 }
 
