@@ -38,6 +38,8 @@ Client::Client(ClientEdges edges) : edges_(std::move(edges)), folder_(RuntimeFol
     });
     // The quiet period after a connect order runs on the client's clock, time scale and all.
     lobbyLink_.SetClock([this] { return clock_.NowSeconds(); });
+    // What the lobby's full queue refused goes out before the process ends (a restore, above all).
+    process_.SetBeforeEnd([this] { endpointWindows_.DeliverKept(EndpointWindowPort::kDeliveryAtEndMs); });
     ConnectReports();
 }
 

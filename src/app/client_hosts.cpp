@@ -56,6 +56,11 @@ void LobbyHosting::ResetTable() {
     if (session_ != nullptr) session_->ResetTable();
 }
 
+void LobbyHosting::ForgetEarlierConnection() {
+    connector_.ForgetEarlierConnection();
+    if (session_ != nullptr) session_->FreshLogin();
+}
+
 void LobbyHosting::ResetStartButton() {
     view_.ShowBarPicture(2, 4);  // 开始
     view_.HideCountdown();

@@ -101,7 +101,8 @@ public:
     void ConnectDirect(const std::string& host, std::uint16_t port) override { connector_.ConnectDirect(host, port); }
     void ConnectViaProxy(const LinkSettings& settings) override { connector_.ConnectViaProxy(settings); }
     void SetMainLoopRunning(bool on) override { connector_.SetMainLoopRunning(on); }
-    void ForgetEarlierConnection() override { connector_.ForgetEarlierConnection(); }
+    // The link forgets the old connection, and the session the old table's clocks.
+    void ForgetEarlierConnection() override;
 
 private:
     ProcessPort& process_;

@@ -171,7 +171,7 @@ struct HandState {
     bool NoSecretGuard = true;  // false while the guard stays secret
     std::int16_t Multiplier = 1;
 
-    // Counts the deals: code after a wait goes on only while the same hand is on.
+    // Counts the deals (and fresh logins): code after a wait goes on only while the same hand is on.
     std::uint32_t HandSerial = 0;
 };
 

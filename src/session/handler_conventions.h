@@ -23,9 +23,10 @@ void PlayEffectSound(const Ports& ports, const std::string& name);
 void PlayCardSound(const Ports& ports, const char* name);
 
 // True while the hand of deal `serial` is still being played: code after a
-// wait checks it before going on. A table left or a new hand ends it; a link
-// lost meanwhile does not (the commands it delivered are handled after the
-// reconnect, with the hand still on the table).
+// wait checks it before going on. A table left, a new hand or a fresh login
+// (the lobby's order to connect) ends it; a link lost meanwhile does not (the
+// commands it delivered are handled after the reconnect, with the hand still
+// on the table).
 bool HandStillOn(const GameState& state, std::uint32_t serial);
 
 // The keep-alive stops (each deal).

@@ -21,15 +21,29 @@ void Session::ClearHandsAndQueues() { qintar::ClearHandsAndQueues(state_, link_)
 
 void Session::NewGameReset() { qintar::NewGameReset(state_, ports_.Table); }
 
+// The countdowns answer at zero and the deal's showing reports the deal shown:
+// each would queue a command for the table it was started for.
+void Session::StopTableClocks() {
+    state_.Link.PlayClock = state_.Link.ReadyClock = state_.Link.DecisionClock = false;
+    ports_.Hand.StopDealAnimation();
+}
+
 // Nothing started for this table may queue a command once it is left: the
-// countdowns, the keep-alive, the deal's showing (which reports the deal shown)
-// and the main loop stop together.
+// main loop, the keep-alive, the countdowns and the deal's showing stop together.
 void Session::StopTableTimers() {
-    state_.Link.LinkWatch = state_.Link.PlayClock = state_.Link.ReadyClock = state_.Link.DecisionClock = false;
+    state_.Link.LinkWatch = false;
     state_.Link.TaskTicks[TickLinkWatch] = 0;
     loop_.Stop();
     ports_.Timers.SetKeepAliveTimer(false);
-    ports_.Hand.StopDealAnimation();
+    StopTableClocks();
+}
+
+void Session::FreshLogin() {
+    StopTableClocks();
+    // A handler waiting in the old hand (an animation) or closing its result
+    // does not go on after its wait: it would start a clock for that hand again.
+    ++state_.Hand.HandSerial;
+    ResetResults();
 }
 
 void Session::LeaveTable() {

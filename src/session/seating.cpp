@@ -38,8 +38,10 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     if (state.Seats[0].SeatMask == 0 && IsSingleSeatMask(m.Header.SeatMask))
         state.Seats[0].SeatMask = m.Header.SeatMask;
     const int view = ViewSeatOfMask(state, m.JoinerMask);
-    // Every join counts towards the voices, one that brings a seat up to date too.
+    // Every join counts towards the voices, one that brings a seat up to date too,
+    // and every join of the own seat lets the 开始/继续 button act again.
     ++state.View.JoinCount;
+    if (view == 0) state.View.AnNiuDone[BarReady] = false;
 
     // The player already sits in this seat (the server seats everyone again,
     // as after a reconnect): the seat is brought up to date in place.
@@ -50,7 +52,6 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         return;
     }
 
-    if (view == 0) state.View.AnNiuDone[BarReady] = false;
     // One account at one seat: the same account at another seat is refused
     // with the notice.
     for (int u = 0; u < kViewSeats; ++u) {

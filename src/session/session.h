@@ -81,6 +81,11 @@ public:
     // wait meanwhile. `ResetTable` clears everything of the stay at the table.
     void LeaveTable() override;
     void ResetTable() override;
+    // A fresh login (a connect that is not the reconnect series) has begun:
+    // whatever the old table was counting stops, its decision, play and ready
+    // clocks, the deal's showing and the handlers waiting in its hand, so
+    // nothing of it is sent on the new connection.
+    void FreshLogin();
 
     // Ends the process: no tick runs any more.
     void EndProcess() override;
@@ -138,6 +143,8 @@ private:
     void LeaveAndReset();
     // Leaving and resetting the table: every step and timer that would queue a command for it stops.
     void StopTableTimers();
+    // The clocks that answer by themselves and the deal's showing stop.
+    void StopTableClocks();
     // The reconnect series ends: its timers off and its window closed.
     void EndReconnectSeries();
     void GiveUpReconnecting();

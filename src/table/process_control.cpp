@@ -82,6 +82,7 @@ ProcessControl::ProcessControl(QWidget* owner)
 }
 
 void ProcessControl::EndProcess() {
+    if (beforeEnd_) beforeEnd_();
     if (end_) end_();
 }
 

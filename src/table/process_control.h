@@ -40,9 +40,12 @@ public:
     }
     // How the process ends; tests replace it.
     void SetProcessEnd(std::function<void()> end) { end_ = std::move(end); }
+    // What must still go out before any end (the lobby's kept messages).
+    void SetBeforeEnd(std::function<void()> last) { beforeEnd_ = std::move(last); }
 
 private:
     std::function<void()> end_;
+    std::function<void()> beforeEnd_;
     QWidget* owner_;
 };
 

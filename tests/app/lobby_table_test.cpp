@@ -3,14 +3,16 @@
 // lobby's orders to connect again around a leave, a fresh login after a link
 // lost with commands still unread, orders among a flood of queries, a request
 // to end at the moment of a leave, connect orders against a server that drops
-// each login, and the seating of a full table whose players are replaced one
-// by one.
+// each login, the seating of a full table whose players are replaced one by
+// one and of the own record sent again, a lobby that stops reading for a
+// while, and a fresh login while the old table counts towards an answer.
 #include "link/hall_messages.h"
 #include "platform/termination_signals.h"
 #include "support/process_helpers.h"
 #include "support/scripted_client.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -34,6 +36,7 @@ using testing::kLoginAccepted;
 
 class LobbyTableTest : public testing::ScriptedClientTest {
 protected:
+    explicit LobbyTableTest(double timeScale = 1.0) : ScriptedClientTest(timeScale) {}
     // The lobby asks whether a game is on and gets its answer: everything the
     // client sent the lobby before has reached it.
     void SeeEverythingSent() {
@@ -195,6 +198,67 @@ TEST_F(LobbyTableTest, ReplacementJoinsAtAFullTableLeaveTheLobbyAlone) {
     EXPECT_EQ(ends, 0);
 }
 
+// Between hands the server sends alice's own record again (her seat brought
+// up to date in place) after she pressed 开始: the button acts again, and her
+// second press reaches the server before the chat line she sends after it.
+TEST_F(LobbyTableTest, TheOwnRecordSentAgainLetsTheStartButtonActAgain) {
+    Play(std::string(kLoginAccepted) + kFiveSeated +
+         "expect 16 timeout=180000\n"
+         "send 20 6=1 226=1 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=53000 168:text=\"alice\"\n"
+         "expect 19 timeout=180000\n");
+    ASSERT_TRUE(WaitUntil([&] { return app.State.View.PlayersPresent == 5; })) << server.Failure();
+    app.Bar.Click(BarReady);
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Players[0].Coins == 53000; })) << server.Failure();
+    app.Bar.Click(BarReady);
+    app.Session.Chat().SendBoxLine("好");
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    std::vector<int> heard;
+    for (const Command& c : ReceivedAfterTheLast(CmdLogin)) {
+        if (c[kTypeOffset] != CmdKeepAlive) heard.push_back(c[kTypeOffset] == CmdReady ? -c[15] : c[kTypeOffset]);
+    }
+    EXPECT_EQ(heard, (std::vector<int>{-1, -1, CmdChatLine}));  // ready ([15] 1) twice, then the chat line
+    EXPECT_EQ(ends, 0);
+}
+
+// How many messages a window's queue takes before it refuses more (the
+// system's bound on waiting datagrams, and one more).
+int WindowQueueLength() {
+    QFile bound(QStringLiteral("/proc/sys/net/unix/max_dgram_qlen"));
+    const int length = bound.open(QIODevice::ReadOnly) ? bound.readAll().trimmed().toInt() : 0;
+    return (length > 0 ? length : 10) + 1;
+}
+
+// The lobby stops reading while it asks, more times than its queue holds,
+// whether a game is on, and then orders the leave: the leave goes to the
+// server, and when the lobby reads again it finds every answer in the order
+// given, the leave's last, and then a restore asked for once it has read.
+TEST_F(LobbyTableTest, ALobbyThatStopsReadingGetsEveryAnswerInOrderWhenItReadsAgain) {
+    Play(std::string(kLoginAccepted) + kFiveSeated + kDeal + "expect 16 timeout=180000\n");
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Hand.GameInProgress; })) << server.Failure();
+    ToLobby(kHallMsgDealBegun);  // everything sent so far read
+    toLobby.clear();
+    lobby.SetReading(false);
+    const int queries = WindowQueueLength() + 1;
+    for (int i = 0; i < queries; ++i) app.Lobby.TableWndProc(kHallMsgGameInProgress, 0, 0);
+    app.Lobby.TableWndProc(kHallMsgTableFree, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Received(CmdLeave) == 1; })) << server.Failure();
+
+    lobby.SetReading(true);
+    lobby.ReadPending();  // what its queue held
+    EXPECT_TRUE(app.Lobby.RestoreHall());
+    const WindowMessage restore{kWmSysCommand, kScRestore, 0};
+    ASSERT_TRUE(WaitUntil([&] { return ToLobby(restore) == 1; }));
+    std::vector<std::uint32_t> got;
+    for (const WindowMessage& m : toLobby) got.push_back(m.Msg == kWmSysCommand ? m.WParam : m.Msg);
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(queries), kHallMsgGameInProgress);
+    expected.push_back(kHallMsgTableFree);
+    expected.push_back(kScRestore);
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(ends, 0);
+}
+
 // A link lost with commands of the old table still unread, then at once the
 // lobby's order to connect (no table reset between): the fresh login starts
 // with nothing of the old connection. Nothing of the backlog is handled at the
@@ -265,6 +329,81 @@ INSTANTIATE_TEST_SUITE_P(
                     return (app.Exits.frmOtherExit() != nullptr && app.Exits.frmOtherExit()->isVisible()) ||
                            !app.Loop.Running();
                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The lobby orders a connect (a fresh login) while the old table is counting
+// towards an answer of its own: a throne offer open, the deal being shown, the
+// own turn running, an animation before the own turn or the hand's result
+// animation playing (the clock starts after its wait), the ready countdown.
+// Nothing of the old table reaches the new server: in the time the old count
+// would have taken, several times over on the client's own keep-alive clock,
+// the new server hears only keep-alives after the login.
+struct OldTable {
+    const char* name;
+    std::string script;                       // the old table, up to the moment of the order
+    bool (*counting)(const ClientTestView&);  // the moment: the old table counts
+};
+
+class OldTableCountingTest : public LobbyTableTest, public ::testing::WithParamInterface<OldTable> {
+protected:
+    // The client's periods ten times faster: the countdowns, the deal's showing, the waits, the keep-alive.
+    OldTableCountingTest() : LobbyTableTest(0.1) {}
+};
+
+// Five hand-overs that close alice's hand as a win, with its animation.
+const char* const kHandOver =
+    "send 9 6=1 15=1 16=0 191=1 216=1 221=1\n"
+    "send 9 6=2 15=1 16=2 20:hex=0207004E0406004F 191=2 216=2 221=1\n"
+    "send 9 6=4 15=1 16=1 20:hex=040A0050 191=2 216=2 221=1\n"
+    "send 9 6=8 15=1 16=3 20:hex=020D00510109005208060053 191=1 216=1 221=1 222=8\n"
+    "send 9 6=16 8:be32=100 15=1 16=0 191=2 216=2 221=1\n";
+
+// An event animation plays in the hand: its handler waits.
+bool AnimationPlaying(const ClientTestView& app) {
+    return app.State.Hand.GameInProgress && !app.Form.GIFplayer->isHidden();
+}
+
+TEST_P(OldTableCountingTest, NothingOfTheOldTableReachesTheServerOfAFreshLogin) {
+    // The longest count is the 15 s turn; the new server waits for five keep-alives (25 s on the client's clock).
+    std::string newTable = "accept\nexpect 18 timeout=180000\nsend 18 15=1 11=10 9=3\n";
+    for (int i = 0; i < 5; ++i) newTable += "expect 24 timeout=180000\n";
+    // The order comes the moment the old table counts, inside a handler's wait too.
+    bool ordered = false;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (ordered || !GetParam().counting(app)) return;
+        ordered = true;
+        app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
+    });
+    watch.start();
+    Play(std::string(kLoginAccepted) + kFiveSeated + GetParam().script + newTable);
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished() || ends > 0; })) << server.Failure();
+    EXPECT_TRUE(ordered);
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(Received(CmdLogin), 2);
+    EXPECT_EQ(HeardAfterTheLastLogin(), std::vector<int>{});
+    EXPECT_EQ(ends, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LobbyTable, OldTableCountingTest,
+    ::testing::Values(
+        OldTable{"ThroneOfferOpen", std::string(kDeal) + "expect 1 timeout=180000\nsend 2 8=1 13=1 15=1\n",
+                 [](const ClientTestView& app) { return app.State.Link.DecisionClock; }},
+        OldTable{
+            "DealBeingShown", kDeal,
+            [](const ClientTestView& app) { return app.Form.TimerJiePai->isActive() && app.State.Hand.DealShown > 0; }},
+        OldTable{"OwnTurnRunning", std::string(kDeal) + "expect 1 timeout=180000\nsend 6 6=16 11=1 15=1 17=0\n",
+                 [](const ClientTestView& app) { return app.State.Link.PlayClock && app.State.Hand.MyTurn; }},
+        // Eve plays the guard's card and alice is next: her turn's clock starts after its animation.
+        OldTable{"GuardCardAnimationBeforeTheOwnTurn",
+                 std::string(kDeal) + "expect 1 timeout=180000\nsend 6 6=16 11=1 15=2 17=1 18=1 20:hex=10100040\n",
+                 AnimationPlaying},
+        OldTable{"ResultAnimationPlaying", std::string(kDeal) + "expect 1 timeout=180000\n" + kHandOver,
+                 AnimationPlaying},
+        OldTable{"ReadyCountdownRunning", std::string(kDeal) + "expect 1 timeout=180000\n" + kHandOver,
+                 [](const ClientTestView& app) { return app.State.Link.ReadyClock; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,7 +16,10 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
+#include <numeric>
+#include <thread>
 
 namespace qintar {
 namespace {
@@ -266,6 +269,88 @@ TEST_F(EndpointTest, AFileThatIsNoSocketIsLeftAlone) {
     EXPECT_FALSE(table.Open(folder, "擎穹", Recorder()));
     struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0);
+}
+
+// A window that stops reading: what its full queue refuses is kept in order
+// and delivered when it reads again. The keep is bounded: its oldest message
+// that may be given up goes first, and with none such the new one is refused.
+// A window that goes away is not posted to any more.
+TEST_F(EndpointTest, AnOutboxKeepsWhatAFullQueueRefusesUntilTheWindowReadsAgain) {
+    WindowEndpoint lobby;
+    ASSERT_TRUE(lobby.Open(folder, "璨枢山庄", Recorder()));
+    lobby.SetReading(false);
+    // Odd message numbers may be given up.
+    WindowOutbox outbox(folder, "璨枢山庄", 3, [](const WindowMessage& m) { return m.Msg % 2 == 1; });
+    std::vector<std::uint32_t> sent;
+    std::uint32_t n = 1000;
+    for (PostResult r = PostResult::Delivered; r == PostResult::Delivered; n += 2) {
+        r = outbox.Post({n, 0, 0});
+        ASSERT_NE(r, PostResult::NoWindow);
+        if (r == PostResult::Delivered) sent.push_back(n);
+        ASSERT_LT(sent.size(), 10000u) << "the window's queue never fills";
+    }
+    const std::uint32_t firstKept = n - 2;
+    EXPECT_EQ(outbox.Post({1, 0, 0}), PostResult::Kept);
+    EXPECT_EQ(outbox.Post({3, 0, 0}), PostResult::Kept);     // the keep is full
+    EXPECT_EQ(outbox.Post({5, 0, 0}), PostResult::Kept);     // 1 goes
+    EXPECT_EQ(outbox.Post({2000, 0, 0}), PostResult::Kept);  // 3 goes
+    EXPECT_EQ(outbox.Post({2002, 0, 0}), PostResult::Kept);  // 5 goes
+    EXPECT_EQ(outbox.Post({7, 0, 0}), PostResult::Dropped);  // nothing may go
+    EXPECT_EQ(outbox.Post({2004, 0, 0}), PostResult::Dropped);
+    EXPECT_EQ(outbox.KeptCount(), 3u);
+
+    lobby.SetReading(true);
+    ASSERT_TRUE(WaitUntil([&] { return outbox.KeptCount() == 0 && !received.empty() && received.back().Msg == 2002; }));
+    for (const std::uint32_t m : {firstKept, 2000u, 2002u}) sent.push_back(m);
+    std::vector<std::uint32_t> got;
+    for (const WindowMessage& m : received) got.push_back(m.Msg);
+    EXPECT_EQ(got, sent);
+    // Nothing kept: a message goes straight out again.
+    EXPECT_EQ(outbox.Post({9, 0, 0}), PostResult::Delivered);
+
+    // A window that is gone takes what was kept for it along.
+    lobby.SetReading(false);
+    while (outbox.Post({11, 0, 0}) == PostResult::Delivered) {
+    }
+    ASSERT_EQ(outbox.KeptCount(), 1u);
+    lobby.Close();
+    EXPECT_EQ(outbox.Post({13, 0, 0}), PostResult::NoWindow);
+    EXPECT_EQ(outbox.KeptCount(), 0u);
+}
+
+// Before the process ends, what is kept is waited for, within a bound: a
+// window that reads in the meantime gets all of it, in order.
+TEST_F(EndpointTest, AnOutboxDeliversWhatIsKeptWhileTheWindowReads) {
+    // A window read by another thread: a plain datagram socket.
+    const int window = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", EndpointPath(folder, "璨枢山庄").c_str());
+    ASSERT_EQ(bind(window, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    WindowOutbox outbox(folder, "璨枢山庄", 64, {});
+    std::uint32_t n = 0;
+    while (outbox.Post({n, 0, 0}) == PostResult::Delivered) ++n;
+    for (std::uint32_t k = n + 1; k <= n + 5; ++k) ASSERT_EQ(outbox.Post({k, 0, 0}), PostResult::Kept);
+    EXPECT_FALSE(outbox.DeliverKept(1));  // nobody reads: still kept
+    EXPECT_EQ(outbox.KeptCount(), 6u);
+
+    std::vector<std::uint32_t> got;
+    std::thread reader([&] {
+        std::uint8_t data[64];
+        while (got.size() < n + 6) {
+            const ssize_t size = recv(window, data, sizeof data, 0);
+            if (size < 0 && errno == EINTR) continue;
+            if (size < 0) return;
+            const auto m = DecodeWindowMessage(data, static_cast<std::size_t>(size));
+            got.push_back(m ? m->Msg : 0xFFFFFFFF);
+        }
+    });
+    EXPECT_TRUE(outbox.DeliverKept(::qintar::testing::kEventCapMs));
+    reader.join();
+    close(window);
+    std::vector<std::uint32_t> expected(n + 6);
+    std::iota(expected.begin(), expected.end(), 0u);
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(EndpointTest, LobbyLinkOverEndpoints) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace qintar {
 namespace {
 
@@ -91,6 +93,63 @@ TEST_F(HistoryFixture, RemoveDeletesTheFileAndLoadingAfterFindsNothing) {
     EXPECT_FALSE(QFile::exists(file.Path()));
     EXPECT_TRUE(file.Load(1).empty());
     file.Remove();  // nothing there: no harm
+}
+
+// The disk's side of a save, watched: at each sync, what the file and its
+// temporary file hold; the file's sync fails when asked to.
+struct WatchedSync final : DiskSync {
+    struct Seen {
+        std::string step;
+        QByteArray file, temporary;  // "(none)" when missing
+        QString folder;
+    };
+    QString path;
+    bool failFile = false;
+    std::vector<Seen> seen;
+
+    static QByteArray Read(const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    }
+    bool SyncFile(int) override {
+        seen.push_back({"file", Read(path), Read(path + QStringLiteral(".tmp")), {}});
+        errno = EIO;
+        return !failFile;
+    }
+    bool SyncFolder(const QString& folder) override {
+        seen.push_back({"folder", Read(path), Read(path + QStringLiteral(".tmp")), folder});
+        return true;
+    }
+};
+
+// The new file reaches the disk whole before it replaces the old one, and the
+// folder's entry after; a file that cannot be synced replaces nothing.
+TEST_F(HistoryFixture, TheNewFileIsSyncedBeforeItReplacesTheOldOneAndTheFolderAfter) {
+    ASSERT_TRUE(file.Save(1, MakeSheet(2, "old")));
+    WatchedSync sync;
+    sync.path = file.Path();
+    const GameHistoryFile watched(file.Path(), sync);
+    const QByteArray before = WatchedSync::Read(file.Path());
+
+    ASSERT_TRUE(watched.Save(2, MakeSheet(3, "new")));
+    const QByteArray after = WatchedSync::Read(file.Path());
+    ASSERT_EQ(sync.seen.size(), 2u);
+    EXPECT_EQ(sync.seen[0].step, "file");
+    EXPECT_EQ(sync.seen[0].file, before);
+    EXPECT_EQ(sync.seen[0].temporary, after);
+    EXPECT_EQ(sync.seen[1].step, "folder");
+    EXPECT_EQ(sync.seen[1].folder, QFileInfo(file.Path()).absolutePath());
+    EXPECT_EQ(sync.seen[1].file, after);
+    EXPECT_EQ(sync.seen[1].temporary, "(none)");
+
+    sync.seen.clear();
+    sync.failFile = true;
+    std::string why;
+    EXPECT_FALSE(watched.Save(3, MakeSheet(1, "lost"), &why));
+    EXPECT_EQ(sync.seen.size(), 1u);  // no rename, so no folder to sync
+    EXPECT_NE(why.find("synced"), std::string::npos) << why;
+    EXPECT_EQ(WatchedSync::Read(file.Path()), after);
+    EXPECT_FALSE(QFile::exists(file.Path() + QStringLiteral(".tmp")));
 }
 
 TEST(GameHistoryPath, LivesInTheUsersDataFolder) {

@@ -25,9 +25,11 @@ class WindowPort {
 public:
     virtual ~WindowPort() = default;
     virtual bool FindWindow(const std::string& title) = 0;
-    // Asks the window to restore or minimise itself; false when there is none.
+    // Asks the window to restore or minimise itself; false when there is none
+    // or the request cannot reach it.
     virtual bool SendSysCommand(const std::string& title, std::uint32_t command) = 0;
-    // Posts a message; false when there is no such window.
+    // Posts a message; false when there is no such window or the message
+    // cannot reach it. A window busy elsewhere gets it when it reads again.
     virtual bool PostMessage(const std::string& title, std::uint32_t msg, std::uint32_t wParam,
                              std::uint32_t lParam) = 0;
 };
@@ -56,9 +58,11 @@ public:
 
     const std::string& HallTitle() const { return settings_.HallTitle; }
 
-    // Restores the lobby window. With none: "maxhall", the process ends, false.
+    // Restores the lobby window. With none (or none the request reaches):
+    // "maxhall", the process ends, false.
     bool RestoreHall();
-    // Minimises the lobby window. With none: "minhall", the process ends, false.
+    // Minimises the lobby window. With none (or none the request reaches):
+    // "minhall", the process ends, false.
     bool MinimizeHall();
     // Posts the message to the lobby window; nothing happens when there is none.
     void PostToHall(std::uint32_t msg);

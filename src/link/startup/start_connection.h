@@ -20,7 +20,8 @@ public:
     virtual void ConnectViaProxy(const LinkSettings& settings) = 0;
     virtual void SetMainLoopRunning(bool on) = 0;
     // The connect just started is a fresh login: nothing received on an earlier
-    // connection is handled after it, and nothing queued for one is sent on it.
+    // connection is handled after it, and nothing queued for one is sent on it,
+    // nor anything the old table's clocks would still answer.
     virtual void ForgetEarlierConnection() = 0;
 };
 

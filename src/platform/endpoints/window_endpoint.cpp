@@ -4,8 +4,10 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <chrono>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -52,13 +54,14 @@ private:
 };
 
 // Connects a datagram socket to `path`: 0, or the errno.
-int ConnectTo(const std::string& path, Fd& fd) {
+int ConnectTo(const std::string& path, int fd) {
     sockaddr_un addr{};
     if (!MakeAddress(path, addr)) return ENAMETOOLONG;
-    if (fd.get() < 0) return errno;
-    if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) return errno;
+    if (fd < 0) return errno;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) return errno;
     return 0;
 }
+int ConnectTo(const std::string& path, Fd& fd) { return ConnectTo(path, fd.get()); }
 
 }  // namespace
 
@@ -94,6 +97,94 @@ PostResult PostWindowMessage(const std::string& folder, const std::string& title
         return PostResult::Delivered;
     }
     return (errno == EAGAIN || errno == EWOULDBLOCK) ? PostResult::Dropped : PostResult::NoWindow;
+}
+
+WindowOutbox::WindowOutbox(std::string folder, std::string title, std::size_t limit, Expendable expendable)
+    : folder_(std::move(folder)), title_(std::move(title)), limit_(limit), expendable_(std::move(expendable)) {}
+
+WindowOutbox::~WindowOutbox() {
+    notifier_.reset();
+    if (fd_ >= 0) close(fd_);
+}
+
+bool WindowOutbox::Connect() {
+    if (fd_ < 0) {
+        fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (fd_ < 0) return false;
+        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Write);
+        notifier_->setEnabled(false);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { SendKept(); });
+    }
+    // A datagram socket may be connected again: to the window now holding the title.
+    return ConnectTo(EndpointPath(folder_, title_), fd_) == 0;
+}
+
+WindowOutbox::Sent WindowOutbox::Send(const WindowMessage& message) {
+    const auto bytes = EncodeWindowMessage(message);
+    bool connectedAgain = false;
+    while (true) {
+        if (send(fd_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()))
+            return Sent::Yes;
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return Sent::Full;
+        if (connectedAgain || !Connect()) return Sent::Gone;
+        connectedAgain = true;
+    }
+}
+
+void WindowOutbox::Watch(bool on) {
+    if (notifier_) notifier_->setEnabled(on);
+}
+
+WindowOutbox::Sent WindowOutbox::Drain() {
+    Sent sent = Sent::Yes;
+    while (!kept_.empty() && sent == Sent::Yes) {
+        sent = Send(kept_.front());
+        if (sent == Sent::Full) return sent;  // the notifier stays on: the window reads again
+        if (sent == Sent::Yes) kept_.pop_front();
+    }
+    kept_.clear();
+    Watch(false);
+    return sent;
+}
+
+void WindowOutbox::SendKept() { Drain(); }
+
+PostResult WindowOutbox::Post(const WindowMessage& message) {
+    if (kept_.empty()) {
+        // Connected anew for each message, so a window started again under the title gets it.
+        if (!Connect()) return PostResult::NoWindow;
+        const Sent sent = Send(message);
+        if (sent != Sent::Full) return sent == Sent::Yes ? PostResult::Delivered : PostResult::NoWindow;
+        kept_.push_back(message);
+        Watch(true);
+        return PostResult::Kept;
+    }
+    if (kept_.size() >= limit_) {
+        const auto oldest = std::find_if(kept_.begin(), kept_.end(),
+                                         [this](const WindowMessage& m) { return expendable_ && expendable_(m); });
+        if (oldest == kept_.end()) return PostResult::Dropped;
+        kept_.erase(oldest);
+    }
+    kept_.push_back(message);
+    switch (Drain()) {
+    case Sent::Yes: return PostResult::Delivered;
+    case Sent::Full: return PostResult::Kept;
+    case Sent::Gone: break;
+    }
+    return PostResult::NoWindow;
+}
+
+bool WindowOutbox::DeliverKept(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (Drain() == Sent::Full) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        pollfd writable{fd_, POLLOUT, 0};
+        poll(&writable, 1, static_cast<int>(left));
+    }
+    return kept_.empty();
 }
 
 bool WindowExists(const std::string& folder, const std::string& title) {
@@ -132,6 +223,7 @@ bool WindowEndpoint::Open(const std::string& folder, const std::string& title, H
     path_ = path;
     handler_ = std::move(handler);
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    notifier_->setEnabled(reading_);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { ReadPending(); });
     return true;
 }
@@ -146,9 +238,14 @@ void WindowEndpoint::Close() {
     path_.clear();
 }
 
+void WindowEndpoint::SetReading(bool on) {
+    reading_ = on;
+    if (notifier_) notifier_->setEnabled(on);
+}
+
 void WindowEndpoint::ReadPending() {
     // The handler may close this endpoint; stop reading then.
-    while (fd_ >= 0) {
+    while (fd_ >= 0 && reading_) {
         std::uint8_t data[64];
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
         iovec iov{data, sizeof data};

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,11 +43,57 @@ std::string EndpointPath(const std::string& folder, const std::string& title);
 enum class PostResult {
     Delivered,
     NoWindow,  // no socket, or a dead one
-    Dropped,   // the window exists but its queue is full
+    Dropped,   // the window exists but its queue is full (for an outbox: and so is the keep)
+    Kept,      // the window's queue is full: an outbox sends it when the window reads again
 };
 
 // Posts one message to the window with this title; never waits.
 PostResult PostWindowMessage(const std::string& folder, const std::string& title, const WindowMessage& message);
+
+// The messages of this process to one window, in order. A message that the
+// window's full queue refuses is kept, with every message after it, and sent
+// as soon as the window reads again (a notifier on a socket connected to it
+// tells when it can take one); nothing is tried in between. At most `limit`
+// messages are kept: when that many wait, the oldest one that `expendable`
+// allows to be given up goes; when none may, the new message is refused
+// (Dropped). A window that is gone takes what was kept for it along.
+class WindowOutbox {
+public:
+    using Expendable = std::function<bool(const WindowMessage&)>;
+
+    WindowOutbox(std::string folder, std::string title, std::size_t limit, Expendable expendable);
+    ~WindowOutbox();
+    WindowOutbox(const WindowOutbox&) = delete;
+    WindowOutbox& operator=(const WindowOutbox&) = delete;
+
+    // Never waits.
+    PostResult Post(const WindowMessage& message);
+    std::size_t KeptCount() const { return kept_.size(); }
+    // Sends what is kept while the window takes it (the notifier calls it too).
+    void SendKept();
+    // Before the process ends: waits for the window to take what is kept, at
+    // most `ms` in all; false when something is still kept.
+    bool DeliverKept(int ms);
+
+private:
+    enum class Sent { Yes, Full, Gone };
+    // Sends on the outbox's socket, connecting it to the window again when the
+    // window it was connected to is gone (a lobby started anew holds the title).
+    Sent Send(const WindowMessage& message);
+    // Sends the kept messages in order until the window's queue is full
+    // (Full); Gone, with nothing kept any more, when the window is gone.
+    Sent Drain();
+    bool Connect();
+    void Watch(bool on);
+
+    std::string folder_;
+    std::string title_;
+    std::size_t limit_;
+    Expendable expendable_;
+    int fd_ = -1;
+    std::deque<WindowMessage> kept_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
 
 // True when a live window with this title exists.
 bool WindowExists(const std::string& folder, const std::string& title);
@@ -69,11 +116,17 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
 
-    // Reads every waiting datagram now (the notifier calls it too).
+    // Reads every waiting datagram now (the notifier calls it too); nothing
+    // while reading is off.
     void ReadPending();
+    // While off, messages wait in the window's queue unread, as for a window
+    // busy elsewhere (tests make a lobby that stops reading); on again, the
+    // notifier reads them.
+    void SetReading(bool on);
 
 private:
     int fd_ = -1;
+    bool reading_ = true;
     std::string path_;
     Handler handler_;
     std::unique_ptr<QSocketNotifier> notifier_;
