@@ -3,13 +3,13 @@
 #include "desktop/window_effects.h"
 #include "session/chat_text.h"
 #include "table/design_picture.h"
+#include "table/image_control.h"
 #include "table/line_rows.h"
 
 #include <QCursor>
 #include <QEvent>
 #include <QFont>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -74,7 +74,7 @@ Talk::Talk(AltThenC& hotKeys, QWidget* table) : QWidget(table, SideWindowFlags()
     Label1->setGeometry(8, 0, 305, 17);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
     Label1->setCursor(ChatHandCursor());
-    Label1->installEventFilter(this);
+    ActOnClick(Label1, [this] { hide(); });
     // The layered window's alpha.
     SetWindowAlpha(this, 200 / 255.0);
 }
@@ -129,10 +129,6 @@ void Talk::paintEvent(QPaintEvent*) {
 }
 
 bool Talk::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label1 && event->type() == QEvent::MouseButtonPress) {
-        hide();
-        return true;
-    }
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (hotKeys_.Press(key == Qt::Key_Alt ? AltThenC::Key::Alt
