@@ -620,6 +620,12 @@ TEST(ClientWindows, PictureButtonsActOnAClickAndAPressLetGoAwayDoesNothing) {
              QApplication::processEvents();
              return t.app.Exits.frmOtherExit() == nullptr;
          }},
+        {"the refused play's close mark",
+         [](Table& t) -> QWidget* {
+             t.app.View.ShowRefusedPlay();
+             return t.app.Notice.Label1;
+         },
+         [&](Table& t) { return !shown(&t.app.Notice); }},
         {"the settings' 取消",
          [](Table& t) -> QWidget* {
              t.app.Bar.Click(BarSettings);
