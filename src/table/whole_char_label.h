@@ -26,10 +26,11 @@ enum class LabelText {
 
 // A plain-text label on one line. Its room is the part of the label that lies
 // on its parent (and before `EndTextAt`); a text wider than that is drawn as
-// its kind says, whatever the label's alignment.
+// its kind says, whatever the label's alignment. A label draws its text whole
+// unless it is made for a name.
 class WholeCharLabel final : public QLabel {
 public:
-    explicit WholeCharLabel(QWidget* parent, LabelText kind = LabelText::Name) : QLabel(parent), kind_(kind) {}
+    explicit WholeCharLabel(QWidget* parent, LabelText kind = LabelText::Whole) : QLabel(parent), kind_(kind) {}
 
     LabelText Kind() const { return kind_; }
     // The width the text may take: the label's, or less where its parent ends

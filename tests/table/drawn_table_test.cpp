@@ -376,6 +376,16 @@ TEST(TextsInWindows, NumbersAndCaptionsAreDrawnWhole) {
             ExpectDrawnWhole(&hero, total, value);
 }
 
+// A label made without a kind holds no name: a number wider than its room is drawn whole.
+TEST(TextsInWindows, ALabelDrawsItsTextWholeUnlessMadeForAName) {
+    QWidget window;
+    window.resize(200, 40);
+    WholeCharLabel label(&window);
+    label.setGeometry(10, 10, 40, 20);
+    window.show();
+    ExpectDrawnWhole(&window, &label, QStringLiteral("-88888888"));
+}
+
 // The player card's name and the headings of the score and hero boards end at a whole character inside their
 // windows.
 TEST(LongNamesInWindows, EndAtAWholeCharacter) {
