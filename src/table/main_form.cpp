@@ -93,6 +93,8 @@ QListWidget* MakeStatusLine(QWidget* parent) {
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFocusPolicy(Qt::NoFocus);
     list->setSelectionMode(QAbstractItemView::NoSelection);
+    // A line longer than the box is clipped at its edge, never ended in "…".
+    list->setTextElideMode(Qt::ElideNone);
     list->setStyleSheet(
         QStringLiteral("QListWidget { background: rgba(0, 0, 0, 90); border: 0; padding: 0; }"
                        "QListWidget::item { padding: 0; margin: 0; }"));

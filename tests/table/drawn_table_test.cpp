@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QTextItem>
@@ -345,6 +347,25 @@ TEST_P(DrawnTable, NumbersCountsAndTitlesAreDrawnWhole) {
             for (QLabel* label : {form.Nid[v], form.Cash[v], form.Level[v]})
                 EXPECT_FALSE(DrawnBy(&form, label).On(label, &form).intersects(OnWindow(banner, &form)))
                     << Where(label) << " over the banner";
+    }
+}
+
+// A status line longer than its box, as a chat line's first 45 characters are, is drawn as it stands and clipped
+// by the box: never ended in "…".
+TEST_P(DrawnTable, TheStatusLinesClipALongLineWithoutEndingIt) {
+    MainForm& form = t->form;
+    const QString line = QStringLiteral("系统消息：") + QString(40, QLatin1Char('W'));
+    form.AddStatusText(line);
+    form.AddStatusText(line);
+    QApplication::processEvents();  // the lists lay their rows out
+    for (QListWidget* status : form.Sysmsg) {
+        SCOPED_TRACE(Where(status));
+        ASSERT_GT(status->fontMetrics().horizontalAdvance(line), status->width());
+        TextRecorder drawn(status->viewport());
+        status->viewport()->render(&drawn);
+        QString text;
+        for (const TextRecorder::Run& run : drawn.Runs) text += run.Text;
+        EXPECT_EQ(text.toStdString(), line.toStdString());
     }
 }
 
