@@ -369,15 +369,30 @@ TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
     }
 }
 
+// Alt then C put the history at a point of the screen from the table's size alone: 0.3 and 0.66 of it on the normal
+// scale, and on the small scale where the label and 聊天 put it, 0.22 and 0.60.
 TEST(ClientWindows, AltThenCPutsTheHistoryAtItsScreenPoint) {
-    Table t;
-    MainForm& form = t.app.Form;
-    form.move(40, 30);  // the point does not follow the window's own place
-    t.Key(form.pic1, Qt::Key_Alt);
-    t.Key(form.pic1, Qt::Key_C);
-    ASSERT_TRUE(t.Talk()->isVisible());
-    EXPECT_EQ(t.Talk()->pos(), QPoint(qRound(0.3 * form.width()), qRound(0.66 * form.height())));
-    EXPECT_TRUE(t.Talk()->windowFlags() & Qt::WindowStaysOnTopHint);
+    struct Case {
+        QSize screen;
+        double left, top;
+    };
+    for (const Case c : {Case{{1024, 768}, 0.3, 0.66}, Case{{800, 600}, 0.22, 0.60}, Case{{1280, 1024}, 0.3, 0.66}}) {
+        SCOPED_TRACE(c.screen.width());
+        Table t(c.screen);
+        MainForm& form = t.app.Form;
+        form.move(40, 30);  // the point does not follow the window's own place
+        t.Key(form.pic1, Qt::Key_Alt);
+        t.Key(form.pic1, Qt::Key_C);
+        ASSERT_TRUE(t.Talk()->isVisible());
+        EXPECT_EQ(t.Talk()->pos(), QPoint(qRound(c.left * form.width()), qRound(c.top * form.height())));
+        EXPECT_TRUE(t.Talk()->windowFlags() & Qt::WindowStaysOnTopHint);
+        if (c.screen.width() == 800) {  // the label puts it at the same place
+            const QPoint byKeys = t.Talk()->pos();
+            Click(form.Lbchat);
+            Click(form.Lbchat);
+            EXPECT_EQ(t.Talk()->pos(), byKeys);
+        }
+    }
 }
 
 TEST(ClientWindows, TheTablesHideAllBreaksAPendingAltButTheChatBoxsDoesNot) {

@@ -175,7 +175,10 @@ void TableChat::ShowChatHistory() {
     talk.ShowAt(SideWindowPlace(false));
 }
 
-void TableChat::ShowChatHistory(QPoint topLeft) { TalkWindow().ShowAt(topLeft); }
+void TableChat::ShowChatHistory(QPoint topLeft) {
+    // The history stands in one place however it is opened on the small scale: where its label puts it.
+    TalkWindow().ShowAt(state_.ScreenScaleY < 1.0 ? SideWindowPlace(false) : topLeft);
+}
 
 void TableChat::HideChatWindows() {
     if (huifu_) huifu_->hide();
