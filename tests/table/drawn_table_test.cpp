@@ -87,6 +87,17 @@ Drawn DrawnBy(QWidget* window, QWidget* control) {
     return d;
 }
 
+// What a transparent label draws by itself, with everything around it left as it is: its own pixels' bounds in the
+// window's pixels.
+QRect InkOf(QWidget* window, QLabel* label) {
+    const QImage own = label->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect ink;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            if (qAlpha(own.pixel(x, y)) > 0) ink |= QRect(x, y, 1, 1);
+    return ink.isEmpty() ? QRect() : ink.translated(label->mapTo(window, QPoint(0, 0))) & OnWindow(label, window);
+}
+
 // A label whose text is too long for the part of it on its window draws exactly a start of the text that fits there
 // whole, drawn from the left as a plain label draws it: no character cut through.
 void ExpectEndsAtWholeCharacter(QWidget* window, QLabel* label) {
@@ -281,6 +292,14 @@ TEST_P(DrawnTable, LongNamesEndAtAWholeCharacter) {
     EXPECT_GE(shortName.LastColumn, form.name2->width() - 4);
 }
 
+// The frames, panes, bars, portraits and banners that may stand in the place of a seat's texts.
+std::vector<QWidget*> Covers(const MainForm& form) {
+    std::vector<QWidget*> covers = {form.vcap1, form.imgAd2, form.img_Beishu, form.ImageML, form.ImageMR};
+    for (int k = 1; k <= 4; ++k) covers.insert(covers.end(), {form.ImgKuang[k], form.vshow1[k]});
+    for (int v = 0; v < 5; ++v) covers.insert(covers.end(), {form.PicLocal[v], form.Tou[v]});
+    return covers;
+}
+
 // Names of sixteen characters at every seat, with every video frame, pane and bar shown, the own camera on and the
 // stake banner up: each name ends at a whole character, and what it draws stays clear of every frame, pane, bar,
 // portrait and banner that stands in its place, as do the top seats' widest coins and titles.
@@ -291,9 +310,7 @@ TEST_P(DrawnTable, LongNamesEndBeforeTheFramesPortraitsAndBannerOverThem) {
     for (int k = 1; k <= 4; ++k) t->panes.OpenPane(k);
     t->panes.ShowOwnCamera(true);
     t->hand.ShowMultiplierBanner(2);
-    std::vector<QWidget*> covers = {form.vcap1, form.imgAd2, form.img_Beishu, form.ImageML, form.ImageMR};
-    for (int k = 1; k <= 4; ++k) covers.insert(covers.end(), {form.ImgKuang[k], form.vshow1[k]});
-    for (int v = 0; v < 5; ++v) covers.insert(covers.end(), {form.PicLocal[v], form.Tou[v]});
+    const std::vector<QWidget*> covers = Covers(form);
 
     std::vector<QLabel*> checked = {form.Nid[0], form.Nid[2], form.Nid[3], form.name1, form.name2};
     for (QLabel* name : checked) ExpectEndsAtWholeCharacter(&form, name);
@@ -307,15 +324,69 @@ TEST_P(DrawnTable, LongNamesEndBeforeTheFramesPortraitsAndBannerOverThem) {
         std::vector<QWidget*> over;
         for (QWidget* cover : covers)
             if (cover->isVisible() && cover->geometry().intersects(label->geometry())) over.push_back(cover);
-        for (QWidget* cover : over) cover->hide();
-        const QRect ink = DrawnBy(&form, label).On(label, &form);
-        for (QWidget* cover : over) cover->show();
+        const QRect ink = InkOf(&form, label);
         ASSERT_FALSE(ink.isEmpty());
         for (QWidget* cover : over)
             EXPECT_FALSE(ink.intersects(QRect(cover->mapTo(&form, QPoint(0, 0)), cover->size())))
                 << "\"" << label->text().toStdString() << "\" drawn at " << ink.left() << ".." << ink.right()
                 << " runs under " << Where(cover);
     }
+}
+
+// How many characters of its text a name label draws by itself (its whole text when nothing is cut).
+qsizetype DrawnChars(QLabel* label) {
+    const QString text = label->text();
+    const QImage shown = label->grab().toImage();
+    qsizetype drawn = -1;
+    // The shortest start that draws the same: a longer one may be cut back to it.
+    for (qsizetype k = 1; k <= text.size() && drawn < 0; ++k) {
+        if (text.at(k - 1).isHighSurrogate()) continue;
+        label->setText(text.left(k));
+        if (label->grab().toImage() == shown) drawn = k;
+    }
+    label->setText(text);
+    return drawn;
+}
+
+// The room a label's text has now: up to the first of them shown on its rows right of its start.
+int RoomNow(const MainForm& form, QLabel* label) {
+    int end = label->geometry().right() + 1;
+    const QRect at = label->geometry();
+    for (QWidget* w : Covers(form)) {
+        if (!w->isVisibleTo(form.pic1)) continue;
+        const QRect c = w->geometry();
+        if (c.left() > at.left() && c.top() <= at.bottom() && c.bottom() >= at.top()) end = std::min(end, c.left());
+    }
+    return end - at.left();
+}
+
+// A top seat's name ends at its last whole character before what is drawn over it now: a video frame, pane or bar
+// that is hidden takes no room, and the name is drawn anew as the video turns on and off.
+TEST_P(DrawnTable, TopSeatsNamesEndBeforeWhatIsShownOverThemNow) {
+    Seat({"阿丽", "老包", "WWWWWWWWWWWWWWWWWWWW", "Qintar玩家的名字长长长长长长长长", "小易"});
+    MainForm& form = t->form;
+    auto check = [&](const char* when) {
+        for (int v : {2, 3}) {
+            QLabel* name = form.Nid[v];
+            SCOPED_TRACE(std::string(when) + ": " + Where(name));
+            const QString text = name->text();
+            const int room = RoomNow(form, name);
+            const qsizetype drawn = DrawnChars(name);
+            ASSERT_GT(drawn, 0);
+            const QFontMetrics metrics = name->fontMetrics();
+            EXPECT_LE(metrics.horizontalAdvance(text.left(drawn)), room) << "drawn under what stands beside it";
+            if (drawn < text.size()) {  // the next character would not fit, with a few pixels' clearance
+                EXPECT_GT(metrics.horizontalAdvance(text.left(drawn + 1)), room - 3) << "ended early";
+            }
+        }
+    };
+    check("video off");
+    for (int k : {2, 3}) t->panes.OpenPane(k);
+    check("video on");
+    t->panes.ClosePane(3);
+    check("seat 3's video off again");
+    t->hand.ShowMultiplierBanner(2);
+    check("the stake banner up");
 }
 
 // The turn clock at every seat, the coins, the level titles, the remaining-card counts, each with every value it can
