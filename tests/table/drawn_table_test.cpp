@@ -24,6 +24,8 @@
 #include <QTextItem>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,8 +179,9 @@ private:
 };
 
 // A label that holds no name draws `value` whole: every character of it, all within the part of the label that lies
-// on its window (a text wider than the label may be drawn in a narrower face, never cut).
-void ExpectDrawnWhole(QWidget* window, QLabel* label, const QString& value) {
+// on its window and left of `end` (in the window's pixels) (a text wider than that may be drawn in a narrower face,
+// never cut).
+void ExpectDrawnWhole(QWidget* window, QLabel* label, const QString& value, int end = INT_MAX) {
     SCOPED_TRACE(Where(label) + " \"" + value.toStdString() + "\"");
     label->setText(value);
     TextRecorder drawn(label);
@@ -186,12 +189,32 @@ void ExpectDrawnWhole(QWidget* window, QLabel* label, const QString& value) {
     QString text;
     for (const TextRecorder::Run& run : drawn.Runs) text += run.Text;
     EXPECT_EQ(text.toStdString(), value.toStdString());
-    const QRect on = OnWindow(label, window).translated(-label->mapTo(window, QPoint(0, 0)));
+    const QPoint at = label->mapTo(window, QPoint(0, 0));
+    const QRect on = OnWindow(label, window).translated(-at);
     for (const TextRecorder::Run& run : drawn.Runs) {
         const double right = run.At.x() + QFontMetricsF(run.Font, label).horizontalAdvance(run.Text);
         EXPECT_GE(run.At.x(), on.left() - 0.5) << run.Text.toStdString();
         EXPECT_LE(right, on.right() + 1.5) << run.Text.toStdString();
+        EXPECT_LE(right, end - at.x() + 0.5) << run.Text.toStdString();
     }
+}
+
+// Every row of the list is drawn whole inside the list: its text as it stands, never cut nor ended in "…", within
+// the list's page.
+void ExpectRowsDrawnWhole(QListWidget* list) {
+    SCOPED_TRACE(Where(list));
+    QApplication::processEvents();  // the rows laid out
+    QWidget* page = list->viewport();
+    TextRecorder drawn(page);
+    page->render(&drawn);
+    QString rows, text;  // the characters drawn, spaces aside
+    for (int i = 0; i < list->count(); ++i) rows += list->item(i)->text().remove(QLatin1Char(' '));
+    for (const TextRecorder::Run& run : drawn.Runs) {
+        text += QString(run.Text).remove(QLatin1Char(' '));
+        const double right = run.At.x() + QFontMetricsF(run.Font, page).horizontalAdvance(run.Text);
+        EXPECT_LE(right, page->width() + 0.5) << run.Text.toStdString();
+    }
+    EXPECT_EQ(text.toStdString(), rows.toStdString());
 }
 
 // The widest values each label that holds no name can receive.
@@ -440,24 +463,56 @@ TEST_P(DrawnTable, TheStatusLinesClipALongLineWithoutEndingIt) {
     }
 }
 
-// The player card's captions and numbers, with the widest numbers a player record holds, and the hero board's
-// headings and running totals are drawn whole inside their windows.
+// A hand's result with the widest amounts: a stake of the lowest 32-bit value, eight-digit scores and final amounts,
+// won by some seats and lost by the others.
+ResultSheet WidestSheet(GameState& state) {
+    std::array<SeatResult, kHandRecords> records{};
+    for (int seat = 0; seat < kHandRecords; ++seat) {
+        SeatResult& r = records[seat];
+        r.SeatMask = static_cast<std::uint8_t>(1u << seat);
+        r.Stake = INT32_MIN;
+        r.CoinUnit = 1;
+        r.ScoreAmount = 88888888;
+        r.FinalAmount = 88888888;
+        r.WinLoss = seat % 2 == 0 ? 2 : 1;
+        r.Place = static_cast<std::uint8_t>(seat % 4 + 1);
+        r.Outcome = r.WinLoss;
+        r.GuardKind = 2;
+        r.EmperorMask = 2;
+        r.GuardMask = 4;
+    }
+    state.Seats[0].SeatMask = 1;
+    return CloseHand(state, records);
+}
+
+// The player card's captions and numbers, with the widest numbers a player record holds (eight-digit coins, negative
+// points and credit), inside the card's frame; the result sheet's amounts and the hero board's headings, scores and
+// running totals at their widest, all drawn whole inside their windows.
 TEST(TextsInWindows, NumbersAndCaptionsAreDrawnWhole) {
     QWidget table;
     table.resize(1024, 768);
     InformationWindow card(&table);
     PlayerInfo player;
     player.Nickname = "阿丽";
-    player.Points = player.Credit = player.Coins = 88888888;
+    player.Coins = 88888888;
+    player.Points = player.Credit = -88888888;
     player.Logins = player.Drops = player.Wins = player.Losses = 88888888;
-    for (int view : {1, 2}) {  // coins on a side seat's card, credit on a top seat's
+    const int insideFrame = card.width() - 7;  // the frame's two gold lines take the card's outer 7 pixels
+    for (int view : {1, 2}) {                  // coins on a side seat's card, credit on a top seat's
         card.Fill(player, view);
         card.show();
         for (int row = 0; row < 9; ++row) {
             ExpectDrawnWhole(&card, card.Captions[row], card.Captions[row]->text());
-            if (row != 0 && row != 2) ExpectDrawnWhole(&card, card.Inf[row], card.Inf[row]->text());
+            if (row != 0 && row != 2) ExpectDrawnWhole(&card, card.Inf[row], card.Inf[row]->text(), insideFrame);
         }
     }
+
+    GameState state;
+    const ResultSheet sheet = WidestSheet(state);
+    ScoreWindow score(&table);
+    score.SetLists(sheet.Lists);
+    score.show();
+    for (QListWidget* list : score.State) ExpectRowsDrawnWhole(list);
 
     HeroWindow hero(&table);
     hero.show();
@@ -466,6 +521,11 @@ TEST(TextsInWindows, NumbersAndCaptionsAreDrawnWhole) {
     for (QLabel* total : hero.sunScore)
         for (const QString& value : {QStringLiteral("-88888888"), QStringLiteral("88888888")})
             ExpectDrawnWhole(&hero, total, value);
+    for (int v = 0; v < kViewSeats; ++v) {
+        hero.Grade[v]->addItem(QString::fromStdString(sheet.Grades[v]));
+        hero.Grade[v]->addItem(QStringLiteral("-88888888"));
+        ExpectRowsDrawnWhole(hero.Grade[v]);
+    }
 }
 
 // A label made without a kind holds no name: a number wider than its room is drawn whole.
