@@ -24,6 +24,7 @@ class LineRows final : public QStyledItemDelegate {
 public:
     explicit LineRows(QObject* parent, int rowHeight = 0) : QStyledItemDelegate(parent), rowHeight_(rowHeight) {}
     void SetRowHeight(int rowHeight) { rowHeight_ = rowHeight; }
+    int RowHeight() const { return rowHeight_; }
     void DrawRowsWhole(bool on) { whole_ = on; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
