@@ -11,6 +11,11 @@ namespace qintar {
 inline constexpr const char* kSongFamily = "Noto Serif CJK SC";
 // The brush face that stands for 隶书 and 华文新魏.
 inline constexpr const char* kBrushFamily = "AR PL UKai CN";
+// A Song-style (Ming) face that draws Latin letters, digits and signs at half
+// the width of a Chinese character, as 宋体 does: for text counted in columns
+// (the chat history's rows), where a letter takes one column and a Chinese
+// character two.
+inline constexpr const char* kHalfWidthSongFamily = "AR PL UMing CN";
 
 // Makes the design's font names resolve to the faces above (each with a
 // fallback for a system without them) and gives the application the 宋体 face.

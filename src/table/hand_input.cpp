@@ -5,7 +5,7 @@ namespace qintar {
 HandInput::HandInput(MainForm& form, TableActions& actions) : QObject(&form) {
     for (int k = 0; k < kCardImages; ++k) {
         ImageControl* card = form.cardImage0[k];
-        connect(card, &ImageControl::Clicked, this, [&actions, k] { actions.PressOwnCard(k, false); });
+        connect(card, &ImageControl::LeftPressed, this, [&actions, k] { actions.PressOwnCard(k, false); });
         connect(card, &ImageControl::RightPressed, this, [&actions, k] { actions.PressOwnCard(k, true); });
     }
     for (int i = 0; i < int(form.img_oper1.size()); ++i)

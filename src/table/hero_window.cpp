@@ -57,7 +57,7 @@ HeroWindow::HeroWindow(QWidget* table) : SeatResultWindow(table, kHeroDesign) {
     const QColor headColour = Bgr(0x0080FFFF);
     Label1 = MakeWindowLabel(this, TwipsRect(480, 480, 0, 0).topLeft(), headFont, headColour, QStringLiteral("局 数"));
     for (int v = 0; v < int(sunScore.size()); ++v) {
-        sunScore[v] = new WholeCharLabel(this, LabelText::Whole);  // a running total, always whole
+        sunScore[v] = new WholeCharLabel(this);  // a running total, always whole
         sunScore[v]->setTextFormat(Qt::PlainText);
         sunScore[v]->setAttribute(Qt::WA_TranslucentBackground);
         sunScore[v]->setFont(totalFont);

@@ -8,7 +8,50 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <utility>
+
 namespace qintar {
+
+void ClickGate::Press(const QMouseEvent& event) {
+    if (event.button() == Qt::LeftButton) held_ = true;
+}
+
+bool ClickGate::Release(const QMouseEvent& event, const QWidget& control) {
+    if (event.button() != Qt::LeftButton) return false;
+    const bool click = held_ && control.rect().contains(event.position().toPoint());
+    held_ = false;
+    return click;
+}
+
+namespace {
+class ClickFilter final : public QObject {
+public:
+    ClickFilter(QWidget* widget, std::function<void()> action)
+        : QObject(widget), widget_(widget), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != widget_) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: gate_.Press(*static_cast<QMouseEvent*>(event)); return true;
+        case QEvent::MouseButtonRelease:
+            if (gate_.Release(*static_cast<QMouseEvent*>(event), *widget_) && action_) action_();
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void()> action_;
+    ClickGate gate_;
+};
+}  // namespace
+
+void ActOnClick(QWidget* widget, std::function<void()> action) {
+    widget->installEventFilter(new ClickFilter(widget, std::move(action)));
+}
 
 ImageControl::ImageControl(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -39,11 +82,19 @@ void ImageControl::ClearPicture() { clear(); }
 bool ImageControl::HasPicture() const { return !pixmap().isNull(); }
 
 void ImageControl::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit Clicked();
+    click_.Press(*event);
+    if (event->button() == Qt::LeftButton) emit LeftPressed();
     if (event->button() == Qt::RightButton) emit RightPressed();
     QLabel::mousePressEvent(event);
     // A press on a control is that control's: it never reaches the table beneath.
     event->accept();
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = click_.Release(*event, *this);
+    QLabel::mouseReleaseEvent(event);
+    event->accept();
+    if (click) emit Clicked();
 }
 
 void ImageControl::mouseMoveEvent(QMouseEvent* event) {

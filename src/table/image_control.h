@@ -9,11 +9,33 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class QMouseEvent;
+
 namespace qintar {
 
+// Tells a click among the presses and releases a control receives: the left
+// button pressed on the control and let go over it. A press let go away from
+// the control is no click.
+class ClickGate {
+public:
+    void Press(const QMouseEvent& event);
+    // True when this release ends a click on `control`.
+    bool Release(const QMouseEvent& event, const QWidget& control);
+
+private:
+    bool held_ = false;
+};
+
+// Calls `action` at each click on `widget` (a label that acts as a button). The
+// widget's presses and releases are its own: they never reach what lies beneath.
+void ActOnClick(QWidget* widget, std::function<void()> action);
+
 // A picture control. With stretching on, the picture fills the control; with
-// it off, the control takes the size of each picture it is given. Clicks and
-// mouse moves are reported for the handlers of the other parts of the table.
+// it off, the control takes the size of each picture it is given. Clicks,
+// presses and mouse moves are reported for the handlers of the other parts of
+// the table: a button acts on the click, a card is raised on the press.
 class ImageControl : public QLabel {
     Q_OBJECT
 public:
@@ -34,17 +56,23 @@ public:
     void SetFallbackColour(const QColor& colour) { fallback_ = colour; }
 
 signals:
+    // The left button pressed on the control and let go over it.
     void Clicked();
+    // The left button pressed on the control, at the press.
+    void LeftPressed();
+    // The right button pressed on the control, at the press.
     void RightPressed();
     void MouseMoved();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor fallback_;
+    ClickGate click_;
 };
 
 // The table surface `pic1`: every control of the table lies in it.

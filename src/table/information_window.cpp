@@ -18,7 +18,11 @@ constexpr int kCaptionLeft = 360, kFirstRowTop = 600, kRowStep = 480;
 constexpr std::array<const char*, 9> kCaptions = {"玩家昵称", "性    别", "所 在 地", "积    分", "信 用 度",
                                                   "登录次数", "掉线次数", "胜场次数", "败场次数"};
 constexpr int kValueLeft = 1920;
-// The values that are names (the nickname, the region) end at a whole character at the card's edge.
+// A value ends this many pixels inside the card's right edge: the frame of its background picture, two gold lines,
+// takes the outer 7, and the value keeps clear of the inner one.
+constexpr int kValueRightMargin = 9;
+// The values that are names (the nickname, the region) end at a whole character inside the card's frame; the
+// others are drawn whole there.
 bool NameRow(int row) { return row == 0 || row == 2; }
 
 const QColor kCaptionColour(255, 214, 120);
@@ -85,8 +89,7 @@ void InformationWindow::Fill(const PlayerInfo& player, int view) {
         QString::number(player.Losses),
     };
     for (int i = 0; i < 9; ++i) {
-        Inf[i]->setText(values[i]);
-        Inf[i]->adjustSize();
+        FitLabelTo(Inf[i], values[i], width() - kValueRightMargin);
         Inf[i]->move(Inf[i]->x(), Captions[i]->y() + (Captions[i]->height() - Inf[i]->height()) / 2);
     }
 }

@@ -1,9 +1,14 @@
 // List rows one text line high, whatever face draws them.
 #pragma once
 
+#include "table/whole_char_label.h"
+
+#include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -12,11 +17,15 @@ namespace qintar {
 
 // The rows of a list one text line high whatever face draws them: the font's
 // pixel size and two more, or a height of their own (a status line's). A row
-// draws only inside itself, so a tall glyph never reaches the next line.
+// draws only inside itself, so a tall glyph never reaches the next line. Rows
+// made whole are never cut nor ended in "…": a row wider than its room is
+// drawn in a narrower face.
 class LineRows final : public QStyledItemDelegate {
 public:
     explicit LineRows(QObject* parent, int rowHeight = 0) : QStyledItemDelegate(parent), rowHeight_(rowHeight) {}
     void SetRowHeight(int rowHeight) { rowHeight_ = rowHeight; }
+    int RowHeight() const { return rowHeight_; }
+    void DrawRowsWhole(bool on) { whole_ = on; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(rowHeight_ > 0 ? rowHeight_ : QFontInfo(option.font).pixelSize() + 2);
@@ -25,12 +34,27 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         painter->save();
         painter->setClipRect(option.rect);
-        QStyledItemDelegate::paint(painter, option, index);
+        if (whole_) {
+            QStyleOptionViewItem row(option);
+            initStyleOption(&row, index);
+            row.textElideMode = Qt::ElideNone;
+            const QWidget* view = row.widget;
+            const QStyle* style = view != nullptr ? view->style() : QApplication::style();
+            // The room the style gives a row's text, inside its text margins.
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+            const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &row, view).width() - 2 * margin;
+            row.font = FontFitting(row.font, row.text, room);
+            row.fontMetrics = QFontMetrics(row.font);
+            style->drawControl(QStyle::CE_ItemViewItem, &row, painter, view);
+        } else {
+            QStyledItemDelegate::paint(painter, option, index);
+        }
         painter->restore();
     }
 
 private:
     int rowHeight_;
+    bool whole_ = false;
 };
 
 // Gives a list of fixed size rows that fill it with whole lines: as many rows

@@ -93,6 +93,8 @@ QListWidget* MakeStatusLine(QWidget* parent) {
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFocusPolicy(Qt::NoFocus);
     list->setSelectionMode(QAbstractItemView::NoSelection);
+    // A line longer than the box is clipped at its edge, never ended in "…".
+    list->setTextElideMode(Qt::ElideNone);
     list->setStyleSheet(
         QStringLiteral("QListWidget { background: rgba(0, 0, 0, 90); border: 0; padding: 0; }"
                        "QListWidget::item { padding: 0; margin: 0; }"));
@@ -587,22 +589,12 @@ void MainForm::InitPlayLayout() {
 
 void MainForm::EndSeatTextsBeforeCovers() {
     // On the small screen the banner reaches under the left-hand top seat's texts and the right-hand video frame
-    // under the other's; what covers a text is drawn whether or not it shows at the moment.
-    const std::array<QWidget*, 10> covers = {ImgKuang[2], ImgKuang[3], vshow1[2], vshow1[3], PicLocal[2],
-                                             PicLocal[3], Tou[2],      Tou[3],    imgAd2,    img_Beishu};
-    for (int v : {2, 3}) {
-        for (QLabel* label : {Nid[v], Cash[v], Level[v]}) {
-            const QRect at = label->geometry();
-            int end = at.right() + 1;
-            for (const QWidget* cover : covers) {
-                const QRect c = cover->geometry();
-                if (c.left() > at.left() && c.top() <= at.bottom() && c.bottom() >= at.top())
-                    end = std::min(end, c.left() - 2);
-            }
-            if (auto* text = dynamic_cast<WholeCharLabel*>(label); text != nullptr && end <= at.right())
-                text->EndTextAt(end);
-        }
-    }
+    // under the other's: each text ends before what is drawn over it at the moment.
+    const std::vector<QWidget*> covers = {ImgKuang[2], ImgKuang[3], vshow1[2], vshow1[3], PicLocal[2],
+                                          PicLocal[3], Tou[2],      Tou[3],    imgAd2,    img_Beishu};
+    for (int v : {2, 3})
+        for (QLabel* label : {Nid[v], Cash[v], Level[v]})
+            if (auto* text = dynamic_cast<WholeCharLabel*>(label)) text->EndBefore(covers);
 }
 
 void MainForm::PlaceOwnCamera() {

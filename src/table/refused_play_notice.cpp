@@ -2,9 +2,8 @@
 
 #include "desktop/window_effects.h"
 #include "table/design_picture.h"
+#include "table/image_control.h"
 
-#include <QEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -28,7 +27,7 @@ RefusedPlayNotice::RefusedPlayNotice(QWidget& table)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(160, 0, 17, 17);
     Label1->setCursor(Qt::PointingHandCursor);
-    Label1->installEventFilter(this);
+    ActOnClick(Label1, [this] { hide(); });
     TimerCount = new QTimer(this);
     TimerCount->setInterval(kShowMs);
     connect(TimerCount, &QTimer::timeout, this, [this] {
@@ -58,14 +57,6 @@ void RefusedPlayNotice::CloseNotice() {
     hide();
     TimerCount->stop();
     placed_ = false;
-}
-
-bool RefusedPlayNotice::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
-        hide();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void RefusedPlayNotice::paintEvent(QPaintEvent*) {

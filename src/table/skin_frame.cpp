@@ -118,6 +118,12 @@ SkinFrame::SkinFrame(QWidget& window) : QObject(&window), window_(window) {
     }
     ImgClose[0]->installEventFilter(this);
     ImgMin[0]->installEventFilter(this);
+    connect(ImgClose[0], &ImageControl::Clicked, this, [this] {
+        if (OnClose) OnClose();
+    });
+    connect(ImgMin[0], &ImageControl::Clicked, this, [this] {
+        if (OnMinimise) OnMinimise();
+    });
     LbMove->installEventFilter(this);
 }
 
@@ -183,16 +189,11 @@ void SkinFrame::BothNormal() {
 
 void SkinFrame::WindowSurfaceMoved() { BothNormal(); }
 
-bool SkinFrame::ButtonEvent(std::array<ImageControl*, 4>& button, QEvent* event, const std::function<void()>& action) {
+bool SkinFrame::ButtonEvent(std::array<ImageControl*, 4>& button, QEvent* event) {
+    // The press and the release go on to the button, which acts on the click.
     switch (event->type()) {
-    case QEvent::MouseButtonPress: ShowPicture(button, kButtonPressed); return true;
-    case QEvent::MouseButtonRelease: {
-        ShowPicture(button, kButtonHover);
-        const auto* e = static_cast<QMouseEvent*>(event);
-        // A click: pressed and released on the button.
-        if (e->button() == Qt::LeftButton && button[0]->rect().contains(e->position().toPoint()) && action) action();
-        return true;
-    }
+    case QEvent::MouseButtonPress: ShowPicture(button, kButtonPressed); return false;
+    case QEvent::MouseButtonRelease: ShowPicture(button, kButtonHover); return false;
     case QEvent::MouseMove:
         if (FrameButtonsNormal) {
             ShowPicture(button, kButtonHover);
@@ -223,11 +224,8 @@ bool SkinFrame::StripEvent(QEvent* event) {
 }
 
 bool SkinFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ImgClose[0]) return ButtonEvent(ImgClose, event, OnClose);
-    if (watched == ImgMin[0])
-        return ButtonEvent(ImgMin, event, [this] {
-            if (OnMinimise) OnMinimise();
-        });
+    if (watched == ImgClose[0]) return ButtonEvent(ImgClose, event);
+    if (watched == ImgMin[0]) return ButtonEvent(ImgMin, event);
     if (watched == LbMove) return StripEvent(event);
     return QObject::eventFilter(watched, event);
 }

@@ -61,7 +61,7 @@ protected:
 private:
     void ShowPicture(std::array<ImageControl*, 4>& button, int picture);
     void BothNormal();
-    bool ButtonEvent(std::array<ImageControl*, 4>& button, QEvent* event, const std::function<void()>& action);
+    bool ButtonEvent(std::array<ImageControl*, 4>& button, QEvent* event);
     bool StripEvent(QEvent* event);
 
     QWidget& window_;

@@ -30,7 +30,8 @@ int GameKeyCode(const QKeyEvent& event);
 class KeyedWindows {
 public:
     virtual ~KeyedWindows() = default;
-    // The chat history shown topmost with its top-left corner at that screen point.
+    // The chat history shown topmost with its top-left corner at the keys' screen point; on the small scale it
+    // stands where its label puts it.
     virtual void ShowChatHistory(QPoint topLeft) = 0;
     // The chat history and the phrase window hidden (the window is about to be dragged).
     virtual void HideChatWindows() = 0;

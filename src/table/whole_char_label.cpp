@@ -1,5 +1,6 @@
 #include "table/whole_char_label.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTextBoundaryFinder>
@@ -11,6 +12,8 @@ namespace qintar {
 namespace {
 // The narrowest face a whole text is drawn in, in hundredths of the normal width.
 constexpr int kLeastStretch = 50;
+// The pixels left clear between a text and what is drawn over the label.
+constexpr int kCoverGap = 2;
 }  // namespace
 
 QString WholeCharsWithin(const QString& text, const QFontMetrics& metrics, int width) {
@@ -38,15 +41,35 @@ QFont FontFitting(const QFont& font, const QString& text, int width) {
 int WholeCharLabel::TextWidth() const {
     const QRect inside = contentsRect();
     int width = inside.width();
-    if (const QWidget* parent = parentWidget(); parent != nullptr && !isWindow())
-        width = std::min(width, parent->width() - x() - inside.left());
-    if (textEnd_ >= 0) width = std::min(width, textEnd_ - x() - inside.left());
+    const QWidget* parent = parentWidget();
+    if (parent != nullptr && !isWindow()) width = std::min(width, parent->width() - x() - inside.left());
+    const QRect at = geometry();
+    for (const QPointer<QWidget>& cover : covers_) {
+        if (cover.isNull() || cover->parentWidget() != parent || !cover->isVisibleTo(parent)) continue;
+        const QRect c = cover->geometry();
+        if (c.left() > at.left() && c.top() <= at.bottom() && c.bottom() >= at.top())
+            width = std::min(width, c.left() - kCoverGap - x() - inside.left());
+    }
     return std::max(0, width);
 }
 
-void WholeCharLabel::EndTextAt(int parentX) {
-    textEnd_ = parentX;
+void WholeCharLabel::EndBefore(const std::vector<QWidget*>& covers) {
+    for (const QPointer<QWidget>& cover : covers_)
+        if (!cover.isNull()) cover->removeEventFilter(this);
+    covers_.assign(covers.begin(), covers.end());
+    for (QWidget* cover : covers) cover->installEventFilter(this);
     update();
+}
+
+bool WholeCharLabel::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize: update(); break;
+    default: break;
+    }
+    return QLabel::eventFilter(watched, event);
 }
 
 void WholeCharLabel::paintEvent(QPaintEvent* event) {

@@ -7,7 +7,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QString>
+
+#include <vector>
 
 namespace qintar {
 
@@ -25,26 +28,30 @@ enum class LabelText {
 };
 
 // A plain-text label on one line. Its room is the part of the label that lies
-// on its parent (and before `EndTextAt`); a text wider than that is drawn as
-// its kind says, whatever the label's alignment.
+// on its parent and before whatever is drawn over it (`EndBefore`); a text
+// wider than that is drawn as its kind says, whatever the label's alignment.
+// A label draws its text whole unless it is made for a name.
 class WholeCharLabel final : public QLabel {
 public:
-    explicit WholeCharLabel(QWidget* parent, LabelText kind = LabelText::Name) : QLabel(parent), kind_(kind) {}
+    explicit WholeCharLabel(QWidget* parent, LabelText kind = LabelText::Whole) : QLabel(parent), kind_(kind) {}
 
     LabelText Kind() const { return kind_; }
-    // The width the text may take: the label's, or less where its parent ends
-    // or where `EndTextAt` ends it.
+    // The width the text may take now: the label's, or less where its parent
+    // ends or where one of its covers stands.
     int TextWidth() const;
-    // The text ends at `parentX` (in the parent's pixels) at the latest, the
-    // label keeping its place and size.
-    void EndTextAt(int parentX);
+    // Controls of the same parent that may be drawn over the label: while one
+    // is shown on the label's rows, right of its start, the text ends a little
+    // before it, the label keeping its place and size. The text is drawn anew
+    // whenever one of them shows, hides, moves or changes its size.
+    void EndBefore(const std::vector<QWidget*>& covers);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     LabelText kind_;
-    int textEnd_ = -1;  // none
+    std::vector<QPointer<QWidget>> covers_;
 };
 
 }  // namespace qintar

@@ -68,7 +68,8 @@ inline void FitLabelTo(QLabel* label, const QString& text, int right) {
     if (label->x() + label->width() > right) label->resize(std::max(0, right - label->x()), label->height());
 }
 
-// A list box in the design's look: back colour, font, no frame.
+// A list box in the design's look: back colour, font, no frame. Its rows (the
+// amounts of a result sheet, the hands table's numbers) are drawn whole.
 inline QListWidget* MakeWindowList(QWidget* parent, const QRect& r, const QColor& back, const QFont& font) {
     auto* list = new QListWidget(parent);
     list->setGeometry(r);
@@ -84,6 +85,7 @@ inline QListWidget* MakeWindowList(QWidget* parent, const QRect& r, const QColor
                                        "QListWidget::item:selected { background: rgb(0, 0, 128); color: white; }")
                             .arg(back.name()));
     FitWholeRows(list);
+    if (auto* rows = dynamic_cast<LineRows*>(list->itemDelegate())) rows->DrawRowsWhole(true);
     return list;
 }
 

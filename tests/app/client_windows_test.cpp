@@ -9,8 +9,12 @@
 #include "services/sound.h"
 #include "support/hand_commands.h"
 #include "support/process_helpers.h"
+#include "video/album/photo_album.h"
+#include "video/camera/frame_codec.h"
+#include "video/camera/test_pattern.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -48,12 +52,21 @@ void Mouse(QWidget* w, QEvent::Type type) {
                   Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
-void Press(QWidget* w) { Mouse(w, QEvent::MouseButtonPress); }
 void Click(QWidget* w) {
     Mouse(w, QEvent::MouseButtonPress);
     Mouse(w, QEvent::MouseButtonRelease);
 }
 void Move(QWidget* w) { Mouse(w, QEvent::MouseMove); }
+
+// The left button pressed on a control at (2, 2) and let go at `release`, in the control's pixels.
+void PressAndRelease(QWidget* w, QPointF release) {
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent let(QEvent::MouseButtonRelease, release, w->mapToGlobal(release), Qt::LeftButton, Qt::NoButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(w, &let);
+}
 
 // The game's periods run twenty times faster here: the pauses and animations
 // these cases go through are waited for, never the point.
@@ -67,11 +80,11 @@ struct Table {
     std::unique_ptr<WindowEndpoint> lobby;
     std::vector<WindowMessage> toLobby;
 
-    Table() {
+    explicit Table(QSize screen = {1024, 768}) {
         client.SetProcessEnd([this] { ++ends; });
         client.SetTimeScale(kFast);
         MainForm& form = app.Form;
-        form.StartOnScreen(QSize(1024, 768));
+        form.StartOnScreen(screen);
         form.NewGameReset();
         form.show();
         GameState& gs = app.State;
@@ -183,11 +196,11 @@ TEST(ClientWindows, APaneShowsThePortraitsCardAndAMoveOverTheTableHidesIt) {
 TEST(ClientWindows, HideHidesTheTableAndAllFiveSideWindows) {
     Table t;
     MainForm& form = t.app.Form;
-    Press(form.imgword1);  // the phrase window
-    Press(t.Bar(BarChat));
-    Press(t.Bar(BarSettings));
-    Press(t.Bar(BarScore));
-    Press(t.Bar(BarHistory));
+    Click(form.imgword1);  // the phrase window
+    Click(t.Bar(BarChat));
+    Click(t.Bar(BarSettings));
+    Click(t.Bar(BarScore));
+    Click(t.Bar(BarHistory));
     ResultTableView& results = t.app.Results;
     VosSet* settings = t.app.SoundSettings.Window();
     ASSERT_NE(settings, nullptr);
@@ -203,22 +216,22 @@ TEST(ClientWindows, HideHidesTheTableAndAllFiveSideWindows) {
     EXPECT_EQ(settings->frameGeometry().right(), surface.right());
     EXPECT_EQ(settings->frameGeometry().bottom() + 1, surface.bottom() + 1 - 100);
 
-    Press(t.Bar(BarHide));
+    Click(t.Bar(BarHide));
     EXPECT_TRUE(form.isMinimized());
     for (const auto& [name, w] : windows) EXPECT_FALSE(w->isVisible()) << name;
 }
 
 TEST(ClientWindows, ADealClosesAnOpenExitDialogAndLeavesAClosedOneAlone) {
     Table t;
-    Press(t.Bar(BarExit));
+    Click(t.Bar(BarExit));
     ASSERT_NE(t.app.Exits.frmExit(), nullptr);
     EXPECT_TRUE(t.app.Exits.frmExit()->isVisible());
     t.Send(Deal(DealtHand()));
     EXPECT_EQ(t.app.Exits.frmExit(), nullptr);
 
     // Shown and hidden again before the next deal: nothing to close.
-    Press(t.Bar(BarExit));
-    Press(t.Bar(BarExit));
+    Click(t.Bar(BarExit));
+    Click(t.Bar(BarExit));
     ExitWindow* hidden = t.app.Exits.frmExit();
     ASSERT_NE(hidden, nullptr);
     t.Send(Deal(DealtHand()));
@@ -230,9 +243,9 @@ TEST(ClientWindows, ConfirmingTheExitClosesTheBubblesAndHandsTheScreenToTheLobby
     Table t;
     t.OpenLobby();
     t.app.Chat.Bubbles().CreateSpeakBox(t.app.Chat.BubbleFrame(), 2);
-    Press(t.Bar(BarExit));
+    Click(t.Bar(BarExit));
     ASSERT_NE(t.app.Exits.frmExit(), nullptr);
-    Press(t.app.Exits.frmExit()->pbCloseMe);
+    Click(t.app.Exits.frmExit()->pbCloseMe);
     ASSERT_TRUE(WaitUntil([&] { return t.app.Exits.frmExit() == nullptr; }));
     EXPECT_EQ(t.app.Chat.Bubbles().Find(2), nullptr);
     EXPECT_TRUE(t.app.Form.isMinimized());
@@ -248,7 +261,7 @@ TEST(ClientWindows, TheWarningLineFollowsTheGameAtEveryShowingOfTheOneDialog) {
     enum Way { ExitButton, EscKey, CloseButton };
     auto open = [&](Way way) {
         switch (way) {
-        case ExitButton: Press(t.Bar(BarExit)); break;
+        case ExitButton: Click(t.Bar(BarExit)); break;
         case EscKey: t.Key(form.pic1, Qt::Key_Escape); break;
         case CloseButton: Click(form.Frame->ImgClose[0]); break;
         }
@@ -316,12 +329,12 @@ TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
         t.OpenLobby();
         MainForm& form = t.app.Form;
         Move(form.Tou[1]);
-        Press(form.imgword1);
-        Press(t.Bar(BarChat));
-        Press(t.Bar(BarSettings));
-        Press(t.Bar(BarExit));
-        Press(t.Bar(BarHistory));
-        Press(t.Bar(BarScore));
+        Click(form.imgword1);
+        Click(t.Bar(BarChat));
+        Click(t.Bar(BarSettings));
+        Click(t.Bar(BarExit));
+        Click(t.Bar(BarHistory));
+        Click(t.Bar(BarScore));
         t.app.View.ShowRefusedPlay();
         ResultTableView& results = t.app.Results;
         RefusedPlayNotice& notice = t.app.Notice;
@@ -356,15 +369,30 @@ TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
     }
 }
 
+// Alt then C put the history at a point of the screen from the table's size alone: 0.3 and 0.66 of it on the normal
+// scale, and on the small scale where the label and 聊天 put it, 0.22 and 0.60.
 TEST(ClientWindows, AltThenCPutsTheHistoryAtItsScreenPoint) {
-    Table t;
-    MainForm& form = t.app.Form;
-    form.move(40, 30);  // the point does not follow the window's own place
-    t.Key(form.pic1, Qt::Key_Alt);
-    t.Key(form.pic1, Qt::Key_C);
-    ASSERT_TRUE(t.Talk()->isVisible());
-    EXPECT_EQ(t.Talk()->pos(), QPoint(qRound(0.3 * form.width()), qRound(0.66 * form.height())));
-    EXPECT_TRUE(t.Talk()->windowFlags() & Qt::WindowStaysOnTopHint);
+    struct Case {
+        QSize screen;
+        double left, top;
+    };
+    for (const Case c : {Case{{1024, 768}, 0.3, 0.66}, Case{{800, 600}, 0.22, 0.60}, Case{{1280, 1024}, 0.3, 0.66}}) {
+        SCOPED_TRACE(c.screen.width());
+        Table t(c.screen);
+        MainForm& form = t.app.Form;
+        form.move(40, 30);  // the point does not follow the window's own place
+        t.Key(form.pic1, Qt::Key_Alt);
+        t.Key(form.pic1, Qt::Key_C);
+        ASSERT_TRUE(t.Talk()->isVisible());
+        EXPECT_EQ(t.Talk()->pos(), QPoint(qRound(c.left * form.width()), qRound(c.top * form.height())));
+        EXPECT_TRUE(t.Talk()->windowFlags() & Qt::WindowStaysOnTopHint);
+        if (c.screen.width() == 800) {  // the label puts it at the same place
+            const QPoint byKeys = t.Talk()->pos();
+            Click(form.Lbchat);
+            Click(form.Lbchat);
+            EXPECT_EQ(t.Talk()->pos(), byKeys);
+        }
+    }
 }
 
 TEST(ClientWindows, TheTablesHideAllBreaksAPendingAltButTheChatBoxsDoesNot) {
@@ -472,6 +500,195 @@ TEST(ClientWindows, MinimisingClosesTheZoomWindowsAndTheSpeechBubbles) {
     ASSERT_TRUE(WaitUntil([&] { return t.app.Zooms.Window(0) == nullptr; }));
     EXPECT_EQ(t.app.Chat.Bubbles().Find(3), nullptr);
     EXPECT_EQ(t.ends, 0);
+}
+
+// Every picture button acts on a click, the left button pressed on it and let go over it: a press let go away from
+// it does nothing. The own cards alone are raised at the press.
+TEST(ClientWindows, PictureButtonsActOnAClickAndAPressLetGoAwayDoesNothing) {
+    using Get = std::function<QWidget*(Table&)>;
+    using Did = std::function<bool(Table&)>;
+    struct Case {
+        const char* name;
+        Get control;  // readies the table and gives the control
+        Did acted;
+        QSize screen = {1024, 768};
+        bool onPress = false;  // acts at the press itself
+    };
+    auto shown = [](QWidget* w) { return w != nullptr && w->isVisible(); };
+    // The exit dialogs are closed from the event loop, after the click.
+    auto closed = [](Table& t) {
+        QApplication::processEvents();
+        return t.app.Exits.frmExit() == nullptr;
+    };
+    auto bar = [](int button) { return [button](Table& t) -> QWidget* { return t.Bar(button); }; };
+    auto dealt = [](Table& t) {
+        t.Send(Deal(DealtHand()));
+        t.app.Form.TimerJiePai->stop();
+        for (int k = 0; k < 34; ++k) t.app.Session.DealAnimationStep();
+    };
+    auto raisedCards = [](Table& t) {
+        int up = 0;
+        for (ImageControl* card : t.app.Form.cardImage0)
+            if (card->isVisible() && card->y() < t.app.State.View.CardBaseTop) ++up;
+        return up;
+    };
+    auto ownFrame = [](Table& t) { t.app.Video.Video().OwnFrame = EncodeFrame(TestPatternImage("own", 0)); };
+    auto photos = [] { return QDir(PhotoFolderPath()).entryList(QDir::Files).size(); };
+    qsizetype photosBefore = 0;
+    const Case cases[] = {
+        {"发送",
+         [](Table& t) -> QWidget* {
+             t.app.Form.Chat->setText(QStringLiteral("你好"));
+             return t.Bar(BarSend);
+         },
+         [](Table& t) { return t.app.Form.Chat->text().isEmpty(); }},
+        {"聊天", bar(BarChat), [&](Table& t) { return t.app.Chat.TalkLoaded() && shown(t.Talk()); }},
+        {"开始", bar(BarReady), [](Table& t) { return t.app.Form.OK[0]->isVisibleTo(&t.app.Form); }},
+        {"设置", bar(BarSettings), [&](Table& t) { return shown(t.app.SoundSettings.Window()); }},
+        {"战绩", bar(BarScore), [&](Table& t) { return t.app.Results.HasScore() && shown(&t.app.Results.Score()); }},
+        {"历史", bar(BarHistory), [&](Table& t) { return t.app.Results.HasHero() && shown(&t.app.Results.Hero()); }},
+        {"隐藏", bar(BarHide), [](Table& t) { return t.app.Form.isMinimized(); }},
+        {"退出", bar(BarExit), [&](Table& t) { return shown(t.app.Exits.frmExit()); }},
+        {"a portrait", [](Table& t) -> QWidget* { return t.app.Form.Tou[2]; },
+         [](Table& t) { return t.app.Form.Chat->text().startsWith(QStringLiteral("你对小陈说 ：")); }},
+        {"常用短语 1", [](Table& t) -> QWidget* { return t.app.Form.imgword1; },
+         [&](Table& t) { return shown(t.Phrases()); }},
+        {"常用短语 2", [](Table& t) -> QWidget* { return t.app.Form.imgword2; },
+         [&](Table& t) { return shown(t.Phrases()); }},
+        {"the history label", [](Table& t) -> QWidget* { return t.app.Form.Lbchat; },
+         [&](Table& t) { return t.app.Chat.TalkLoaded() && shown(t.Talk()); }},
+        {"the history's title strip",
+         [](Table& t) -> QWidget* {
+             t.app.Chat.ShowChatHistory();
+             return t.app.Chat.TalkWindow().Label1;
+         },
+         [&](Table& t) { return !shown(t.Talk()); }},
+        {"the phrases' title strip",
+         [](Table& t) -> QWidget* {
+             t.app.Chat.ImgWordClick(1);
+             return t.app.Chat.PhraseWindow().Label1;
+         },
+         [&](Table& t) { return !shown(t.Phrases()); }},
+        {"a decision button",
+         [&](Table& t) -> QWidget* {
+             dealt(t);
+             t.Send(Cmd(CmdGuard, {{12, 1}}));
+             return t.app.Form.img_oper1[4];
+         },
+         [](Table& t) { return !t.app.Form.img_oper1[4]->isVisible(); }},
+        {"提示",
+         [&](Table& t) -> QWidget* {
+             dealt(t);
+             t.Send(Play(kView4, kOwn, 1));
+             return t.app.Form.Operation[1];
+         },
+         [&](Table& t) { return raisedCards(t) > 0; }},
+        {"an own card, at the press",
+         [&](Table& t) -> QWidget* {
+             dealt(t);
+             t.Send(Play(kView4, kOwn, 1));
+             const SeatState& hand = t.app.State.Seats[0];
+             for (int i = 0; i < hand.CardCount; ++i)  // a 9 raises all four
+                 if (hand.Cards[i].Code.CardRank() == 9) return t.app.Form.cardImage0[hand.Cards[i].ImageIndex];
+             return nullptr;
+         },
+         [&](Table& t) { return raisedCards(t) > 0; },
+         {1024, 768},
+         true},
+        {"the own zoom button", [](Table& t) -> QWidget* { return t.app.Form.ImCmd[1]; },
+         [](Table& t) { return t.app.Zooms.Shown(0); }},
+        {"a seat's zoom button", [](Table& t) -> QWidget* { return t.app.Form.ImCmd[9]; },
+         [](Table& t) { return t.app.Zooms.Shown(2); }},
+        {"a seat's block button", [](Table& t) -> QWidget* { return t.app.Form.ImCmd[4]; },
+         [](Table& t) { return t.app.Video.Video().PaneBlocked[1]; }},
+        {"打开视频",
+         [](Table& t) -> QWidget* {
+             t.app.PaneBars.ImCmdClick(12);
+             return t.app.Form.ImgShow[3];
+         },
+         [](Table& t) { return !t.app.Video.Video().PaneBlocked[3]; }},
+        {"the photo button",
+         [&](Table& t) -> QWidget* {
+             ownFrame(t);
+             photosBefore = photos();
+             return t.app.Form.ImCmd[2];
+         },
+         [&](Table&) { return photos() > photosBefore; }},
+        {"the exit dialog's 取消",
+         [](Table& t) -> QWidget* {
+             t.app.Bar.Click(BarExit);
+             return t.app.Exits.frmExit()->pbCancel;
+         },
+         closed},
+        {"the exit dialog's 确定",
+         [](Table& t) -> QWidget* {
+             t.app.Bar.Click(BarExit);
+             return t.app.Exits.frmExit()->pbCloseMe;
+         },
+         closed},
+        {"the notice's 确定",
+         [](Table& t) -> QWidget* {
+             t.Send(Cmd(CmdTableClosed));
+             return t.app.Exits.frmOtherExit()->imgOK;
+         },
+         [](Table& t) {
+             QApplication::processEvents();
+             return t.app.Exits.frmOtherExit() == nullptr;
+         }},
+        {"the refused play's close mark",
+         [](Table& t) -> QWidget* {
+             t.app.View.ShowRefusedPlay();
+             return t.app.Notice.Label1;
+         },
+         [&](Table& t) { return !shown(&t.app.Notice); }},
+        {"the settings' 取消",
+         [](Table& t) -> QWidget* {
+             t.app.Bar.Click(BarSettings);
+             return t.app.SoundSettings.Window()->Command1[1];
+         },
+         [&](Table& t) { return !shown(t.app.SoundSettings.Window()); }},
+        {"a settings row's switch",
+         [](Table& t) -> QWidget* {
+             t.app.Bar.Click(BarSettings);
+             return t.app.SoundSettings.Window()->Command2[0];
+         },
+         [](Table& t) { return t.app.SoundSettings.Window()->OptionChanged[0]; }},
+        {"the sheet's close picture",
+         [](Table& t) -> QWidget* {
+             t.app.Bar.Click(BarScore);
+             return t.app.Results.Score().Image1[0];
+         },
+         [&](Table& t) { return !shown(&t.app.Results.Score()); }},
+        {"the hands table's close picture",
+         [](Table& t) -> QWidget* {
+             t.app.Bar.Click(BarHistory);
+             return t.app.Results.Hero().Image1[0];
+         },
+         [&](Table& t) { return !shown(&t.app.Results.Hero()); }},
+        {"the frame's close button",
+         [](Table& t) -> QWidget* { return t.app.Form.Frame->ImgClose[0]; },
+         [&](Table& t) { return shown(t.app.Exits.frmExit()); },
+         {1280, 1024}},
+        {"the frame's minimise button",
+         [](Table& t) -> QWidget* { return t.app.Form.Frame->ImgMin[0]; },
+         [](Table& t) { return t.app.Form.isMinimized(); },
+         {1280, 1024}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table t(c.screen);
+        t.OpenLobby();
+        QWidget* control = c.control(t);
+        ASSERT_NE(control, nullptr);
+        ASSERT_FALSE(c.acted(t)) << "done before the press";
+        PressAndRelease(control, QPointF(control->width() + 20, control->height() + 20));
+        const bool early = c.acted(t);
+        EXPECT_EQ(early, c.onPress) << "a press let go away from the control";
+        if (early) continue;  // the control may be gone with its window
+        PressAndRelease(control, QPointF(3, 3));
+        EXPECT_TRUE(c.acted(t)) << "the click";
+        EXPECT_EQ(t.ends, 0);
+    }
 }
 
 }  // namespace

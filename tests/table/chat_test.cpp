@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -25,6 +27,7 @@
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -558,8 +561,9 @@ TEST(ChatHistory, KeepsItsNewestLinesAndShowsTheLast) {
 class TextRecorder final : public QPaintDevice {
 public:
     // The pieces of text drawn on each baseline (a row of mixed scripts comes
-    // in pieces), by their place along it.
+    // in pieces), by their place along it, and the faces they are drawn in.
     std::map<int, std::map<double, QString>> pieces;
+    std::map<int, std::map<double, QFont>> faces;
     // The rows drawn, each its pieces joined.
     std::vector<QString> Rows() const {
         std::vector<QString> rows;
@@ -603,6 +607,7 @@ private:
         void drawTextItem(const QPointF& at, const QTextItem& item) override {
             const QPointF onDevice = state->transform().map(at);
             owner_.pieces[qRound(onDevice.y())][onDevice.x()] += item.text();
+            owner_.faces[qRound(onDevice.y())][onDevice.x()] = item.font();
         }
         Type type() const override { return User; }
 
@@ -648,6 +653,76 @@ TEST(ChatHistory, EveryWrappedRowShowsWhole) {
         // The wrap stays at 44 columns.
         EXPECT_EQ(f.History()[0], WrapChatLine("甲说道： " + chinese, kHistoryColumns)[0]);
     }
+}
+
+// A line of a sixteen-W name and eighty W, and a Chinese line, at every size: the rows are the column wrap's own,
+// none wrapped again, each drawn within the list's width; the letters take half the width of a Chinese character
+// and no row is drawn narrower than 90 % of its faces; the Chinese characters keep the list's own face.
+TEST(ChatHistory, LatinLettersTakeHalfAChineseCharacterSoARowOf44ColumnsFits) {
+    const std::string latin = std::string(16, 'W') + "说道： " + std::string(80, 'W');
+    std::string chinese = "甲说道： ";
+    for (int i = 0; i < 60; ++i) chinese += "汉";
+    for (QSize screen : {QSize(1024, 768), QSize(800, 600), QSize(1280, 1024)}) {
+        SCOPED_TRACE(screen.width());
+        ChatFixture f(screen);
+        f.Receive(0, 0, 0, 0, latin);
+        f.Receive(0, 0, 0, 0, chinese);
+        f.chat.ShowChatHistory();
+        QApplication::processEvents();
+        Talk& talk = f.chat.TalkWindow();
+        QListWidget* list = talk.Text1;
+        std::vector<std::string> wrapped = WrapChatLine(latin, kHistoryColumns);
+        for (const std::string& row : WrapChatLine(chinese, kHistoryColumns)) wrapped.push_back(row);
+        EXPECT_EQ(f.History(), wrapped);
+
+        TextRecorder recorder(*list->viewport());
+        list->viewport()->render(&recorder);
+        ASSERT_EQ(recorder.Rows().size(), wrapped.size());
+        const double han = QFontMetricsF(list->font()).horizontalAdvance(QChar(0x6C49));
+        const QString listFace = QFontInfo(list->font()).family();
+        for (const auto& [y, line] : recorder.pieces) {
+            double left = 1e9, right = -1e9;
+            for (const auto& [x, text] : line) {
+                const QFont& face = recorder.faces[y][x];
+                SCOPED_TRACE(text.toStdString());
+                const int stretch = face.stretch() == 0 ? 100 : face.stretch();
+                EXPECT_GE(stretch, 90);
+                left = std::min(left, x);
+                right = std::max(right, x + QFontMetricsF(face).horizontalAdvance(text));
+                const QString letters = text.trimmed();
+                if (!letters.isEmpty() && letters.front().unicode() < 0x80) {
+                    const double letter = QFontMetricsF(face).horizontalAdvance(letters) / double(letters.size());
+                    EXPECT_NEAR(letter / (han / 2), stretch / 100.0, 0.05);
+                } else if (letters.contains(QChar(0x6C49))) {
+                    EXPECT_EQ(QFontInfo(face).family(), listFace);
+                }
+            }
+            EXPECT_LE(right - left, talk.RowTextWidth() + 0.5) << y;
+        }
+    }
+}
+
+// A row too wide for the list even at 90 % of its faces (as every Latin row is where no half-width face can be had)
+// is wrapped at the list's width between whole characters, its rest going on after a space.
+TEST(ChatHistory, ARowTooWideEvenNarrowerIsWrappedAtTheListsWidth) {
+    ChatFixture f;
+    Talk& talk = f.chat.TalkWindow();
+    const QString row = QStringLiteral("汉") + QString(120, QLatin1Char('W')) + QString::fromUcs4(U"\U0001F600") +
+                        QString(10, QLatin1Char('m'));
+    talk.AddDisplayLine(row);
+    QListWidget* list = talk.Text1;
+    ASSERT_GE(list->count(), 2);
+    QString joined;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString shown = list->item(i)->text();
+        EXPECT_LE(talk.RowWidth(shown), talk.RowTextWidth()) << i;
+        EXPECT_FALSE(shown.back().isHighSurrogate()) << i;
+        if (i > 0) {
+            EXPECT_TRUE(shown.startsWith(QLatin1Char(' '))) << i;
+        }
+        joined += i > 0 ? shown.mid(1) : shown;
+    }
+    EXPECT_EQ(joined, row);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

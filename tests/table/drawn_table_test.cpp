@@ -13,15 +13,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QTextItem>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +87,17 @@ Drawn DrawnBy(QWidget* window, QWidget* control) {
             d.LastRow = y;
         }
     return d;
+}
+
+// What a transparent label draws by itself, with everything around it left as it is: its own pixels' bounds in the
+// window's pixels.
+QRect InkOf(QWidget* window, QLabel* label) {
+    const QImage own = label->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect ink;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            if (qAlpha(own.pixel(x, y)) > 0) ink |= QRect(x, y, 1, 1);
+    return ink.isEmpty() ? QRect() : ink.translated(label->mapTo(window, QPoint(0, 0))) & OnWindow(label, window);
 }
 
 // A label whose text is too long for the part of it on its window draws exactly a start of the text that fits there
@@ -164,8 +179,9 @@ private:
 };
 
 // A label that holds no name draws `value` whole: every character of it, all within the part of the label that lies
-// on its window (a text wider than the label may be drawn in a narrower face, never cut).
-void ExpectDrawnWhole(QWidget* window, QLabel* label, const QString& value) {
+// on its window and left of `end` (in the window's pixels) (a text wider than that may be drawn in a narrower face,
+// never cut).
+void ExpectDrawnWhole(QWidget* window, QLabel* label, const QString& value, int end = INT_MAX) {
     SCOPED_TRACE(Where(label) + " \"" + value.toStdString() + "\"");
     label->setText(value);
     TextRecorder drawn(label);
@@ -173,12 +189,32 @@ void ExpectDrawnWhole(QWidget* window, QLabel* label, const QString& value) {
     QString text;
     for (const TextRecorder::Run& run : drawn.Runs) text += run.Text;
     EXPECT_EQ(text.toStdString(), value.toStdString());
-    const QRect on = OnWindow(label, window).translated(-label->mapTo(window, QPoint(0, 0)));
+    const QPoint at = label->mapTo(window, QPoint(0, 0));
+    const QRect on = OnWindow(label, window).translated(-at);
     for (const TextRecorder::Run& run : drawn.Runs) {
         const double right = run.At.x() + QFontMetricsF(run.Font, label).horizontalAdvance(run.Text);
         EXPECT_GE(run.At.x(), on.left() - 0.5) << run.Text.toStdString();
         EXPECT_LE(right, on.right() + 1.5) << run.Text.toStdString();
+        EXPECT_LE(right, end - at.x() + 0.5) << run.Text.toStdString();
     }
+}
+
+// Every row of the list is drawn whole inside the list: its text as it stands, never cut nor ended in "…", within
+// the list's page.
+void ExpectRowsDrawnWhole(QListWidget* list) {
+    SCOPED_TRACE(Where(list));
+    QApplication::processEvents();  // the rows laid out
+    QWidget* page = list->viewport();
+    TextRecorder drawn(page);
+    page->render(&drawn);
+    QString rows, text;  // the characters drawn, spaces aside
+    for (int i = 0; i < list->count(); ++i) rows += list->item(i)->text().remove(QLatin1Char(' '));
+    for (const TextRecorder::Run& run : drawn.Runs) {
+        text += QString(run.Text).remove(QLatin1Char(' '));
+        const double right = run.At.x() + QFontMetricsF(run.Font, page).horizontalAdvance(run.Text);
+        EXPECT_LE(right, page->width() + 0.5) << run.Text.toStdString();
+    }
+    EXPECT_EQ(text.toStdString(), rows.toStdString());
 }
 
 // The widest values each label that holds no name can receive.
@@ -279,6 +315,14 @@ TEST_P(DrawnTable, LongNamesEndAtAWholeCharacter) {
     EXPECT_GE(shortName.LastColumn, form.name2->width() - 4);
 }
 
+// The frames, panes, bars, portraits and banners that may stand in the place of a seat's texts.
+std::vector<QWidget*> Covers(const MainForm& form) {
+    std::vector<QWidget*> covers = {form.vcap1, form.imgAd2, form.img_Beishu, form.ImageML, form.ImageMR};
+    for (int k = 1; k <= 4; ++k) covers.insert(covers.end(), {form.ImgKuang[k], form.vshow1[k]});
+    for (int v = 0; v < 5; ++v) covers.insert(covers.end(), {form.PicLocal[v], form.Tou[v]});
+    return covers;
+}
+
 // Names of sixteen characters at every seat, with every video frame, pane and bar shown, the own camera on and the
 // stake banner up: each name ends at a whole character, and what it draws stays clear of every frame, pane, bar,
 // portrait and banner that stands in its place, as do the top seats' widest coins and titles.
@@ -289,9 +333,7 @@ TEST_P(DrawnTable, LongNamesEndBeforeTheFramesPortraitsAndBannerOverThem) {
     for (int k = 1; k <= 4; ++k) t->panes.OpenPane(k);
     t->panes.ShowOwnCamera(true);
     t->hand.ShowMultiplierBanner(2);
-    std::vector<QWidget*> covers = {form.vcap1, form.imgAd2, form.img_Beishu, form.ImageML, form.ImageMR};
-    for (int k = 1; k <= 4; ++k) covers.insert(covers.end(), {form.ImgKuang[k], form.vshow1[k]});
-    for (int v = 0; v < 5; ++v) covers.insert(covers.end(), {form.PicLocal[v], form.Tou[v]});
+    const std::vector<QWidget*> covers = Covers(form);
 
     std::vector<QLabel*> checked = {form.Nid[0], form.Nid[2], form.Nid[3], form.name1, form.name2};
     for (QLabel* name : checked) ExpectEndsAtWholeCharacter(&form, name);
@@ -305,15 +347,69 @@ TEST_P(DrawnTable, LongNamesEndBeforeTheFramesPortraitsAndBannerOverThem) {
         std::vector<QWidget*> over;
         for (QWidget* cover : covers)
             if (cover->isVisible() && cover->geometry().intersects(label->geometry())) over.push_back(cover);
-        for (QWidget* cover : over) cover->hide();
-        const QRect ink = DrawnBy(&form, label).On(label, &form);
-        for (QWidget* cover : over) cover->show();
+        const QRect ink = InkOf(&form, label);
         ASSERT_FALSE(ink.isEmpty());
         for (QWidget* cover : over)
             EXPECT_FALSE(ink.intersects(QRect(cover->mapTo(&form, QPoint(0, 0)), cover->size())))
                 << "\"" << label->text().toStdString() << "\" drawn at " << ink.left() << ".." << ink.right()
                 << " runs under " << Where(cover);
     }
+}
+
+// How many characters of its text a name label draws by itself (its whole text when nothing is cut).
+qsizetype DrawnChars(QLabel* label) {
+    const QString text = label->text();
+    const QImage shown = label->grab().toImage();
+    qsizetype drawn = -1;
+    // The shortest start that draws the same: a longer one may be cut back to it.
+    for (qsizetype k = 1; k <= text.size() && drawn < 0; ++k) {
+        if (text.at(k - 1).isHighSurrogate()) continue;
+        label->setText(text.left(k));
+        if (label->grab().toImage() == shown) drawn = k;
+    }
+    label->setText(text);
+    return drawn;
+}
+
+// The room a label's text has now: up to the first of them shown on its rows right of its start.
+int RoomNow(const MainForm& form, QLabel* label) {
+    int end = label->geometry().right() + 1;
+    const QRect at = label->geometry();
+    for (QWidget* w : Covers(form)) {
+        if (!w->isVisibleTo(form.pic1)) continue;
+        const QRect c = w->geometry();
+        if (c.left() > at.left() && c.top() <= at.bottom() && c.bottom() >= at.top()) end = std::min(end, c.left());
+    }
+    return end - at.left();
+}
+
+// A top seat's name ends at its last whole character before what is drawn over it now: a video frame, pane or bar
+// that is hidden takes no room, and the name is drawn anew as the video turns on and off.
+TEST_P(DrawnTable, TopSeatsNamesEndBeforeWhatIsShownOverThemNow) {
+    Seat({"阿丽", "老包", "WWWWWWWWWWWWWWWWWWWW", "Qintar玩家的名字长长长长长长长长", "小易"});
+    MainForm& form = t->form;
+    auto check = [&](const char* when) {
+        for (int v : {2, 3}) {
+            QLabel* name = form.Nid[v];
+            SCOPED_TRACE(std::string(when) + ": " + Where(name));
+            const QString text = name->text();
+            const int room = RoomNow(form, name);
+            const qsizetype drawn = DrawnChars(name);
+            ASSERT_GT(drawn, 0);
+            const QFontMetrics metrics = name->fontMetrics();
+            EXPECT_LE(metrics.horizontalAdvance(text.left(drawn)), room) << "drawn under what stands beside it";
+            if (drawn < text.size()) {  // the next character would not fit, with a few pixels' clearance
+                EXPECT_GT(metrics.horizontalAdvance(text.left(drawn + 1)), room - 3) << "ended early";
+            }
+        }
+    };
+    check("video off");
+    for (int k : {2, 3}) t->panes.OpenPane(k);
+    check("video on");
+    t->panes.ClosePane(3);
+    check("seat 3's video off again");
+    t->hand.ShowMultiplierBanner(2);
+    check("the stake banner up");
 }
 
 // The turn clock at every seat, the coins, the level titles, the remaining-card counts, each with every value it can
@@ -348,24 +444,75 @@ TEST_P(DrawnTable, NumbersCountsAndTitlesAreDrawnWhole) {
     }
 }
 
-// The player card's captions and numbers, with the widest numbers a player record holds, and the hero board's
-// headings and running totals are drawn whole inside their windows.
+// A status line longer than its box, as a chat line's first 45 characters are, is drawn as it stands and clipped
+// by the box: never ended in "…".
+TEST_P(DrawnTable, TheStatusLinesClipALongLineWithoutEndingIt) {
+    MainForm& form = t->form;
+    const QString line = QStringLiteral("系统消息：") + QString(40, QLatin1Char('W'));
+    form.AddStatusText(line);
+    form.AddStatusText(line);
+    QApplication::processEvents();  // the lists lay their rows out
+    for (QListWidget* status : form.Sysmsg) {
+        SCOPED_TRACE(Where(status));
+        ASSERT_GT(status->fontMetrics().horizontalAdvance(line), status->width());
+        TextRecorder drawn(status->viewport());
+        status->viewport()->render(&drawn);
+        QString text;
+        for (const TextRecorder::Run& run : drawn.Runs) text += run.Text;
+        EXPECT_EQ(text.toStdString(), line.toStdString());
+    }
+}
+
+// A hand's result with the widest amounts: a stake of the lowest 32-bit value, eight-digit scores and final amounts,
+// won by some seats and lost by the others.
+ResultSheet WidestSheet(GameState& state) {
+    std::array<SeatResult, kHandRecords> records{};
+    for (int seat = 0; seat < kHandRecords; ++seat) {
+        SeatResult& r = records[seat];
+        r.SeatMask = static_cast<std::uint8_t>(1u << seat);
+        r.Stake = INT32_MIN;
+        r.CoinUnit = 1;
+        r.ScoreAmount = 88888888;
+        r.FinalAmount = 88888888;
+        r.WinLoss = seat % 2 == 0 ? 2 : 1;
+        r.Place = static_cast<std::uint8_t>(seat % 4 + 1);
+        r.Outcome = r.WinLoss;
+        r.GuardKind = 2;
+        r.EmperorMask = 2;
+        r.GuardMask = 4;
+    }
+    state.Seats[0].SeatMask = 1;
+    return CloseHand(state, records);
+}
+
+// The player card's captions and numbers, with the widest numbers a player record holds (eight-digit coins, negative
+// points and credit), inside the card's frame; the result sheet's amounts and the hero board's headings, scores and
+// running totals at their widest, all drawn whole inside their windows.
 TEST(TextsInWindows, NumbersAndCaptionsAreDrawnWhole) {
     QWidget table;
     table.resize(1024, 768);
     InformationWindow card(&table);
     PlayerInfo player;
     player.Nickname = "阿丽";
-    player.Points = player.Credit = player.Coins = 88888888;
+    player.Coins = 88888888;
+    player.Points = player.Credit = -88888888;
     player.Logins = player.Drops = player.Wins = player.Losses = 88888888;
-    for (int view : {1, 2}) {  // coins on a side seat's card, credit on a top seat's
+    const int insideFrame = card.width() - 7;  // the frame's two gold lines take the card's outer 7 pixels
+    for (int view : {1, 2}) {                  // coins on a side seat's card, credit on a top seat's
         card.Fill(player, view);
         card.show();
         for (int row = 0; row < 9; ++row) {
             ExpectDrawnWhole(&card, card.Captions[row], card.Captions[row]->text());
-            if (row != 0 && row != 2) ExpectDrawnWhole(&card, card.Inf[row], card.Inf[row]->text());
+            if (row != 0 && row != 2) ExpectDrawnWhole(&card, card.Inf[row], card.Inf[row]->text(), insideFrame);
         }
     }
+
+    GameState state;
+    const ResultSheet sheet = WidestSheet(state);
+    ScoreWindow score(&table);
+    score.SetLists(sheet.Lists);
+    score.show();
+    for (QListWidget* list : score.State) ExpectRowsDrawnWhole(list);
 
     HeroWindow hero(&table);
     hero.show();
@@ -374,6 +521,21 @@ TEST(TextsInWindows, NumbersAndCaptionsAreDrawnWhole) {
     for (QLabel* total : hero.sunScore)
         for (const QString& value : {QStringLiteral("-88888888"), QStringLiteral("88888888")})
             ExpectDrawnWhole(&hero, total, value);
+    for (int v = 0; v < kViewSeats; ++v) {
+        hero.Grade[v]->addItem(QString::fromStdString(sheet.Grades[v]));
+        hero.Grade[v]->addItem(QStringLiteral("-88888888"));
+        ExpectRowsDrawnWhole(hero.Grade[v]);
+    }
+}
+
+// A label made without a kind holds no name: a number wider than its room is drawn whole.
+TEST(TextsInWindows, ALabelDrawsItsTextWholeUnlessMadeForAName) {
+    QWidget window;
+    window.resize(200, 40);
+    WholeCharLabel label(&window);
+    label.setGeometry(10, 10, 40, 20);
+    window.show();
+    ExpectDrawnWhole(&window, &label, QStringLiteral("-88888888"));
 }
 
 // The player card's name and the headings of the score and hero boards end at a whole character inside their

@@ -48,6 +48,9 @@ void LeftClick(QWidget* w) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(w->mapToGlobal(QPoint(3, 3))), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(w->mapToGlobal(QPoint(3, 3))),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
 }
 
 class FakeCard final : public PaneCard {

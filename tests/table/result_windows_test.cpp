@@ -32,7 +32,10 @@ void Send(QWidget* w, QEvent::Type type, Qt::MouseButton button) {
                   button == Qt::NoButton ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
-void Press(QWidget* w) { Send(w, QEvent::MouseButtonPress, Qt::LeftButton); }
+void Click(QWidget* w) {
+    Send(w, QEvent::MouseButtonPress, Qt::LeftButton);
+    Send(w, QEvent::MouseButtonRelease, Qt::LeftButton);
+}
 void Move(QWidget* w) { Send(w, QEvent::MouseMove, Qt::NoButton); }
 
 bool Shows(const ImageControl* c, int resId) {
@@ -89,44 +92,44 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     f.state.View.TableStarted = true;
 
     f.form.Chat->setText(QStringLiteral("你好"));
-    Press(f.form.AnNiu[BarSend]);
+    Click(f.form.AnNiu[BarSend]);
     EXPECT_TRUE(f.form.Chat->text().isEmpty());
     EXPECT_EQ(f.link.SendWaiting(), kCommandSize);  // the chat line queued
     while (f.link.SendWaiting() > 0) f.link.SendStep();
-    Press(f.form.AnNiu[BarChat]);
+    Click(f.form.AnNiu[BarChat]);
     ASSERT_TRUE(f.chat.TalkLoaded());
     EXPECT_TRUE(f.chat.TalkWindow().isVisible());
-    Press(f.form.AnNiu[BarSettings]);
+    Click(f.form.AnNiu[BarSettings]);
     ASSERT_NE(f.app.SoundSettings.Window(), nullptr);
     EXPECT_TRUE(f.app.SoundSettings.Window()->isVisible());
 
-    Press(f.form.AnNiu[BarScore]);
+    Click(f.form.AnNiu[BarScore]);
     ASSERT_TRUE(f.view.HasScore());
     EXPECT_TRUE(f.view.Score().isVisible());
     EXPECT_EQ(f.view.Score().State[0]->item(1)->text(), QStringLiteral("胜利"));
-    Press(f.form.AnNiu[BarScore]);
+    Click(f.form.AnNiu[BarScore]);
     EXPECT_FALSE(f.view.Score().isVisible());
 
-    Press(f.form.AnNiu[BarHistory]);
+    Click(f.form.AnNiu[BarHistory]);
     EXPECT_TRUE(f.view.Hero().isVisible());
     EXPECT_EQ(f.view.Hero().ID[1]->text(), QStringLiteral("老包"));
 
-    Press(f.form.AnNiu[BarRules]);
+    Click(f.form.AnNiu[BarRules]);
     ASSERT_EQ(f.opened.size(), 1u);
     EXPECT_EQ(f.opened[0].toString(), QStringLiteral("https://www.qintar.example/gameinfo/qintar/index.php"));
 
-    Press(f.form.AnNiu[BarExit]);
+    Click(f.form.AnNiu[BarExit]);
     ASSERT_NE(f.exits.frmExit(), nullptr);
     EXPECT_TRUE(f.exits.frmExit()->isVisible());
 
-    Press(f.form.AnNiu[BarReady]);
+    Click(f.form.AnNiu[BarReady]);
     EXPECT_FALSE(f.view.Hero().isVisible());
     EXPECT_TRUE(f.form.OK[0]->isVisible());
     EXPECT_TRUE(f.state.View.AnNiuDone[BarReady]);
     EXPECT_EQ(f.link.SendWaiting(), kCommandSize);  // CmdReady queued
 
-    Press(f.form.AnNiu[BarScore]);
-    Press(f.form.AnNiu[BarHide]);
+    Click(f.form.AnNiu[BarScore]);
+    Click(f.form.AnNiu[BarHide]);
     EXPECT_TRUE(f.form.isMinimized());
     EXPECT_FALSE(f.view.Score().isVisible());
     EXPECT_FALSE(f.chat.TalkWindow().isVisible());

@@ -84,9 +84,9 @@ TEST(SeatsOnTheTable, FiveJoinsShowNamesPicturesCoinsAndBringTheTableUp) {
     EXPECT_TRUE(t.form.Sysmsg[0]->item(0)->text().startsWith(QStringLiteral("<b>老包</b>退出了游戏 ")));
 }
 
-// The program's own wiring, button bar and all: a press on 开始 at the full table shows the own ready mark and
+// The program's own wiring, button bar and all: a click on 开始 at the full table shows the own ready mark and
 // sends the ready command.
-TEST(SeatsOnTheTable, APressOnTheStartButtonShowsTheOwnReadyMarkAndSendsTheReady) {
+TEST(SeatsOnTheTable, AClickOnTheStartButtonShowsTheOwnReadyMarkAndSendsTheReady) {
     testing::FakeGameSocket socket;
     SeatedTable t({1024, 768}, &socket);
     t.Send(t.Join(1, "alice", "阿丽", 52000, "w3"));
@@ -100,6 +100,9 @@ TEST(SeatsOnTheTable, APressOnTheStartButtonShowsTheOwnReadyMarkAndSendsTheReady
     QMouseEvent press(QEvent::MouseButtonPress, at, t.form.AnNiu[BarReady]->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(t.form.AnNiu[BarReady], &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, t.form.AnNiu[BarReady]->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(t.form.AnNiu[BarReady], &release);
 
     EXPECT_TRUE(t.form.OK[0]->isVisibleTo(&t.form));
     while (t.link.SendWaiting() > 0) t.link.SendStep();

@@ -1,6 +1,7 @@
-// Writes pictures of the table's chat, offscreen, at both screen sizes: the
-// table with a speech bubble beside every seat, the chat history open over the
-// table, and the phrase window on each of its lists. The side windows are
+// Writes pictures of the table's chat, offscreen, at 1024x768, 800x600 and
+// 1280x1024: the table with a speech bubble beside every seat, the chat
+// history open over the table (and again after long Latin lines), and the
+// phrase window on each of its lists. The side windows are
 // drawn onto the table's picture where they stand, with their shape and alpha.
 //
 //     chat_shots OUTDIR [--screen] [CHAT_INI]
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
     }
 
     bool ok = true;
-    for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 600), QSize(1280, 1024)}) {
         // The program's own wiring, silent, with nothing leaving the process; the table reset for a hand.
         testing::WiredTable t(testing::WiredSwaps{.PhraseFile = phrases, .Screen = screen});
         GameState& state = t.state;
@@ -132,6 +133,15 @@ int main(int argc, char** argv) {
         chat.CloseSpeechBubbles();
         chat.ShowChatHistory();
         ok &= Save(Composite(form, {&chat.TalkWindow()}), QStringLiteral("%1/chat_%2_history.png").arg(outDir, tag));
+        // Long Latin lines: a name of sixteen W and a line of eighty, then the same in lower case, between Chinese
+        // lines.
+        const std::string name(16, 'W');
+        Receive(state, chat, 16, 0, 0, 0, name + "说道： " + std::string(80, 'W'));
+        Receive(state, chat, 16, 0, 0, 0, "老张说道： 今天手气不错，大家加油");
+        Receive(state, chat, 16, 0, 0, 0,
+                std::string(16, 'm') + "说道： " + "Hello everyone, good luck and have fun at table 8 tonight!");
+        ok &= Save(Composite(form, {&chat.TalkWindow()}),
+                   QStringLiteral("%1/chat_%2_history_latin.png").arg(outDir, tag));
         for (int kind : {1, 2}) {
             chat.ImgWordClick(kind);
             chat.PhraseWindow().List(kind)->setCurrentRow(1);

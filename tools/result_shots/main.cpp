@@ -1,6 +1,8 @@
-// Writes pictures of the end of a hand, offscreen, at both screen sizes: the
-// table with the result sheet `Score` popped up over it, the history table
-// `Hero` after two hands, and the player card beside a portrait. The sheets
+// Writes pictures of the end of a hand, offscreen, at 1024x768, 800x600 and
+// 1280x1024: the table with the result sheet `Score` popped up over it, the
+// history table `Hero` after two hands, and the player card beside a
+// portrait; then the sheet, the history table and a side seat's card with the
+// widest values (eight-digit amounts and coins, negative totals). The sheets
 // come from the demo's records through the same code the client runs.
 //
 //     result_shots OUTDIR
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
     QTemporaryDir data;
 
     bool ok = true;
-    for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 600), QSize(1280, 1024)}) {
         GameState state;
         MainForm form(state.View);
         shots::StartTable(form, state, screen);
@@ -122,6 +124,38 @@ int main(int argc, char** argv) {
         view.HidePlayerCard();
         view.ShowPlayerCard(0);
         ok &= Save(Screen(form, {&view.Information()}), QStringLiteral("%1/result_%2_card_own.png").arg(outDir, tag));
+        view.HidePlayerCard();
+
+        // The widest values: eight-digit stakes and amounts, lost by three seats.
+        std::array<SeatResult, 5> widest{};
+        for (int seat = 0; seat < 5; ++seat) {
+            const bool won = seat == 1 || seat == 3;
+            widest[seat] = Record(seat, 88888888, 23456789, won ? 1 : 2, 88888888, seat % 4 + 1, won ? 1 : 2);
+        }
+        const ResultSheet sheet = CloseHand(state, widest);
+        view.ShowSheet(sheet.Lists, sheet.Names);
+        for (int v = 0; v < kViewSeats; ++v) view.AddHeroScore(v, sheet.Grades[v], sheet.Totals[v]);
+        ++state.View.GameCount;
+        view.AddHeroGame(std::string(10 - (state.View.GameCount >= 10), ' ') + std::to_string(state.View.GameCount));
+        view.PopUpScore();
+        ok &= Save(Screen(form, {&view.Score()}), QStringLiteral("%1/result_%2_sheet_widest.png").arg(outDir, tag));
+        view.HideResultWindows();
+        view.ToggleHero();
+        ok &= Save(Screen(form, {&view.Hero()}), QStringLiteral("%1/result_%2_hero_widest.png").arg(outDir, tag));
+        view.HideResultWindows();
+        PlayerInfo& side = state.Players[4];
+        side.Coins = 18888888;
+        side.Points = -23456789;
+        side.Logins = side.Drops = side.Wins = side.Losses = 88888888;
+        view.ShowPlayerCard(4);
+        ok &=
+            Save(Screen(form, {&view.Information()}), QStringLiteral("%1/result_%2_card_widest.png").arg(outDir, tag));
+        view.HidePlayerCard();
+        state.Players[2].Credit = -88888888;
+        state.Players[2].Points = -23456789;
+        view.ShowPlayerCard(2);
+        ok &= Save(Screen(form, {&view.Information()}),
+                   QStringLiteral("%1/result_%2_card_widest_top.png").arg(outDir, tag));
     }
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-// Writes pictures of the table window, offscreen, at both screen sizes: the
-// empty table after start-up, the same table in the middle of a hand with
-// five players seated, that hand with the own camera's picture and the four
+// Writes pictures of the table window, offscreen, at 1024 x 768, 800 x 600
+// and 1280 x 1024: the empty table after start-up, the same table in the
+// middle of a hand with five players seated, the top seats with long names
+// (video off, then on), that hand with the own camera's picture and the four
 // others' video in their panes (test patterns), and, at 1024 x 768 and
 // 800 x 600, a series of an event animation playing in GIFplayer: one picture
 // for every frame shown, one after the last loop (blank) and one after the
@@ -372,7 +373,15 @@ int main(int argc, char** argv) {
         ok &= Shoot(form, QStringLiteral("%1/table_%2_empty.png").arg(outDir, tag));
         FillHand(form, state);
         ok &= Shoot(form, QStringLiteral("%1/table_%2_hand.png").arg(outDir, tag));
+        // The top seats' long names end before what is shown over them: with the video off, then on.
+        const QString shortNames[] = {form.Nid[2]->text(), form.Nid[3]->text()};
+        form.Nid[2]->setText(QStringLiteral("[ ] 一二三四五六七八九十甲乙丙丁戊己"));
+        form.Nid[3]->setText(QStringLiteral("[ ] Qintar玩家的名字长长长长长长长长"));
+        ok &= Shoot(form, QStringLiteral("%1/table_%2_long_names.png").arg(outDir, tag));
         ShowVideo(form, state);
+        ok &= Shoot(form, QStringLiteral("%1/table_%2_long_names_video.png").arg(outDir, tag));
+        form.Nid[2]->setText(shortNames[0]);
+        form.Nid[3]->setText(shortNames[1]);
         ok &= Shoot(form, QStringLiteral("%1/table_%2_video.png").arg(outDir, tag));
         ok &= ShootZoom(form, state, QStringLiteral("%1/table_%2_zoom.png").arg(outDir, tag), false);
         ok &= ShootZoom(form, state, QStringLiteral("%1/table_%2_zoom_large.png").arg(outDir, tag), true);

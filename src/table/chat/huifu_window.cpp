@@ -4,12 +4,12 @@
 #include "services/ini_file.h"
 #include "table/chat/talk_window.h"
 #include "table/design_picture.h"
+#include "table/image_control.h"
 #include "table/line_rows.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QFont>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -28,21 +28,6 @@ constexpr const char* kListStyle =
     "QScrollBar::handle:vertical { background: rgb(120, 60, 30); min-height: 18px; border-radius: 4px; margin: 1px; }"
     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
-
-class TitleStrip final : public QObject {
-public:
-    explicit TitleStrip(QWidget* window) : QObject(window), window_(window) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonPress) return false;
-        window_->hide();
-        return true;
-    }
-
-private:
-    QWidget* window_;
-};
 
 QListWidget* MakeList(QWidget* parent) {
     auto* list = new QListWidget(parent);
@@ -100,7 +85,7 @@ huifu::huifu(const QString& iniPath, QWidget* table) : QWidget(table, SideWindow
     Label1->setGeometry(8, 0, 305, 17);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
     Label1->setCursor(ChatHandCursor());
-    Label1->installEventFilter(new TitleStrip(this));
+    ActOnClick(Label1, [this] { hide(); });
 
     for (const QString& phrase : ReadPhrases(iniPath, QStringLiteral("Phrase1"))) List1->addItem(phrase);
     for (const QString& phrase : ReadPhrases(iniPath, QStringLiteral("Phrase2"))) {

@@ -8,7 +8,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +64,7 @@ TableChat::TableChat(MainForm& form, const TableViewState& state, ChatVoice& voi
     form_.imgLocation->setMouseTracking(true);
     connect(form_.imgLocation, &ImageControl::MouseMoved, this, [this] { ImgLocationMouseMove(); });
     form_.Lbchat->setCursor(ChatHandCursor());
-    form_.Lbchat->installEventFilter(this);
+    ActOnClick(form_.Lbchat, [this] { ShowChatHistory(); });
     form_.pic1->installEventFilter(this);
 }
 
@@ -176,7 +175,10 @@ void TableChat::ShowChatHistory() {
     talk.ShowAt(SideWindowPlace(false));
 }
 
-void TableChat::ShowChatHistory(QPoint topLeft) { TalkWindow().ShowAt(topLeft); }
+void TableChat::ShowChatHistory(QPoint topLeft) {
+    // The history stands in one place however it is opened on the small scale: where its label puts it.
+    TalkWindow().ShowAt(state_.ScreenScaleY < 1.0 ? SideWindowPlace(false) : topLeft);
+}
 
 void TableChat::HideChatWindows() {
     if (huifu_) huifu_->hide();
@@ -251,14 +253,6 @@ bool TableChat::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::MouseMove) {
             form_.Chat->setFocus(Qt::MouseFocusReason);
         }
-    } else if (watched == form_.Lbchat &&
-               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
-        // A click: the left button pressed and let go over the label.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
-            form_.Lbchat->rect().contains(mouse->position().toPoint()))
-            ShowChatHistory();
-        return true;
     } else if (watched == form_.pic1 && event->type() == QEvent::MouseButtonPress) {
         HideChatWindows();
     }

@@ -28,6 +28,8 @@ inline constexpr int kHistoryKeptLines = 300;
 // The custom mouse cursor of the chat windows' title strips and the phrase buttons.
 QCursor ChatHandCursor();
 
+class HistoryRows;
+
 class Talk final : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +50,8 @@ public:
     void ShowAt(QPoint place);
     // The width a row's text has in the list, in pixels.
     int RowTextWidth() const;
+    // The width `row` is drawn at, at `stretch` hundredths of its faces' width.
+    int RowWidth(const QString& row, int stretch = 100) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,11 +60,14 @@ protected:
 private:
     void DropOldest();
     void FitRowFont(QFont font);
+    int FittingStretch(const QString& row) const;
     void AddRow(const QString& row);
+    void AddItem(const QString& row, int stretch);
 
     AltThenC& hotKeys_;
     QPixmap background_;
     int rowTextWidth_ = 0;
+    HistoryRows* rows_ = nullptr;
 };
 
 }  // namespace qintar
