@@ -64,14 +64,23 @@ void Session::ReconnectCountTick() {
     // Through a proxy the socket connects to the proxy first: the link counts
     // as back only once the proxy has handed it over.
     const bool linkBack = state_.Link.LinkOpen && ports_.Connection.Connected();
-    // An attempt has the connect's time limit to be answered, whatever else the server sends meanwhile.
-    const bool answerDue = clock_.NowSeconds() - attemptStarted_ < MainLoop::kConnectTimeLimit;
+    const double now = clock_.NowSeconds();
+    // While what the lost connection left still fills the receive ring, the
+    // new one is not read: the server's time to answer has not begun.
+    if (linkBack && link_.LiveConnectionHeldUp()) attemptStarted_ = now;
+    // The attempt is answered once the reply has arrived on the connection it
+    // made (the link forgets what came before that connection's start), even
+    // while the commands received before the reply are still being handled;
+    // the reply's handling then ends the series. An attempt has the connect's
+    // time limit to be answered, whatever else the server sends meanwhile.
+    const bool answered = linkBack && link_.ArrivedOnLiveConnection(CmdReconnectReply);
+    const bool answerDue = answered || now - attemptStarted_ < MainLoop::kConnectTimeLimit;
     if (linkBack && (state_.Link.LoggedIn || !state_.Hand.GameInProgress)) {
         EndReconnectSeries();
     } else if (linkBack && answerDue) {
-        // The server's answer to the reconnect command is still awaited: the
-        // series waits for it, and a link lost again before it comes counts
-        // as a failed attempt, the next one made at this pace.
+        // The server's answer to the reconnect command is awaited or waits to
+        // be handled: the series waits for it, and a link lost again before
+        // it is handled counts as a failed attempt, the next one made at this pace.
     } else if (state_.Link.RetryCount <= kLastAttempt) {
         if (state_.Hand.GameInProgress) {
             ++state_.Link.RetryCount;
@@ -85,10 +94,11 @@ void Session::ReconnectCountTick() {
 }
 
 void Session::Reconnect() {
-    attemptStarted_ = clock_.NowSeconds();
     ports_.Seats.ClearStatusLine(0);
     ports_.Seats.ClearStatusLine(1);
     ports_.Table.SetStatusLine(0, kReconnectingText);
+    // The attempt's time runs from here, just before its connect.
+    attemptStarted_ = clock_.NowSeconds();
     Command& packet = loop_.LoginPacket();
     packet[kTypeOffset] = CmdReconnect;
     packet[kEchoTagOffset] = state_.Link.EchoTag[0];
