@@ -4,6 +4,7 @@
 #include "core/proxy_kind.h"
 #include "protocol/client_commands.h"
 #include "session/connection_port.h"
+#include "session/handler_conventions.h"
 #include "session/session.h"
 #include "session/stay.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr const char* kReconnectingText = "正在重新连接服务器...";
 constexpr const char* kLinkLostNotice = "网络已断开,请退出大厅重新登陆游戏";
 constexpr std::int16_t kLastAttempt = 20;  // attempts 1 to 21
-constexpr float kPauseSeconds = 2;
 }  // namespace
 
 std::tm Session::LocalTime() const {
@@ -201,7 +201,7 @@ void Session::EndTableSession(const std::string& notice) {
         ClearPlayerRecord(state_.Players[v]);
     }
     ports_.Connection.CancelConnect();
-    ports_.Wait.SleepSeconds(kPauseSeconds);
+    ports_.Wait.SleepSeconds(kGameEndedPauseSeconds);
     state_.View.GameCount = 0;
     link_.ResetQueues();
     state_.View.PlayersPresent = 0;
