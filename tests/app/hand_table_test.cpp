@@ -257,11 +257,13 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     PressAt(OnCard(SlotOfRank(12)), Qt::RightButton);
     QApplication::processEvents();
     EXPECT_EQ(SlotOfPicture(hand, played), -1);
+    auto keepAlives = [&] {
+        return std::count_if(server.Received().begin(), server.Received().end(),
+                             [](const Command& c) { return c[kTypeOffset] == CmdKeepAlive; });
+    };
+    const auto keepAlivesBefore = keepAlives();
     app.Session.KeepAliveTick();
-    ASSERT_TRUE(WaitUntil([&] {
-        return std::any_of(server.Received().begin(), server.Received().end(),
-                           [](const Command& c) { return c[kTypeOffset] == CmdKeepAlive; });
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return keepAlives() > keepAlivesBefore; }));
     EXPECT_EQ(myPlays().size(), 2u);
     // A left press on the table lowers everything.
     PressAt(QPoint(500, 200));
