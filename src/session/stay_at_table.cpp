@@ -65,9 +65,10 @@ void Session::ReconnectCountTick() {
     // as back only once the proxy has handed it over.
     const bool linkBack = state_.Link.LinkOpen && ports_.Connection.Connected();
     const double now = clock_.NowSeconds();
-    // While what the lost connection left still fills the receive ring, the
-    // new one is not read: the server's time to answer has not begun.
-    if (linkBack && link_.LiveConnectionHeldUp()) attemptStarted_ = now;
+    // The server's time to answer has not begun while the reconnect command
+    // waits to be written on the new connection, nor while what the lost
+    // connection left still fills the receive ring, so that the new one is not read.
+    if (linkBack && (state_.Link.LoginPending || link_.LiveConnectionHeldUp())) attemptStarted_ = now;
     // The attempt is answered once the reply has arrived on the connection it
     // made (the link forgets what came before that connection's start), even
     // while the commands received before the reply are still being handled;

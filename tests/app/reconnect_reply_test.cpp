@@ -36,11 +36,10 @@ TEST_F(NeverAnsweredTest, EachAttemptFailsAtTheTimeLimitAndTheSeriesGoesOnToItsN
     constexpr int kAttempts = 21;
     std::string scenario = kDealt + "close\n";  // the link drops mid-hand
     for (int i = 0; i < kAttempts; ++i) {
-        // Each reconnect taken and never answered; a chat line comes ten seconds into it.
+        // Each reconnect taken and never answered; a chat line comes instead.
         scenario +=
             "accept\n"
             "expect 28 timeout=180000\n"
-            "wait 10000\n"
             "send 19 6=4 16:text=\"Carol说道： 还在吗\"\n";
     }
     const testing::ReconnectAttempts attempts(app);
@@ -55,6 +54,7 @@ TEST_F(NeverAnsweredTest, EachAttemptFailsAtTheTimeLimitAndTheSeriesGoesOnToItsN
 
     // One connection an attempt, each carrying its reconnect command, each
     // attempt made once the last one's time limit was over on the client's clock.
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); }));
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
     EXPECT_EQ(Connections(), 1 + kAttempts);
     EXPECT_EQ(Received(CmdReconnect), kAttempts);

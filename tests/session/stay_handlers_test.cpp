@@ -844,6 +844,27 @@ TEST(Reconnect, AReplyThatHasArrivedAnswersTheAttemptHoweverSlowlyTheCommandsBef
     }
 }
 
+// The ticks that write the reconnect command on the new connection come
+// late: the server cannot answer a command it does not have, so the attempt's
+// time runs from the series' first look that finds the command written.
+TEST(Reconnect, AnAttemptsTimeRunsOnceItsReconnectCommandIsWritten) {
+    ReconnectFixture f;
+    f.LoseTheLink();
+    const double attempt = f.clock.now;
+    f.session.ReconnectCountTick();
+    f.socket.BecomeConnected();
+    f.services.connected = true;
+    for (int i = 1; i <= 100; ++i) f.CountTickAt(attempt + 3 * i);  // not one tick of the main loop meanwhile
+    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    f.Ticks(8);
+    ASSERT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect}));
+    const double lastUnwritten = f.clock.now;
+    f.CountTickAt(lastUnwritten + MainLoop::kConnectTimeLimit - 0.01);
+    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    f.CountTickAt(lastUnwritten + MainLoop::kConnectTimeLimit + 0.01);
+    EXPECT_EQ(f.state.Link.RetryCount, 2);
+}
+
 TEST(Reconnect, GivesUpAfterTwentyOneAttempts) {
     ReconnectFixture f;
     f.LoseTheLink();
