@@ -98,7 +98,7 @@ void Session::Reconnect() {
     ports_.Seats.ClearStatusLine(0);
     ports_.Seats.ClearStatusLine(1);
     ports_.Table.SetStatusLine(0, kReconnectingText);
-    // The attempt's time runs from here, just before its connect.
+    // The attempt's time runs from its connect, held while the server cannot answer yet (ReconnectCountTick).
     attemptStarted_ = clock_.NowSeconds();
     Command& packet = loop_.LoginPacket();
     packet[kTypeOffset] = CmdReconnect;
