@@ -98,6 +98,7 @@ void CommandLink::DataArrival(std::span<const std::uint8_t> bytes) {
         if (proxyReceiver_) proxyReceiver_(bytes);
         return;
     }
+    NoteArrivals(bytes);
     // Whether a whole command was already waiting: bytes after it must not hold it up.
     const bool wholeWaiting = RecvWaiting() + held_.size() >= kCommandSize;
     const std::size_t stored = held_.empty() ? Store(bytes) : 0;
@@ -107,6 +108,23 @@ void CommandLink::DataArrival(std::span<const std::uint8_t> bytes) {
     // command is still coming in; a command already whole is cut on the
     // loop's cadence whatever keeps arriving behind it (a trickle, a flood).
     if (!wholeWaiting) state_.TaskTicks[TickReceive] = 0;
+}
+
+void CommandLink::NoteArrivals(std::span<const std::uint8_t> bytes) {
+    // The live connection starts at a command's first byte (StartConnection),
+    // so its commands end every 272 bytes of what it has delivered.
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t n = std::min(bytes.size() - i, kCommandSize - liveOffset_);
+        if (liveOffset_ <= kTypeOffset && kTypeOffset < liveOffset_ + n)
+            liveType_ = bytes[i + kTypeOffset - liveOffset_];
+        liveOffset_ += n;
+        i += n;
+        if (liveOffset_ == kCommandSize) {
+            arrived_.set(liveType_);
+            liveOffset_ = 0;
+        }
+    }
 }
 
 std::size_t CommandLink::Store(std::span<const std::uint8_t> bytes) {
@@ -174,6 +192,8 @@ void CommandLink::StartConnection() {
     partial -= fromHeld;
     RecvWrite = (RecvWrite + kRingSize - partial) % kRingSize;
     earlier_ = RecvWaiting() + held_.size();
+    liveOffset_ = 0;
+    arrived_.reset();
 }
 
 void CommandLink::ForgetEarlierConnection() {

@@ -8,6 +8,7 @@
 #include "protocol/command.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -84,6 +85,15 @@ public:
     // Whether a command of this type waits in the send queue.
     bool Queued(std::uint8_t type) const;
 
+    // Whether a command of this type has wholly arrived on the live connection
+    // since its connect (the socket's connected event), handled or not:
+    // received into the ring or held beyond it, however many commands of an
+    // earlier connection wait before it.
+    bool ArrivedOnLiveConnection(std::uint8_t type) const { return arrived_.test(type); }
+    // Bytes an earlier connection left still wait beyond the ring: nothing of
+    // the live connection is read until they have moved in.
+    bool LiveConnectionHeldUp() const { return earlier_ > RecvWaiting(); }
+
     // While `LinkOpen` is false the SOCKS5 client takes the bytes.
     void SetProxyReceiver(std::function<void(std::span<const std::uint8_t>)> receiver) {
         proxyReceiver_ = std::move(receiver);
@@ -110,6 +120,8 @@ private:
     std::size_t Store(std::span<const std::uint8_t> bytes);
     // Moves held bytes into the room made, then lets the socket read on.
     void ReadOn();
+    // Notes the types of the live connection's commands as each one is whole.
+    void NoteArrivals(std::span<const std::uint8_t> bytes);
 
     LinkState& state_;
     GameSocket& socket_;
@@ -119,6 +131,9 @@ private:
     // Bytes at the front of the ring and the held bytes that an earlier
     // connection left: whole commands, cut before anything of the live one.
     std::size_t earlier_ = 0;
+    std::size_t liveOffset_ = 0;  // where the live connection's next byte falls in its command
+    std::uint8_t liveType_ = 0;   // the type of the live connection's command being received
+    std::bitset<256> arrived_;    // the types of the live connection's commands wholly received
 };
 
 // Packs text (UTF-8) into a chat command as the server expects: the first 100

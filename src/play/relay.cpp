@@ -38,7 +38,7 @@ CardPlace TurnClockPlace(int view, double w, double h, double sx, double sy, con
     case 3: return {(1024 - 15) * sx - 2.5 * w, 120 * sy};
     // Views 1 and 4 both measure from the left frame: both frames stand at one height.
     case 4: return {(1024 - 20) * sx - 2.5 * w, frames.LeftFrameTop - h + 60 * sy};
-    default: return {800 * sx, 500 * sy};
+    default: return OwnClockPlace(sx, sy);
     }
 }
 

@@ -24,6 +24,9 @@ struct SeatFrames {
 // design pixels, rightwards at the own seat and downwards at the others.
 CardPlace SignPlace(int view, int place, double sx, double sy, const SeatFrames& frames);
 
+// Where the clock `Time_Img` stands for the own seat: its turn, and the decision countdown.
+inline CardPlace OwnClockPlace(double sx, double sy) { return {800 * sx, 500 * sy}; }
+
 // Where the turn clock `Time_Img` of the given size stands for the seat whose turn it
 // is; `Number` stands 48 x sx right and 5 x sy below it.
 CardPlace TurnClockPlace(int view, double width, double height, double sx, double sy, const SeatFrames& frames);

@@ -1,4 +1,5 @@
 #include "session/connection_port.h"
+#include "session/handler_conventions.h"
 #include "session/handlers.h"
 #include "session/seat_view.h"
 #include "session/stay.h"
@@ -16,7 +17,6 @@ constexpr const char* kOthersAndYouNotice = "以及您的金币不够，退出�
 constexpr const char* kOnlyYouNotice = "您的金币不够，退出游戏！游戏结束！";
 constexpr const char* kOthersNotice = "的金币不够，退出游戏！游戏结束！";
 constexpr const char* kSpectatorEndText = "有用户退出，旁观结束！";
-constexpr float kPauseSeconds = 2;
 constexpr std::uint8_t kPlayerLeft = 1;
 constexpr std::uint8_t kFirstOutOfCoins = 3;
 }  // namespace
@@ -65,7 +65,7 @@ void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
     const std::string nickname = state.Players[view].Nickname;
     ClearSeat(view, nickname + kLeftGameText + ClockText(ctx_.Control.LocalTime()));
     if (!state.View.NoPopups) ports.Results.ShowHero();
-    ports.Wait.SleepSeconds(kPauseSeconds);
+    ports.Wait.SleepSeconds(kGameEndedPauseSeconds);
     ports.Exits.ShowOtherExit(std::string(kPlayerText) + nickname + kLeftGameNotice);
     ctx_.Control.LeaveTable();
     SpectatorEnds();
@@ -98,7 +98,7 @@ void Aborts::OutOfCoins(const GameAbortedMessage& m) {
     }
     if (!ports.Seats.TableMinimized()) ports.Results.ShowScore();
     ports.Connection.CancelConnect();
-    ports.Wait.SleepSeconds(kPauseSeconds);
+    ports.Wait.SleepSeconds(kGameEndedPauseSeconds);
 
     std::string notice;
     if (!self.empty()) {
@@ -117,7 +117,7 @@ void Aborts::OnTableClosed(const TableClosedMessage& m) {
     const Ports& ports = ctx_.Ports;
     state.Hand.GameInProgress = false;
     if (!state.View.NoPopups) ports.Results.ShowHero();
-    ports.Wait.SleepSeconds(kPauseSeconds);
+    ports.Wait.SleepSeconds(kGameEndedPauseSeconds);
     ports.Exits.ShowOtherExit(m.Text);
     ctx_.Control.LeaveTable();
 }

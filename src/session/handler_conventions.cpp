@@ -5,7 +5,7 @@ namespace qintar {
 void PlayEventAnimation(const Ports& ports, int resId, int loops) {
     ports.Animation.SetPlayerVisible(true);
     ports.Animation.PlayResAnimation(resId, loops);
-    ports.Wait.WaitSeconds(3);
+    ports.Wait.WaitSeconds(kEventAnimationWaitSeconds);
     ports.Animation.SetPlayerVisible(false);
 }
 

@@ -10,9 +10,15 @@
 
 namespace qintar {
 
+// The wait after an event animation, while events are handled.
+inline constexpr float kEventAnimationWaitSeconds = 3;
+// The pause, blocking, before the notice of a game that ended early.
+inline constexpr float kGameEndedPauseSeconds = 2;
+
 // Shows the animation place, loads animation resId with that many loops,
-// waits 3 seconds while events are handled, and hides the place again.
-// Everything may have changed when it returns: callers re-check their state.
+// waits kEventAnimationWaitSeconds while events are handled, and hides the
+// place again. Everything may have changed when it returns: callers re-check
+// their state.
 void PlayEventAnimation(const Ports& ports, int resId, int loops);
 
 // Plays one of the game's sounds ("../common/qintar/" + name) once at full

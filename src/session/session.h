@@ -115,8 +115,10 @@ public:
     void ReconnectTimerTick();
     void ReconnectCountTick();
     // One reconnect attempt: the login command becomes the reconnect command
-    // with the echo tag, and the link opens again. An attempt not answered
-    // within the connect's time limit has failed like one that cannot connect.
+    // with the echo tag, and the link opens again. An attempt whose reply has
+    // not arrived within the connect's time limit has failed like one that
+    // cannot connect; a reply that has arrived answers it even while the
+    // commands received before it wait to be handled.
     void Reconnect();
 
     // The player confirmed leaving in `frmExit`.

@@ -4,6 +4,7 @@
 #include "core/proxy_kind.h"
 #include "protocol/client_commands.h"
 #include "session/connection_port.h"
+#include "session/handler_conventions.h"
 #include "session/session.h"
 #include "session/stay.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr const char* kReconnectingText = "正在重新连接服务器...";
 constexpr const char* kLinkLostNotice = "网络已断开,请退出大厅重新登陆游戏";
 constexpr std::int16_t kLastAttempt = 20;  // attempts 1 to 21
-constexpr float kPauseSeconds = 2;
 }  // namespace
 
 std::tm Session::LocalTime() const {
@@ -64,14 +64,24 @@ void Session::ReconnectCountTick() {
     // Through a proxy the socket connects to the proxy first: the link counts
     // as back only once the proxy has handed it over.
     const bool linkBack = state_.Link.LinkOpen && ports_.Connection.Connected();
-    // An attempt has the connect's time limit to be answered, whatever else the server sends meanwhile.
-    const bool answerDue = clock_.NowSeconds() - attemptStarted_ < MainLoop::kConnectTimeLimit;
+    const double now = clock_.NowSeconds();
+    // The server's time to answer has not begun while the reconnect command
+    // waits to be written on the new connection, nor while what the lost
+    // connection left still fills the receive ring, so that the new one is not read.
+    if (linkBack && (state_.Link.LoginPending || link_.LiveConnectionHeldUp())) attemptStarted_ = now;
+    // The attempt is answered once the reply has arrived on the connection it
+    // made (the link forgets what came before that connection's start), even
+    // while the commands received before the reply are still being handled;
+    // the reply's handling then ends the series. An attempt has the connect's
+    // time limit to be answered, whatever else the server sends meanwhile.
+    const bool answered = linkBack && link_.ArrivedOnLiveConnection(CmdReconnectReply);
+    const bool answerDue = answered || now - attemptStarted_ < MainLoop::kConnectTimeLimit;
     if (linkBack && (state_.Link.LoggedIn || !state_.Hand.GameInProgress)) {
         EndReconnectSeries();
     } else if (linkBack && answerDue) {
-        // The server's answer to the reconnect command is still awaited: the
-        // series waits for it, and a link lost again before it comes counts
-        // as a failed attempt, the next one made at this pace.
+        // The server's answer to the reconnect command is awaited or waits to
+        // be handled: the series waits for it, and a link lost again before
+        // it is handled counts as a failed attempt, the next one made at this pace.
     } else if (state_.Link.RetryCount <= kLastAttempt) {
         if (state_.Hand.GameInProgress) {
             ++state_.Link.RetryCount;
@@ -85,10 +95,11 @@ void Session::ReconnectCountTick() {
 }
 
 void Session::Reconnect() {
-    attemptStarted_ = clock_.NowSeconds();
     ports_.Seats.ClearStatusLine(0);
     ports_.Seats.ClearStatusLine(1);
     ports_.Table.SetStatusLine(0, kReconnectingText);
+    // The attempt's time runs from its connect, held while the server cannot answer yet (ReconnectCountTick).
+    attemptStarted_ = clock_.NowSeconds();
     Command& packet = loop_.LoginPacket();
     packet[kTypeOffset] = CmdReconnect;
     packet[kEchoTagOffset] = state_.Link.EchoTag[0];
@@ -190,7 +201,7 @@ void Session::EndTableSession(const std::string& notice) {
         ClearPlayerRecord(state_.Players[v]);
     }
     ports_.Connection.CancelConnect();
-    ports_.Wait.SleepSeconds(kPauseSeconds);
+    ports_.Wait.SleepSeconds(kGameEndedPauseSeconds);
     state_.View.GameCount = 0;
     link_.ResetQueues();
     state_.View.PlayersPresent = 0;

@@ -68,7 +68,7 @@ void HandTableView::ShowDecisionButton(int button, int steps) {
 
 void HandTableView::ShowDecisionClock() {
     const double sx = state_.View.ScreenScaleX, sy = state_.View.ScreenScaleY;
-    const CardPlace clock{800 * sx, 500 * sy};
+    const CardPlace clock = OwnClockPlace(sx, sy);
     MoveTo(form_.Time_Img, clock.Left, clock.Top);
     form_.BringToFront(form_.Time_Img);
     form_.Time_Img->show();

@@ -33,16 +33,17 @@ ScoreWindow::ScoreWindow(QWidget* table) : SeatResultWindow(table, kScoreDesign)
     const QFont listFont = WindowFont("宋体", 9, true);
     for (int v = 0; v < kViewSeats; ++v) {
         State[v] = MakeWindowList(this, TwipsRect(kColumnLeft[v], 1245, kColumnWidth[v], 4890), back, listFont);
-        State[v + 5] = MakeWindowList(this, TwipsRect(kSummaryLeft[v], 6360, kSummaryWidth[v], 750), back, listFont);
+        State[v + kViewSeats] =
+            MakeWindowList(this, TwipsRect(kSummaryLeft[v], 6360, kSummaryWidth[v], 750), back, listFont);
         State[v]->setObjectName(QStringLiteral("State_%1").arg(v));
-        State[v + 5]->setObjectName(QStringLiteral("State_%1").arg(v + 5));
-        State[v + 5]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        State[v + kViewSeats]->setObjectName(QStringLiteral("State_%1").arg(v + kViewSeats));
+        State[v + kViewSeats]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     FinishSetUp();
 }
 
-void ScoreWindow::SetLists(const std::array<std::vector<std::string>, 10>& lists) {
-    for (int i = 0; i < 10; ++i) {
+void ScoreWindow::SetLists(const SheetLists& lists) {
+    for (int i = 0; i < kSheetLists; ++i) {
         State[i]->clear();
         for (const std::string& line : lists[i]) State[i]->addItem(QString::fromStdString(line));
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "desktop/window_drag.h"
+#include "session/result_lists.h"
 #include "table/seat_result_window.h"
 
 #include <QListWidget>
@@ -27,7 +28,7 @@ public:
     explicit ScoreWindow(QWidget* table);
 
     // The ten lists replaced by these lines.
-    void SetLists(const std::array<std::vector<std::string>, 10>& lists);
+    void SetLists(const SheetLists& lists);
     // Lists 0 to lists.size() - 1 made to hold exactly their lines; the others stay.
     void RestoreLists(const std::vector<std::vector<std::string>>& lists);
     void SetNameColour(int view, const QColor& colour);
@@ -36,7 +37,7 @@ public:
     // Every list emptied, the names blanked and yellow, the portraits cleared.
     void Clear();
 
-    std::array<QListWidget*, 10> State{};
+    std::array<QListWidget*, kSheetLists> State{};
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -251,12 +252,20 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     EXPECT_EQ(myPlays()[1], Cmd(CmdMyPlay, {{6, kOwn}, {15, 1}}));
     for (int i = 0; i < hand.CardCount; ++i) EXPECT_FALSE(Raised(i)) << i;
 
-    // Out of turn a right press plays nothing; a played card never rises.
+    // Out of turn a right press plays nothing; a played card never rises. A
+    // keep-alive queued after the press reaches the server after anything the
+    // press would have queued.
     PressAt(OnCard(SlotOfRank(12)));
     PressAt(OnCard(SlotOfRank(12)), Qt::RightButton);
     QApplication::processEvents();
     EXPECT_EQ(SlotOfPicture(hand, played), -1);
-    WaitUntil([] { return false; }, 300);
+    auto keepAlives = [&] {
+        return std::count_if(server.Received().begin(), server.Received().end(),
+                             [](const Command& c) { return c[kTypeOffset] == CmdKeepAlive; });
+    };
+    const auto keepAlivesBefore = keepAlives();
+    app.Session.KeepAliveTick();
+    ASSERT_TRUE(WaitUntil([&] { return keepAlives() > keepAlivesBefore; }));
     EXPECT_EQ(myPlays().size(), 2u);
     // A left press on the table lowers everything.
     PressAt(QPoint(500, 200));

@@ -268,6 +268,7 @@ TEST_F(PressureTest, AFloodOfConnectOrdersMakesOneConnectionAndItsLatestOrderOne
     });
     ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(game.serverPort()) + "$北京$0$$0$$$0$$$"),
               StartupOutcome::Started);
+    const testing::LobbyOrdersWatch orders(app);
     ASSERT_TRUE(WaitUntil([&] { return logins == 1; }));
     QElapsedTimer flood;
     flood.start();
@@ -276,7 +277,10 @@ TEST_F(PressureTest, AFloodOfConnectOrdersMakesOneConnectionAndItsLatestOrderOne
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     ASSERT_TRUE(WaitUntil([&] { return logins == 3; }));
-    WaitUntil([] { return false; }, 500);  // anything more would be on its way by now
+    // No order is kept or waits any more, and the last connect is made: nothing more is on its way.
+    ASSERT_TRUE(WaitUntil([&] { return orders.Settled(); }));
+    while (game.waitForNewConnection(0)) {
+    }
     EXPECT_EQ(connections, 3);
     EXPECT_EQ(logins, 3);
 }

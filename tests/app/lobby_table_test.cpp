@@ -150,17 +150,21 @@ TEST_F(LobbyTableTest, AFloodOfConnectOrdersAgainstDroppedLoginsMakesConnections
               StartupOutcome::Started);
     const WindowMessage restore{kWmSysCommand, kScRestore, 0};
     const int restoredAtStart = ToLobby(restore);
+    const testing::LobbyOrdersWatch orders(app);
     ASSERT_TRUE(WaitUntil([&] { return ToLobby(restore) > restoredAtStart; }));  // the first login dropped
-    constexpr int kFloodMs = 3000;
     QElapsedTimer flood;
     flood.start();
-    while (flood.elapsed() < kFloodMs) {
+    while (flood.elapsed() < 3000) {
         app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
-    WaitUntil([] { return false; }, 1500);  // the order kept at the end has been obeyed by now
+    const qint64 floodMs = flood.elapsed();
+    // The order kept at the end has been obeyed and its connection made.
+    ASSERT_TRUE(WaitUntil([&] { return orders.Settled(); }));
+    while (game.waitForNewConnection(0)) {
+    }
     // Start-up's connection, one at each second of the flood and its start, and the kept order's.
-    EXPECT_LE(connections, 1 + kFloodMs / 1000 + 2);
+    EXPECT_LE(connections, 1 + floodMs / 1000 + 2);
     EXPECT_GE(connections, 2);
     EXPECT_EQ(ends, 0);
 }

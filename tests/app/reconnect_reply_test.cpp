@@ -6,9 +6,8 @@
 #include "link/hall_messages.h"
 #include "link/main_loop.h"
 #include "support/process_helpers.h"
+#include "support/reconnect_attempts.h"
 #include "support/scripted_client.h"
-
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,36 +36,32 @@ TEST_F(NeverAnsweredTest, EachAttemptFailsAtTheTimeLimitAndTheSeriesGoesOnToItsN
     constexpr int kAttempts = 21;
     std::string scenario = kDealt + "close\n";  // the link drops mid-hand
     for (int i = 0; i < kAttempts; ++i) {
-        // Each reconnect taken and never answered; a chat line comes ten seconds into it.
+        // Each reconnect taken and never answered; a chat line comes instead.
         scenario +=
             "accept\n"
             "expect 28 timeout=180000\n"
-            "wait 10000\n"
             "send 19 6=4 16:text=\"Carol说道： 还在吗\"\n";
     }
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<qint64> reconnects;  // when each reconnect command came
-    server.OnLog([&](const std::string& line) {
-        log.push_back(line);
-        if (line.rfind("recv type 28 ", 0) == 0) reconnects.push_back(clock.elapsed());
-    });
+    const testing::ReconnectAttempts attempts(app);
     Play(scenario);
     const WindowMessage restore{kWmSysCommand, kScRestore, 0};
     const int restoredAtStart = ToLobby(restore);
     auto noticeShown = [&] { return app.Exits.frmOtherExit() != nullptr && app.Exits.frmOtherExit()->isVisible(); };
     ASSERT_TRUE(WaitUntil([&] { return noticeShown() || ToLobby(restore) > restoredAtStart; }))
-        << reconnects.size() << " reconnect commands";
-    ASSERT_TRUE(noticeShown()) << reconnects.size() << " reconnect commands";
+        << Received(CmdReconnect) << " reconnect commands";
+    ASSERT_TRUE(noticeShown()) << Received(CmdReconnect) << " reconnect commands";
     EXPECT_EQ(app.Exits.frmOtherExit()->Label1->text(), QStringLiteral("网络已断开,请退出大厅重新登陆游戏"));
 
-    // One connection an attempt, each carrying its reconnect command, each after the last one's time limit.
+    // One connection an attempt, each carrying its reconnect command, each
+    // attempt made once the last one's time limit was over on the client's clock.
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); }));
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
     EXPECT_EQ(Connections(), 1 + kAttempts);
-    ASSERT_EQ(reconnects.size(), std::size_t{kAttempts});
-    constexpr double kLimitMs = MainLoop::kConnectTimeLimit * 1000 * kVeryFast;
-    for (std::size_t i = 1; i < reconnects.size(); ++i)
-        EXPECT_GE(reconnects[i] - reconnects[i - 1], 0.9 * kLimitMs) << "attempt " << i + 1;
+    EXPECT_EQ(Received(CmdReconnect), kAttempts);
+    const std::vector<double>& times = attempts.Times();
+    ASSERT_EQ(times.size(), std::size_t{kAttempts});
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], MainLoop::kConnectTimeLimit) << "attempt " << i + 1;
     EXPECT_EQ(ToLobby(restore), restoredAtStart + 1);
     EXPECT_EQ(ends, 0);
 }

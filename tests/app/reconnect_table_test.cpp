@@ -13,8 +13,8 @@
 #include "platform/endpoints/window_endpoint.h"
 #include "scripted_server/scripted_server.h"
 #include "support/process_helpers.h"
+#include "support/reconnect_attempts.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -175,7 +175,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
 TEST(ReconnectTable, AReconnectDroppedBeforeItsReplyFailsAndTheSeriesGoesOnToItsNotice) {
     constexpr double kScale = 0.1;
     constexpr int kAttempts = 21;
-    constexpr double kSeriesBeatMs = 3000 * kScale;
+    constexpr double kSeriesBeatSeconds = 3;
     RecordingLobby recording;
     ASSERT_TRUE(recording.open);
     std::vector<WindowMessage>& toLobby = recording.toLobby;
@@ -196,9 +196,7 @@ TEST(ReconnectTable, AReconnectDroppedBeforeItsReplyFailsAndTheSeriesGoesOnToIts
     QTcpServer game;
     ASSERT_TRUE(game.listen(QHostAddress::LocalHost, 0));
     int connections = 0;
-    std::vector<qint64> reconnects;  // when each reconnect command came
-    QElapsedTimer clock;
-    clock.start();
+    int reconnects = 0;
     QObject::connect(&game, &QTcpServer::newConnection, [&] {
         while (QTcpSocket* peer = game.nextPendingConnection()) {
             const bool first = ++connections == 1;
@@ -210,8 +208,8 @@ TEST(ReconnectTable, AReconnectDroppedBeforeItsReplyFailsAndTheSeriesGoesOnToIts
                     if (first && type == CmdLogin) peer->write(table);
                     if (first && type == CmdDealShown) peer->disconnectFromHost();  // the link drops mid-hand
                     if (!first && type == CmdReconnect) {                           // taken, never answered
-                        reconnects.push_back(clock.elapsed());
-                        QTimer::singleShot(static_cast<int>(2 * kSeriesBeatMs), peer,
+                        ++reconnects;
+                        QTimer::singleShot(static_cast<int>(2 * kSeriesBeatSeconds * 1000 * kScale), peer,
                                            [peer] { peer->disconnectFromHost(); });
                     }
                 }
@@ -224,20 +222,25 @@ TEST(ReconnectTable, AReconnectDroppedBeforeItsReplyFailsAndTheSeriesGoesOnToIts
     int ends = 0;
     client.SetProcessEnd([&] { ++ends; });
     client.SetTimeScale(kScale);
+    const testing::ReconnectAttempts attempts(app);
     ASSERT_EQ(client.Start("alice$T0KEN$127.0.0.1$" + std::to_string(game.serverPort()) + "$北京$0$$0$$$0$$$"),
               StartupOutcome::Started);
     const WindowMessage restore{kWmSysCommand, kScRestore, 0};
     lobby.ReadPending();
     const auto restoredAtStart = std::count(toLobby.begin(), toLobby.end(), restore);
     ASSERT_TRUE(WaitUntil([&] { return app.Exits.frmOtherExit() != nullptr && app.Exits.frmOtherExit()->isVisible(); }))
-        << reconnects.size() << " reconnect commands";
+        << reconnects << " reconnect commands";
     EXPECT_EQ(app.Exits.frmOtherExit()->Label1->text(), QStringLiteral("网络已断开,请退出大厅重新登陆游戏"));
 
     // One connection an attempt, each carrying its reconnect command, on the series' beat.
     EXPECT_EQ(connections, 1 + kAttempts);
-    ASSERT_EQ(reconnects.size(), std::size_t{kAttempts});
-    for (std::size_t i = 1; i < reconnects.size(); ++i)
-        EXPECT_GE(reconnects[i] - reconnects[i - 1], kSeriesBeatMs / 2) << "attempt " << i + 1;
+    EXPECT_EQ(reconnects, kAttempts);
+    // Each attempt made on the series' beat once the last one's link was gone,
+    // on the client's clock.
+    const std::vector<double>& times = attempts.Times();
+    ASSERT_EQ(times.size(), std::size_t{kAttempts});
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], kSeriesBeatSeconds) << "attempt " << i + 1;
     lobby.ReadPending();
     EXPECT_EQ(std::count(toLobby.begin(), toLobby.end(), restore), restoredAtStart + 1);
     EXPECT_EQ(ends, 0);

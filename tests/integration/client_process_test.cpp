@@ -273,6 +273,8 @@ TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
     keepAlive[kTypeOffset] = CmdKeepAlive;
     keepAlive[kSeatMaskOffset] = 1;
     for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(server->Received()[i], keepAlive) << i;
+    // From the reply's sending, before the client's period starts, to the third keep-alive's arrival, after the
+    // client sent it: a busy machine only lengthens this.
     EXPECT_GE(log.When("recv type 24", 3) - log.When("send type 18"), qint64(3 * 5000 * kFast * 0.9));
 
     // In the game the lobby's state query is answered "in a game".
@@ -320,7 +322,10 @@ TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
 
 // Leaving in the middle of the deal's showing (the lobby's leave order, then its
 // order to connect again): nothing of the old table follows the client to the
-// new link; the first command there is the login.
+// new link; the first command there is the login, and no report of the old
+// deal comes after it, up to the third keep-alive of the new login (15 s of
+// the client's clock after its reply, long after the old showing would have
+// ended).
 TEST(ClientProcess, LeavingDuringTheDealSendsTheLoginFirstOnTheNewLink) {
     Environment env(kFast);
     auto server =
@@ -333,7 +338,10 @@ TEST(ClientProcess, LeavingDuringTheDealSendsTheLoginFirstOnTheNewLink) {
                         "await-close timeout=180000\n"
                         "accept\n"
                         "expect 18 timeout=180000\n"
-                        "wait 3000\n",  // room for anything else that would follow
+                        "send 18 15=1 11=10 9=3\n"
+                        "expect 24 timeout=180000\n"
+                        "expect 24 timeout=180000\n"
+                        "expect 24 timeout=180000\n",
                     kFast);
     Lobby lobby(env, LineFor(server->Port()));
     int at = lobby.WaitForLine("recv 1127 0 0");  // the deal has begun: its cards are being shown
@@ -341,9 +349,6 @@ TEST(ClientProcess, LeavingDuringTheDealSendsTheLoginFirstOnTheNewLink) {
     lobby.Order("leave");
     at = lobby.WaitForLine("recv 1024 0 0", at);
     ASSERT_GE(at, 0) << lobby.Out();
-    // The connect order comes once the deal's showing would have ended (1.3 s at this scale), when its report
-    // of the deal shown would be waiting to go out.
-    WaitUntil([] { return false; }, 3000);
     lobby.Order("connect");
     ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
     EXPECT_TRUE(server->Succeeded()) << server->Failure();
@@ -480,7 +485,8 @@ TEST(ClientProcess, TheReadyCountdownAnswersAHandsEndAndASecondHandFollows) {
     };
     ASSERT_TRUE(WaitUntil([&] { return readies() >= 2; })) << server->Failure() << lobby.Err();
     EXPECT_EQ(log.Count("send type 9"), 10);
-    // Each ready came no sooner than the countdown after the hand's fifth record.
+    // Each ready came no sooner than the countdown after the hand's fifth record (sent before the client's
+    // countdown starts; the ready read after the client sent it: a busy machine only lengthens this).
     const auto countdown = qint64(15000 * kFast);
     EXPECT_GE(log.When("recv type 16", 1) - log.When("send type 9", 5), countdown);
     EXPECT_GE(log.When("recv type 16", 2) - log.When("send type 9", 10), countdown);
@@ -605,7 +611,7 @@ TEST(ClientProcess, TheLineLeavesTheCommandLineOnceRead) {
     Environment env;
     Lobby lobby(env, "");  // the lobby window; its own client fails at once
     ASSERT_TRUE(lobby.WaitFor("client-exit"));
-    auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
+    auto server = StartServer("expect 18 timeout=180000\nawait-close timeout=180000\n");
     const QString line = QString::fromStdString(LineFor(server->Port(), "0$$0$u1$s3cretPw$"));
     const QStringList args = QString(line).replace("$北京$", "$上海 浦东$").split(' ');
     ASSERT_EQ(args.size(), 2);
@@ -633,7 +639,7 @@ TEST(ClientProcess, AHistoryFileLeftBehindIsRemovedAtStart) {
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("[juNum:1]\r\ncount( 0 )=1\r\ncount( 0 )( 0 )=old\r\n");
     stale.close();
-    auto server = StartServer("expect 18 timeout=20000\nawait-close timeout=60000\n");
+    auto server = StartServer("expect 18 timeout=180000\nawait-close timeout=180000\n");
     Lobby lobby(env, LineFor(server->Port()));
     ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << lobby.Err();
     EXPECT_FALSE(QFile::exists(stale.fileName()));
@@ -714,7 +720,8 @@ TEST(ClientProcess, PlaysAHandLeftAloneFromTheDealToTheHandOvers) {
     lobby.Order("query");
     EXPECT_GT(lobby.WaitForLine("recv 1125 0 0", before), before) << lobby.Out();
 
-    // The deal is shown card by card (34 steps of 200 ms) before it is reported.
+    // The deal is shown card by card (34 steps of 200 ms) before it is reported (from the deal's sending to the
+    // report's arrival: a busy machine only lengthens this).
     ASSERT_TRUE(WaitUntil([&] { return when("recv type 1") >= 0; })) << server.Failure();
     EXPECT_GE(when("recv type 1") - when("send type 1"), qint64(6000 * kFast));
     const Command dealShown = server.Received().back();

@@ -314,6 +314,43 @@ TEST(Rings, AResetDropsWhatAClosedConnectionLeftAndKeepsTheLiveStream) {
     }
 }
 
+// A command counts as arrived on the live connection once its last byte is
+// in, wherever the socket splits the stream, and before the commands ahead of
+// it are cut: what an earlier connection brought and the proxy's reply do not
+// count, and a new connection starts with nothing arrived.
+TEST(Rings, ACommandHasArrivedOnTheLiveConnectionOnceWhole) {
+    for (const std::size_t split : {1, 3, 4, 271, 272, 273, 1000}) {
+        SCOPED_TRACE(split);
+        LinkFixture f;
+        const Command earlierReply = MakeCommand(CmdReconnectReply, 1);
+        f.socket.Deliver(earlierReply);
+        f.socket.Deliver(std::span(earlierReply.data(), 100));  // cut off by the loss
+        EXPECT_TRUE(f.link.ArrivedOnLiveConnection(CmdReconnectReply));
+        f.socket.PeerCloses();
+        f.socket.Connect("127.0.0.1", 1);
+        f.socket.BecomeConnected();
+        EXPECT_FALSE(f.link.ArrivedOnLiveConnection(CmdReconnectReply));
+        f.state.Link.LinkOpen = false;
+        const std::uint8_t proxyReply[] = {5, 0, 0, CmdReconnectReply, 127, 0, 0, 1, 0, 80};
+        f.socket.Deliver(proxyReply);
+        f.state.Link.LinkOpen = true;
+
+        const Command chat = MakeCommand(CmdChatLine, 2);
+        const Command reply = MakeCommand(CmdReconnectReply, 3);
+        std::vector<std::uint8_t> live(chat.begin(), chat.end());
+        live.insert(live.end(), reply.begin(), reply.end());
+        for (std::size_t at = 0; at < live.size(); at += split) {
+            const std::size_t end = std::min(at + split, live.size());
+            f.socket.Deliver(std::span(live.data() + at, end - at));
+            EXPECT_EQ(f.link.ArrivedOnLiveConnection(CmdChatLine), end >= kCommandSize) << end;
+            EXPECT_EQ(f.link.ArrivedOnLiveConnection(CmdReconnectReply), end == live.size()) << end;
+        }
+        std::vector<Command> cut(3);
+        for (Command& c : cut) ASSERT_TRUE(f.link.CutStep(c));
+        EXPECT_EQ(cut, (std::vector<Command>{earlierReply, chat, reply}));
+    }
+}
+
 TEST(Rings, BytesGoToTheProxyWhileTheLinkIsNotOpen) {
     LinkFixture f;
     std::vector<std::uint8_t> proxyBytes;

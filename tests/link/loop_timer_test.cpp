@@ -2,6 +2,9 @@
 // events are handled, as the decision and result handlers do.
 #include "link/utilities.h"
 #include "support/link_fakes.h"
+#include "support/process_helpers.h"
+
+#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +30,8 @@ TEST(TimerBongLoop, WaitInsideAHandlerNeverCutsTheNextCommandOverIt) {
     }
     f.socket.Deliver(two);
     f.loop.Start();
-    for (int i = 0; i < 200 && f.processor.commands.size() < 2; ++i) WaitSeconds(0.05f);
+    const QDeadlineTimer cap(testing::kEventCapMs);  // only ends a broken test
+    while (f.processor.commands.size() < 2 && !cap.hasExpired()) WaitSeconds(0.05f);
     ASSERT_EQ(f.processor.commands.size(), 2u);
     EXPECT_EQ(f.processor.commands[1][100], 1);
     EXPECT_EQ(f.processor.maxDepth, 1);

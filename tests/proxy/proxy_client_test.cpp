@@ -1,5 +1,6 @@
 // The SOCKS5 driver against a fake socket and a recording host.
 #include "link/proxy/proxy_client.h"
+#include "support/due_timers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -319,9 +320,7 @@ TEST_F(ProxyClientTest, CancelledNegotiationNeverShowsAFailure) {
         EXPECT_TRUE(st.Link.LinkOpen);
         pc.OnClosed();
         pc.HandshakeTimedOut();
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(testing::WaitForTimersDueWithin(60));  // the time limit's timer would be due by then
         EXPECT_TRUE(h.calls.empty()) << replies;
     }
 }

@@ -54,7 +54,7 @@ public:
     bool Start(const QStringList& extra) {
         port_ = FreePort();
         process_.start("microsocks", QStringList{"-i", "127.0.0.1", "-p", QString::number(port_)} + extra);
-        if (!process_.waitForStarted(5000)) return false;
+        if (!process_.waitForStarted(testing::kEventCapMs)) return false;
         return WaitUntil([this] {
             QTcpSocket probe;
             probe.setProxy(QNetworkProxy::NoProxy);

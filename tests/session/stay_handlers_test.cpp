@@ -674,6 +674,29 @@ struct ReconnectFixture : StayFixture {
         session.ReconnectWindowLoaded();
         session.ReconnectTimerTick();
     }
+    // The link is lost with `kept` chat lines received on it and not yet
+    // handled; the first attempt connects and writes the reconnect command.
+    // Returns the time of the attempt.
+    double FirstAttemptConnects(int kept) {
+        std::vector<std::uint8_t> lines;
+        for (int i = 0; i < kept; ++i) {
+            const Command line = Wire(CmdChatLine).At(100, static_cast<std::uint8_t>(i)).c;
+            lines.insert(lines.end(), line.begin(), line.end());
+        }
+        socket.Deliver(lines);  // all of it, as a closing socket hands over what it held
+        LoseTheLink();
+        const double attempt = clock.now;
+        session.ReconnectCountTick();
+        socket.BecomeConnected();
+        services.connected = true;
+        Ticks(8);
+        return attempt;
+    }
+    // The reconnect series' timer ticks at `at` on the loop's clock.
+    void CountTickAt(double at) {
+        clock.now = at;
+        session.ReconnectCountTick();
+    }
 };
 
 TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
@@ -765,6 +788,81 @@ TEST(Reconnect, ACommandQueuedAroundTheLossGoesOutAfterTheReconnect) {
         EXPECT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect, CmdMyPlay}));
         EXPECT_EQ(f.link.SendWaiting(), 0u);
     }
+}
+
+// An attempt whose reply has not arrived is over at the connect's time limit
+// and the next one is made, whatever else the server sends meanwhile and
+// whatever a lost connection brought; only the new connection's own reply
+// answers it. A backlog left by the lost connection is handled first.
+TEST(Reconnect, AnAttemptWithoutItsReplyFailsAtTheTimeLimit) {
+    enum class Meanwhile { Nothing, AChatLine, AReplyOnTheLostConnection, ABacklogBeyondTheRing };
+    for (const Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::AChatLine, Meanwhile::AReplyOnTheLostConnection,
+                                      Meanwhile::ABacklogBeyondTheRing}) {
+        SCOPED_TRACE(static_cast<int>(meanwhile));
+        ReconnectFixture f;
+        if (meanwhile == Meanwhile::AReplyOnTheLostConnection) f.socket.Deliver(Wire(CmdReconnectReply).At(15, 1).c);
+        const double attempt = f.FirstAttemptConnects(meanwhile == Meanwhile::ABacklogBeyondTheRing ? 200 : 0);
+        ASSERT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect}));
+        if (meanwhile == Meanwhile::AChatLine) f.socket.Offer(Wire(CmdChatLine).c);
+        f.CountTickAt(attempt);
+        f.Ticks(400);  // whatever arrived is handled
+        ASSERT_EQ(f.link.RecvWaiting(), 0u);
+        f.Calls();
+
+        f.CountTickAt(attempt + MainLoop::kConnectTimeLimit - 0.01);
+        EXPECT_EQ(f.state.Link.RetryCount, 1);
+        EXPECT_THAT(f.Calls(), Not(Contains("ConnectDirect")));
+        f.CountTickAt(attempt + MainLoop::kConnectTimeLimit + 0.01);
+        EXPECT_EQ(f.state.Link.RetryCount, 2);
+        EXPECT_THAT(f.Calls(), Contains("ConnectDirect"));
+    }
+}
+
+// The reply has arrived behind commands that the lost connection brought,
+// a ring of them or more than it holds, and the ticks that handle them come
+// far more slowly than the series' clock runs: the attempt is not given up.
+// Once they are handled the reply is, and the series is over.
+TEST(Reconnect, AReplyThatHasArrivedAnswersTheAttemptHoweverSlowlyTheCommandsBeforeItAreHandled) {
+    for (const int kept : {126, 200}) {
+        SCOPED_TRACE(kept);
+        ReconnectFixture f;
+        const double attempt = f.FirstAttemptConnects(kept);
+        f.socket.Offer(Wire(CmdReconnectReply).At(15, 1).c);
+        f.Calls();
+        for (int i = 1; i <= 100; ++i) f.CountTickAt(attempt + 3 * i);
+        EXPECT_EQ(f.state.Link.RetryCount, 1);
+        EXPECT_THAT(f.Calls(), Not(Contains("ConnectDirect")));
+
+        f.processor.onCommand = [&f](Command& cmd) { f.session.ProcessCommand(cmd); };
+        for (int i = 0; i < 400 && !f.state.Link.LoggedIn; ++i) f.Ticks(1);
+        EXPECT_TRUE(f.state.Link.LoggedIn);
+        EXPECT_THAT(f.Calls(), Contains("UnloadReconnectWindow"));
+        ASSERT_FALSE(f.processor.commands.empty());
+        EXPECT_EQ(f.processor.commands.back()[kTypeOffset], CmdReconnectReply);
+        EXPECT_EQ(f.processor.commands.size(), static_cast<std::size_t>(kept) + 1);
+        EXPECT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect}));
+    }
+}
+
+// The ticks that write the reconnect command on the new connection come
+// late: the server cannot answer a command it does not have, so the attempt's
+// time runs from the series' first look that finds the command written.
+TEST(Reconnect, AnAttemptsTimeRunsOnceItsReconnectCommandIsWritten) {
+    ReconnectFixture f;
+    f.LoseTheLink();
+    const double attempt = f.clock.now;
+    f.session.ReconnectCountTick();
+    f.socket.BecomeConnected();
+    f.services.connected = true;
+    for (int i = 1; i <= 100; ++i) f.CountTickAt(attempt + 3 * i);  // not one tick of the main loop meanwhile
+    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    f.Ticks(8);
+    ASSERT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect}));
+    const double lastUnwritten = f.clock.now;
+    f.CountTickAt(lastUnwritten + MainLoop::kConnectTimeLimit - 0.01);
+    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    f.CountTickAt(lastUnwritten + MainLoop::kConnectTimeLimit + 0.01);
+    EXPECT_EQ(f.state.Link.RetryCount, 2);
 }
 
 TEST(Reconnect, GivesUpAfterTwentyOneAttempts) {

@@ -9,9 +9,13 @@
 #include "platform/endpoints/window_endpoint.h"
 #include "scripted_server/scripted_server.h"
 
+#include <QObject>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -89,6 +93,40 @@ protected:
 
 private:
     double timeScale_;
+};
+
+// Watches what the lobby link has left to do later: the checks for the end of
+// a quiet period (made only while an order is kept) and the orders waiting to
+// run. Settled once none is pending and no connect is under way: every order
+// the lobby gave has been obeyed or dropped, and nothing more is on its way.
+class LobbyOrdersWatch {
+public:
+    explicit LobbyOrdersWatch(ClientTestView& app) : app_(app) {
+        app.Lobby.SetQuietCheck(
+            [this](std::function<void()> check) { Later(LobbyLink::kQuietCheckMilliseconds, std::move(check)); });
+        app.Lobby.SetDeferral([this](std::function<void()> run) { Later(0, std::move(run)); });
+    }
+    ~LobbyOrdersWatch() {
+        app_.Lobby.SetQuietCheck(nullptr);
+        app_.Lobby.SetDeferral(nullptr);
+    }
+    LobbyOrdersWatch(const LobbyOrdersWatch&) = delete;
+    LobbyOrdersWatch& operator=(const LobbyOrdersWatch&) = delete;
+
+    bool Settled() const { return pending_ == 0 && !GameSocket::IsConnecting(app_.Socket.State()); }
+
+private:
+    void Later(int ms, std::function<void()> work) {
+        ++pending_;
+        QTimer::singleShot(ms, &context_, [this, work = std::move(work)] {
+            --pending_;
+            work();
+        });
+    }
+
+    ClientTestView& app_;
+    int pending_ = 0;
+    QObject context_;
 };
 
 }  // namespace qintar::testing

@@ -506,11 +506,32 @@ TEST_F(PluginTest, AMissingProgramOffersTheDownloadPage) {
     EXPECT_FALSE(QFile::exists(logPath));
 }
 
+// The host, counting the programs it is asked to start.
+class StartCountingHost final : public PluginHost {
+public:
+    explicit StartCountingHost(PluginHost& host) : host_(host) {}
+    bool SignalPluginWindow() override { return host_.SignalPluginWindow(); }
+    void StopWave() override { host_.StopWave(); }
+    bool StartProgram(const QString& program, const QStringList& arguments, const QString& ticket) override {
+        ++starts;
+        return host_.StartProgram(program, arguments, ticket);
+    }
+    bool AskDownload() override { return host_.AskDownload(); }
+    void OpenUrl(const QString& url) override { host_.OpenUrl(url); }
+    int starts = 0;
+
+private:
+    PluginHost& host_;
+};
+
 TEST_F(PluginTest, AFieldThatWouldShiftTheFieldsStartsNothing) {
     InstallStandIn();
-    for (const char* account : {"a$b", "a b", "a\tb", "a\x01z"})
-        EXPECT_EQ(Launch(QString::fromLatin1(account)), PluginLaunch::Refused) << account;
-    Wait(300);
+    StartCountingHost counting(*host);
+    for (const char* account : {"a$b", "a b", "a\tb", "a\x01z"}) {
+        const PluginFields fields{QString::fromLatin1(account), "t0ken", QString::fromStdString(DefaultWebHost())};
+        EXPECT_EQ(LaunchPlugin(counting, programFolder, fields), PluginLaunch::Refused) << account;
+    }
+    EXPECT_EQ(counting.starts, 0);
     EXPECT_FALSE(QFile::exists(logPath));
     EXPECT_TRUE(PluginFieldAllowed("玩家_01"));
 }

@@ -5,6 +5,7 @@
 #include "services/image_res_ids.h"
 #include "session/bar_buttons.h"
 #include "session/session.h"
+#include "support/due_timers.h"
 #include "support/link_fakes.h"
 #include "support/wired_table.h"
 #include "table/exit_windows.h"
@@ -299,8 +300,7 @@ TEST(LinkTimers, KeepAliveEveryPeriodAndTheReconnectWindowHostsTheSeriesTimers) 
     timers.UnloadReconnectWindow();
     EXPECT_EQ(timers.frmReconnect(), nullptr);
     const int before = counts;
-    clock.restart();
-    while (clock.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(testing::WaitForTimersDueWithin(100));  // longer than both periods
     EXPECT_EQ(counts, before);
     EXPECT_FALSE(timers.KeepAliveOn());
 }

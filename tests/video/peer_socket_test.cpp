@@ -123,8 +123,10 @@ TEST_F(PeerSocketTest, ARefusedLoginIsNotTriedAgain) {
     s.SetTicket("wrong");
     s.PeerLogin("alice");
     ASSERT_TRUE(WaitUntil([&] { return !r.statuses.empty(); }));
-    WaitUntil([] { return false; }, 300);
+    // The refusal is handled whole where it is reported: the link is dropped
+    // and no connect is scheduled.
     EXPECT_EQ(r.statuses, std::vector<std::int16_t>{0});
+    EXPECT_EQ(s.ReconnectDelayMs(), 0);
     EXPECT_FALSE(s.LoggedIn());
     EXPECT_EQ(relay.Connections(), 0);
 }

@@ -10,6 +10,7 @@
 #include "video/library/relay_wire.h"
 #include "video/peer/peer_video.h"
 
+#include "support/due_timers.h"
 #include "support/started_table.h"
 #include "video_fakes.h"
 
@@ -151,8 +152,7 @@ TEST(CameraTest, ThePatternCameraSendsFramesNamingTheAccount) {
     library.StopCapture();
     library.CloseCapture();
     const std::size_t stopped = events.frames.size();
-    clock.restart();
-    while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(testing::WaitForTimersDueWithin(300));  // three frames' time
     EXPECT_EQ(events.frames.size(), stopped);
 }
 

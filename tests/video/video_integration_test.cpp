@@ -105,14 +105,20 @@ TEST(VideoIntegration, PatternsReachTheSeatsPanesOnlyAtTheTableAndComeBackAfterA
     EXPECT_TRUE(ShowsAccount(bob.form.vshow1[4], "alice"));
     EXPECT_EQ(carol.Shown(1), 0);
 
-    // bob leaves alice's table: his slot closes and his frames stop.
+    // bob leaves alice's table: his slot closes and his frames stop. Once bob
+    // has been told (no slot of his is linked to alice any more), the relay
+    // has taken alice's unlink and forwards nothing more of his to her; a
+    // frame already on its way finds no slot.
     alice.state.Seats[2].Account.clear();
     alice.video.ClearSeatVideo(2);
     alice.video.CloseAccountSlots("bob");
     EXPECT_TRUE(alice.form.vshow1[2]->isHidden());
-    WaitUntil([] { return false; }, 500);
     const int afterLeave = alice.Shown(2);
-    WaitUntil([] { return false; }, 500);
+    ASSERT_TRUE(WaitUntil([&] {
+        for (std::int16_t s = 1; s <= 4; ++s)
+            if (bob.library.SlotUser(s) == "alice" && bob.library.SlotState(s) >= kSlotConnected) return false;
+        return true;
+    }));
     EXPECT_EQ(alice.Shown(2), afterLeave);
 }
 

@@ -34,13 +34,11 @@ public:
         return WaitFor(RelayType::LoginResult) && got.back().Status == 2;
     }
     bool WaitFor(RelayType type, const std::string& account = {}) {
-        return WaitUntil(
-            [&] {
-                for (const RelayMessage& m : got)
-                    if (m.Type == type && (account.empty() || m.Account == account)) return true;
-                return false;
-            },
-            5000);
+        return WaitUntil([&] {
+            for (const RelayMessage& m : got)
+                if (m.Type == type && (account.empty() || m.Account == account)) return true;
+            return false;
+        });
     }
     int Count(RelayType type) const {
         int n = 0;
@@ -155,17 +153,21 @@ TEST_F(RelayTest, BadOrEarlyMessagesAndSilenceEndTheConnection) {
     relay.Close();
     VideoRelay quick;
     VideoRelay::Limits limits;
-    limits.SilentMs = 200;
+    limits.SilentMs = 1000;
     quick.SetLimits(limits);
     ASSERT_TRUE(quick.Listen(QHostAddress::LocalHost, 0));
     RawClient silent(quick.Port()), talking(quick.Port());
     ASSERT_TRUE(silent.Login("alice"));
     ASSERT_TRUE(talking.Login("bob"));
-    for (int i = 0; i < 8; ++i) {
-        talking.Send(BareMessage(RelayType::Ping));
-        WaitUntil([] { return false; }, 80);
-    }
-    EXPECT_TRUE(silent.WaitClosed());
+    // bob pings again as soon as his last ping is answered, until alice's silence ends her link.
+    int pings = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (talking.Count(RelayType::Pong) == pings) {
+            talking.Send(BareMessage(RelayType::Ping));
+            ++pings;
+        }
+        return silent.Socket().state() == QAbstractSocket::UnconnectedState;
+    }));
     EXPECT_EQ(talking.Socket().state(), QAbstractSocket::ConnectedState);
     EXPECT_GE(talking.Count(RelayType::Pong), 1);
 }
@@ -179,7 +181,7 @@ TEST_F(RelayTest, AReceiverThatDoesNotReadLosesFramesNotTheLink) {
     // The receiver reads nothing once linked.
     QTcpSocket stalled;
     stalled.connectToHost(QHostAddress::LocalHost, relay.Port());
-    ASSERT_TRUE(stalled.waitForConnected(5000));
+    ASSERT_TRUE(stalled.waitForConnected(testing::kEventCapMs));
     stalled.setReadBufferSize(1);
     stalled.write(LoginMessage("bob", "t"));
     ASSERT_TRUE(WaitUntil([&] { return relay.Connections() == 2; }));

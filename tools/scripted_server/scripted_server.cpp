@@ -182,6 +182,8 @@ void ScriptedServer::TakeClient() {
     QObject::connect(client_, &QTcpSocket::readyRead, [this] { ReadClient(); });
     QObject::connect(client_, &QTcpSocket::disconnected, [this] { ClientGone(); });
     Log("client connected");
+    // What the client sent before the connection was taken was announced to nobody.
+    if (client_->bytesAvailable() > 0) ReadClient();
 }
 
 void ScriptedServer::ReadClient() {

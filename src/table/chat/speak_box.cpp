@@ -1,5 +1,6 @@
 #include "table/chat/speak_box.h"
 
+#include "core/cards.h"
 #include "core/window_geometry.h"
 #include "desktop/window_effects.h"
 #include "table/design_picture.h"
@@ -10,6 +11,7 @@
 #include <QPalette>
 #include <QTextLayout>
 
+#include <array>
 #include <cmath>
 
 namespace qintar {
@@ -24,6 +26,20 @@ struct SeatPlace {
 };
 
 int Px(double value) { return static_cast<int>(std::lround(value)); }
+
+// Where the bubble of each view seat stands, in twips from the table window's corner.
+SeatPlace BubbleAnchor(const SpeakBoxFrame& f, int seat) {
+    const bool small = f.sx < 1;
+    const double sx = f.sx, sy = f.sy;
+    const std::array<SeatPlace, kViewSeats> anchors = {{
+        {1500 * sx, 8550 * sy},
+        {1050 * sx, 3000 * sy + 1100 * sx},
+        {1050 * sx - 500 * sx, 1050 * sy},
+        {11400 * sx - 100 * sx - 500 * sx, 1050 * sy},
+        {(small ? 10200 : 11400) * sx, 3000 * sy + 1100 * sx},
+    }};
+    return anchors[static_cast<std::size_t>(seat)];
+}
 
 }  // namespace
 
@@ -131,19 +147,11 @@ void frmSpeakBox::SetTopMost(bool on) {
 
 void frmSpeakBox::showMe(const SpeakBoxFrame& f, int seat, const QString& phrase, int perc, int fadeIn, int fadeOut,
                          int showTime) {
-    // Offsets from the table window's corner, in twips.
-    const bool small = f.sx < 1;
-    const double sx = f.sx, sy = f.sy;
-    SeatPlace at{};
-    switch (seat) {
-    case 0: at = {1500 * sx, 8550 * sy}; break;
-    case 1: at = {1050 * sx, 3000 * sy + 1100 * sx}; break;
-    case 2: at = {1050 * sx - 500 * sx, 1050 * sy}; break;
-    case 3: at = {11400 * sx - 100 * sx - 500 * sx, 1050 * sy}; break;
-    case 4: at = {(small ? 10200 : 11400) * sx, 3000 * sy + 1100 * sx}; break;
-    default: break;  // any other seat leaves the window where it is
+    // Any other seat leaves the window where it is.
+    if (seat >= 0 && seat < kViewSeats) {
+        const SeatPlace at = BubbleAnchor(f, seat);
+        move(Px(f.L + at.Left / kTwips), Px(f.T + at.Top / kTwips));
     }
-    if (seat >= 0 && seat <= 4) move(Px(f.L + at.Left / kTwips), Px(f.T + at.Top / kTwips));
     MaxAlpha = static_cast<std::int16_t>(perc);
     FadeInStep = static_cast<std::int16_t>(fadeIn);
     FadeOutStep = static_cast<std::int16_t>(fadeOut);
@@ -184,14 +192,16 @@ void SpeakBoxes::CreateSpeakBox(const SpeakBoxFrame& f, int seat) {
     const double sx = f.sx, sy = f.sy;
     const double W = box->width() * kTwips, H = box->height() * kTwips;
     const double L = f.L * kTwips, T = f.T * kTwips;
+    // The first place keeps one coordinate of the seat's anchor and lies off the screen in the other.
+    const SeatPlace at = BubbleAnchor(f, seat);
     double left = 0, top = 0, labelLeft = 0, labelTop = 0;
     switch (seat) {
     case 0:
-        left = -W, top = T + 8550 * sy;
+        left = -W, top = T + at.Top;
         labelLeft = 260 * sx, labelTop = 180 * sy;
         break;
     case 1:
-        left = -W, top = T + 3000 * sy + 1100 * sx;
+        left = -W, top = T + at.Top;
         labelLeft = 570 * sx + (small ? 50 * sx : 0), labelTop = 350 * sy + (small ? 50 * sx : 0);
         break;
     case 2:
@@ -199,11 +209,11 @@ void SpeakBoxes::CreateSpeakBox(const SpeakBoxFrame& f, int seat) {
         labelLeft = 450 * sx, labelTop = 620 * sy + (small ? 50 * sx : 0);
         break;
     case 3:
-        left = L + 11400 * sx - 100 * sx - 500 * sx, top = -H;
+        left = L + at.Left, top = -H;
         labelLeft = small ? 260 * sx + 100 * sx : 250 * sx, labelTop = small ? 600 * sy : 500 * sy;
         break;
     default:
-        left = L + (small ? 10200 : 11400) * sx, top = T + 3000 * sy + 1100 * sx;
+        left = L + at.Left, top = T + at.Top;
         labelLeft = 270 * sx, labelTop = 470 * sy + (small ? 50 * sx : 0);
         break;
     }
