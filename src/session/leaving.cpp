@@ -40,6 +40,12 @@ void Session::StopTableTimers() {
 
 void Session::FreshLogin() {
     StopTableClocks();
+    // What the old table asked of the player goes with it: its clock and its
+    // decision and play buttons are hidden, and no press plays into its turn.
+    ports_.Table.HideCountdown();
+    ports_.Table.HideDecisionButtons(0, kDecisionButtons - 1);
+    ports_.Table.HidePlayButtons(0, 2);
+    state_.Hand.PlayTurn = state_.Hand.AwaitingPlay = false;
     // A handler waiting in the old hand (an animation) or closing its result
     // does not go on after its wait: it would start a clock for that hand again.
     ++state_.Hand.HandSerial;

@@ -8,50 +8,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include <utility>
-
 namespace qintar {
-
-void ClickGate::Press(const QMouseEvent& event) {
-    if (event.button() == Qt::LeftButton) held_ = true;
-}
-
-bool ClickGate::Release(const QMouseEvent& event, const QWidget& control) {
-    if (event.button() != Qt::LeftButton) return false;
-    const bool click = held_ && control.rect().contains(event.position().toPoint());
-    held_ = false;
-    return click;
-}
-
-namespace {
-class ClickFilter final : public QObject {
-public:
-    ClickFilter(QWidget* widget, std::function<void()> action)
-        : QObject(widget), widget_(widget), action_(std::move(action)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != widget_) return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: gate_.Press(*static_cast<QMouseEvent*>(event)); return true;
-        case QEvent::MouseButtonRelease:
-            if (gate_.Release(*static_cast<QMouseEvent*>(event), *widget_) && action_) action_();
-            return true;
-        default: return false;
-        }
-    }
-
-private:
-    QWidget* widget_;
-    std::function<void()> action_;
-    ClickGate gate_;
-};
-}  // namespace
-
-void ActOnClick(QWidget* widget, std::function<void()> action) {
-    widget->installEventFilter(new ClickFilter(widget, std::move(action)));
-}
 
 ImageControl::ImageControl(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -81,12 +38,23 @@ void ImageControl::ClearPicture() { clear(); }
 
 bool ImageControl::HasPicture() const { return !pixmap().isNull(); }
 
+void ImageControl::ReportPress(const QMouseEvent& event) {
+    if (event.button() == Qt::LeftButton) emit LeftPressed();
+    if (event.button() == Qt::RightButton) emit RightPressed();
+}
+
 void ImageControl::mousePressEvent(QMouseEvent* event) {
     click_.Press(*event);
-    if (event->button() == Qt::LeftButton) emit LeftPressed();
-    if (event->button() == Qt::RightButton) emit RightPressed();
+    ReportPress(*event);
     QLabel::mousePressEvent(event);
     // A press on a control is that control's: it never reaches the table beneath.
+    event->accept();
+}
+
+// The second press of a double click comes as this event alone. It is a press
+// (a card is raised or lowered again) but starts no click: a button acts once.
+void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    ReportPress(*event);
     event->accept();
 }
 

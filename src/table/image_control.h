@@ -3,34 +3,17 @@
 // that paints the table's background.
 #pragma once
 
+#include "desktop/click_gate.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class QMouseEvent;
 
 namespace qintar {
-
-// Tells a click among the presses and releases a control receives: the left
-// button pressed on the control and let go over it. A press let go away from
-// the control is no click.
-class ClickGate {
-public:
-    void Press(const QMouseEvent& event);
-    // True when this release ends a click on `control`.
-    bool Release(const QMouseEvent& event, const QWidget& control);
-
-private:
-    bool held_ = false;
-};
-
-// Calls `action` at each click on `widget` (a label that acts as a button). The
-// widget's presses and releases are its own: they never reach what lies beneath.
-void ActOnClick(QWidget* widget, std::function<void()> action);
 
 // A picture control. With stretching on, the picture fills the control; with
 // it off, the control takes the size of each picture it is given. Clicks,
@@ -67,10 +50,13 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ReportPress(const QMouseEvent& event);
+
     QColor fallback_;
     ClickGate click_;
 };

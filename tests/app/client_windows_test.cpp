@@ -68,6 +68,19 @@ void PressAndRelease(QWidget* w, QPointF release) {
     QApplication::sendEvent(w, &let);
 }
 
+// A double click as the toolkit hands it to a widget: a press and a release, then
+// the second press as a double-click event alone, and its release.
+void DoubleClick(QWidget* w) {
+    const QPointF at(3, 3);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
 // The game's periods run twenty times faster here: the pauses and animations
 // these cases go through are waited for, never the point.
 constexpr double kFast = 0.05;
@@ -687,6 +700,34 @@ TEST(ClientWindows, PictureButtonsActOnAClickAndAPressLetGoAwayDoesNothing) {
         if (early) continue;  // the control may be gone with its window
         PressAndRelease(control, QPointF(3, 3));
         EXPECT_TRUE(c.acted(t)) << "the click";
+        EXPECT_EQ(t.ends, 0);
+    }
+}
+
+// A double click on a button that opens and closes a window leaves it open: the
+// button acts once, as on a click.
+TEST(ClientWindows, ADoubleClickOnAButtonActsOnce) {
+    struct Case {
+        const char* name;
+        QWidget* (*control)(Table&);
+        bool (*shown)(Table&);
+    };
+    auto talkShown = [](Table& t) { return t.app.Chat.TalkLoaded() && t.app.Chat.TalkWindow().isVisible(); };
+    const Case cases[] = {
+        {"常用短语", [](Table& t) -> QWidget* { return t.app.Form.imgword1; },
+         [](Table& t) { return t.app.Chat.PhraseWindow().isVisible(); }},
+        {"聊天", [](Table& t) -> QWidget* { return t.Bar(BarChat); }, talkShown},
+        {"the history label", [](Table& t) -> QWidget* { return t.app.Form.Lbchat; }, talkShown},
+        {"the own zoom button", [](Table& t) -> QWidget* { return t.app.Form.ImCmd[1]; },
+         [](Table& t) { return t.app.Zooms.Shown(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table t;
+        t.OpenLobby();
+        DoubleClick(c.control(t));
+        QApplication::processEvents();
+        EXPECT_TRUE(c.shown(t));
         EXPECT_EQ(t.ends, 0);
     }
 }

@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -33,6 +34,17 @@ using testing::WaitUntil;
 using testing::kDeal;
 using testing::kFiveSeated;
 using testing::kLoginAccepted;
+
+// A click as the player makes it: the left button pressed on the control and let go over it.
+void Click(QWidget* control) {
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, control->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, control->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &release);
+}
 
 class LobbyTableTest : public testing::ScriptedClientTest {
 protected:
@@ -373,10 +385,22 @@ TEST_P(OldTableCountingTest, NothingOfTheOldTableReachesTheServerOfAFreshLogin) 
     for (int i = 0; i < 5; ++i) newTable += "expect 24 timeout=180000\n";
     // The order comes the moment the old table counts, inside a handler's wait too.
     bool ordered = false;
+    bool pressed = false;
     QTimer watch;
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (ordered || !GetParam().counting(app)) return;
+        if (ordered) {
+            // Logged in at the new table, the player presses whatever the old one still shows.
+            if (pressed || Received(CmdLogin) < 2 || !app.State.Link.LoggedIn) return;
+            pressed = true;
+            std::vector<QWidget*> buttons(app.Form.img_oper1.begin(), app.Form.img_oper1.end());
+            buttons.insert(buttons.end(), app.Form.Operation.begin(), app.Form.Operation.end());
+            for (QWidget* button : buttons)
+                if (button->isVisibleTo(&app.Form)) Click(button);
+            app.Session.PressTable(2);  // plays the raised cards in a turn
+            return;
+        }
+        if (!GetParam().counting(app)) return;
         ordered = true;
         app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
     });
@@ -384,6 +408,7 @@ TEST_P(OldTableCountingTest, NothingOfTheOldTableReachesTheServerOfAFreshLogin) 
     Play(std::string(kLoginAccepted) + kFiveSeated + GetParam().script + newTable);
     ASSERT_TRUE(WaitUntil([&] { return server.Finished() || ends > 0; })) << server.Failure();
     EXPECT_TRUE(ordered);
+    EXPECT_TRUE(pressed);
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
     EXPECT_EQ(Received(CmdLogin), 2);
     EXPECT_EQ(HeardAfterTheLastLogin(), std::vector<int>{});

@@ -1,6 +1,7 @@
 #include "video/widgets/zoom_window.h"
 
 #include "core/window_geometry.h"
+#include "desktop/click_gate.h"
 #include "desktop/window_effects.h"
 #include "services/picture_resources.h"
 
@@ -63,12 +64,9 @@ QPointF ZoomResizePlace(int seat, ZoomSize size, const QRectF& t, double w, doub
     return {left, top};
 }
 
-void ZoomButton::mousePressEvent(QMouseEvent* event) { pressed_ = event->button() == Qt::LeftButton; }
-
-void ZoomButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click) emit Clicked();
+ZoomButton::ZoomButton(QWidget* parent) : QLabel(parent) {
+    setScaledContents(true);
+    ActOnClick(this, [this] { emit Clicked(); });
 }
 
 ZoomWindow::ZoomWindow(int seat, double scaleX, double scaleY, std::function<QRect()> table, QWidget* parent)

@@ -42,16 +42,9 @@ QPointF ZoomResizePlace(int seat, ZoomSize size, const QRectF& table, double w, 
 class ZoomButton : public QLabel {
     Q_OBJECT
 public:
-    explicit ZoomButton(QWidget* parent) : QLabel(parent) { setScaledContents(true); }
+    explicit ZoomButton(QWidget* parent);
 signals:
     void Clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool pressed_ = false;
 };
 
 class ZoomWindow : public QWidget {
