@@ -1,7 +1,6 @@
 #include "app/client_hosts.h"
 
 #include "link/utilities.h"
-#include "services/image_res_ids.h"
 #include "services/sound.h"
 #include "session/resets.h"
 
@@ -93,16 +92,10 @@ bool StartupHosting::RestoreHall(const std::string& hallTitle) {
     return p_.Lobby.RestoreHall();
 }
 
-void StartupHosting::ScreenSize(int& width, int& height) {
+WindowGeometry StartupHosting::LayOutTable() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    screen_ = screen != nullptr ? screen->size() : QSize(1024, 768);
-    width = screen_.width();
-    height = screen_.height();
-}
-
-void StartupHosting::ApplyGeometry(const WindowGeometry& /*geometry*/) {
-    // The window works the same geometry out from the screen it was given.
-    p_.Form.SizeToScreen(screen_);
+    ResetTableState(p_.State);
+    return StartTableWindow(p_.Form, p_.State.View, screen != nullptr ? screen->size() : QSize(1024, 768));
 }
 
 void StartupHosting::StartSound() {
@@ -112,22 +105,10 @@ void StartupHosting::StartSound() {
     p_.Sound.Start();
 }
 
-void StartupHosting::InitImageResIds() { p_.Form.SetImageResIds(qintar::InitImageResIds(p_.State.View.ScreenScaleX)); }
-
-void StartupHosting::InitTableLayout() {
-    ResetTableState(p_.State);
-    p_.Form.InitTableLayout();
-}
-
 void StartupHosting::StartPeerLink(const std::string& serverHost, const std::string& /*account*/) {
     // The relay login uses the account start-up stored in Seats[0].
     p_.VideoLibrary.SetLoginTicket(p_.Settings.LoginTicket);
     p_.Video.StartPeerLink(serverHost);
-}
-
-void StartupHosting::InitPlayLayout() {
-    p_.Form.InitPlayLayout();
-    p_.Video.StartOwnCamera(true);
 }
 
 bool StartupHosting::InstallTableWndProc(const std::string& caption) {

@@ -170,11 +170,8 @@ public:
     void ShowMessage(const std::string& text, const std::string& title) override;
     void EndProcess() override { p_.GameSession.EndProcess(); }
     bool RestoreHall(const std::string& hallTitle) override;
-    void ScreenSize(int& width, int& height) override;
-    void ApplyGeometry(const WindowGeometry& geometry) override;
+    WindowGeometry LayOutTable() override;
     void StartSound() override;
-    void InitImageResIds() override;
-    void InitTableLayout() override;
     void SetLocation(const std::string& text, int fontSize) override { p_.View.SetLocation(text, fontSize); }
     void StartPeerLink(const std::string& serverHost, const std::string& account) override;
     void SetStatusLine(const std::string& text) override { p_.View.SetStatusLine(0, text); }
@@ -184,12 +181,11 @@ public:
     void ForgetEarlierConnection() override { p_.Connector.ForgetEarlierConnection(); }
     void SetWindowCaption(const std::string& caption) override { p_.View.SetCaption(caption); }
     void ShowMinimised() override { p_.View.MinimizeTable(); }
-    void InitPlayLayout() override;
+    void StartOwnCamera() override { p_.Video.StartOwnCamera(true); }
     bool InstallTableWndProc(const std::string& caption) override;
 
 private:
     Parts p_;
-    QSize screen_;
 };
 
 }  // namespace qintar

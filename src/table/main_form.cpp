@@ -9,6 +9,7 @@
 #include "table/pixel_rect.h"
 #include "table/whole_char_label.h"
 
+#include <QCursor>
 #include <QFont>
 #include <QIcon>
 #include <QMouseEvent>
@@ -111,9 +112,7 @@ MainForm::MainForm(TableViewState& state, QWidget* parent) : QWidget(parent), st
     setWindowTitle(QStringLiteral("擎穹"));
     // No system border or title bar: the window paints its own frame.
     setWindowFlag(Qt::FramelessWindowHint);
-    setWindowIcon(QIcon(DesignPixmap(QStringLiteral("window_icon"))));
     setMouseTracking(true);
-    resIds_ = InitImageResIds(state_.ScreenScaleX);
     BuildControls();
     Frame = new SkinFrame(*this);
     Frame->OnMinimise = [this] { showMinimized(); };
@@ -121,7 +120,7 @@ MainForm::MainForm(TableViewState& state, QWidget* parent) : QWidget(parent), st
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// The window's design: every control with the look it has before start-up.
+// The window's design: every control with the look it has before start-up, its pictures aside (ShowDesignPictures).
 
 void MainForm::BuildControls() {
     pic1 = new TableSurface(this);
@@ -131,32 +130,22 @@ void MainForm::BuildControls() {
     // Frame pieces and the location strip lie under everything else.
     imgDilan = MakeImage(table, false, {1024, 117});
     imgDilan->SetFallbackColour(QColor(70, 34, 20));
-    imgDilan->SetPicture(DesignPixmap(QStringLiteral("bottom_bar")));
     img_LDinglan = MakeImage(table, true, {342, 96});
     img_MDinglan = MakeImage(table, true, {342, 92});
     img_RDinglan = MakeImage(table, true, {340, 96});
-    img_LDinglan->SetPicture(DesignPixmap(QStringLiteral("top_left")));
-    img_MDinglan->SetPicture(DesignPixmap(QStringLiteral("top_middle")));
-    img_RDinglan->SetPicture(DesignPixmap(QStringLiteral("top_right")));
     ImageML = MakeImage(table, true, {85, 86});
     ImageMR = MakeImage(table, true, {85, 86});
-    ImageML->SetPicture(DesignPixmap(QStringLiteral("seat_frame_left")));
-    ImageMR->SetPicture(DesignPixmap(QStringLiteral("seat_frame_right")));
     for (ImageControl* frame : {ImageML, ImageMR}) frame->SetFallbackColour(kFrameColour);
     imgLocation = MakeImage(table, true, {394, 39});
-    imgLocation->SetPicture(DesignPixmap(QStringLiteral("location_strip")));
     imgLocation->SetFallbackColour(QColor(60, 30, 18));
     imgword1 = MakeImage(table, false, {57, 13});
     imgword2 = MakeImage(table, false, {57, 13});
     imgAd2 = MakeImage(table, true, {300, 75});
-    imgAd2->SetPicture(DesignPixmap(QStringLiteral("ad_banner")));
     Bird = MakeImage(table, true, {82, 80});
-    Bird->SetPicture(DesignPixmap(QStringLiteral("bird")));
 
     // Video frames and the "open video" buttons.
     for (int k = 1; k < int(ImgKuang.size()); ++k) {
         ImgKuang[k] = MakeImage(table, true, {126, 105}, false);
-        ImgKuang[k]->SetPicture(DesignPixmap(QStringLiteral("video_frame")));
         ImgKuang[k]->SetFallbackColour(QColor(40, 40, 48));
     }
 
@@ -185,11 +174,7 @@ void MainForm::BuildControls() {
         tishi[v]->setText(QStringLiteral("剩余张数"));
         tishi[v]->setVisible(v == 1);
     }
-    const int readyMark = InitImageResIds(1.0).ReadyMarkResIds[0];
-    for (int v = 0; v < int(OK.size()); ++v) {
-        OK[v] = MakeImage(table, false, {40, 30}, false);
-        OK[v]->LoadPicture(readyMark);
-    }
+    for (int v = 0; v < int(OK.size()); ++v) OK[v] = MakeImage(table, false, {40, 30}, false);
     Location = MakeTextLabel(table, LabelText::Name, DesignFont("宋体", 12), kLocationColour, {250, 20});
 
     // Button bar, decision buttons and play buttons.
@@ -217,14 +202,12 @@ void MainForm::BuildControls() {
     img_Beishu = MakeImage(table, true, {300, 75}, false);
     img_DDsm = MakeImage(table, true, {250, 120}, false);
     Time_Img = MakeImage(table, true, {81, 38}, false);
-    Time_Img->SetPicture(DesignPixmap(QStringLiteral("clock")));
     Number =
         MakeTextLabel(table, LabelText::Whole, DesignFont("宋体", kNumberFontPt, true), QColor(0, 255, 0), {24, 24});
     Number->setAlignment(Qt::AlignCenter);
     Number->hide();
     for (int k = 1; k < int(ImgShow.size()); ++k) {
         ImgShow[k] = MakeImage(table, true, {16, 14}, false);
-        ImgShow[k]->SetPicture(DesignPixmap(QStringLiteral("open_video")));
         ImgShow[k]->setToolTip(QStringLiteral("打开视频"));
     }
     Lbchat = MakeTextLabel(table, LabelText::Whole, seatFont, kSeatTextColour, {25, 33});
@@ -234,15 +217,11 @@ void MainForm::BuildControls() {
     const std::array<LayoutRect, kPaneButtons> imCmdAt = ImCmdDesign();
     for (int b = 0; b < int(PicLocal.size()); ++b) {
         PicLocal[b] = MakeImage(table, true, b == 0 ? QSize(87, 17) : QSize(b == 2 || b == 3 ? 145 : 126, 17), false);
-        PicLocal[b]->SetPicture(DesignPixmap(
-            b == 0 ? QStringLiteral("pane_bar_own")
-                   : (b == 2 || b == 3 ? QStringLiteral("pane_bar_top") : QStringLiteral("pane_bar_side"))));
         PicLocal[b]->SetFallbackColour(QColor(48, 48, 56));
         for (int j = 0; j < 4; ++j) {
             const int i = 4 * b + j;
             ImCmd[i] = MakeImage(PicLocal[b], false, {16, 14});
             ImCmd[i]->setCursor(Qt::PointingHandCursor);
-            ImCmd[i]->LoadPicture(PaneButtonPicture(i));
         }
     }
     for (int k = 1; k < int(vshow1.size()); ++k) {
@@ -407,17 +386,52 @@ void MainForm::BringToFront(QWidget* control) {
 // ---------------------------------------------------------------------------------------------------------------
 // Start-up
 
-void MainForm::StartOnScreen(QSize screen) {
-    SetScreenScale(state_, WindowGeometryFor(screen.width(), screen.height()));
-    SizeToScreen(screen);
-    SetImageResIds(InitImageResIds(state_.ScreenScaleX));
+WindowGeometry StartTableWindow(MainForm& form, TableViewState& view, QSize screen) {
+    const WindowGeometry geometry = WindowGeometryFor(screen.width(), screen.height());
+    SetScreenScale(view, geometry);
+    form.LayOut(geometry);
+    return geometry;
+}
+
+void MainForm::LayOut(const WindowGeometry& geometry) {
+    geometry_ = geometry;
+    resIds_ = InitImageResIds(geometry.ScreenScaleX);
+    ShowDesignPictures();
+    SizeToScreen();
     InitTableLayout();
     InitPlayLayout();
 }
 
-void MainForm::SizeToScreen(QSize screen) {
-    screen_ = screen;
-    geometry_ = WindowGeometryFor(screen.width(), screen.height());
+void MainForm::ShowDesignPictures() {
+    setWindowIcon(QIcon(DesignPixmap(QStringLiteral("window_icon"))));
+    imgDilan->SetPicture(DesignPixmap(QStringLiteral("bottom_bar")));
+    img_LDinglan->SetPicture(DesignPixmap(QStringLiteral("top_left")));
+    img_MDinglan->SetPicture(DesignPixmap(QStringLiteral("top_middle")));
+    img_RDinglan->SetPicture(DesignPixmap(QStringLiteral("top_right")));
+    ImageML->SetPicture(DesignPixmap(QStringLiteral("seat_frame_left")));
+    ImageMR->SetPicture(DesignPixmap(QStringLiteral("seat_frame_right")));
+    imgLocation->SetPicture(DesignPixmap(QStringLiteral("location_strip")));
+    imgAd2->SetPicture(DesignPixmap(QStringLiteral("ad_banner")));
+    Bird->SetPicture(DesignPixmap(QStringLiteral("bird")));
+    for (int k = 1; k < int(ImgKuang.size()); ++k) ImgKuang[k]->SetPicture(DesignPixmap(QStringLiteral("video_frame")));
+    for (ImageControl* mark : OK) mark->LoadPicture(resIds_.ReadyMarkResIds[0]);
+    Time_Img->SetPicture(DesignPixmap(QStringLiteral("clock")));
+    for (int k = 1; k < int(ImgShow.size()); ++k) ImgShow[k]->SetPicture(DesignPixmap(QStringLiteral("open_video")));
+    for (int b = 0; b < int(PicLocal.size()); ++b) {
+        PicLocal[b]->SetPicture(DesignPixmap(
+            b == 0 ? QStringLiteral("pane_bar_own")
+                   : (b == 2 || b == 3 ? QStringLiteral("pane_bar_top") : QStringLiteral("pane_bar_side"))));
+    }
+    // The pane buttons, under the hand of the design's cursor.
+    const QPixmap hand = DesignPixmap(QStringLiteral("cursor_hand"));
+    for (int i = 0; i < kPaneButtons; ++i) {
+        ImCmd[i]->LoadPicture(PaneButtonPicture(i));
+        if (!hand.isNull()) ImCmd[i]->setCursor(QCursor(hand, 10, 2));
+    }
+    Frame->ShowPictures();
+}
+
+void MainForm::SizeToScreen() {
     const bool small = geometry_.ScreenScaleX < 1.0;
 
     setFixedSize(geometry_.Width, geometry_.Height);
@@ -437,7 +451,6 @@ void MainForm::SizeToScreen(QSize screen) {
     Apply(FormFramePlan(geometry_));
     img_oper1[0]->hide();
     img_oper1[0]->setEnabled(false);
-    resIds_ = InitImageResIds(geometry_.ScreenScaleX);
 }
 
 bool MainForm::event(QEvent* event) {
@@ -461,12 +474,12 @@ void MainForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MainForm::InitTableLayout() {
-    const double X = state_.ScreenScaleX;
+    const double X = geometry_.ScreenScaleX;
     const bool small = X < 1.0;
 
     TableLayoutInputs in;
     in.ScaleX = X;
-    in.ScaleY = state_.ScreenScaleY;
+    in.ScaleY = geometry_.ScreenScaleY;
     in.ImageML = Stored(K(FormControl::ImageML));
     in.ImageMR = Stored(K(FormControl::ImageMR));
     in.img_RDinglan = Stored(K(FormControl::img_RDinglan));
@@ -535,12 +548,12 @@ void MainForm::InitTableLayout() {
 }
 
 void MainForm::InitPlayLayout() {
-    const double X = state_.ScreenScaleX;
+    const double X = geometry_.ScreenScaleX;
     const bool small = X < 1.0;
 
     PlayLayoutInputs in;
     in.ScaleX = X;
-    in.ScaleY = state_.ScreenScaleY;
+    in.ScaleY = geometry_.ScreenScaleY;
     in.Pic1Width = pic1->width();
     in.ImageML = Stored(K(FormControl::ImageML));
     in.ImageMR = Stored(K(FormControl::ImageMR));

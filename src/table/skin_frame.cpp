@@ -68,20 +68,24 @@ ImageControl* MakeButton(QWidget& window, const QString& tip) {
     return b;
 }
 
-ImageControl* MakeButtonPicture(QWidget& window, const QString& design) {
+ImageControl* MakeButtonPicture(QWidget& window) {
     auto* p = new ImageControl(&window);
     p->SetStretch(true);
     p->resize(kFrameButtonTw / kTwipsPerPixel, kFrameButtonTw / kTwipsPerPixel);
-    p->SetPicture(DesignPixmap(design));
     p->hide();
     return p;
+}
+
+// The buttons' three looks, pictures 1 to 3.
+constexpr const char* kLooks[] = {"normal", "hover", "pressed"};
+
+QString ButtonPictureName(const char* button, int picture) {
+    return QStringLiteral("frame_%1_%2").arg(QLatin1String(button), QLatin1String(kLooks[picture - 1]));
 }
 
 }  // namespace
 
 SkinFrame::SkinFrame(QWidget& window) : QObject(&window), window_(window) {
-    Skin = DesignPixmap(QStringLiteral("skin"));
-
     LbMove = new QLabel(&window);
     LbMove->setAttribute(Qt::WA_TranslucentBackground);
     LbMove->setMouseTracking(true);
@@ -107,10 +111,9 @@ SkinFrame::SkinFrame(QWidget& window) : QObject(&window), window_(window) {
 
     ImgMin[0] = MakeButton(window, QStringLiteral("最小化"));
     ImgClose[0] = MakeButton(window, QStringLiteral("关闭"));
-    const char* looks[] = {"normal", "hover", "pressed"};
     for (int i = 1; i <= 3; ++i) {
-        ImgClose[i] = MakeButtonPicture(window, QStringLiteral("frame_close_%1").arg(QLatin1String(looks[i - 1])));
-        ImgMin[i] = MakeButtonPicture(window, QStringLiteral("frame_min_%1").arg(QLatin1String(looks[i - 1])));
+        ImgClose[i] = MakeButtonPicture(window);
+        ImgMin[i] = MakeButtonPicture(window);
     }
     for (int i = 0; i < 4; ++i) {
         ImgClose[i]->setObjectName(QStringLiteral("ImgClose_%1").arg(i));
@@ -119,6 +122,14 @@ SkinFrame::SkinFrame(QWidget& window) : QObject(&window), window_(window) {
     ImgClose[0]->installEventFilter(this);
     ImgMin[0]->installEventFilter(this);
     LbMove->installEventFilter(this);
+}
+
+void SkinFrame::ShowPictures() {
+    Skin = DesignPixmap(QStringLiteral("skin"));
+    for (int i = 1; i <= 3; ++i) {
+        ImgClose[i]->SetPicture(DesignPixmap(ButtonPictureName("close", i)));
+        ImgMin[i]->SetPicture(DesignPixmap(ButtonPictureName("min", i)));
+    }
 }
 
 void SkinFrame::PaintSkinFrame(QSize windowSize) {

@@ -29,6 +29,9 @@ public:
     // Builds the frame's controls on the window, hidden until the frame is painted. The window owns the frame.
     explicit SkinFrame(QWidget& window);
 
+    // The frame picture and the buttons' looks, once, before the frame is first painted.
+    void ShowPictures();
+
     // `PaintSkinFrame`: the frame for the window at that size in pixels, and its
     // controls placed and shown. The window paints the pieces with `PaintPieces`.
     void PaintSkinFrame(QSize windowSize);

@@ -71,7 +71,7 @@ struct Table {
         client.SetProcessEnd([this] { ++ends; });
         client.SetTimeScale(kFast);
         MainForm& form = app.Form;
-        form.StartOnScreen(QSize(1024, 768));
+        StartTableWindow(form, app.State.View, QSize(1024, 768));
         form.NewGameReset();
         form.show();
         GameState& gs = app.State;
