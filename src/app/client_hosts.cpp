@@ -92,17 +92,30 @@ bool StartupHosting::RestoreHall(const std::string& hallTitle) {
     return p_.Lobby.RestoreHall();
 }
 
-WindowGeometry StartupHosting::LayOutTable() {
+QSize PrimaryScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->size() : QSize(1024, 768);
+}
+
+WindowGeometry StartupHosting::LayOutTable() {
     ResetTableState(p_.State);
-    return StartTableWindow(p_.Form, p_.State.View, screen != nullptr ? screen->size() : QSize(1024, 768));
+    if (pictures_ != nullptr) pictures_->HandOverFirst();
+    return StartTableWindow(p_.Form, p_.State.View, PrimaryScreenSize());
 }
 
 void StartupHosting::StartSound() {
-    // The switches all on; the paths are the service's from its start. The device opened, then the background loop
-    // played at full volume, off the window thread.
+    // The switches all on; the paths are the service's from its start.
     p_.Sound.Switches() = SoundSwitchState{};
-    p_.Sound.Start();
+    soundLeft_ = true;
+}
+
+void StartupHosting::RunLeftovers() {
+    // The device opened, then the background loop played at full volume, off the window thread.
+    if (soundLeft_) p_.Sound.Start();
+    soundLeft_ = false;
+    // The table picture, first drawn when the window is restored.
+    if (pictures_ != nullptr) pictures_->HandOverAll();
+    pictures_.reset();
 }
 
 void StartupHosting::StartPeerLink(const std::string& serverHost, const std::string& /*account*/) {

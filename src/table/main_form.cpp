@@ -9,13 +9,16 @@
 #include "table/pixel_rect.h"
 #include "table/whole_char_label.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QExposeEvent>
 #include <QFont>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +29,11 @@ namespace qintar {
 namespace {
 
 ControlKey K(FormControl control, int index = 0) { return ControlKey{control, index}; }
+
+// The table picture the surface shows, for the scale.
+QString TableBackground(bool smallScale) {
+    return smallScale ? QStringLiteral("table_bg_small") : QStringLiteral("table_bg");
+}
 
 QRect PixelRect(const LayoutRect& r) { return NearestPixelRect(QRectF(r.Left, r.Top, r.Width, r.Height)); }
 
@@ -393,6 +401,23 @@ WindowGeometry StartTableWindow(MainForm& form, TableViewState& view, QSize scre
     return geometry;
 }
 
+PictureList MainForm::StartPictures(QSize screen) {
+    PictureList list;
+    // The resource pictures first: the first of them loads the reader of their format.
+    list.ResIds.push_back(InitImageResIds(1.0).ReadyMarkResIds[0]);  // the same on both scales
+    for (int i = 0; i < kPaneButtons; ++i) list.ResIds.push_back(PaneButtonPicture(i));
+    // As ShowDesignPictures shows them, the frame's last.
+    for (const char* name : {"window_icon", "bottom_bar", "top_left", "top_middle", "top_right", "seat_frame_left",
+                             "seat_frame_right", "location_strip", "ad_banner", "bird", "video_frame", "clock",
+                             "open_video", "pane_bar_own", "pane_bar_side", "pane_bar_top", "cursor_hand"})
+        list.DesignNames.push_back(QString::fromLatin1(name));
+    for (const QString& name : SkinFrame::PictureNames()) list.DesignNames.push_back(name);
+    // The table picture is first drawn after start-up.
+    const bool small = WindowGeometryFor(screen.width(), screen.height()).ScreenScaleX < 1.0;
+    list.LaterDesignNames.push_back(TableBackground(small));
+    return list;
+}
+
 void MainForm::LayOut(const WindowGeometry& geometry) {
     geometry_ = geometry;
     resIds_ = InitImageResIds(geometry.ScreenScaleX);
@@ -437,7 +462,7 @@ void MainForm::SizeToScreen() {
     setFixedSize(geometry_.Width, geometry_.Height);
     move(0, 0);  // the screen's corner, also where the screen is larger than the table
     pic1->setGeometry(geometry_.Pic1Left, geometry_.Pic1Top, geometry_.Pic1Width, geometry_.Pic1Height);
-    pic1->SetBackground(small ? QStringLiteral("table_bg_small") : QStringLiteral("table_bg"));
+    pic1->SetBackground(TableBackground(small));
     if (small) {
         for (QListWidget* line : Sysmsg) SetPointSize(line, kStatusSmallFontPt);
         SetPointSize(name1, kSideNameSmallFontPt);
@@ -457,7 +482,28 @@ bool MainForm::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && Chat != nullptr && Chat->isEnabled()) {
         Chat->setFocus(Qt::ActiveWindowFocusReason);
     }
+    // The system window exists once the window is shown: its exposures pass by here first.
+    if (event->type() == QEvent::Show && windowHandle() != nullptr) windowHandle()->installEventFilter(this);
     return QWidget::event(event);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    // Held: the window shown while minimised. What hides it passes.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() && isMinimized()) {
+        exposeHeld_ = true;
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !exposeHeld_ || isMinimized()) return;
+    exposeHeld_ = false;
+    if (QWindow* window = windowHandle(); window != nullptr && window->isExposed()) {
+        QExposeEvent expose{QRegion(rect())};
+        QCoreApplication::sendEvent(window, &expose);
+    }
 }
 
 void MainForm::paintEvent(QPaintEvent*) {

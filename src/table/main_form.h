@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "services/image_res_ids.h"
 #include "table/image_control.h"
+#include "table/picture_read_ahead.h"
 #include "table/skin_frame.h"
 #include "table/table_layout.h"
 #include "video/widgets/video_display.h"
@@ -42,6 +43,13 @@ public:
     // the play layout. The window reads the geometry it is handed and writes
     // no shared state: the game state's layout scale is start-up's.
     void LayOut(const WindowGeometry& geometry);
+
+    // The pictures the window shows from its start on a screen of this size,
+    // for reading them ahead (PictureReadAhead): first the resource pictures
+    // that do not depend on the scale and the design's, which LayOut shows,
+    // then the table picture for the screen's scale, first drawn after
+    // start-up.
+    static PictureList StartPictures(QSize screen);
 
     const ImageResIdTables& ResIds() const { return resIds_; }
     const WindowGeometry& Geometry() const { return geometry_; }
@@ -141,6 +149,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     // The window's activation gives the keyboard to the chat box.
     bool event(QEvent* event) override;
+    // The window is drawn only when it is not minimised. Where the system exposes a minimised window all the same
+    // (the offscreen platform, an X server without a window manager), the exposure is held back and given when the
+    // window is restored: nothing shows of a minimised window, and the table is not drawn for nothing at start-up.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildControls();
@@ -163,6 +176,7 @@ private:
     ImageResIdTables resIds_;
     WindowGeometry geometry_;
     QWidget* talk_ = nullptr;
+    bool exposeHeld_ = false;
     std::map<ControlKey, QWidget*> controls_;
     std::map<ControlKey, LayoutRect> placed_;
     std::array<const CardImageRow*, kViewSeats> cardRows_{};

@@ -132,6 +132,15 @@ void SkinFrame::ShowPictures() {
     }
 }
 
+std::vector<QString> SkinFrame::PictureNames() {
+    std::vector<QString> names = {QStringLiteral("skin")};
+    for (int i = 1; i <= 3; ++i) {
+        names.push_back(ButtonPictureName("close", i));
+        names.push_back(ButtonPictureName("min", i));
+    }
+    return names;
+}
+
 void SkinFrame::PaintSkinFrame(QSize windowSize) {
     const QSize button = ImgClose[0]->size();
     layout_ = SkinFrameLayoutFor(TwipsFromPixels(windowSize.width()), TwipsFromPixels(windowSize.height()),
