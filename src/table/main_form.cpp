@@ -403,9 +403,14 @@ WindowGeometry StartTableWindow(MainForm& form, TableViewState& view, QSize scre
 
 PictureList MainForm::StartPictures(QSize screen) {
     PictureList list;
-    // The resource pictures first: the first of them loads the reader of their format.
-    list.ResIds.push_back(InitImageResIds(1.0).ReadyMarkResIds[0]);  // the same on both scales
+    const bool small = WindowGeometryFor(screen.width(), screen.height()).ScreenScaleX < 1.0;
+    // The resource pictures first (the first of them loads the reader of their format): the ready mark and the pane
+    // buttons, then the bar's and the play buttons' for the scale, as the layouts show them.
+    const ImageResIdTables ids = InitImageResIds(small ? kSmallScale : 1.0);
+    list.ResIds.push_back(ids.ReadyMarkResIds[0]);
     for (int i = 0; i < kPaneButtons; ++i) list.ResIds.push_back(PaneButtonPicture(i));
+    for (int i = 0; i < kBarButtons; ++i) list.ResIds.push_back(ids.AnNiuResIds[AnNiuPictureIndex(i)]);
+    for (int i = 0; i < kPlayButtons; ++i) list.ResIds.push_back(ids.OperationResIds[OperationPictureIndex(i)]);
     // As ShowDesignPictures shows them, the frame's last.
     for (const char* name : {"window_icon", "bottom_bar", "top_left", "top_middle", "top_right", "seat_frame_left",
                              "seat_frame_right", "location_strip", "ad_banner", "bird", "video_frame", "clock",
@@ -413,7 +418,6 @@ PictureList MainForm::StartPictures(QSize screen) {
         list.DesignNames.push_back(QString::fromLatin1(name));
     for (const QString& name : SkinFrame::PictureNames()) list.DesignNames.push_back(name);
     // The table picture is first drawn after start-up.
-    const bool small = WindowGeometryFor(screen.width(), screen.height()).ScreenScaleX < 1.0;
     list.LaterDesignNames.push_back(TableBackground(small));
     return list;
 }

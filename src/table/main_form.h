@@ -46,9 +46,8 @@ public:
 
     // The pictures the window shows from its start on a screen of this size,
     // for reading them ahead (PictureReadAhead): first the resource pictures
-    // that do not depend on the scale and the design's, which LayOut shows,
-    // then the table picture for the screen's scale, first drawn after
-    // start-up.
+    // and the design's that LayOut shows, then the table picture for the
+    // screen's scale, first drawn after start-up.
     static PictureList StartPictures(QSize screen);
 
     const ImageResIdTables& ResIds() const { return resIds_; }

@@ -99,7 +99,6 @@ SkinFrame::SkinFrame(QWidget& window) : QObject(&window), window_(window) {
     QFont captionFont(QStringLiteral("宋体"));
     captionFont.setPointSizeF(10.5);
     lcaption->setFont(captionFont);
-    lcaption->adjustSize();
     lcaption->setObjectName(QStringLiteral("lcaption"));
     lcaption->hide();
 
@@ -172,6 +171,7 @@ void SkinFrame::PaintSkinFrame(QSize windowSize) {
     ImgMin[0]->show();
     ImgMin[0]->raise();
 
+    lcaption->adjustSize();  // its text laid out when the frame first shows, not when the window is built
     lcaption->move(int(std::lround(double(layout_.CaptionLeft) / kTwipsPerPixel)),
                    int(std::lround(double(layout_.CaptionTop) / kTwipsPerPixel)));
     QPalette pal = lcaption->palette();
