@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
 
     GameState state;
     MainForm form(state.View);
-    form.StartOnScreen(QSize(1024, 768));
+    StartTableWindow(form, state.View, QSize(1024, 768));
     form.show();
     QTimer tick;  // the main loop's 50 ms timer, with nothing to do
     QObject::connect(&tick, &QTimer::timeout, [] {});

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
 
     GameState state;
     MainForm form(state.View);
-    form.StartOnScreen(QSize(1024, 768));
+    StartTableWindow(form, state.View, QSize(1024, 768));
     form.NewGameReset();
     form.show();
     RunEvents(200);

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """The real client's start-up, memory and idle CPU, beside the scripted server, the video relay and the lobby stand-in.
 
-    bench/client_startup.py [--build BUILD] [--starts N] [--idle SECONDS]
+    bench/client_startup.py [--build BUILD] [--starts N] [--idle SECONDS] [--login-only]
 
 Reports, without and with an advertisement address in the login reply:
-  - the time from starting the client to its login command arriving at the server (median of N fresh starts,
-    default 7; the files are in the system's cache, as for any start after the first);
+  - the time from starting the client to its login command arriving at the server (min, median and max of N fresh
+    starts, default 7; the files are in the system's cache, as for any start after the first); without an address
+    each start is paired with one of bench/bare_start, a bare program on the same toolkit that starts, shows a window
+    minimised and writes a login at its fourth 50 ms tick: the floor any client of this design stands on, and the
+    client's time as a multiple of it, pair by pair;
   - at an idle seated table (five players, nothing happening): the client's resident memory (RSS), without an
     address also by kind (its own anonymous pages, font files, library files, other files) and its largest mappings
     (from /proc/PID/smaps), and with an address also the sum over the client and every process it started (the web
@@ -14,11 +17,13 @@ Reports, without and with an advertisement address in the login reply:
   - the client's CPU time over SECONDS (default 20) of that idle table, as a share of one core;
   - with an address, that the page shows: a script on the page asks for a second address once the page has loaded.
 
-Headless unless DISPLAY is set. Budgets: login under 0.3 s; idle without an address under 50 MB resident and 0.5 % of
-a core; with an address under 200 MB for all processes together, judged by their physical pages each counted once
-(read from /proc/PID/pagemap, which needs CAP_SYS_ADMIN), else by the PSS sum; the RSS sum, which counts the web
-engine's shared library in every process, is printed beside them. The run prints the machine's load average: on a busy
-machine every figure but the memory grows.
+--login-only measures the login times alone, without an address.
+
+Headless unless DISPLAY is set. Budgets: login under 0.3 s and within 1.1 times the bare program's (the median of the
+pairs' ratios); idle without an address under 50 MB resident and 0.5 % of a core; with an address under 200 MB for all
+processes together, judged by their physical pages each counted once (read from /proc/PID/pagemap, which needs
+CAP_SYS_ADMIN), else by the PSS sum; the RSS sum, which counts the web engine's shared library in every process, is
+printed beside them. The run prints the machine's load average: on a busy machine every figure but the memory grows.
 """
 import argparse
 import http.server
@@ -316,6 +321,15 @@ class Table:
         self.cpu_at_login = cpu_seconds(self.client.pid)  # read a moment after the login, so a little over
         return at - started
 
+    def start_bare(self):
+        """Starts the bare program instead; returns the seconds until its login reached the server."""
+        started = time.perf_counter()
+        self._start([self.build / "bench/bare_start", "127.0.0.1", self.port])
+        at = self.server_lines.wait_for("recv type 18", 30)
+        if at is None:
+            raise RuntimeError("no login of the bare program reached the server")
+        return at - started
+
     def wait_seated(self):
         for _ in range(5):
             if self.server_lines.wait_for("send type 20", 30) is None:
@@ -333,16 +347,38 @@ class Table:
                 proc.wait()
 
 
-def run(build, work, advert_url, starts, idle_seconds, page):
-    times = []
-    cpu = []
-    for _ in range(starts):
-        table = Table(build, work, advert_url)
-        try:
-            times.append(table.start_client())
-            cpu.append(table.cpu_at_login)
-        finally:
-            table.close()
+def login_once(build, work, advert_url, bare):
+    """One fresh start against a fresh server: the seconds to the login, and the client's CPU by then."""
+    table = Table(build, work, advert_url)
+    try:
+        if bare:
+            return table.start_bare(), None
+        return table.start_client(), table.cpu_at_login
+    finally:
+        table.close()
+
+
+def run_logins(build, work, advert_url, starts, floor):
+    """The login times of `starts` fresh starts; with `floor`, each paired with a start of the bare program, the two
+    in turns first so that neither always meets the machine as the other left it."""
+    times, cpu, bare = [], [], []
+    for i in range(starts):
+        if floor and i % 2 == 0:
+            bare.append(login_once(build, work, advert_url, True)[0])
+        at, used = login_once(build, work, advert_url, False)
+        times.append(at)
+        cpu.append(used)
+        if floor and i % 2 == 1:
+            bare.append(login_once(build, work, advert_url, True)[0])
+    return times, cpu, bare
+
+
+def run(build, work, advert_url, starts, idle_seconds, page, floor, login_only):
+    load_before = os.getloadavg()[0]
+    times, cpu, bare = run_logins(build, work, advert_url, starts, floor)
+    logins = {"login": times, "login_cpu": cpu, "bare": bare, "load": (load_before, os.getloadavg()[0])}
+    if login_only:
+        return logins
     table = Table(build, work, advert_url)
     try:
         table.start_client()
@@ -371,7 +407,7 @@ def run(build, work, advert_url, starts, idle_seconds, page):
     finally:
         table.close()
     return {
-        "login": times, "login_cpu": cpu, "rss": own_rss, "rss_all": all_rss, "pss_all": all_pss, "once_all": all_once, "processes": len(members),
+        **logins, "rss": own_rss, "rss_all": all_rss, "pss_all": all_pss, "once_all": all_once, "processes": len(members),
         "libraries": libraries, "kinds": kinds, "mappings": mappings, "own_pss": own_pss,
         "own_private": own_private,
         "cpu": 100 * cpu_own / wall, "cpu_all": 100 * cpu_all / wall, "shown": shown, "alive": alive,
@@ -383,11 +419,14 @@ def main():
     parser.add_argument("--build", default=str(pathlib.Path(__file__).resolve().parent.parent / "build"))
     parser.add_argument("--starts", type=int, default=7)
     parser.add_argument("--idle", type=float, default=20.0)
+    parser.add_argument("--login-only", action="store_true", help="the login times alone, without an address")
     args = parser.parse_args()
     build = pathlib.Path(args.build)
-    for p in ("games/qintar/qintar", "tools/scripted_server", "tools/lobby_standin", "tools/video_relay"):
+    for p in ("games/qintar/qintar", "tools/scripted_server", "tools/lobby_standin", "tools/video_relay",
+              "bench/bare_start"):
         if not (build / p).exists():
-            sys.exit(f"missing {build / p}: build the qintar, scripted_server, lobby_standin and video_relay targets")
+            sys.exit(f"missing {build / p}: build the qintar, scripted_server, lobby_standin, video_relay and "
+                     "bare_start targets")
 
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as tmp:
         work = pathlib.Path(tmp)
@@ -407,21 +446,34 @@ def main():
         os.environ.pop("QINTAR_RUN_SECONDS", None)
 
         page = PageServer()
-        results = {
-            "without an address": run(build, work, "", args.starts, args.idle, None),
-            "with an address": run(build, work, f"http://127.0.0.1:{page.port}/ad", args.starts, args.idle, page),
-        }
+        results = {"without an address": run(build, work, "", args.starts, args.idle, None, True, args.login_only)}
+        if not args.login_only:
+            results["with an address"] = run(build, work, f"http://127.0.0.1:{page.port}/ad", args.starts,
+                                             args.idle, page, False, False)
 
     print(f"load average at the end: {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
     budgets = []
     for name, r in results.items():
         login = statistics.median(r["login"])
-        web = sorted(n for n in r["libraries"] if any(k in n for k in ("WebEngine", "Quick", "Qml")))
         print(f"{name}:")
         print(f"  login on the wire   median {login * 1e3:6.0f} ms of {len(r['login'])} starts "
               f"(min {min(r['login']) * 1e3:.0f}, max {max(r['login']) * 1e3:.0f}); the client's CPU by then "
               f"{statistics.median(r['login_cpu']) * 1e3:.0f} ms (the main loop writes the login at its fourth "
-              f"50 ms tick)")
+              f"50 ms tick); load average {r['load'][0]:.1f} before the starts, {r['load'][1]:.1f} after")
+        if r["bare"]:
+            bare = r["bare"]
+            ratios = [c / b for c, b in zip(r["login"], bare)]
+            print(f"  bare program        median {statistics.median(bare) * 1e3:6.0f} ms of {len(bare)} starts "
+                  f"(min {min(bare) * 1e3:.0f}, max {max(bare) * 1e3:.0f}): start, a window shown minimised, a "
+                  f"login at the fourth 50 ms tick")
+            print(f"  client / bare       median {statistics.median(ratios):.2f} of {len(ratios)} pairs "
+                  f"(min {min(ratios):.2f}, max {max(ratios):.2f}); of the medians "
+                  f"{login / statistics.median(bare):.2f}")
+            budgets.append(("login within 1.1 times the bare program", statistics.median(ratios) <= 1.1))
+        if args.login_only:
+            budgets.append(("login under 0.3 s", login < 0.3))
+            continue
+        web = sorted(n for n in r["libraries"] if any(k in n for k in ("WebEngine", "Quick", "Qml")))
         print(f"  idle seated table   client RSS {r['rss']:6.1f} MB, {len(r['libraries'])} shared libraries "
               f"({', '.join(web) if web else 'no web engine, Quick or QML'})")
         if r["kinds"] is not None and name == "without an address":

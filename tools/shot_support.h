@@ -50,8 +50,8 @@ private:
 // The table window as start-up leaves it for a screen of that size, reset for
 // a new hand; `state` is the one the window draws.
 inline void StartTable(MainForm& form, GameState& state, QSize screen) {
-    form.StartOnScreen(screen);
     ResetTableState(state);
+    StartTableWindow(form, state.View, screen);
     ResetHandState(state);
     form.NewGameReset();
 }

@@ -4,6 +4,7 @@
 #include "video/library/relay_address.h"
 
 #include <QDesktopServices>
+#include <QTimer>
 #include <QUrl>
 
 #include <iostream>
@@ -12,6 +13,9 @@
 namespace qintar {
 
 namespace {
+
+// How long after start-up what it left for the login's going out waits at most.
+constexpr int kLeftoversAtTheLatestMs = 1000;
 
 std::string RuntimeFolderOrEmpty() {
     std::string reason;
@@ -40,6 +44,7 @@ Client::Client(ClientEdges edges) : edges_(std::move(edges)), folder_(RuntimeFol
     lobbyLink_.SetClock([this] { return clock_.NowSeconds(); });
     // What the lobby's full queue refused goes out before the process ends (a restore, above all).
     process_.SetBeforeEnd([this] { endpointWindows_.DeliverKept(EndpointWindowPort::kDeliveryAtEndMs); });
+    link_.SetLoginWrittenObserver([this] { startupHost_.RunLeftovers(); });
     ConnectReports();
 }
 
@@ -144,12 +149,17 @@ void GameRelink::ConnectDirect() {
 
 void GameRelink::ConnectViaProxy() { proxy_.ConnectViaProxy(ProxyTargetOf(settings_)); }
 
-StartupOutcome Client::Start(const std::string& lineText) {
+StartupOutcome Client::Start(const std::string& lineText, std::unique_ptr<PictureReadAhead> pictures) {
     connector_.SetStarting(true);
+    startupHost_.SetPictureReadAhead(std::move(pictures));
     const StartupOutcome outcome = startup_.Load(lineText);
     connector_.SetStarting(false);
-    // The only copy now: a history file an earlier run left behind holds another table's games.
-    if (outcome == StartupOutcome::Started) history_.File().Remove();
+    if (outcome == StartupOutcome::Started) {
+        // The only copy now: a history file an earlier run left behind holds another table's games.
+        history_.File().Remove();
+        // Where no login goes out (no connection started, or none made), what start-up left runs all the same.
+        QTimer::singleShot(kLeftoversAtTheLatestMs, &form_, [this] { startupHost_.RunLeftovers(); });
+    }
     return outcome;
 }
 

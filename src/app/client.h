@@ -129,8 +129,11 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // Start-up on the lobby's line (already read from the arguments or stdin).
-    StartupOutcome Start(const std::string& lineText);
+    // Start-up on the lobby's line (already read from the arguments or stdin). `pictures`, when given, holds the
+    // table window's pictures decoded ahead (MainForm::StartPictures): start-up's layout takes the first part, the
+    // leftovers the rest. Once started, what start-up left for later (the sound's start, that rest) runs as the
+    // first login goes out, or a second after start-up where none does.
+    StartupOutcome Start(const std::string& lineText, std::unique_ptr<PictureReadAhead> pictures = nullptr);
 
     // How the process ends; tests replace it. The default flushes and exits at once.
     void SetProcessEnd(std::function<void()> end) { process_.SetProcessEnd(std::move(end)); }

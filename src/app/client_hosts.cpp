@@ -1,7 +1,6 @@
 #include "app/client_hosts.h"
 
 #include "link/utilities.h"
-#include "services/image_res_ids.h"
 #include "services/sound.h"
 #include "session/resets.h"
 
@@ -98,41 +97,36 @@ bool StartupHosting::RestoreHall(const std::string& hallTitle) {
     return p_.Lobby.RestoreHall();
 }
 
-void StartupHosting::ScreenSize(int& width, int& height) {
+QSize PrimaryScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    screen_ = screen != nullptr ? screen->size() : QSize(1024, 768);
-    width = screen_.width();
-    height = screen_.height();
+    return screen != nullptr ? screen->size() : QSize(1024, 768);
 }
 
-void StartupHosting::ApplyGeometry(const WindowGeometry& /*geometry*/) {
-    // The window works the same geometry out from the screen it was given.
-    p_.Form.SizeToScreen(screen_);
+WindowGeometry StartupHosting::LayOutTable() {
+    ResetTableState(p_.State);
+    if (pictures_ != nullptr) pictures_->HandOverFirst();
+    return StartTableWindow(p_.Form, p_.State.View, PrimaryScreenSize());
 }
 
 void StartupHosting::StartSound() {
-    // The switches all on; the paths are the service's from its start. The device opened, then the background loop
-    // played at full volume, off the window thread.
+    // The switches all on; the paths are the service's from its start.
     p_.Sound.Switches() = SoundSwitchState{};
-    p_.Sound.Start();
+    soundLeft_ = true;
 }
 
-void StartupHosting::InitImageResIds() { p_.Form.SetImageResIds(qintar::InitImageResIds(p_.State.View.ScreenScaleX)); }
-
-void StartupHosting::InitTableLayout() {
-    ResetTableState(p_.State);
-    p_.Form.InitTableLayout();
+void StartupHosting::RunLeftovers() {
+    // The device opened, then the background loop played at full volume, off the window thread.
+    if (soundLeft_) p_.Sound.Start();
+    soundLeft_ = false;
+    // The table picture, first drawn when the window is restored.
+    if (pictures_ != nullptr) pictures_->HandOverAll();
+    pictures_.reset();
 }
 
 void StartupHosting::StartPeerLink(const std::string& serverHost, const std::string& /*account*/) {
     // The relay login uses the account start-up stored in Seats[0].
     p_.VideoLibrary.SetLoginTicket(p_.Settings.LoginTicket);
     p_.Video.StartPeerLink(serverHost);
-}
-
-void StartupHosting::InitPlayLayout() {
-    p_.Form.InitPlayLayout();
-    p_.Video.StartOwnCamera(true);
 }
 
 bool StartupHosting::InstallTableWndProc(const std::string& caption) {

@@ -21,6 +21,7 @@
 #include "session/session.h"
 #include "session/session_link.h"
 #include "table/main_form.h"
+#include "table/picture_read_ahead.h"
 #include "table/process_control.h"
 #include "table/table_view.h"
 #include "video/library/qt_video_library.h"
@@ -29,7 +30,9 @@
 #include <QSize>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace qintar {
 
@@ -146,6 +149,9 @@ private:
     CommandLink& link_;
 };
 
+// The screen the table window is laid out for: the primary screen's size (1024 x 768 where there is none).
+QSize PrimaryScreenSize();
+
 // Start-up's calls, built last: everything they reach is built by then.
 class StartupHosting final : public StartupHost {
 public:
@@ -171,11 +177,9 @@ public:
     void ShowMessage(const std::string& text, const std::string& title) override;
     void EndProcess() override { p_.GameSession.EndProcess(); }
     bool RestoreHall(const std::string& hallTitle) override;
-    void ScreenSize(int& width, int& height) override;
-    void ApplyGeometry(const WindowGeometry& geometry) override;
+    WindowGeometry LayOutTable() override;
+    // The switches on; the device and the background loop are left for later (RunLeftovers).
     void StartSound() override;
-    void InitImageResIds() override;
-    void InitTableLayout() override;
     void SetLocation(const std::string& text, int fontSize) override { p_.View.SetLocation(text, fontSize); }
     void StartPeerLink(const std::string& serverHost, const std::string& account) override;
     void SetStatusLine(const std::string& text) override { p_.View.SetStatusLine(0, text); }
@@ -185,12 +189,22 @@ public:
     void ForgetEarlierConnection() override { p_.Connector.ForgetEarlierConnection(); }
     void SetWindowCaption(const std::string& caption) override { p_.View.SetCaption(caption); }
     void ShowMinimised() override { p_.View.MinimizeTable(); }
-    void InitPlayLayout() override;
+    void StartOwnCamera() override { p_.Video.StartOwnCamera(true); }
     bool InstallTableWndProc(const std::string& caption) override;
+
+    // The table window's pictures decoded ahead: its layout takes the first part, the leftovers the rest. None:
+    // each picture is decoded where it is shown.
+    void SetPictureReadAhead(std::unique_ptr<PictureReadAhead> pictures) { pictures_ = std::move(pictures); }
+    // What start-up leaves until its login is out, work the login does not wait for: the sound's start (the audio
+    // library, the device and the background loop's file, on the sound's own thread) and the table picture read
+    // ahead, first drawn when the window is restored. Runs once; the program calls it at the first login written,
+    // and a second after start-up where no login is written.
+    void RunLeftovers();
 
 private:
     Parts p_;
-    QSize screen_;
+    std::unique_ptr<PictureReadAhead> pictures_;
+    bool soundLeft_ = false;
 };
 
 }  // namespace qintar

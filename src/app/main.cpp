@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,12 +59,16 @@ int main(int argc, char** argv) {
     qintar::InstallDesignFonts();
     const std::vector<std::string> args(argv + 1, argv + argc);
     qintar::BlankArguments(given);
+    // The table window's pictures, decoded on a thread of their own while the client reads its line and builds its
+    // windows; start-up takes them as it lays the window out.
+    auto pictures =
+        std::make_unique<qintar::PictureReadAhead>(qintar::MainForm::StartPictures(qintar::PrimaryScreenSize()));
     const std::string line = qintar::ReadStartupText(args, std::cin);
 
     qintar::Client client;
     client.SetTimeScale(TimeScaleFromEnvironment());
     const qintar::TerminationSignals endRequests([&client](int) { client.EndOnRequest(); });
-    if (client.Start(line) == qintar::StartupOutcome::Ended) return 0;
+    if (client.Start(line, std::move(pictures)) == qintar::StartupOutcome::Ended) return 0;
     if (const char* seconds = std::getenv("QINTAR_RUN_SECONDS")) {
         QTimer::singleShot(std::atoi(seconds) * 1000, &app, [&] {
             client.StopLink();

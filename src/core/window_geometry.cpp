@@ -4,6 +4,8 @@ namespace qintar {
 
 WindowGeometry WindowGeometryFor(int screenWidth, int screenHeight) {
     WindowGeometry g;
+    g.ScreenWidth = screenWidth;
+    g.ScreenHeight = screenHeight;
     if (screenHeight > kDesignHeight) {
         g.Height = 796;  // 11940 twips
         g.Pic1Top = 20;  // 300 twips

@@ -14,9 +14,10 @@ inline constexpr double kSmallScale = 0.78125;
 inline constexpr double kDesignWidth = 1024;
 inline constexpr double kDesignHeight = 768;
 
-// The table window on a given screen: the window's own size, where the table
-// surface `pic1` sits in it, and the layout scale.
+// The table window on a given screen: the screen, the window's own size, where
+// the table surface `pic1` sits in it, and the layout scale.
 struct WindowGeometry {
+    int ScreenWidth = 0, ScreenHeight = 0;
     int Width = 0, Height = 0;  // the window
     int Pic1Left = 0, Pic1Top = 0, Pic1Width = 0, Pic1Height = 0;
     bool FramedWidth = false, FramedHeight = false;  // the skinned frame is painted on that side

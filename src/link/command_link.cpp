@@ -90,6 +90,7 @@ void CommandLink::LoginWritten() {
     // A fresh login starts a new table: what was queued for an earlier one is
     // dropped. A reconnect's queue (held while the link was down) goes on.
     if (!state_.HoldSendQueue) SendRead = SendWrite;
+    if (loginWritten_) loginWritten_();
 }
 
 void CommandLink::DataArrival(std::span<const std::uint8_t> bytes) {

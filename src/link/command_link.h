@@ -13,6 +13,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qintar {
@@ -47,6 +48,8 @@ public:
 
     // The login command has just been written on a new connection.
     void LoginWritten();
+    // Told after each login written (start-up's and every later connection's).
+    void SetLoginWrittenObserver(std::function<void()> observer) { loginWritten_ = std::move(observer); }
 
     // The socket's data event. Bytes go to the receive ring while `LinkOpen`,
     // else to the proxy receiver. They restart the cut's count of ticks unless
@@ -126,6 +129,7 @@ private:
     LinkState& state_;
     GameSocket& socket_;
     std::function<void(std::span<const std::uint8_t>)> proxyReceiver_;
+    std::function<void()> loginWritten_;
     std::size_t refused_ = 0;
     std::vector<std::uint8_t> held_;
     // Bytes at the front of the ring and the held bytes that an earlier

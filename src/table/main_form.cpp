@@ -9,12 +9,16 @@
 #include "table/pixel_rect.h"
 #include "table/whole_char_label.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QExposeEvent>
 #include <QFont>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +29,11 @@ namespace qintar {
 namespace {
 
 ControlKey K(FormControl control, int index = 0) { return ControlKey{control, index}; }
+
+// The table picture the surface shows, for the scale.
+QString TableBackground(bool smallScale) {
+    return smallScale ? QStringLiteral("table_bg_small") : QStringLiteral("table_bg");
+}
 
 QRect PixelRect(const LayoutRect& r) { return NearestPixelRect(QRectF(r.Left, r.Top, r.Width, r.Height)); }
 
@@ -113,9 +122,7 @@ MainForm::MainForm(TableViewState& state, QWidget* parent) : QWidget(parent), st
     setWindowTitle(QStringLiteral("擎穹"));
     // No system border or title bar: the window paints its own frame.
     setWindowFlag(Qt::FramelessWindowHint);
-    setWindowIcon(QIcon(DesignPixmap(QStringLiteral("window_icon"))));
     setMouseTracking(true);
-    resIds_ = InitImageResIds(state_.ScreenScaleX);
     BuildControls();
     Frame = new SkinFrame(*this);
     Frame->OnMinimise = [this] { showMinimized(); };
@@ -123,7 +130,7 @@ MainForm::MainForm(TableViewState& state, QWidget* parent) : QWidget(parent), st
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// The window's design: every control with the look it has before start-up.
+// The window's design: every control with the look it has before start-up, its pictures aside (ShowDesignPictures).
 
 void MainForm::BuildControls() {
     pic1 = new TableSurface(this);
@@ -133,32 +140,22 @@ void MainForm::BuildControls() {
     // Frame pieces and the location strip lie under everything else.
     imgDilan = MakeImage(table, false, {1024, 117});
     imgDilan->SetFallbackColour(QColor(70, 34, 20));
-    imgDilan->SetPicture(DesignPixmap(QStringLiteral("bottom_bar")));
     img_LDinglan = MakeImage(table, true, {342, 96});
     img_MDinglan = MakeImage(table, true, {342, 92});
     img_RDinglan = MakeImage(table, true, {340, 96});
-    img_LDinglan->SetPicture(DesignPixmap(QStringLiteral("top_left")));
-    img_MDinglan->SetPicture(DesignPixmap(QStringLiteral("top_middle")));
-    img_RDinglan->SetPicture(DesignPixmap(QStringLiteral("top_right")));
     ImageML = MakeImage(table, true, {85, 86});
     ImageMR = MakeImage(table, true, {85, 86});
-    ImageML->SetPicture(DesignPixmap(QStringLiteral("seat_frame_left")));
-    ImageMR->SetPicture(DesignPixmap(QStringLiteral("seat_frame_right")));
     for (ImageControl* frame : {ImageML, ImageMR}) frame->SetFallbackColour(kFrameColour);
     imgLocation = MakeImage(table, true, {394, 39});
-    imgLocation->SetPicture(DesignPixmap(QStringLiteral("location_strip")));
     imgLocation->SetFallbackColour(QColor(60, 30, 18));
     imgword1 = MakeImage(table, false, {57, 13});
     imgword2 = MakeImage(table, false, {57, 13});
     imgAd2 = MakeImage(table, true, {300, 75});
-    imgAd2->SetPicture(DesignPixmap(QStringLiteral("ad_banner")));
     Bird = MakeImage(table, true, {82, 80});
-    Bird->SetPicture(DesignPixmap(QStringLiteral("bird")));
 
     // Video frames and the "open video" buttons.
     for (int k = 1; k < int(ImgKuang.size()); ++k) {
         ImgKuang[k] = MakeImage(table, true, {126, 105}, false);
-        ImgKuang[k]->SetPicture(DesignPixmap(QStringLiteral("video_frame")));
         ImgKuang[k]->SetFallbackColour(QColor(40, 40, 48));
     }
 
@@ -187,11 +184,7 @@ void MainForm::BuildControls() {
         tishi[v]->setText(QStringLiteral("剩余张数"));
         tishi[v]->setVisible(v == 1);
     }
-    const int readyMark = InitImageResIds(1.0).ReadyMarkResIds[0];
-    for (int v = 0; v < int(OK.size()); ++v) {
-        OK[v] = MakeImage(table, false, {40, 30}, false);
-        OK[v]->LoadPicture(readyMark);
-    }
+    for (int v = 0; v < int(OK.size()); ++v) OK[v] = MakeImage(table, false, {40, 30}, false);
     Location = MakeTextLabel(table, LabelText::Name, DesignFont("宋体", 12), kLocationColour, {250, 20});
 
     // Button bar, decision buttons and play buttons.
@@ -219,14 +212,12 @@ void MainForm::BuildControls() {
     img_Beishu = MakeImage(table, true, {300, 75}, false);
     img_DDsm = MakeImage(table, true, {250, 120}, false);
     Time_Img = MakeImage(table, true, {81, 38}, false);
-    Time_Img->SetPicture(DesignPixmap(QStringLiteral("clock")));
     Number =
         MakeTextLabel(table, LabelText::Whole, DesignFont("宋体", kNumberFontPt, true), QColor(0, 255, 0), {24, 24});
     Number->setAlignment(Qt::AlignCenter);
     Number->hide();
     for (int k = 1; k < int(ImgShow.size()); ++k) {
         ImgShow[k] = MakeImage(table, true, {16, 14}, false);
-        ImgShow[k]->SetPicture(DesignPixmap(QStringLiteral("open_video")));
         ImgShow[k]->setToolTip(QStringLiteral("打开视频"));
     }
     Lbchat = MakeTextLabel(table, LabelText::Whole, seatFont, kSeatTextColour, {25, 33});
@@ -236,15 +227,11 @@ void MainForm::BuildControls() {
     const std::array<LayoutRect, kPaneButtons> imCmdAt = ImCmdDesign();
     for (int b = 0; b < int(PicLocal.size()); ++b) {
         PicLocal[b] = MakeImage(table, true, b == 0 ? QSize(87, 17) : QSize(b == 2 || b == 3 ? 145 : 126, 17), false);
-        PicLocal[b]->SetPicture(DesignPixmap(
-            b == 0 ? QStringLiteral("pane_bar_own")
-                   : (b == 2 || b == 3 ? QStringLiteral("pane_bar_top") : QStringLiteral("pane_bar_side"))));
         PicLocal[b]->SetFallbackColour(QColor(48, 48, 56));
         for (int j = 0; j < 4; ++j) {
             const int i = 4 * b + j;
             ImCmd[i] = MakeImage(PicLocal[b], false, {16, 14});
             ImCmd[i]->setCursor(Qt::PointingHandCursor);
-            ImCmd[i]->LoadPicture(PaneButtonPicture(i));
         }
     }
     for (int k = 1; k < int(vshow1.size()); ++k) {
@@ -409,23 +396,79 @@ void MainForm::BringToFront(QWidget* control) {
 // ---------------------------------------------------------------------------------------------------------------
 // Start-up
 
-void MainForm::StartOnScreen(QSize screen) {
-    SetScreenScale(state_, WindowGeometryFor(screen.width(), screen.height()));
-    SizeToScreen(screen);
-    SetImageResIds(InitImageResIds(state_.ScreenScaleX));
+WindowGeometry StartTableWindow(MainForm& form, TableViewState& view, QSize screen) {
+    const WindowGeometry geometry = WindowGeometryFor(screen.width(), screen.height());
+    SetScreenScale(view, geometry);
+    form.LayOut(geometry);
+    return geometry;
+}
+
+PictureList MainForm::StartPictures(QSize screen) {
+    PictureList list;
+    const bool small = WindowGeometryFor(screen.width(), screen.height()).ScreenScaleX < 1.0;
+    // The resource pictures first (the first of them loads the reader of their format): the ready mark and the pane
+    // buttons, then the bar's and the play buttons' for the scale, as the layouts show them.
+    const ImageResIdTables ids = InitImageResIds(small ? kSmallScale : 1.0);
+    list.ResIds.push_back(ids.ReadyMarkResIds[0]);
+    for (int i = 0; i < kPaneButtons; ++i) list.ResIds.push_back(PaneButtonPicture(i));
+    for (int i = 0; i < kBarButtons; ++i) list.ResIds.push_back(ids.AnNiuResIds[AnNiuPictureIndex(i)]);
+    for (int i = 0; i < kPlayButtons; ++i) list.ResIds.push_back(ids.OperationResIds[OperationPictureIndex(i)]);
+    // As ShowDesignPictures shows them, the frame's last.
+    for (const char* name : {"window_icon", "bottom_bar", "top_left", "top_middle", "top_right", "seat_frame_left",
+                             "seat_frame_right", "location_strip", "ad_banner", "bird", "video_frame", "clock",
+                             "open_video", "pane_bar_own", "pane_bar_side", "pane_bar_top", "cursor_hand"})
+        list.DesignNames.push_back(QString::fromLatin1(name));
+    for (const QString& name : SkinFrame::PictureNames()) list.DesignNames.push_back(name);
+    // The table picture is first drawn after start-up.
+    list.LaterDesignNames.push_back(TableBackground(small));
+    return list;
+}
+
+void MainForm::LayOut(const WindowGeometry& geometry) {
+    geometry_ = geometry;
+    resIds_ = InitImageResIds(geometry.ScreenScaleX);
+    ShowDesignPictures();
+    SizeToScreen();
     InitTableLayout();
     InitPlayLayout();
 }
 
-void MainForm::SizeToScreen(QSize screen) {
-    screen_ = screen;
-    geometry_ = WindowGeometryFor(screen.width(), screen.height());
+void MainForm::ShowDesignPictures() {
+    setWindowIcon(QIcon(DesignPixmap(QStringLiteral("window_icon"))));
+    imgDilan->SetPicture(DesignPixmap(QStringLiteral("bottom_bar")));
+    img_LDinglan->SetPicture(DesignPixmap(QStringLiteral("top_left")));
+    img_MDinglan->SetPicture(DesignPixmap(QStringLiteral("top_middle")));
+    img_RDinglan->SetPicture(DesignPixmap(QStringLiteral("top_right")));
+    ImageML->SetPicture(DesignPixmap(QStringLiteral("seat_frame_left")));
+    ImageMR->SetPicture(DesignPixmap(QStringLiteral("seat_frame_right")));
+    imgLocation->SetPicture(DesignPixmap(QStringLiteral("location_strip")));
+    imgAd2->SetPicture(DesignPixmap(QStringLiteral("ad_banner")));
+    Bird->SetPicture(DesignPixmap(QStringLiteral("bird")));
+    for (int k = 1; k < int(ImgKuang.size()); ++k) ImgKuang[k]->SetPicture(DesignPixmap(QStringLiteral("video_frame")));
+    for (ImageControl* mark : OK) mark->LoadPicture(resIds_.ReadyMarkResIds[0]);
+    Time_Img->SetPicture(DesignPixmap(QStringLiteral("clock")));
+    for (int k = 1; k < int(ImgShow.size()); ++k) ImgShow[k]->SetPicture(DesignPixmap(QStringLiteral("open_video")));
+    for (int b = 0; b < int(PicLocal.size()); ++b) {
+        PicLocal[b]->SetPicture(DesignPixmap(
+            b == 0 ? QStringLiteral("pane_bar_own")
+                   : (b == 2 || b == 3 ? QStringLiteral("pane_bar_top") : QStringLiteral("pane_bar_side"))));
+    }
+    // The pane buttons, under the hand of the design's cursor.
+    const QPixmap hand = DesignPixmap(QStringLiteral("cursor_hand"));
+    for (int i = 0; i < kPaneButtons; ++i) {
+        ImCmd[i]->LoadPicture(PaneButtonPicture(i));
+        if (!hand.isNull()) ImCmd[i]->setCursor(QCursor(hand, 10, 2));
+    }
+    Frame->ShowPictures();
+}
+
+void MainForm::SizeToScreen() {
     const bool small = geometry_.ScreenScaleX < 1.0;
 
     setFixedSize(geometry_.Width, geometry_.Height);
     move(0, 0);  // the screen's corner, also where the screen is larger than the table
     pic1->setGeometry(geometry_.Pic1Left, geometry_.Pic1Top, geometry_.Pic1Width, geometry_.Pic1Height);
-    pic1->SetBackground(small ? QStringLiteral("table_bg_small") : QStringLiteral("table_bg"));
+    pic1->SetBackground(TableBackground(small));
     if (small) {
         for (QListWidget* line : Sysmsg) SetPointSize(line, kStatusSmallFontPt);
         SetPointSize(name1, kSideNameSmallFontPt);
@@ -439,14 +482,34 @@ void MainForm::SizeToScreen(QSize screen) {
     Apply(FormFramePlan(geometry_));
     img_oper1[0]->hide();
     img_oper1[0]->setEnabled(false);
-    resIds_ = InitImageResIds(geometry_.ScreenScaleX);
 }
 
 bool MainForm::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && Chat != nullptr && Chat->isEnabled()) {
         Chat->setFocus(Qt::ActiveWindowFocusReason);
     }
+    // The system window exists once the window is shown: its exposures pass by here first.
+    if (event->type() == QEvent::Show && windowHandle() != nullptr) windowHandle()->installEventFilter(this);
     return QWidget::event(event);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    // Held: the window shown while minimised. What hides it passes.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() && isMinimized()) {
+        exposeHeld_ = true;
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !exposeHeld_ || isMinimized()) return;
+    exposeHeld_ = false;
+    if (QWindow* window = windowHandle(); window != nullptr && window->isExposed()) {
+        QExposeEvent expose{QRegion(rect())};
+        QCoreApplication::sendEvent(window, &expose);
+    }
 }
 
 void MainForm::paintEvent(QPaintEvent*) {
@@ -463,12 +526,12 @@ void MainForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MainForm::InitTableLayout() {
-    const double X = state_.ScreenScaleX;
+    const double X = geometry_.ScreenScaleX;
     const bool small = X < 1.0;
 
     TableLayoutInputs in;
     in.ScaleX = X;
-    in.ScaleY = state_.ScreenScaleY;
+    in.ScaleY = geometry_.ScreenScaleY;
     in.ImageML = Stored(K(FormControl::ImageML));
     in.ImageMR = Stored(K(FormControl::ImageMR));
     in.img_RDinglan = Stored(K(FormControl::img_RDinglan));
@@ -537,12 +600,12 @@ void MainForm::InitTableLayout() {
 }
 
 void MainForm::InitPlayLayout() {
-    const double X = state_.ScreenScaleX;
+    const double X = geometry_.ScreenScaleX;
     const bool small = X < 1.0;
 
     PlayLayoutInputs in;
     in.ScaleX = X;
-    in.ScaleY = state_.ScreenScaleY;
+    in.ScaleY = geometry_.ScreenScaleY;
     in.Pic1Width = pic1->width();
     in.ImageML = Stored(K(FormControl::ImageML));
     in.ImageMR = Stored(K(FormControl::ImageMR));

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "services/image_res_ids.h"
 #include "table/image_control.h"
+#include "table/picture_read_ahead.h"
 #include "table/skin_frame.h"
 #include "table/table_layout.h"
 #include "video/widgets/video_display.h"
@@ -30,33 +31,31 @@ using CardImageRow = std::array<ImageControl*, kCardImages>;
 class MainForm : public QWidget {
     Q_OBJECT
 public:
+    // Built with every control in its design's place and look, without the
+    // pictures: the window is laid out once, by start-up (StartTableWindow).
     explicit MainForm(TableViewState& state, QWidget* parent = nullptr);
 
-    // Start-up, in this order: the layout scale set in the game state,
-    // SizeToScreen, the picture-id tables, InitTableLayout, ... ,
-    // InitPlayLayout; the own camera starts right after (PeerVideo).
+    // The window laid out as start-up leaves it, once and in this order: the
+    // picture-id tables for the geometry's scale; the pictures of the design
+    // on the controls and the frame; the window and the table surface sized
+    // for the geometry's screen, the frame painted and its pieces placed (top
+    // strips, side-seat frames, bottom bar, name1/name2); the table layout and
+    // the play layout. The window reads the geometry it is handed and writes
+    // no shared state: the game state's layout scale is start-up's.
+    void LayOut(const WindowGeometry& geometry);
 
-    // The window as start-up leaves it on a screen of this size, in one call,
-    // for what shows the table without the program's start-up (tools,
-    // benchmarks, tests): the layout scale the screen gives, SizeToScreen, the
-    // picture-id tables for the scale, and both layout passes.
-    void StartOnScreen(QSize screen);
+    // The pictures the window shows from its start on a screen of this size,
+    // for reading them ahead (PictureReadAhead): first the resource pictures
+    // and the design's that LayOut shows, then the table picture for the
+    // screen's scale, first drawn after start-up.
+    static PictureList StartPictures(QSize screen);
 
-    // Sizes the window and the table surface for a screen of that size,
-    // paints the background and places the frame pieces (top strips,
-    // side-seat frames, bottom bar, name1/name2); the layout scale in the game
-    // state is start-up's. It also fills the picture-id tables for the scale.
-    void SizeToScreen(QSize screen);
-    // Replaces the picture-id tables (start-up fills them once the scale is known).
-    void SetImageResIds(const ImageResIdTables& tables) { resIds_ = tables; }
     const ImageResIdTables& ResIds() const { return resIds_; }
     const WindowGeometry& Geometry() const { return geometry_; }
     // The screen the window was sized for, its corner at (0, 0): windows
     // placed beside the table stay on it.
-    QRect ScreenArea() const { return QRect(QPoint(0, 0), screen_); }
+    QRect ScreenArea() const { return QRect(0, 0, geometry_.ScreenWidth, geometry_.ScreenHeight); }
 
-    void InitTableLayout();
-    void InitPlayLayout();
     void NewGameReset();
 
     // Places the own camera's picture vcap1 over the own portrait, a little shorter.
@@ -149,9 +148,18 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     // The window's activation gives the keyboard to the chat box.
     bool event(QEvent* event) override;
+    // The window is drawn only when it is not minimised. Where the system exposes a minimised window all the same
+    // (the offscreen platform, an X server without a window manager), the exposure is held back and given when the
+    // window is restored: nothing shows of a minimised window, and the table is not drawn for nothing at start-up.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildControls();
+    void ShowDesignPictures();
+    void SizeToScreen();
+    void InitTableLayout();
+    void InitPlayLayout();
     void Register(FormControl name, QWidget* control);
     template <typename T, std::size_t N>
     void RegisterArray(FormControl name, const std::array<T*, N>& controls, int first = 0);
@@ -166,11 +174,18 @@ private:
     TableViewState& state_;
     ImageResIdTables resIds_;
     WindowGeometry geometry_;
-    QSize screen_;
     QWidget* talk_ = nullptr;
+    bool exposeHeld_ = false;
     std::map<ControlKey, QWidget*> controls_;
     std::map<ControlKey, LayoutRect> placed_;
     std::array<const CardImageRow*, kViewSeats> cardRows_{};
 };
+
+// Start-up's part in the table window, the one way the table is laid out:
+// by the program's start-up (its host's LayOutTable) and by every test, tool
+// and benchmark that shows the table. The window's geometry on a screen of
+// this size, its layout scale written to the game state's view (the window
+// only reads it), then the window laid out by it.
+WindowGeometry StartTableWindow(MainForm& form, TableViewState& view, QSize screen);
 
 }  // namespace qintar

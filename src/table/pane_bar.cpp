@@ -47,9 +47,6 @@ PaneBar::PaneBar(MainForm& form, const GameState& state, PeerVideo& video, ZoomW
         connect(b, &ImageControl::Clicked, this, [this, i] { ImCmdClick(i); });
         connect(b, &ImageControl::MouseMoved, this, [this, i] { ImCmdMouseMove(i); });
     }
-    const QPixmap hand = DesignPixmap(QStringLiteral("cursor_hand"));
-    if (!hand.isNull())
-        for (ImageControl* b : form_.ImCmd) b->setCursor(QCursor(hand, 10, 2));
     for (ImageControl* bar : form_.PicLocal) connect(bar, &ImageControl::MouseMoved, this, &PaneBar::PicLocalMouseMove);
     for (int k = 1; k < int(form_.ImgShow.size()); ++k) {
         connect(form_.ImgShow[k], &ImageControl::Clicked, this, [this, k] { ImgShowClick(k); });

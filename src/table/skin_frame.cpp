@@ -68,20 +68,24 @@ ImageControl* MakeButton(QWidget& window, const QString& tip) {
     return b;
 }
 
-ImageControl* MakeButtonPicture(QWidget& window, const QString& design) {
+ImageControl* MakeButtonPicture(QWidget& window) {
     auto* p = new ImageControl(&window);
     p->SetStretch(true);
     p->resize(kFrameButtonTw / kTwipsPerPixel, kFrameButtonTw / kTwipsPerPixel);
-    p->SetPicture(DesignPixmap(design));
     p->hide();
     return p;
+}
+
+// The buttons' three looks, pictures 1 to 3.
+constexpr const char* kLooks[] = {"normal", "hover", "pressed"};
+
+QString ButtonPictureName(const char* button, int picture) {
+    return QStringLiteral("frame_%1_%2").arg(QLatin1String(button), QLatin1String(kLooks[picture - 1]));
 }
 
 }  // namespace
 
 SkinFrame::SkinFrame(QWidget& window) : QObject(&window), window_(window) {
-    Skin = DesignPixmap(QStringLiteral("skin"));
-
     LbMove = new QLabel(&window);
     LbMove->setAttribute(Qt::WA_TranslucentBackground);
     LbMove->setMouseTracking(true);
@@ -95,7 +99,6 @@ SkinFrame::SkinFrame(QWidget& window) : QObject(&window), window_(window) {
     QFont captionFont(QStringLiteral("宋体"));
     captionFont.setPointSizeF(10.5);
     lcaption->setFont(captionFont);
-    lcaption->adjustSize();
     lcaption->setObjectName(QStringLiteral("lcaption"));
     lcaption->hide();
 
@@ -107,10 +110,9 @@ SkinFrame::SkinFrame(QWidget& window) : QObject(&window), window_(window) {
 
     ImgMin[0] = MakeButton(window, QStringLiteral("最小化"));
     ImgClose[0] = MakeButton(window, QStringLiteral("关闭"));
-    const char* looks[] = {"normal", "hover", "pressed"};
     for (int i = 1; i <= 3; ++i) {
-        ImgClose[i] = MakeButtonPicture(window, QStringLiteral("frame_close_%1").arg(QLatin1String(looks[i - 1])));
-        ImgMin[i] = MakeButtonPicture(window, QStringLiteral("frame_min_%1").arg(QLatin1String(looks[i - 1])));
+        ImgClose[i] = MakeButtonPicture(window);
+        ImgMin[i] = MakeButtonPicture(window);
     }
     for (int i = 0; i < 4; ++i) {
         ImgClose[i]->setObjectName(QStringLiteral("ImgClose_%1").arg(i));
@@ -125,6 +127,23 @@ SkinFrame::SkinFrame(QWidget& window) : QObject(&window), window_(window) {
         if (OnMinimise) OnMinimise();
     });
     LbMove->installEventFilter(this);
+}
+
+void SkinFrame::ShowPictures() {
+    Skin = DesignPixmap(QStringLiteral("skin"));
+    for (int i = 1; i <= 3; ++i) {
+        ImgClose[i]->SetPicture(DesignPixmap(ButtonPictureName("close", i)));
+        ImgMin[i]->SetPicture(DesignPixmap(ButtonPictureName("min", i)));
+    }
+}
+
+std::vector<QString> SkinFrame::PictureNames() {
+    std::vector<QString> names = {QStringLiteral("skin")};
+    for (int i = 1; i <= 3; ++i) {
+        names.push_back(ButtonPictureName("close", i));
+        names.push_back(ButtonPictureName("min", i));
+    }
+    return names;
 }
 
 void SkinFrame::PaintSkinFrame(QSize windowSize) {
@@ -158,6 +177,7 @@ void SkinFrame::PaintSkinFrame(QSize windowSize) {
     ImgMin[0]->show();
     ImgMin[0]->raise();
 
+    lcaption->adjustSize();  // its text laid out when the frame first shows, not when the window is built
     lcaption->move(int(std::lround(double(layout_.CaptionLeft) / kTwipsPerPixel)),
                    int(std::lround(double(layout_.CaptionTop) / kTwipsPerPixel)));
     QPalette pal = lcaption->palette();

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -28,6 +29,10 @@ class SkinFrame final : public QObject {
 public:
     // Builds the frame's controls on the window, hidden until the frame is painted. The window owns the frame.
     explicit SkinFrame(QWidget& window);
+
+    // The frame picture and the buttons' looks, once, before the frame is first painted; and their names.
+    void ShowPictures();
+    static std::vector<QString> PictureNames();
 
     // `PaintSkinFrame`: the frame for the window at that size in pixels, and its
     // controls placed and shown. The window paints the pieces with `PaintPieces`.

@@ -27,7 +27,7 @@ const QByteArray kPage = "<html><body style='margin:0;background:#b02020;color:#
 class Advert : public ::testing::Test {
 protected:
     void SetUp() override {
-        form.StartOnScreen(QSize(1024, 768));
+        StartTableWindow(form, state.View, QSize(1024, 768));
         server.Route("/ad", {200, {}, kPage});
         server.Route("/gone", {404, {}, "<html><body>gone</body></html>"});
         server.Route("/to-file", {302, "Location: file:///etc/passwd\r\n", {}});

@@ -28,7 +28,7 @@ class ClientServices : public ::testing::Test {
 protected:
     void SetUp() override {
         client.SetProcessEnd([this] { ++ends; });
-        app.Form.StartOnScreen(QSize(1024, 768));
+        StartTableWindow(app.Form, app.State.View, QSize(1024, 768));
         app.Form.NewGameReset();
     }
 

@@ -97,7 +97,7 @@ struct Table {
         client.SetProcessEnd([this] { ++ends; });
         client.SetTimeScale(kFast);
         MainForm& form = app.Form;
-        form.StartOnScreen(screen);
+        StartTableWindow(form, app.State.View, screen);
         form.NewGameReset();
         form.show();
         GameState& gs = app.State;

@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         const bool small = GetParam() == 800;
         client.SetProcessEnd([] {});
-        app.Form.StartOnScreen(small ? QSize(800, 600) : QSize(1024, 768));
+        StartTableWindow(app.Form, app.State.View, small ? QSize(800, 600) : QSize(1024, 768));
         app.Form.NewGameReset();
         app.Form.show();
         GameState& gs = app.State;

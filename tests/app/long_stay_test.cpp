@@ -27,7 +27,7 @@ TEST(LongStay, FiveThousandCommandsInOneWriteAreAllHandledInOrderAndTheTableStay
     ClientTestView app = client.Test();
     int ends = 0;
     client.SetProcessEnd([&] { ++ends; });
-    app.Form.StartOnScreen(QSize(1024, 768));
+    StartTableWindow(app.Form, app.State.View, QSize(1024, 768));
 
     // The lines as they reach the history, one display line each.
     std::vector<std::string> seen;

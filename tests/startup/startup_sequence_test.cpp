@@ -42,17 +42,12 @@ public:
         Call("RestoreHall " + title);
         return hallPresent;
     }
-    void ScreenSize(int& w, int& h) override {
-        w = screenW;
-        h = screenH;
-    }
-    void ApplyGeometry(const WindowGeometry& g) override {
-        geometry = g;
-        Call("Geometry");
+    WindowGeometry LayOutTable() override {
+        geometry = WindowGeometryFor(screenW, screenH);
+        Call("LayOutTable");
+        return geometry;
     }
     void StartSound() override { Call("Sound"); }
-    void InitImageResIds() override { Call("InitImageResIds"); }
-    void InitTableLayout() override { Call("InitTableLayout"); }
     void SetLocation(const std::string& text, int size) override {
         Call("Location " + text + " " + std::to_string(size));
     }
@@ -72,7 +67,7 @@ public:
     int forgets = 0;
     void SetWindowCaption(const std::string& caption) override { Call("Caption " + caption); }
     void ShowMinimised() override { Call("ShowMinimised"); }
-    void InitPlayLayout() override { Call("InitPlayLayout"); }
+    void StartOwnCamera() override { Call("OwnCamera"); }
     bool InstallTableWndProc(const std::string& caption) override {
         Call("Install " + caption);
         return installOk;
@@ -94,10 +89,9 @@ TEST_F(StartupTest, DirectLineRunsEveryStepInOrder) {
     state.Seats[0].SeatMask = 4;
     state.Link.Reconnected = true;
     ASSERT_EQ(Load(LineFields().Text()), StartupOutcome::Started);
-    EXPECT_THAT(host.calls,
-                ElementsAre("Geometry", "Sound", "InitImageResIds", "InitTableLayout", "Location 北京 12",
-                            "PeerLink 10.0.0.7 alice", "Status 正在连接服务器...", "Loop off", "Connect 10.0.0.7:5000",
-                            "Loop on", "RestoreHall 璨枢山庄", "ShowMinimised", "InitPlayLayout", "Install 擎穹"));
+    EXPECT_THAT(host.calls, ElementsAre("LayOutTable", "Sound", "Location 北京 12", "PeerLink 10.0.0.7 alice",
+                                        "Status 正在连接服务器...", "Loop off", "Connect 10.0.0.7:5000", "Loop on",
+                                        "RestoreHall 璨枢山庄", "ShowMinimised", "OwnCamera", "Install 擎穹"));
     EXPECT_TRUE(state.Link.LoginPending);
     EXPECT_TRUE(state.Link.LinkOpen);
     EXPECT_EQ(state.Link.TaskTicks[TickLogin], 0);
@@ -115,10 +109,9 @@ TEST_F(StartupTest, SocksLineHandsTheConnectionToTheProxyClient) {
     state.Link.LoginPending = true;
     ASSERT_EQ(Load(LineFields().Set(6, "5").Set(7, "127.0.0.1").Set(8, "1080").Set(9, "u").Set(10, "p").Text()),
               StartupOutcome::Started);
-    EXPECT_THAT(host.calls,
-                ElementsAre("Geometry", "Sound", "InitImageResIds", "InitTableLayout", "Location 北京 12",
-                            "PeerLink 10.0.0.7 alice", "Status 正在连接服务器...", "Loop off", "ConnectViaProxy",
-                            "RestoreHall 璨枢山庄", "ShowMinimised", "InitPlayLayout", "Install 擎穹"));
+    EXPECT_THAT(host.calls, ElementsAre("LayOutTable", "Sound", "Location 北京 12", "PeerLink 10.0.0.7 alice",
+                                        "Status 正在连接服务器...", "Loop off", "ConnectViaProxy",
+                                        "RestoreHall 璨枢山庄", "ShowMinimised", "OwnCamera", "Install 擎穹"));
     EXPECT_FALSE(state.Link.LoginPending);
     EXPECT_EQ(host.proxySettings.ProxyHost, "127.0.0.1");
     EXPECT_EQ(host.proxySettings.ProxyPort, 1080);
@@ -167,8 +160,7 @@ TEST_F(StartupTest, SecondCopyRestoresTheLobbyItsLineNames) {
 
 TEST_F(StartupTest, EmptyLineEndsWithoutRestoringTheLobby) {
     EXPECT_EQ(Load("   "), StartupOutcome::Ended);
-    EXPECT_THAT(host.calls, ElementsAre("Geometry", "Sound", "InitImageResIds", "InitTableLayout",
-                                        "Message 本游戏需从游戏大厅中启动！|警告", "End"));
+    EXPECT_THAT(host.calls, ElementsAre("LayOutTable", "Sound", "Message 本游戏需从游戏大厅中启动！|警告", "End"));
 }
 
 TEST_F(StartupTest, BadLinesFailStartupBeforeConnecting) {
@@ -184,13 +176,13 @@ TEST_F(StartupTest, BadLinesFailStartupBeforeConnecting) {
         GameState s;
         LinkSettings ls;
         EXPECT_EQ(StartupSequence(h, s, ls).Load(text), StartupOutcome::Ended);
-        EXPECT_THAT(h.calls, ElementsAre("Geometry", "Sound", "InitImageResIds", "InitTableLayout",
-                                         "Message 游戏启动失败！|", "RestoreHall 璨枢山庄", "End"));
+        EXPECT_THAT(h.calls,
+                    ElementsAre("LayOutTable", "Sound", "Message 游戏启动失败！|", "RestoreHall 璨枢山庄", "End"));
     }
 }
 
 TEST_F(StartupTest, AFailingStepTakesTheFailurePath) {
-    for (const char* step : {"Geometry", "Sound", "PeerLink", "Connect", "InitPlayLayout"}) {
+    for (const char* step : {"LayOutTable", "Sound", "PeerLink", "Connect", "OwnCamera"}) {
         FakeHost h;
         h.throwIn = step;
         GameState s;
@@ -216,13 +208,10 @@ TEST_F(StartupTest, MissingLobbyStopsStartupWhereTheLobbyLinkEndedIt) {
     EXPECT_EQ(host.calls.back(), "RestoreHall 璨枢山庄");
 }
 
-TEST_F(StartupTest, SmallScreenChoosesTheSmallScale) {
+TEST_F(StartupTest, OnASmallScreenTheLocationTakesTheSmallScalesSize) {
     host.screenW = 800;
     host.screenH = 600;
     ASSERT_EQ(Load(LineFields().Set(5, "一二三四五六七八九十一").Text()), StartupOutcome::Started);
-    EXPECT_EQ(state.View.ScreenScaleX, 0.78125);
-    EXPECT_EQ(state.View.ScreenScaleY, 0.78125);
-    EXPECT_EQ(host.geometry.Width, 800);
     EXPECT_THAT(host.calls, ::testing::Contains("Location 一二三四五六七八九十一 8"));
 }
 

@@ -26,7 +26,7 @@ class StartedTable : public ::testing::TestWithParam<QSize> {
 protected:
     void SetUp() override {
         form = std::make_unique<MainForm>(state.View);
-        form->StartOnScreen(GetParam());
+        StartTableWindow(*form, state.View, GetParam());
     }
     double Scale() const { return state.View.ScreenScaleX; }
     bool Small() const { return Scale() < 1.0; }

@@ -61,8 +61,9 @@ struct WiredTable {
     explicit WiredTable(QString phraseFile) : WiredTable(WiredSwaps{.PhraseFile = std::move(phraseFile)}) {}
     explicit WiredTable(WiredSwaps swaps) : swaps_(std::move(swaps)) {
         client.SetProcessEnd([this] { ++ends; });
-        form.StartOnScreen(swaps_.Screen);
+        // As start-up lays the table out (its host's LayOutTable), on the screen the test names.
         ResetTableState(state);
+        StartTableWindow(form, state.View, swaps_.Screen);
         session.SetRandom([] { return 0.5; });
     }
 

@@ -41,7 +41,7 @@ TEST(SkinFrameLayout, PiecesAndControlsOfTheFullWindow) {
 
 class FramedWindow : public ::testing::Test {
 protected:
-    void Size(QSize screen) { form.StartOnScreen(screen); }
+    void Size(QSize screen) { StartTableWindow(form, state.View, screen); }
     static void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton,
                      Qt::MouseButtons held = Qt::NoButton) {
         QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
@@ -101,7 +101,7 @@ TEST_F(FramedWindow, NoFrameOnTheDesignScreenOrSmaller) {
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
         GameState s;
         MainForm small(s.View);
-        small.SizeToScreen(screen);
+        StartTableWindow(small, s.View, screen);
         EXPECT_FALSE(small.Frame->Painted()) << screen.width();
         EXPECT_EQ(small.pic1->geometry(), QRect(QPoint(0, 0), screen));
         EXPECT_FALSE(small.Frame->ImgClose[0]->isVisibleTo(&small));

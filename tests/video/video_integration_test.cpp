@@ -41,7 +41,7 @@ struct Client {
         : library(Pattern()) {
         state.Seats[0].Account = account;
         for (const auto& [v, other] : seats) state.Seats[v].Account = other;
-        form.StartOnScreen({1024, 768});
+        StartTableWindow(form, state.View, {1024, 768});
         PeerSocket::Timing timing;
         timing.ReconnectFirstMs = 100;
         timing.ReconnectMaxMs = 400;

@@ -61,19 +61,14 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     state_.Hand.TurnSeconds = 15;
     state_.View.NoPopups = false;
 
-    // 3-5. Window size, layout scale and frame decorations.
-    int screenWidth = 0;
-    int screenHeight = 0;
-    host_.ScreenSize(screenWidth, screenHeight);
-    const WindowGeometry geometry = WindowGeometryFor(screenWidth, screenHeight);
-    SetScreenScale(state_.View, geometry);
-    host_.ApplyGeometry(geometry);
+    // 3-5 and 8. Window size, layout scale, frame decorations, the picture-id
+    // tables and the table window's layout, its play layout included: nothing
+    // of the window shows before step 16, so it is laid out in one pass.
+    const WindowGeometry geometry = host_.LayOutTable();
 
-    // 6-8.
+    // 6-7.
     SetStartValues(state_);
     host_.StartSound();
-    host_.InitImageResIds();
-    host_.InitTableLayout();
 
     // 9. The lobby's line.
     const StartupLineResult parsed = ParseStartupLine(lineText);
@@ -123,7 +118,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     // 16.
     if (!host_.RestoreHall(settings_.HallTitle)) return StartupOutcome::Ended;
     host_.ShowMinimised();
-    host_.InitPlayLayout();
+    host_.StartOwnCamera();
 
     // 17.
     state_.Seats[0].SeatMask = 0;

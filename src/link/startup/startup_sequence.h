@@ -34,16 +34,15 @@ public:
     // lobby link has then shown its message and ended the process.
     virtual bool RestoreHall(const std::string& hallTitle) = 0;
 
-    // The table window.
-    virtual void ScreenSize(int& width, int& height) = 0;
-    // Sizes the window and the table picture, paints the frame where the geometry
-    // says, and on the small scale switches to the smaller background and fonts;
-    // places the frame decorations.
-    virtual void ApplyGeometry(const WindowGeometry& geometry) = 0;
+    // The table window on the screen, laid out in one pass: its geometry for the
+    // screen and the layout scale that follows (written to the shared state),
+    // the window and the table picture sized, the frame painted where the
+    // geometry says and the frame decorations placed, on the small scale the
+    // smaller background and fonts; the picture-id tables for the scale, the
+    // table layout and the play layout. Returns the geometry.
+    virtual WindowGeometry LayOutTable() = 0;
     // Sound paths, the device and the looping background sound at full volume.
     virtual void StartSound() = 0;
-    virtual void InitImageResIds() = 0;
-    virtual void InitTableLayout() = 0;
     virtual void SetLocation(const std::string& text, int fontSize) = 0;
     // The peer-video link to the relay on the game server's host.
     virtual void StartPeerLink(const std::string& serverHost, const std::string& account) = 0;
@@ -51,7 +50,8 @@ public:
     virtual void SetStatusLine(const std::string& text) = 0;
     virtual void SetWindowCaption(const std::string& caption) = 0;
     virtual void ShowMinimised() = 0;
-    virtual void InitPlayLayout() = 0;
+    // The own camera, started once the window is shown.
+    virtual void StartOwnCamera() = 0;
     // Starts receiving lobby messages for the table window (last step). False on failure.
     virtual bool InstallTableWndProc(const std::string& caption) = 0;
 };
