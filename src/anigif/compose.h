@@ -8,10 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <new>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace qintar {
@@ -27,21 +23,7 @@ inline constexpr Argb kOpaqueBlack = 0xFF000000u;
 using FrameColors = std::array<Argb, 256>;
 FrameColors ColorsOfFrame(const GifStream& stream, const GifFrame& frame);
 
-// An allocator whose elements are left as they are when a vector grows by resize: a buffer written whole right
-// after it is sized need not be zeroed first.
-template <typename T> struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };
-    UninitialisedAllocator() = default;
-    template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-    template <typename U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
-        std::construct_at(p, std::forward<Args>(args)...);
-    }
-};
-
-// Pixels in a buffer that resize does not zero.
+// Pixels in a buffer that resize does not zero (UninitialisedAllocator, gif_stream.h).
 using PixelBuffer = std::vector<Argb, UninitialisedAllocator<Argb>>;
 
 // Frame k (0-based) in colour: width x height pixels, rows top to bottom. out is resized.

@@ -235,7 +235,7 @@ FrameRenderer& Renderer() {
 
 void DecodedGif::Clear() {
     error = LoadError::None;
-    stream = GifStream{};
+    stream.Clear();
     strip.Clear();
     canvas = CanvasKind::None;
     renderedFrames = 0;

@@ -117,7 +117,8 @@ struct DecodedGif {
     // pixels or is not rendered.
     const std::uint8_t* FrameIndexes(std::size_t k) const;
     std::uint8_t* FrameIndexes(std::size_t k);
-    // No animation; the strip's block stays for the next load (FilmStrip::Clear).
+    // No animation; the stream's lists stay for the next load, which refills them, and so does the strip's block
+    // (FilmStrip::Clear).
     void Clear();
 };
 
