@@ -161,21 +161,9 @@ LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, co
     LzwResult result;
     result.end = LzwEnd::DataExhausted;
     CodeData where;
-    if (k < stream.spans.size() && LocateCodes(gifBytes, stream.spans[k], where)) {
-        codes_.clear();
-        std::size_t p = where.first;
-        while (p < where.end) {
-            const std::size_t n = gifBytes[p++];
-            if (n == 0) break;
-            const std::size_t take = std::min(n, where.end - p);
-            codes_.insert(codes_.end(), gifBytes.begin() + static_cast<std::ptrdiff_t>(p),
-                          gifBytes.begin() + static_cast<std::ptrdiff_t>(p + take));
-            p += take;
-        }
-        codes_.insert(codes_.end(), LzwDecoder::kInputPadding, std::uint8_t{0});
-        const auto codes = std::span<const std::uint8_t>(codes_).first(codes_.size() - LzwDecoder::kInputPadding);
-        result = lzw_.Decode(codes, where.minCodeSize, std::span(out, pixels));
-    }
+    if (k < stream.spans.size() && LocateCodes(gifBytes, stream.spans[k], where))
+        result = lzw_.Decode(gifBytes.subspan(where.first, where.end - where.first), where.minCodeSize,
+                             std::span(out, pixels));
     std::fill(out + result.pixels, out + pixels, std::uint8_t{0});
     return result;
 }
@@ -183,7 +171,6 @@ LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, co
 void FrameRenderer::Trim() {
     constexpr std::size_t kKeep = 4u * 1024 * 1024;
     if (linear_.capacity() > kKeep) linear_ = {};
-    if (codes_.capacity() > kKeep) codes_ = {};
 }
 
 LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,

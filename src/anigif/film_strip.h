@@ -89,7 +89,6 @@ private:
                            std::uint8_t* out, std::size_t pixels);
 
     LzwDecoder lzw_;
-    std::vector<std::uint8_t> codes_;   // the frame's sub-block contents joined
     std::vector<std::uint8_t> linear_;  // the frame's pixels in code order
 };
 

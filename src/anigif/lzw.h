@@ -25,15 +25,15 @@ struct LzwResult {
 // Decodes GIF LZW codes. Holds its string table, so one decoder is reused for many frames without allocating.
 class LzwDecoder {
 public:
-    // Bytes the code data must carry after its end (zeros) so that codes can be read with whole-word loads.
-    static constexpr std::size_t kInputPadding = 4;
     // Bytes the output may be written past out.size(); they hold nothing of value afterwards.
     static constexpr std::size_t kOutputSlack = 8;
 
-    // codes: the data sub-blocks' contents joined, followed by kInputPadding zero bytes that are not part of codes.
+    // subBlocks: a frame's image data from its first sub-block's size byte: size bytes n, each followed by n bytes of
+    // codes, until a size byte 0 or the end of the span (data cut off inside a sub-block ends the codes there). The
+    // codes are read where they lie, never beyond the span.
     // out: the frame's pixels in the order the codes give them; the memory behind it must hold kOutputSlack more
-    // bytes. Decoding never writes an index beyond out.size() into out and never reads beyond codes + padding.
-    LzwResult Decode(std::span<const std::uint8_t> codes, int minCodeSize, std::span<std::uint8_t> out);
+    // bytes. Decoding never writes an index beyond out.size() into out.
+    LzwResult Decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> out);
 
 private:
     static constexpr std::size_t kTableSize = 4096;
