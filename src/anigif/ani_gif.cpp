@@ -417,6 +417,10 @@ int ucAniGIF::LoadGifData() {
     if (count == 0) {
         gifBytes_.clear();
         ClearGif();
+        // The control stays empty: large blocks go.
+        gif_.Release();
+        composer_.Release();
+        ReleaseFramePixels(framePixels_);
     }
     // Whatever the previous animation showed is gone now, also when this load failed.
     update();
@@ -426,7 +430,8 @@ int ucAniGIF::LoadGifData() {
 void ucAniGIF::ClearGif() {
     SetAnimTimer(0);
     ++generation_;
-    // The strip's block and the canvas's memory stay with the control: the next animation started takes them over.
+    // The lists, the strip's block, the canvas's and the frame colours' memory stay with the control: the next
+    // animation started refills them where it can.
     gif_.Clear();
     composer_.Clear();
     action_ = kStop;
@@ -434,7 +439,6 @@ void ucAniGIF::ClearGif() {
     decodePending_ = false;
     frameOneMirrored_ = false;
     framePixels_.clear();
-    if (framePixels_.capacity() > (std::size_t{1} << 20)) framePixels_ = {};  // a large frame's 4 MiB and more
 }
 
 bool ucAniGIF::DecodeFrames(bool firstPass) {

@@ -55,13 +55,33 @@ void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColors& c
 
 }  // namespace
 
+namespace {
+
+// Every buffer from 128 KiB up is a mapping of its own, given back when it is freed: a buffer stays from animation to
+// animation, whose pages are then in place, unless it is large and the new one would use less than half of it.
+constexpr std::size_t kKeptPixels = std::size_t{1} << 20;  // 4 MiB
+
+template <typename Buffer> void Resize(Buffer& buffer, std::size_t pixels) {
+    if (buffer.capacity() > kKeptPixels && pixels <= buffer.capacity() / 2) buffer = {};
+    buffer.resize(pixels);
+}
+
+template <typename Buffer> void ReleaseLarge(Buffer& buffer) {
+    buffer.clear();
+    if (buffer.capacity() > kKeptPixels) buffer = {};
+}
+
+}  // namespace
+
+void ReleaseFramePixels(PixelBuffer& buffer) { ReleaseLarge(buffer); }
+
 void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out) {
     out.clear();
     const std::uint8_t* indexes = gif.FrameIndexes(k);
     if (indexes == nullptr) return;
     const GifFrame& f = gif.stream.frames[k];
     const std::size_t pixels = std::size_t{f.width} * f.height;
-    out.resize(pixels);
+    Resize(out, pixels);
     // The frame's rows follow one another, as the picture's do: one run.
     PaintRow(ColorsOfFrame(gif.stream, f), indexes, out.data(), pixels);
 }
@@ -72,9 +92,10 @@ bool FrameComposer::Reset(const DecodedGif& gif) {
     const std::uint64_t pixels = std::uint64_t{gif.stream.imageWidth} * gif.stream.imageHeight;
     if (pixels == 0) return false;
     try {
-        canvas_.assign(static_cast<std::size_t>(pixels), kOpaqueBlack);
+        Resize(canvas_, static_cast<std::size_t>(pixels));
+        std::fill(canvas_.begin(), canvas_.end(), kOpaqueBlack);
     } catch (const std::bad_alloc&) {
-        Clear();
+        Release();
         return false;
     }
     width_ = gif.stream.imageWidth;
@@ -84,15 +105,16 @@ bool FrameComposer::Reset(const DecodedGif& gif) {
 }
 
 void FrameComposer::Clear() {
-    // Every buffer from 128 KiB up is a mapping of its own, given back when it is freed: the canvas's stays for the
-    // next animation (unless it is a large one), which then finds its pages in place.
-    constexpr std::size_t kKeptPixels = std::size_t{1} << 20;  // 4 MiB
     canvas_.clear();
     saved_.clear();
-    if (canvas_.capacity() > kKeptPixels) canvas_ = {};
-    if (saved_.capacity() > kKeptPixels) saved_ = {};
     width_ = height_ = 0;
     mask_ = false;
+}
+
+void FrameComposer::Release() {
+    Clear();
+    ReleaseLarge(canvas_);
+    ReleaseLarge(saved_);
 }
 
 void FrameComposer::Before(const DecodedGif& gif, std::size_t k) {

@@ -26,19 +26,24 @@ FrameColors ColorsOfFrame(const GifStream& stream, const GifFrame& frame);
 // Pixels in a buffer that resize does not zero (UninitialisedAllocator, gif_stream.h).
 using PixelBuffer = std::vector<Argb, UninitialisedAllocator<Argb>>;
 
-// Frame k (0-based) in colour: width x height pixels, rows top to bottom. out is resized.
+// Frame k (0-based) in colour: width x height pixels, rows top to bottom. out is resized; its memory stays from frame
+// to frame unless it is large (over 4 MiB) and the frame would use less than half of it.
 void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out);
+// Empties a frame's colours and lets a large buffer go.
+void ReleaseFramePixels(PixelBuffer& buffer);
 
 // The canvas of the whole image (`Canvas`) with the transparency mask (`TransparencyMask`) folded into its alpha:
 // a transparent canvas pixel is a masked one, and it is black, as the mask's invariant wants.
 class FrameComposer {
 public:
-    // Makes the canvas the decoded animation's CanvasKind asks for, in the memory of the one before when it fits;
-    // CanvasKind::None leaves no canvas. False when the canvas cannot be made (painting then draws frames straight
-    // from the strip).
+    // Makes the canvas the decoded animation's CanvasKind asks for, in the memory of the one before when it fits
+    // (unless that is large, over 4 MiB, and the new canvas would use less than half of it); CanvasKind::None leaves
+    // no canvas. False when the canvas cannot be made (painting then draws frames straight from the strip).
     bool Reset(const DecodedGif& gif);
-    // No canvas. Its memory stays for the next one unless it is large.
+    // No canvas. Its memory stays for the next one.
     void Clear();
+    // No canvas, and a large canvas's memory given back: for a holder that stays empty.
+    void Release();
 
     bool HasCanvas() const { return !canvas_.empty(); }
     bool HasMask() const { return mask_; }
@@ -63,8 +68,8 @@ private:
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     bool mask_ = false;
-    std::vector<Argb> canvas_;
-    std::vector<Argb> saved_;  // disposal 3: the pixels under the frame, between Before and After
+    PixelBuffer canvas_;
+    PixelBuffer saved_;  // disposal 3: the pixels under the frame, between Before and After
 };
 
 // Flips frames first to last (0-based, inclusive) in place in the strip, bit 0 of flips left to right and bit 1 top

@@ -27,8 +27,9 @@ void* AllocateBits(std::size_t size) {
     return std::malloc(size);
 }
 
-// A block up to this size stays from strip to strip. Every block from 128 KiB up is a mapping of its own, given back
-// when it is freed: a new one for every animation started would be faulted in page by page each time.
+// The block stays from strip to strip: every block from 128 KiB up is a mapping of its own, given back when it is
+// freed, and a new one for every animation started would be faulted in (and zeroed by the system) each time. A block
+// larger than this is kept only while the strips in it use at least half of it.
 constexpr std::size_t kKeptBlock = 2 * kHugePage;
 
 }  // namespace
@@ -39,7 +40,7 @@ bool FilmStrip::Reset(std::size_t size) {
     // The slack lets the decoder write whole words at the end of the last frame. Not zeroed here: rendering writes a
     // frame's whole area.
     const std::size_t needed = size + LzwDecoder::kOutputSlack;
-    if (needed > capacity_) {
+    if (needed > capacity_ || (capacity_ > kKeptBlock && needed <= capacity_ / 2)) {
         bits_.reset();
         capacity_ = 0;
         bits_.reset(static_cast<std::uint8_t*>(AllocateBits(needed)));
@@ -54,6 +55,10 @@ bool FilmStrip::Reset(std::size_t size) {
 void FilmStrip::Clear() {
     made_ = false;
     size_ = 0;
+}
+
+void FilmStrip::Release() {
+    Clear();
     if (capacity_ > kKeptBlock) {
         bits_.reset();
         capacity_ = 0;
@@ -229,6 +234,12 @@ void DecodedGif::Clear() {
     framesToRender = 0;
 }
 
+void DecodedGif::Release() {
+    Clear();
+    stream.Trim();
+    strip.Release();
+}
+
 const std::uint8_t* DecodedGif::FrameIndexes(std::size_t k) const {
     return k < renderedFrames && k < stream.frames.size() ? strip.Pixels(stream.frames[k]) : nullptr;
 }
@@ -242,13 +253,13 @@ std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out,
     out.Clear();
     if (ParseGif(gifBytes, out.stream) == 0) {
         const bool tooMany = out.stream.tooManyFrames;
-        out.Clear();
+        out.Release();
         out.error = tooMany ? LoadError::TooManyFrames : LoadError::NoFrames;
         return 0;
     }
     const StripPlan plan = PlanFilmStrip(out.stream, designMode);
     if (!plan.ok || !out.strip.Reset(plan.size)) {
-        out.Clear();
+        out.Release();
         out.error = LoadError::TooLarge;
         return 0;
     }

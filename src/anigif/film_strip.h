@@ -23,7 +23,8 @@ enum class CanvasKind {
 
 // All frames as palette indexes, one after the other, each at its own size: frame f's width x height indexes, rows
 // top to bottom and f.width apart, from f.stripOffset. Pixels no frame data reached are 0, once the frame is rendered.
-// The block stays from strip to strip: a new strip that fits in it takes it over.
+// The block stays from strip to strip: a new strip that fits in it takes it over, unless the block is large (over
+// 4 MiB) and the new strip would use less than half of it.
 class FilmStrip {
 public:
     // Bytes the frames take.
@@ -37,8 +38,10 @@ public:
     // Makes a strip of size indexes whose values are not set yet (rendering a frame writes its whole area); false
     // (and an empty strip) when it breaks kMaxStripBytes or cannot be allocated.
     bool Reset(std::size_t size);
-    // Empties the strip. The block stays for the next strip unless it is a large one.
+    // Empties the strip. The block stays for the next strip.
     void Clear();
+    // Empties the strip and lets a large block go.
+    void Release();
 
 private:
     std::uint8_t* Place(const GifFrame& f) const;
@@ -116,9 +119,11 @@ struct DecodedGif {
     // pixels or is not rendered.
     const std::uint8_t* FrameIndexes(std::size_t k) const;
     std::uint8_t* FrameIndexes(std::size_t k);
-    // No animation; the stream's lists stay for the next load, which refills them, and so does the strip's block
-    // (FilmStrip::Clear).
+    // No animation; the lists and the strip's block stay for the next load, which refills them.
     void Clear();
+    // No animation, and large lists and strip blocks given back (FilmStrip::Release, GifStream::Trim): for a holder
+    // that stays empty.
+    void Release();
 };
 
 // How much a load decodes.
@@ -128,9 +133,9 @@ enum class LoadMode {
     Design,         // frame 1 alone, in a strip of its own size
 };
 
-// Parses gifBytes, plans the strip and decodes as the mode says, into out's strip block where the strip fits in it.
+// Parses gifBytes, plans the strip and decodes as the mode says, into out's lists and strip block where they serve.
 // Returns the number of frames (0 on failure: no GIF, no usable frame, a limit broken, or a strip that cannot be made;
-// out is then empty).
+// out is then empty, its large blocks released).
 std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode = LoadMode::Run);
 
 // Decodes the frames a RunFirstFrame load left, from the same bytes.

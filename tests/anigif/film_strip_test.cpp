@@ -124,6 +124,13 @@ std::vector<std::uint8_t> OwnTables(int frames) {
     return b.Trailer().bytes;
 }
 
+// One frame of w x h whose few codes fill only its first pixels (the rest stays index 0): a large strip, quickly.
+std::vector<std::uint8_t> Sparse(std::uint16_t w, std::uint16_t h) {
+    GifBuilder b;
+    b.Header(2).Raw({0x2C}).Word(0).Word(0).Word(w).Word(h).Raw({0x00, 0x02, 0x02, 0x4C, 0x01, 0x00});
+    return b.Trailer().bytes;
+}
+
 // What a load of the bytes into a new DecodedGif gives: the stream's records and tables, the canvas, each frame's
 // indexes and colours.
 void ExpectAsLoadedAfresh(const std::vector<std::uint8_t>& bytes, const DecodedGif& gif) {
@@ -158,9 +165,13 @@ TEST(FilmStrip, LoadAfterLoadKeepsNothingOfTheLastOne) {
     const auto square = Animation({{30, 30}, {30, 30}});
     const auto manyTables = OwnTables(24);
     const auto fewTables = OwnTables(5);
+    // Strips over 4 MiB, whose block a strip of less than half its size does not keep.
+    const auto huge = Sparse(2400, 2000);
+    const auto half = Sparse(2000, 1400);
     const std::pair<const std::vector<std::uint8_t>*, std::size_t> loads[] = {
         {&large, 3},  {&small, 2}, {&manyTables, 24}, {&large, 3},       {&fewTables, 5},
-        {&square, 2}, {&small, 2}, {&fewTables, 5},   {&manyTables, 24}, {&square, 2}};
+        {&square, 2}, {&small, 2}, {&fewTables, 5},   {&manyTables, 24}, {&huge, 1},
+        {&half, 1},   {&huge, 1},  {&large, 3},       {&huge, 1},        {&square, 2}};
     DecodedGif gif;
     for (const auto& [bytes, frames] : loads) {
         ASSERT_EQ(LoadGifData(*bytes, gif), frames);
