@@ -25,14 +25,16 @@ struct Control {
         gif.Clear();
         composer.Clear();
         frame.clear();
-        if (qintar::LoadGifData(bytes, gif, qintar::LoadMode::RunFirstFrame) == 0) {
+        // Frame 1 painted as it decodes (the control's FirstPaint, not mirrored).
+        qintar::FirstPaint firstPaint(composer, frame, true);
+        if (qintar::LoadGifData(bytes, gif, qintar::LoadMode::RunFirstFrame, &firstPaint) == 0) {
             // A failed load leaves the control empty, its large blocks released.
             gif.Release();
             composer.Release();
             qintar::ReleaseFramePixels(frame);
             return false;
         }
-        composer.Reset(gif);
+        const bool frameOneColoured = firstPaint.Finish();
         for (std::size_t k = 0; k < gif.FrameCount(); ++k) {
             if (k == 1) qintar::DecodeRemainingFrames(bytes, gif);
             if (composer.HasCanvas()) {
@@ -42,7 +44,7 @@ struct Control {
                 const std::uint8_t disposal = gif.stream.frames[k].disposal;
                 if (disposal == 2 || disposal == 3) composer.After(gif, k);
             } else {
-                qintar::FramePixels(gif, k, frame);
+                if (k > 0 || !frameOneColoured) qintar::FramePixels(gif, k, frame);
                 picture(frame.data(), frame.size());
             }
         }

@@ -40,12 +40,15 @@ inline void PaintRowOver(const FrameColors& colors, const std::uint8_t* src, Arg
     }
 }
 
-// Paints frame f's indexes (rows f.width apart) onto dst, rows stride pixels apart.
+// Paints rows first to end - 1 of frame f's indexes (rows f.width apart, from its first row src) onto dst, the
+// frame's first row's place, rows stride pixels apart.
 template <bool kOver>
-void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColors& colors, Argb* dst, std::size_t stride) {
+void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColors& colors, Argb* dst, std::size_t stride,
+                std::uint32_t first, std::uint32_t end) {
     const std::uint32_t width = f.width;
-    const std::uint32_t height = f.height;
-    for (std::uint32_t y = 0; y < height; ++y, dst += stride, src += width) {
+    src += std::size_t{first} * width;
+    dst += std::size_t{first} * stride;
+    for (std::uint32_t y = first; y < end; ++y, dst += stride, src += width) {
         if constexpr (kOver)
             PaintRowOver(colors, src, dst, width);
         else
@@ -105,6 +108,7 @@ bool FrameComposer::Reset(const DecodedGif& gif) {
 }
 
 void FrameComposer::Clear() {
+    composed_ = kNoFrame;
     canvas_.clear();
     saved_.clear();
     width_ = height_ = 0;
@@ -118,6 +122,8 @@ void FrameComposer::Release() {
 }
 
 void FrameComposer::Before(const DecodedGif& gif, std::size_t k) {
+    if (composed_ == k) return;
+    composed_ = kNoFrame;
     if (!HasCanvas() || k >= gif.stream.frames.size()) return;
     if (k == 0) std::fill(canvas_.begin(), canvas_.end(), mask_ ? kTransparentPixel : kOpaqueBlack);
     const GifFrame& f = gif.stream.frames[k];
@@ -131,17 +137,55 @@ void FrameComposer::Before(const DecodedGif& gif, std::size_t k) {
 }
 
 void FrameComposer::Draw(const DecodedGif& gif, std::size_t k) {
-    if (!HasCanvas()) return;
+    if (!HasCanvas() || composed_ == k) return;
     const std::uint8_t* indexes = gif.FrameIndexes(k);
     if (indexes == nullptr) return;
     const GifFrame& f = gif.stream.frames[k];
-    if (!InCanvas(f, width_, height_)) return;
-    const FrameColors colors = ColorsOfFrame(gif.stream, f);
+    DrawRows(f, ColorsOfFrame(gif.stream, f), indexes, 0, f.height);
+}
+
+void FrameComposer::DrawRows(const GifFrame& f, const FrameColors& colors, const std::uint8_t* indexes,
+                             std::uint32_t first, std::uint32_t end) {
+    if (!HasCanvas() || !InCanvas(f, width_, height_) || first >= end || end > f.height) return;
     Argb* dst = canvas_.data() + std::size_t{f.top} * width_ + f.left;
     if (f.transparencyFlag)
-        PaintFrame<true>(indexes, f, colors, dst, width_);
+        PaintFrame<true>(indexes, f, colors, dst, width_, first, end);
     else  // every pixel painted
-        PaintFrame<false>(indexes, f, colors, dst, width_);
+        PaintFrame<false>(indexes, f, colors, dst, width_, first, end);
+}
+
+void FirstPaint::Planned(const DecodedGif& gif) {
+    composer_.Reset(gif);
+    target_ = Target::Nothing;
+    rows_ = height_ = 0;
+    if (!paint_ || gif.stream.frames.empty()) return;
+    const GifFrame& f = gif.stream.frames[0];
+    colors_ = ColorsOfFrame(gif.stream, f);
+    height_ = f.height;
+    if (composer_.HasCanvas()) {
+        if (f.disposal > 1) return;  // its paint clears it again: painted at the first paint
+        composer_.Before(gif, 0);
+        target_ = Target::Canvas;
+    } else if (gif.canvas == CanvasKind::None) {
+        Resize(colours_, std::size_t{f.width} * f.height);
+        target_ = Target::Colours;
+    }
+}
+
+void FirstPaint::Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) {
+    if (first != rows_ || end > height_) return;  // rows come once each, in order
+    if (target_ == Target::Canvas)
+        composer_.DrawRows(f, colors_, indexes, first, end);
+    else if (target_ == Target::Colours)
+        PaintRow(colors_, indexes + std::size_t{first} * f.width, colours_.data() + std::size_t{first} * f.width,
+                 std::size_t{end - first} * f.width);
+    rows_ = end;
+}
+
+bool FirstPaint::Finish() {
+    const bool whole = height_ > 0 && rows_ == height_;
+    if (target_ == Target::Canvas && whole) composer_.Composed(0);
+    return target_ == Target::Colours && whole;
 }
 
 void FrameComposer::After(const DecodedGif& gif, std::size_t k) {
@@ -162,6 +206,7 @@ void FrameComposer::After(const DecodedGif& gif, std::size_t k) {
 }
 
 void FrameComposer::Mirror(int flips) {
+    composed_ = kNoFrame;
     if (!HasCanvas()) return;
     if (flips & 1)
         for (std::uint32_t y = 0; y < height_; ++y) {

@@ -64,12 +64,47 @@ public:
     // Flips the whole canvas: bit 0 left to right, bit 1 top to bottom.
     void Mirror(int flips);
 
+    // Rows first to end - 1 of frame f onto the canvas with the frame's colours, as Draw paints them; indexes is the
+    // frame's first row. For a frame painted while it decodes (FirstPaint).
+    void DrawRows(const GifFrame& f, const FrameColors& colors, const std::uint8_t* indexes, std::uint32_t first,
+                  std::uint32_t end);
+    // The canvas shows frame k as its paint leaves it (painted while it decoded): the next Before and Draw of frame
+    // k leave the canvas as it is. Another frame's Before, Reset, Clear and Mirror forget it.
+    void Composed(std::size_t k) { composed_ = k; }
+
 private:
+    static constexpr std::size_t kNoFrame = ~std::size_t{0};
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     bool mask_ = false;
+    std::size_t composed_ = kNoFrame;
     PixelBuffer canvas_;
     PixelBuffer saved_;  // disposal 3: the pixels under the frame, between Before and After
+};
+
+// Frame 1 painted while it decodes, as the first paint after a load paints it, while its rows are still in the
+// cache: a load's FirstFrame (LoadGifData). Planned makes the canvas (FrameComposer::Reset). With paint set, frame 1's
+// rows then go onto the canvas, when frame 1 stays there after its paint (disposal 0 or 1), or into colours
+// (frameColors, as FramePixels makes them) for an animation without a canvas.
+class FirstPaint final : public FirstFrame {
+public:
+    FirstPaint(FrameComposer& composer, PixelBuffer& frameColors, bool paint)
+        : composer_(composer), colours_(frameColors), paint_(paint) {}
+    void Planned(const DecodedGif& gif) override;
+    void Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) override;
+    // After a load that succeeded: marks the canvas when frame 1 was painted onto it whole (FrameComposer::Composed);
+    // true when frame 1's colours stand whole in frameColors.
+    bool Finish();
+
+private:
+    enum class Target { Nothing, Canvas, Colours };
+    FrameComposer& composer_;
+    PixelBuffer& colours_;
+    const bool paint_;
+    Target target_ = Target::Nothing;
+    FrameColors colors_{};
+    std::uint32_t rows_ = 0;
+    std::uint32_t height_ = 0;
 };
 
 // Flips frames first to last (0-based, inclusive) in place in the strip, bit 0 of flips left to right and bit 1 top

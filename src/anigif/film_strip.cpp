@@ -162,13 +162,13 @@ bool LocateCodes(std::span<const std::uint8_t> gifBytes, const FrameSpan& span, 
 }  // namespace
 
 LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
-                                      std::uint8_t* out, std::size_t pixels) {
+                                      std::uint8_t* out, std::size_t pixels, LzwProgress* progress) {
     LzwResult result;
     result.end = LzwEnd::DataExhausted;
     CodeData where;
     if (k < stream.spans.size() && LocateCodes(gifBytes, stream.spans[k], where))
         result = lzw_.Decode(gifBytes.subspan(where.first, where.end - where.first), where.minCodeSize,
-                             std::span(out, pixels));
+                             std::span(out, pixels), progress);
     std::fill(out + result.pixels, out + pixels, std::uint8_t{0});
     return result;
 }
@@ -179,7 +179,7 @@ void FrameRenderer::Trim() {
 }
 
 LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
-                                     FilmStrip& strip) {
+                                     FilmStrip& strip, FrameRows* rows) {
     if (k >= stream.frames.size()) return {};
     const GifFrame& f = stream.frames[k];
     // The plan gave the frame its place; check anyway, a frame must never write outside the strip.
@@ -189,11 +189,31 @@ LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, con
     const std::uint32_t h = f.height;
     const std::size_t pixels = std::size_t{w} * h;
     // The decoder's slack runs into the next frame's place, not rendered yet, or into the strip's own slack.
-    if (!f.interlaced) return DecodeLinear(gifBytes, stream, k, place, pixels);
+    if (!f.interlaced) {
+        if (rows == nullptr) return DecodeLinear(gifBytes, stream, k, place, pixels);
+        // Rows handed on in bands of some 8 KiB of indexes, while they are in the cache.
+        struct Bands final : LzwProgress {
+            Bands(FrameRows& to, const GifFrame& frame, const std::uint8_t* at)
+                : LzwProgress(std::max<std::size_t>(frame.width, 16384)), rows(to), f(frame), indexes(at) {}
+            void Decoded(std::size_t pixels) override { Through(static_cast<std::uint32_t>(pixels / f.width)); }
+            void Through(std::uint32_t end) {
+                if (end > done) rows.Rows(f, indexes, done, end);
+                done = std::max(done, end);
+            }
+            FrameRows& rows;
+            const GifFrame& f;
+            const std::uint8_t* indexes;
+            std::uint32_t done = 0;
+        } bands(*rows, f, place);
+        const LzwResult result = DecodeLinear(gifBytes, stream, k, place, pixels, &bands);
+        bands.Through(h);  // the rest, and the rows the data did not reach (index 0)
+        return result;
+    }
     if (linear_.size() < pixels + LzwDecoder::kOutputSlack) linear_.resize(pixels + LzwDecoder::kOutputSlack);
     const LzwResult result = DecodeLinear(gifBytes, stream, k, linear_.data(), pixels);
     for (std::uint32_t i = 0; i < h; ++i)
         std::memcpy(place + std::size_t{InterlacedRow(i, h)} * w, linear_.data() + std::size_t{i} * w, w);
+    if (rows != nullptr) rows->Rows(f, place, 0, h);
     return result;
 }
 
@@ -248,7 +268,7 @@ std::uint8_t* DecodedGif::FrameIndexes(std::size_t k) {
     return k < renderedFrames && k < stream.frames.size() ? strip.Pixels(stream.frames[k]) : nullptr;
 }
 
-std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode) {
+std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode, FirstFrame* first) {
     const bool designMode = mode == LoadMode::Design;
     out.Clear();
     if (ParseGif(gifBytes, out.stream) == 0) {
@@ -268,8 +288,10 @@ std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out,
     // Every frame rendered writes its whole place; the places of the frames left for later are read by no one
     // before those frames are rendered (FrameIndexes).
     const std::size_t now = mode == LoadMode::RunFirstFrame ? 1 : plan.framesToRender;
+    if (first != nullptr) first->Planned(out);
     FrameRenderer& renderer = Renderer();
-    for (std::size_t k = 0; k < now; ++k) renderer.RenderFrame(gifBytes, out.stream, k, out.strip);
+    for (std::size_t k = 0; k < now; ++k)
+        renderer.RenderFrame(gifBytes, out.stream, k, out.strip, k == 0 ? first : nullptr);
     renderer.Trim();
     out.renderedFrames = now;
     return out.FrameCount();

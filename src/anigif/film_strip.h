@@ -69,14 +69,26 @@ struct StripPlan {
 // other, so that the same files load whichever way they are stored.
 StripPlan PlanFilmStrip(GifStream& stream, bool designMode);
 
+// Hears a frame's rows as they become final in the strip, while the frame decodes: rows first to end - 1 of frame f,
+// whose rows start at indexes (f.width apart). Every row once, in order from the top; an interlaced frame's all at
+// once when it is done. Lets the rows be used while they are still in the cache.
+class FrameRows {
+public:
+    virtual void Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) = 0;
+
+protected:
+    ~FrameRows() = default;
+};
+
 // Decodes frames into a strip. One renderer serves a whole load, so its buffers are allocated once.
 class FrameRenderer {
 public:
     // Decodes frame k (0-based) of stream from gifBytes into its place in strip. Undecodable data (a bad code, a bad
     // code size, data cut short) ends the frame: what was decoded stays, the rest is index 0. Frames are rendered in
-    // their order: rendering one may write over the first bytes of the next one's place.
+    // their order: rendering one may write over the first bytes of the next one's place. rows, when given, hears the
+    // frame's rows as they become final.
     LzwResult RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
-                          FilmStrip& strip);
+                          FilmStrip& strip, FrameRows* rows = nullptr);
 
     // Decodes frame k into pixels (width x height, rows top to bottom, de-interlaced); pixels is resized.
     LzwResult DecodeFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
@@ -89,7 +101,7 @@ private:
     // Decodes frame k's pixels in code order into out, which has room for pixels + LzwDecoder::kOutputSlack
     // bytes; pixels the data does not reach are 0.
     LzwResult DecodeLinear(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
-                           std::uint8_t* out, std::size_t pixels);
+                           std::uint8_t* out, std::size_t pixels, LzwProgress* progress = nullptr);
 
     LzwDecoder lzw_;
     std::vector<std::uint8_t> linear_;  // the frame's pixels in code order
@@ -133,10 +145,21 @@ enum class LoadMode {
     Design,         // frame 1 alone, in a strip of its own size
 };
 
+// Sees a load's first frame as it decodes: Planned once the animation is planned (its records, tables, canvas kind
+// and strip made, no frame decoded yet), then frame 1's rows as they become final (FrameRows).
+class FirstFrame : public FrameRows {
+public:
+    virtual void Planned(const DecodedGif& gif) = 0;
+
+protected:
+    ~FirstFrame() = default;
+};
+
 // Parses gifBytes, plans the strip and decodes as the mode says, into out's lists and strip block where they serve.
 // Returns the number of frames (0 on failure: no GIF, no usable frame, a limit broken, or a strip that cannot be made;
-// out is then empty, its large blocks released).
-std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode = LoadMode::Run);
+// out is then empty, its large blocks released). first, when given, sees frame 1 decoded (not on failure).
+std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode = LoadMode::Run,
+                        FirstFrame* first = nullptr);
 
 // Decodes the frames a RunFirstFrame load left, from the same bytes.
 void DecodeRemainingFrames(std::span<const std::uint8_t> gifBytes, DecodedGif& gif);

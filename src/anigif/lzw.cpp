@@ -95,7 +95,16 @@ constexpr auto kLiterals = [] {
 // an entry is kept as (where, length) and decoding a code is one copy from earlier output; a literal is a copy from
 // a table of all indexes. Far from the end of the output a code's string is copied in whole blocks without clamping
 // (no string is longer than the table); the last stretch is decoded with every length clamped.
-LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> out) {
+LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> out,
+                             LzwProgress* progress) {
+    // Without reports the loop keeps every register it had.
+    if (progress != nullptr && progress->step > 0) return Run<true>(subBlocks, minCodeSize, out, progress);
+    return Run<false>(subBlocks, minCodeSize, out, nullptr);
+}
+
+template <bool kReports>
+LzwResult LzwDecoder::Run(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> out,
+                          LzwProgress* progress) {
     LzwResult result;
     if (minCodeSize < 1 || minCodeSize > 8) {
         result.end = LzwEnd::BadCodeSize;
@@ -136,9 +145,6 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> subBlocks, int minCod
         next = clearCode + 2;
         havePrev = false;
     };
-    // After a code whose string of len indexes starts at pos: the table's next entry (the previous string and the
-    // first index of this one), wider codes once the next entry no longer fits (with 1-bit pixels that is already so
-    // after the first code), and this string as the previous one.
     // The next code into code; false when the sub-blocks end before it does.
     const auto readCode = [&](std::uint32_t& code) {
         if (bitPos + width <= fastEnd) [[likely]] {
@@ -154,6 +160,9 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> subBlocks, int minCod
         fastEnd = FastEnd(blockEnd, subBlocks.size());
         return true;
     };
+    // After a code whose string of len indexes starts at pos: the table's next entry (the previous string and the
+    // first index of this one), wider codes once the next entry no longer fits (with 1-bit pixels that is already so
+    // after the first code), and this string as the previous one.
     const auto added = [&](std::size_t len) {
         if (havePrev && next < kTableSize) {
             from_[next] = o + prevPos;
@@ -172,40 +181,52 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> subBlocks, int minCod
     // While more than the longest string plus a block is left, strings are copied unclamped.
     constexpr std::size_t kFastMargin = kTableSize + 16;
     const std::size_t outFastEnd = total > kFastMargin ? total - kFastMargin : 0;
+    // Where the next report of the pixels done is due.
+    std::size_t report = kReports ? progress->step : outFastEnd;
     bool ended = false;
-    while (pos < outFastEnd) {
-        std::uint32_t code;
-        if (!readCode(code)) {
-            result.end = LzwEnd::DataExhausted;
-            ended = true;
-            break;
-        }
-
-        std::size_t len;
-        if (code < next) {
-            if (code - clearCode <= 1) [[unlikely]] {
-                if (code == endCode) {
-                    result.end = LzwEnd::EndCode;
-                    ended = true;
-                    break;
-                }
-                restart();
-                continue;
+    while (!ended && pos < outFastEnd) {
+        if constexpr (kReports) {
+            if (pos >= report) {
+                // Strings are written whole before pos moves past them; a block copy's overrun lies beyond pos.
+                progress->Decoded(pos);
+                report = pos + progress->step;
             }
-            len = length_[code];
-            CopyBlocks(o + pos, from_[code], len);
-        } else if (code == next && havePrev) {
-            // The code being defined right now: the previous string and its own first index.
-            len = prevLen + 1;
-            CopyBlocks(o + pos, o + prevPos, prevLen);
-            o[pos + prevLen] = o[prevPos];
-        } else {
-            result.end = LzwEnd::BadCode;
-            ended = true;
-            break;
         }
-        added(len);
-        pos += len;
+        const std::size_t stop = kReports ? std::min(report, outFastEnd) : outFastEnd;
+        while (pos < stop) {
+            std::uint32_t code;
+            if (!readCode(code)) {
+                result.end = LzwEnd::DataExhausted;
+                ended = true;
+                break;
+            }
+
+            std::size_t len;
+            if (code < next) {
+                if (code - clearCode <= 1) [[unlikely]] {
+                    if (code == endCode) {
+                        result.end = LzwEnd::EndCode;
+                        ended = true;
+                        break;
+                    }
+                    restart();
+                    continue;
+                }
+                len = length_[code];
+                CopyBlocks(o + pos, from_[code], len);
+            } else if (code == next && havePrev) {
+                // The code being defined right now: the previous string and its own first index.
+                len = prevLen + 1;
+                CopyBlocks(o + pos, o + prevPos, prevLen);
+                o[pos + prevLen] = o[prevPos];
+            } else {
+                result.end = LzwEnd::BadCode;
+                ended = true;
+                break;
+            }
+            added(len);
+            pos += len;
+        }
     }
 
     while (!ended) {
