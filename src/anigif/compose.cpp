@@ -96,19 +96,26 @@ bool FrameComposer::Reset(const DecodedGif& gif) {
     if (pixels == 0) return false;
     try {
         Resize(canvas_, static_cast<std::size_t>(pixels));
-        std::fill(canvas_.begin(), canvas_.end(), kOpaqueBlack);
     } catch (const std::bad_alloc&) {
         Release();
         return false;
     }
+    // Black, but written only when the canvas is first used: frame 1's Before fills it anyway.
+    unfilled_ = true;
     width_ = gif.stream.imageWidth;
     height_ = gif.stream.imageHeight;
     mask_ = gif.canvas == CanvasKind::CanvasWithMask;
     return true;
 }
 
+void FrameComposer::Fill(Argb colour) {
+    std::fill(canvas_.begin(), canvas_.end(), colour);
+    unfilled_ = false;
+}
+
 void FrameComposer::Clear() {
     composed_ = kNoFrame;
+    unfilled_ = false;
     canvas_.clear();
     saved_.clear();
     width_ = height_ = 0;
@@ -125,7 +132,10 @@ void FrameComposer::Before(const DecodedGif& gif, std::size_t k) {
     if (composed_ == k) return;
     composed_ = kNoFrame;
     if (!HasCanvas() || k >= gif.stream.frames.size()) return;
-    if (k == 0) std::fill(canvas_.begin(), canvas_.end(), mask_ ? kTransparentPixel : kOpaqueBlack);
+    if (k == 0)
+        Fill(mask_ ? kTransparentPixel : kOpaqueBlack);
+    else if (unfilled_)
+        Fill(kOpaqueBlack);
     const GifFrame& f = gif.stream.frames[k];
     saved_.clear();
     if (f.disposal != 3 || !InCanvas(f, width_, height_)) return;
@@ -138,6 +148,7 @@ void FrameComposer::Before(const DecodedGif& gif, std::size_t k) {
 
 void FrameComposer::Draw(const DecodedGif& gif, std::size_t k) {
     if (!HasCanvas() || composed_ == k) return;
+    if (unfilled_) Fill(kOpaqueBlack);
     const std::uint8_t* indexes = gif.FrameIndexes(k);
     if (indexes == nullptr) return;
     const GifFrame& f = gif.stream.frames[k];
@@ -147,6 +158,7 @@ void FrameComposer::Draw(const DecodedGif& gif, std::size_t k) {
 void FrameComposer::DrawRows(const GifFrame& f, const FrameColors& colors, const std::uint8_t* indexes,
                              std::uint32_t first, std::uint32_t end) {
     if (!HasCanvas() || !InCanvas(f, width_, height_) || first >= end || end > f.height) return;
+    if (unfilled_) Fill(kOpaqueBlack);
     Argb* dst = canvas_.data() + std::size_t{f.top} * width_ + f.left;
     if (f.transparencyFlag)
         PaintFrame<true>(indexes, f, colors, dst, width_, first, end);
@@ -190,6 +202,7 @@ bool FirstPaint::Finish() {
 
 void FrameComposer::After(const DecodedGif& gif, std::size_t k) {
     if (!HasCanvas() || k >= gif.stream.frames.size()) return;
+    if (unfilled_) Fill(kOpaqueBlack);
     const GifFrame& f = gif.stream.frames[k];
     if (!InCanvas(f, width_, height_)) return;
     if (f.disposal == 2) {
@@ -207,7 +220,7 @@ void FrameComposer::After(const DecodedGif& gif, std::size_t k) {
 
 void FrameComposer::Mirror(int flips) {
     composed_ = kNoFrame;
-    if (!HasCanvas()) return;
+    if (!HasCanvas() || unfilled_) return;  // one colour all over
     if (flips & 1)
         for (std::uint32_t y = 0; y < height_; ++y) {
             Argb* row = canvas_.data() + std::size_t{y} * width_;

@@ -49,6 +49,7 @@ public:
     bool HasMask() const { return mask_; }
     std::uint32_t Width() const { return width_; }
     std::uint32_t Height() const { return height_; }
+    // The canvas's pixels, once a frame's Before has run since Reset.
     const Argb* Pixels() const { return canvas_.data(); }
 
     // Before frame k (0-based) is shown: frame 1 empties the canvas (black, and all transparent with a mask); a
@@ -73,11 +74,14 @@ public:
     void Composed(std::size_t k) { composed_ = k; }
 
 private:
+    void Fill(Argb colour);
+
     static constexpr std::size_t kNoFrame = ~std::size_t{0};
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     bool mask_ = false;
     std::size_t composed_ = kNoFrame;
+    bool unfilled_ = false;  // Reset's black not written yet
     PixelBuffer canvas_;
     PixelBuffer saved_;  // disposal 3: the pixels under the frame, between Before and After
 };
