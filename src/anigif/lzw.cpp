@@ -94,7 +94,7 @@ constexpr auto kLiterals = [] {
 // code's string followed by the first index of the current one, and those lie next to each other in the output. So
 // an entry is kept as (where, length) and decoding a code is one copy from earlier output; a literal is a copy from
 // a table of all indexes. Far from the end of the output a code's string is copied in whole blocks without clamping
-// (no string is longer than the table); the last stretch is decoded with every length clamped.
+// (no string is longer than the entries made so far); the last stretch is decoded with every length clamped.
 LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> out,
                              LzwProgress* progress) {
     // Without reports the loop keeps every register it had.
@@ -178,9 +178,47 @@ LzwResult LzwDecoder::Run(std::span<const std::uint8_t> subBlocks, int minCodeSi
         prevLen = len;
     };
 
-    // While more than the longest string plus a block is left, strings are copied unclamped.
+    // One code, its string copied in whole blocks; false when the codes end (result.end says why).
+    const auto fastCode = [&]() -> bool {
+        std::uint32_t code;
+        if (!readCode(code)) {
+            result.end = LzwEnd::DataExhausted;
+            return false;
+        }
+        std::size_t len;
+        if (code < next) {
+            if (code - clearCode <= 1) [[unlikely]] {
+                if (code == endCode) {
+                    result.end = LzwEnd::EndCode;
+                    return false;
+                }
+                restart();
+                return true;
+            }
+            len = length_[code];
+            CopyBlocks(o + pos, from_[code], len);
+        } else if (code == next && havePrev) {
+            // The code being defined right now: the previous string and its own first index.
+            len = prevLen + 1;
+            CopyBlocks(o + pos, o + prevPos, prevLen);
+            o[pos + prevLen] = o[prevPos];
+        } else {
+            result.end = LzwEnd::BadCode;
+            return false;
+        }
+        added(len);
+        pos += len;
+        return true;
+    };
+
+    // No string is longer than next - clearCode (an entry is one index longer than an earlier string at most, and
+    // the code being defined one longer than the previous string), and a string copied in blocks writes up to 15
+    // bytes past its end. So while more than the longest possible string plus a block is left, strings are copied
+    // unclamped: first to within the table's size of the end, then, while pos + next < fastBound, to within the
+    // longest string so far of it (most of a small frame).
     constexpr std::size_t kFastMargin = kTableSize + 16;
     const std::size_t outFastEnd = total > kFastMargin ? total - kFastMargin : 0;
+    const std::size_t fastBound = total + clearCode > 16 ? total + clearCode - 16 : 0;
     // Where the next report of the pixels done is due.
     std::size_t report = kReports ? progress->step : outFastEnd;
     bool ended = false;
@@ -193,41 +231,13 @@ LzwResult LzwDecoder::Run(std::span<const std::uint8_t> subBlocks, int minCodeSi
             }
         }
         const std::size_t stop = kReports ? std::min(report, outFastEnd) : outFastEnd;
-        while (pos < stop) {
-            std::uint32_t code;
-            if (!readCode(code)) {
-                result.end = LzwEnd::DataExhausted;
+        while (pos < stop)
+            if (!fastCode()) {
                 ended = true;
                 break;
             }
-
-            std::size_t len;
-            if (code < next) {
-                if (code - clearCode <= 1) [[unlikely]] {
-                    if (code == endCode) {
-                        result.end = LzwEnd::EndCode;
-                        ended = true;
-                        break;
-                    }
-                    restart();
-                    continue;
-                }
-                len = length_[code];
-                CopyBlocks(o + pos, from_[code], len);
-            } else if (code == next && havePrev) {
-                // The code being defined right now: the previous string and its own first index.
-                len = prevLen + 1;
-                CopyBlocks(o + pos, o + prevPos, prevLen);
-                o[pos + prevLen] = o[prevPos];
-            } else {
-                result.end = LzwEnd::BadCode;
-                ended = true;
-                break;
-            }
-            added(len);
-            pos += len;
-        }
     }
+    while (!ended && pos + next < fastBound) ended = !fastCode();
 
     while (!ended) {
         std::uint32_t code;
