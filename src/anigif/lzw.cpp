@@ -97,8 +97,9 @@ constexpr auto kLiterals = [] {
 // (no string is longer than the entries made so far); the last stretch is decoded with every length clamped.
 LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> out,
                              LzwProgress* progress) {
-    // Without reports the loop keeps every register it had.
-    if (progress != nullptr && progress->step > 0) return Run<true>(subBlocks, minCodeSize, out, progress);
+    // Without reports the loop keeps every register it had; a frame too small for a report needs none.
+    if (progress != nullptr && progress->step > 0 && out.size() > progress->step + kTableSize + 16)
+        return Run<true>(subBlocks, minCodeSize, out, progress);
     return Run<false>(subBlocks, minCodeSize, out, nullptr);
 }
 
