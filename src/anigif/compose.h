@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace qintar {
@@ -23,8 +25,23 @@ inline constexpr Argb kOpaqueBlack = 0xFF000000u;
 using FrameColors = std::array<Argb, 256>;
 FrameColors ColorsOfFrame(const GifStream& stream, const GifFrame& frame);
 
-// Pixels in a buffer that resize does not zero (UninitialisedAllocator, gif_stream.h).
-using PixelBuffer = std::vector<Argb, UninitialisedAllocator<Argb>>;
+// The allocator of pictures: resize does not zero them (UninitialisedAllocator, gif_stream.h), and a large one is
+// given huge pages (AllocateBlock).
+template <typename T> struct PixelAllocator : UninitialisedAllocator<T> {
+    template <typename U> struct rebind { using other = PixelAllocator<U>; };
+    PixelAllocator() = default;
+    template <typename U> PixelAllocator(const PixelAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        void* p = AllocateBlock(n * sizeof(T));
+        if (p == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+};
+
+// Pixels in a buffer that resize does not zero.
+using PixelBuffer = std::vector<Argb, PixelAllocator<Argb>>;
 
 // Frame k (0-based) in colour: width x height pixels, rows top to bottom. out is resized; its memory stays from frame
 // to frame unless it is large (over 4 MiB) and the frame would use less than half of it.

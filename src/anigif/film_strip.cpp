@@ -13,9 +13,12 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// A large strip is written once from end to end, right after it is made. Asking for huge pages there spares the
-// system a fault for every 4 KiB page, which costs more than decoding the page; the memory is the same.
-void* AllocateBits(std::size_t size) {
+}  // namespace
+
+// A large strip or picture is written once from end to end, right after it is made, and read in whole. Asking for huge
+// pages there spares the system a fault for every 4 KiB page, which costs more than decoding the page, and the
+// processor a page-table walk every 4 KiB; the memory is the same.
+void* AllocateBlock(std::size_t size) {
 #ifdef MADV_HUGEPAGE
     if (size >= 2 * kHugePage) {
         const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
@@ -26,6 +29,8 @@ void* AllocateBits(std::size_t size) {
 #endif
     return std::malloc(size);
 }
+
+namespace {
 
 // The block stays from strip to strip: every block from 128 KiB up is a mapping of its own, given back when it is
 // freed, and a new one for every animation started would be faulted in (and zeroed by the system) each time. A block
@@ -43,7 +48,7 @@ bool FilmStrip::Reset(std::size_t size) {
     if (needed > capacity_ || (capacity_ > kKeptBlock && needed <= capacity_ / 2)) {
         bits_.reset();
         capacity_ = 0;
-        bits_.reset(static_cast<std::uint8_t*>(AllocateBits(needed)));
+        bits_.reset(static_cast<std::uint8_t*>(AllocateBlock(needed)));
         if (!bits_) return false;
         capacity_ = needed;
     }

@@ -14,6 +14,9 @@
 
 namespace qintar {
 
+// Memory for a block written whole right after it is made, huge pages asked for from 4 MiB up; freed with std::free.
+void* AllocateBlock(std::size_t size);
+
 // What the painter composes frames on.
 enum class CanvasKind {
     None,            // frames are drawn straight from the strip
