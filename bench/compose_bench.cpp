@@ -35,7 +35,7 @@ struct Class {
 };
 constexpr Class kClasses[] = {
     {"RealWorld", gif_corpus::RealWorld},
-    {"Generated", gif_corpus::Generated},
+    {"Generated", gif_corpus::ImageMagickCorpus},
     {"LargeAnimation", LargeAnimations},
     {"Still4000", gif_corpus::Still4000},
 };

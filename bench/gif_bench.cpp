@@ -1,6 +1,10 @@
 // Decoding GIFs to palette indexes: our decoder against giflib on the same bytes in one run, then the ratio.
 // Like for like: both read from memory and produce every frame's indexes (giflib: DGifSlurp's raster bits; ours:
-// the film strip). In one process; bench/gif_whole_process.py compares whole processes.
+// the film strip). Ours as the animation control holds it: one decoded animation, each file loaded into it in turn.
+// Both under malloc's own settings, as programs on giflib run (the client's mmap threshold, under which
+// anim_start_bench and gif_rgba run the control, would make giflib's many allocations a trim or a mapping each). In
+// one process; bench/gif_whole_process.py compares whole processes, bench/gif_reference.py the control's whole path
+// (decoding and composing) against the reference decoder.
 #include "anigif/film_strip.h"
 #include "bench_ratios.h"
 #include "gif_corpus.h"
@@ -8,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <string>
@@ -15,10 +20,7 @@
 
 namespace {
 
-using gif_corpus::BigAnimation;
 using gif_corpus::Bytes;
-using gif_corpus::LargeAnimation;
-using gif_corpus::RealWorld;
 
 std::size_t DecodeGiflib(const Bytes& bytes) {
     gif_corpus::Memory m{&bytes, 0};
@@ -34,14 +36,29 @@ std::size_t DecodeGiflib(const Bytes& bytes) {
 }
 
 std::size_t DecodeOurs(const Bytes& bytes) {
-    qintar::DecodedGif gif;
+    static qintar::DecodedGif gif;  // the control's, kept from load to load
     const std::size_t frames = qintar::LoadGifData(bytes, gif);
     benchmark::DoNotOptimize(gif.FrameIndexes(0));
     return frames;
 }
 
-template <std::vector<Bytes> (*Corpus)(), std::size_t (*Decode)(const Bytes&)> void BM_Decode(benchmark::State& state) {
-    static const std::vector<Bytes> files = Corpus();
+struct Class {
+    const char* name;
+    std::vector<Bytes> (*files)();
+};
+constexpr Class kClasses[] = {
+    {"RealWorld", gif_corpus::RealWorld},
+    {"Imaging", gif_corpus::ImageMagickCorpus},
+    {"Generated", gif_corpus::RandomAnimations},
+    {"LargeAnimation", gif_corpus::LargeAnimation},
+    {"BigAnimation", gif_corpus::BigAnimation},
+    {"TableAnimations", gif_corpus::TableAnimations},
+    {"SmallFramesOwnTables", gif_corpus::SmallFramesOwnTables},
+    {"Still2000", gif_corpus::Still2000},
+};
+
+template <std::size_t (*Decode)(const Bytes&)> void BM_DecodeClass(benchmark::State& state, const Class* cls) {
+    const std::vector<Bytes> files = cls->files();
     if (files.empty() || files[0].empty()) {
         state.SkipWithError("no files");
         return;
@@ -53,24 +70,29 @@ template <std::vector<Bytes> (*Corpus)(), std::size_t (*Decode)(const Bytes&)> v
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }
 
-BENCHMARK(BM_Decode<RealWorld, DecodeOurs>)->Name("RealWorld/ours");
-BENCHMARK(BM_Decode<RealWorld, DecodeGiflib>)->Name("RealWorld/giflib");
-BENCHMARK(BM_Decode<LargeAnimation, DecodeOurs>)->Name("LargeAnimation/ours");
-BENCHMARK(BM_Decode<LargeAnimation, DecodeGiflib>)->Name("LargeAnimation/giflib");
-BENCHMARK(BM_Decode<BigAnimation, DecodeOurs>)->Name("BigAnimation/ours");
-BENCHMARK(BM_Decode<BigAnimation, DecodeGiflib>)->Name("BigAnimation/giflib");
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (const Class& c : kClasses) {
+        benchmark::RegisterBenchmark((std::string(c.name) + "/ours").c_str(), BM_DecodeClass<DecodeOurs>, &c);
+        benchmark::RegisterBenchmark((std::string(c.name) + "/giflib").c_str(), BM_DecodeClass<DecodeGiflib>, &c);
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* set : {"RealWorld", "LargeAnimation", "BigAnimation"}) {
-        const auto ours = reporter.times.find(std::string(set) + "/ours");
-        const auto ref = reporter.times.find(std::string(set) + "/giflib");
-        if (ours != reporter.times.end() && ref != reporter.times.end() && ours->second.back() > 0)
-            std::cout << set << ": giflib time / our time = " << ref->second.back() / ours->second.back() << "\n";
+    for (const Class& c : kClasses) {
+        const auto ours = reporter.times.find(std::string(c.name) + "/ours");
+        const auto ref = reporter.times.find(std::string(c.name) + "/giflib");
+        if (ours == reporter.times.end() || ref == reporter.times.end()) continue;
+        // Repetitions pair up in the order they ran.
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < ours->second.size() && i < ref->second.size(); ++i)
+            if (ours->second[i] > 0) ratios.push_back(ref->second[i] / ours->second[i]);
+        if (ratios.empty()) continue;
+        std::sort(ratios.begin(), ratios.end());
+        std::cout << c.name << ": giflib time / our time, min / median / max of " << ratios.size()
+                  << " pairs: " << ratios.front() << " / " << ratios[ratios.size() / 2] << " / " << ratios.back()
+                  << "\n";
     }
     benchmark::Shutdown();
     return 0;

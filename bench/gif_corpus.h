@@ -42,8 +42,9 @@ inline std::vector<Bytes> LargeAnimation() { return {ReadFile(CorpusDir() / "lar
 // 60 frames of 640 x 480; bench/gif_whole_process.py times the same file as whole processes.
 inline std::vector<Bytes> BigAnimation() { return {ReadFile(CorpusDir() / "big_anim.gif")}; }
 
-// The test corpus's small made files: every colour-table size, interlacing, odd sizes, transparency, each disposal.
-inline std::vector<Bytes> Generated() {
+// The test corpus's small files, made by ImageMagick: every colour-table size, interlacing, odd sizes, transparency,
+// each disposal.
+inline std::vector<Bytes> ImageMagickCorpus() {
     std::vector<std::filesystem::path> paths;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(CorpusDir(), ec))
@@ -75,27 +76,156 @@ inline int WriteMemory(GifFileType* gif, const GifByteType* buf, int n) {
     return n;
 }
 
-// A still of 4000 x 4000 pixels in 256 colours, encoded by giflib: bands of colour crossing at an angle, so that
+// A still of side x side pixels in 256 colours, encoded by giflib: bands of colour crossing at an angle, so that
 // the codes run from short to long strings as in a photograph reduced to a palette.
-inline std::vector<Bytes> Still4000() {
-    constexpr int kSide = 4000;
+inline Bytes Still(int side) {
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, WriteMemory, &error);
     if (gif == nullptr) return {};
     ColorMapObject* map = GifMakeMapObject(256, nullptr);
     for (int i = 0; i < 256; ++i) map->Colors[i] = {GifByteType(i), GifByteType(255 - i), GifByteType((i * 7) & 255)};
-    bool ok = EGifPutScreenDesc(gif, kSide, kSide, 8, 0, map) == GIF_OK &&
-              EGifPutImageDesc(gif, 0, 0, kSide, kSide, false, nullptr) == GIF_OK;
-    std::vector<GifPixelType> line(kSide);
-    for (int y = 0; ok && y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) line[std::size_t(x)] = GifPixelType(((x / 3 + y / 5) ^ (x * y >> 12)) & 255);
-        ok = EGifPutLine(gif, line.data(), kSide) == GIF_OK;
+    bool ok = EGifPutScreenDesc(gif, side, side, 8, 0, map) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> line(side);
+    for (int y = 0; ok && y < side; ++y) {
+        for (int x = 0; x < side; ++x) line[std::size_t(x)] = GifPixelType(((x / 3 + y / 5) ^ (x * y >> 12)) & 255);
+        ok = EGifPutLine(gif, line.data(), side) == GIF_OK;
     }
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);
     if (!ok) return {};
-    return {out};
+    return out;
+}
+
+inline std::vector<Bytes> Still4000() { return {Still(4000)}; }
+inline std::vector<Bytes> Still2000() { return {Still(2000)}; }
+
+#ifdef QINTAR_PICTURES_DIR
+// The table's seven event animations.
+inline std::vector<Bytes> TableAnimations() {
+    std::vector<Bytes> files;
+    for (int id = 420; id <= 426; ++id)
+        files.push_back(ReadFile(std::string(QINTAR_PICTURES_DIR "/") + std::to_string(id) + ".gif"));
+    return files;
+}
+#endif
+
+// 320 x 240: a full first frame, then 150 frames of 8 to 48 pixels a side at scattered places, each with a
+// transparent index that a fifth of its pixels use, disposals 2 and 3 in turn. With ownTables, every frame brings a
+// colour table of its own (of 2 to 256 entries) in place of the global one. Encoded by giflib.
+inline Bytes SmallFrames(bool ownTables) {
+    constexpr int kWidth = 320;
+    constexpr int kHeight = 240;
+    constexpr int kFrames = 151;
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, WriteMemory, &error);
+    if (gif == nullptr) return {};
+    ColorMapObject* map = GifMakeMapObject(256, nullptr);
+    for (int i = 0; i < 256; ++i) map->Colors[i] = {GifByteType(i), GifByteType(i * 3), GifByteType(255 - i)};
+    bool ok = EGifPutScreenDesc(gif, kWidth, kHeight, 8, 0, map) == GIF_OK;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % std::uint32_t(n));
+    };
+    std::vector<GifPixelType> line(kWidth);
+    for (int k = 0; ok && k < kFrames; ++k) {
+        const bool first = k == 0;
+        const int w = first ? kWidth : 8 + next(41);
+        const int h = first ? kHeight : 8 + next(41);
+        const int left = first ? 0 : next(kWidth - w + 1);
+        const int top = first ? 0 : next(kHeight - h + 1);
+        // Colours 2 to 256 in the frame's own table; the transparent index is its last entry.
+        const int colours = ownTables && !first ? 2 << (k % 8) : 256;
+        const int transparent = colours - 1;
+        ColorMapObject* local = nullptr;
+        if (ownTables && !first) {
+            local = GifMakeMapObject(colours, nullptr);
+            for (int i = 0; i < colours; ++i)
+                local->Colors[i] = {GifByteType(i * 5 + k), GifByteType(i + 2 * k), GifByteType(255 - i - k)};
+        }
+        GraphicsControlBlock gcb{first ? DISPOSE_DO_NOT : (k % 2 ? DISPOSE_BACKGROUND : DISPOSE_PREVIOUS), false, 4,
+                                 first ? NO_TRANSPARENT_COLOR : transparent};
+        GifByteType extension[4];
+        EGifGCBToExtension(&gcb, extension);
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+             EGifPutImageDesc(gif, left, top, w, h, false, local) == GIF_OK;
+        for (int y = 0; ok && y < h; ++y) {
+            for (int x = 0; x < w; ++x)
+                line[std::size_t(x)] =
+                    !first && (x + y + k) % 5 == 0
+                        ? GifPixelType(transparent)
+                        : GifPixelType(((x / 3 + y / 2) * 7 + k) % (colours > 200 ? 200 : colours - 1));
+            ok = EGifPutLine(gif, line.data(), w) == GIF_OK;
+        }
+        if (local != nullptr) GifFreeMapObject(local);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    if (!ok) return {};
+    return out;
+}
+
+inline std::vector<Bytes> SmallTransparentFrames() { return {SmallFrames(false)}; }
+inline std::vector<Bytes> SmallFramesOwnTables() { return {SmallFrames(true)}; }
+
+// 200 small animations made at random as everyday encoders write them (giflib): 1 to 90 by 1 to 70 pixels, 1 to 4
+// frames at scattered places, colour tables of 2 to 256 entries, global or each frame's own, some frames interlaced,
+// some transparent, every disposal. Fixed seed.
+inline std::vector<Bytes> RandomAnimations() {
+    std::vector<Bytes> files;
+    std::uint32_t seed = 20261214;
+    auto pick = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    };
+    for (int n = 0; n < 200; ++n) {
+        Bytes out;
+        int error = 0;
+        GifFileType* gif = EGifOpen(&out, WriteMemory, &error);
+        if (gif == nullptr) return {};
+        const int globalBits = pick(0, 8);
+        ColorMapObject* global = globalBits ? GifMakeMapObject(1 << globalBits, nullptr) : nullptr;
+        for (int i = 0; global && i < global->ColorCount; ++i)
+            global->Colors[i] = {GifByteType(pick(0, 255)), GifByteType(pick(0, 255)), GifByteType(pick(0, 255))};
+        const int frames = pick(1, 4);
+        const int width = pick(1, 90);
+        const int height = pick(1, 70);
+        bool ok = EGifPutScreenDesc(gif, width + 40, height + 40, 8, 0, global) == GIF_OK;
+        std::vector<GifPixelType> line(std::size_t(width) + 40);
+        for (int k = 0; ok && k < frames; ++k) {
+            const int localBits = (globalBits == 0 || pick(0, 2) == 0) ? pick(1, 8) : 0;
+            const int bits = localBits ? localBits : globalBits;
+            ColorMapObject* local = localBits ? GifMakeMapObject(1 << localBits, nullptr) : nullptr;
+            for (int i = 0; local && i < local->ColorCount; ++i)
+                local->Colors[i] = {GifByteType(pick(0, 255)), GifByteType(pick(0, 255)), GifByteType(pick(0, 255))};
+            const int w = k == 0 ? width : pick(1, width);
+            const int h = k == 0 ? height : pick(1, height);
+            const int left = k == 0 ? 0 : pick(0, 40);
+            const int top = k == 0 ? 0 : pick(0, 40);
+            GraphicsControlBlock gcb{pick(0, 3), false, pick(0, 50),
+                                     pick(0, 1) ? pick(0, (1 << bits) - 1) : NO_TRANSPARENT_COLOR};
+            GifByteType extension[4];
+            EGifGCBToExtension(&gcb, extension);
+            ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+                 EGifPutImageDesc(gif, left, top, w, h, pick(0, 2) == 0, local) == GIF_OK;
+            // Runs of one index and noise, as a drawing reduced to a palette has both.
+            const int run = pick(1, 12);
+            for (int y = 0; ok && y < h; ++y) {
+                for (int x = 0; x < w; ++x)
+                    line[std::size_t(x)] =
+                        GifPixelType(((x / run + y * 3) ^ (pick(0, 7) == 0 ? pick(0, 255) : 0)) & ((1 << bits) - 1));
+                ok = EGifPutLine(gif, line.data(), w) == GIF_OK;
+            }
+            if (local != nullptr) GifFreeMapObject(local);
+        }
+        EGifCloseFile(gif, &error);
+        if (global != nullptr) GifFreeMapObject(global);
+        if (ok) files.push_back(std::move(out));
+    }
+    return files;
 }
 
 }  // namespace gif_corpus

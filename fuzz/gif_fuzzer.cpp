@@ -1,13 +1,16 @@
 // libFuzzer target: any bytes through the GIF stream reader and the frame decoder, as a load does it, in run and
 // design mode (a load stays within the decoder's limits of frames and strip size), plus decoding each frame on its own,
 // composing every frame on the canvas with its disposal, mirroring, and exporting frames as GIF files that must load
-// again. Inputs that declare more pixels than a budget are skipped (below).
+// again. The same bytes also load as the animation control loads them, into one decoded animation kept from input to
+// input with frame 1 painted as it decodes, and must read and paint exactly as the fresh load. Inputs that declare
+// more pixels than a budget are skipped (below).
 #include "anigif/compose.h"
 #include "anigif/film_strip.h"
 #include "anigif/gif_export.h"
 #include "anigif/gif_limits.h"
 #include "anigif/gif_stream.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,6 +31,63 @@ bool DeclaresTooManyPixels(std::span<const std::uint8_t> bytes) {
     return pixels > kPixelBudget || std::uint64_t(shape.imageWidth) * shape.imageHeight > kPixelBudget;
 }
 
+// What the animation control keeps from load to load: one decoded animation, its canvas and a frame's colours.
+struct Kept {
+    qintar::DecodedGif gif;
+    qintar::FrameComposer composer;
+    qintar::PixelBuffer colours;
+};
+
+bool SameStream(const qintar::GifStream& a, const qintar::GifStream& b) {
+    if (a.frames != b.frames || a.spans != b.spans || a.palettes.size() != b.palettes.size()) return false;
+    for (std::size_t i = 0; i < a.palettes.size(); ++i)
+        if (a.palettes[i].count != b.palettes[i].count ||
+            !std::equal(a.palettes[i].colors.begin(), a.palettes[i].colors.begin() + a.palettes[i].count,
+                        b.palettes[i].colors.begin()))
+            return false;
+    return a.hasGlobalTable == b.hasGlobalTable && a.lastPalette == b.lastPalette && a.imageWidth == b.imageWidth &&
+           a.imageHeight == b.imageHeight && a.loops == b.loops && a.hasLoopBlock == b.hasLoopBlock &&
+           a.tooManyFrames == b.tooManyFrames;
+}
+
+// The same bytes loaded as the control loads them, into the animation kept from the inputs before, with frame 1
+// painted as it decodes, must read exactly as the fresh load and paint frame 1 as its first paint would.
+void ExpectKeptLoadAsFresh(std::span<const std::uint8_t> bytes, const qintar::DecodedGif& fresh) {
+    static Kept kept;
+    qintar::FirstPaint first(kept.composer, kept.colours, true);
+    const std::size_t frames = qintar::LoadGifData(bytes, kept.gif, qintar::LoadMode::Run, &first);
+    if (frames != fresh.FrameCount() || kept.gif.error != fresh.error || kept.gif.canvas != fresh.canvas)
+        __builtin_trap();
+    if (frames == 0) {
+        kept.composer.Release();
+        qintar::ReleaseFramePixels(kept.colours);
+        return;
+    }
+    if (!SameStream(kept.gif.stream, fresh.stream)) __builtin_trap();
+    for (std::size_t k = 0; k < frames; ++k) {
+        const std::uint8_t* a = kept.gif.FrameIndexes(k);
+        const std::uint8_t* b = fresh.FrameIndexes(k);
+        const std::size_t n = std::size_t{fresh.stream.frames[k].width} * fresh.stream.frames[k].height;
+        if ((a == nullptr) != (b == nullptr) || (a != nullptr && !std::equal(a, a + n, b))) __builtin_trap();
+    }
+    const bool coloured = first.Finish();
+    qintar::FrameComposer paint;
+    paint.Reset(fresh);
+    if (paint.HasCanvas() != kept.composer.HasCanvas()) __builtin_trap();
+    if (paint.HasCanvas()) {
+        paint.Before(fresh, 0);
+        paint.Draw(fresh, 0);
+        kept.composer.Before(kept.gif, 0);
+        kept.composer.Draw(kept.gif, 0);
+        const std::size_t n = std::size_t{paint.Width()} * paint.Height();
+        if (!std::equal(paint.Pixels(), paint.Pixels() + n, kept.composer.Pixels())) __builtin_trap();
+    } else if (coloured) {
+        qintar::PixelBuffer colours;
+        qintar::FramePixels(fresh, 0, colours);
+        if (colours != kept.colours) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t frames = qintar::LoadGifData(bytes, gif);
     // What a load may never exceed, whatever the bytes.
     if (frames > qintar::kMaxFrames || gif.strip.Size() > qintar::kMaxStripBytes) __builtin_trap();
+    ExpectKeptLoadAsFresh(bytes, gif);
     if (frames > 0) {
         // Touch every pixel of every frame, as painting does.
         unsigned sum = 0;

@@ -195,6 +195,7 @@ void ucAniGIF::SetMirrored(int mirrored) {
     FinishPendingDecoding();
     const int flips = mirrored ^ mirrored_;
     MirrorFrames(gif_, flips, 0, designMode_ ? 0 : gif_.FrameCount() - 1);
+    framePixelsOf_ = 0;
     if (!designMode_) composer_.Mirror(flips);
     mirrored_ = mirrored;
     if (action == kPlay)
@@ -402,9 +403,12 @@ int ucAniGIF::LoadGifData() {
         const LoadMode mode = designMode_                ? LoadMode::Design
                               : loadDelayAnimation_ != 0 ? LoadMode::RunFirstFrame
                                                          : LoadMode::Run;
-        count = static_cast<int>(qintar::LoadGifData(AsBytes(gifBytes_), gif_, mode));
+        // Frame 1 is painted as it decodes, for the paint that follows the load, unless it is to be mirrored first.
+        FirstPaint firstPaint(composer_, framePixels_, mirrored_ == 0);
+        count = static_cast<int>(qintar::LoadGifData(AsBytes(gifBytes_), gif_, mode, &firstPaint));
         parsedFrames_ = count;
         if (count > 0) {
+            framePixelsOf_ = firstPaint.Finish() ? 1 : 0;
             imageWidth_ = gif_.stream.imageWidth;
             imageHeight_ = gif_.stream.imageHeight;
             loops_ = static_cast<int>(std::min<std::uint32_t>(gif_.stream.loops, INT_MAX));
@@ -417,6 +421,10 @@ int ucAniGIF::LoadGifData() {
     if (count == 0) {
         gifBytes_.clear();
         ClearGif();
+        // The control stays empty: large blocks go.
+        gif_.Release();
+        composer_.Release();
+        ReleaseFramePixels(framePixels_);
     }
     // Whatever the previous animation showed is gone now, also when this load failed.
     update();
@@ -426,7 +434,8 @@ int ucAniGIF::LoadGifData() {
 void ucAniGIF::ClearGif() {
     SetAnimTimer(0);
     ++generation_;
-    // The strip's block and the canvas's memory stay with the control: the next animation started takes them over.
+    // The lists, the strip's block, the canvas's and the frame colours' memory stay with the control: the next
+    // animation started refills them where it can.
     gif_.Clear();
     composer_.Clear();
     action_ = kStop;
@@ -434,7 +443,7 @@ void ucAniGIF::ClearGif() {
     decodePending_ = false;
     frameOneMirrored_ = false;
     framePixels_.clear();
-    if (framePixels_.capacity() > (std::size_t{1} << 20)) framePixels_ = {};  // a large frame's 4 MiB and more
+    framePixelsOf_ = 0;
 }
 
 bool ucAniGIF::DecodeFrames(bool firstPass) {
@@ -444,9 +453,8 @@ bool ucAniGIF::DecodeFrames(bool firstPass) {
         FinalPass(!(loadDelayAnimation_ & 2));
         return true;
     }
-    // The strip and the frames the load mode asked for are decoded; what painting composes on comes next. A canvas
-    // that cannot be made leaves painting to draw frames straight from the strip.
-    composer_.Reset(gif_);
+    // The strip and the frames the load mode asked for are decoded, and what painting composes on is made (the
+    // load's FirstPaint); a canvas that cannot be made leaves painting to draw frames straight from the strip.
     curFrame_ = 1;
     sizeSeen_ = size();
     const StretchResult r = CalcStretch(stretch_, width(), height(), imageWidth_, imageHeight_);
@@ -456,7 +464,10 @@ bool ucAniGIF::DecodeFrames(bool firstPass) {
         FinalPass(!(loadDelayAnimation_ & 2));
     } else {
         // Frame 1 shows at once in its mirrored state; the others follow from the delayed load.
-        MirrorFrames(gif_, mirrored_, 0, 0);
+        if (mirrored_ != 0) {
+            MirrorFrames(gif_, mirrored_, 0, 0);
+            framePixelsOf_ = 0;
+        }
         frameOneMirrored_ = true;
         decodePending_ = true;
         SetAnimTimer(2);
@@ -475,7 +486,10 @@ void ucAniGIF::FinalPass(bool startPlayback) {
     const std::size_t first = frameOneMirrored_ ? 1 : 0;
     frameOneMirrored_ = false;
     const std::size_t last = designMode_ ? 0 : gif_.FrameCount() - 1;
-    if (first <= last) MirrorFrames(gif_, mirrored_, first, last);
+    if (first <= last && mirrored_ != 0) {
+        MirrorFrames(gif_, mirrored_, first, last);
+        framePixelsOf_ = 0;
+    }
     if (designMode_) return;  // the data stays, to be saved
     gifBytes_.clear();
     if (startPlayback) SetAnimTimer(1);
@@ -526,7 +540,10 @@ bool ucAniGIF::PaintFrame(int frame, QPainter& painter) {
 void ucAniGIF::BlitFrame(int frame, QPainter& painter, bool stretched, const QRect& rect) {
     if (rect.width() < 1 || rect.height() < 1) return;
     const std::size_t k = std::size_t(frame - 1);
-    FramePixels(gif_, k, framePixels_);
+    if (framePixelsOf_ != frame) {  // a still's colours are made once, not at every paint
+        FramePixels(gif_, k, framePixels_);
+        framePixelsOf_ = frame;
+    }
     if (framePixels_.empty()) return;
     const GifFrame& f = gif_.stream.frames[k];
     const QImage image(reinterpret_cast<const uchar*>(framePixels_.data()), int(f.width), int(f.height),

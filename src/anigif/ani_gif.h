@@ -247,6 +247,7 @@ private:
     QSize sizeSeen_;  // the size the display scales were last worked out for
     bool leftPressed_ = false;
     PixelBuffer framePixels_;
+    int framePixelsOf_ = 0;  // the frame (1-based) whose colours framePixels_ holds; 0 none
 
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> remoteRead_;

@@ -40,12 +40,15 @@ inline void PaintRowOver(const FrameColors& colors, const std::uint8_t* src, Arg
     }
 }
 
-// Paints frame f's indexes (rows f.width apart) onto dst, rows stride pixels apart.
+// Paints rows first to end - 1 of frame f's indexes (rows f.width apart, from its first row src) onto dst, the
+// frame's first row's place, rows stride pixels apart.
 template <bool kOver>
-void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColors& colors, Argb* dst, std::size_t stride) {
+void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColors& colors, Argb* dst, std::size_t stride,
+                std::uint32_t first, std::uint32_t end) {
     const std::uint32_t width = f.width;
-    const std::uint32_t height = f.height;
-    for (std::uint32_t y = 0; y < height; ++y, dst += stride, src += width) {
+    src += std::size_t{first} * width;
+    dst += std::size_t{first} * stride;
+    for (std::uint32_t y = first; y < end; ++y, dst += stride, src += width) {
         if constexpr (kOver)
             PaintRowOver(colors, src, dst, width);
         else
@@ -55,13 +58,33 @@ void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColors& c
 
 }  // namespace
 
+namespace {
+
+// Every buffer from 128 KiB up is a mapping of its own, given back when it is freed: a buffer stays from animation to
+// animation, whose pages are then in place, unless it is large and the new one would use less than half of it.
+constexpr std::size_t kKeptPixels = std::size_t{1} << 20;  // 4 MiB
+
+template <typename Buffer> void Resize(Buffer& buffer, std::size_t pixels) {
+    if (buffer.capacity() > kKeptPixels && pixels <= buffer.capacity() / 2) buffer = {};
+    buffer.resize(pixels);
+}
+
+template <typename Buffer> void ReleaseLarge(Buffer& buffer) {
+    buffer.clear();
+    if (buffer.capacity() > kKeptPixels) buffer = {};
+}
+
+}  // namespace
+
+void ReleaseFramePixels(PixelBuffer& buffer) { ReleaseLarge(buffer); }
+
 void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out) {
     out.clear();
     const std::uint8_t* indexes = gif.FrameIndexes(k);
     if (indexes == nullptr) return;
     const GifFrame& f = gif.stream.frames[k];
     const std::size_t pixels = std::size_t{f.width} * f.height;
-    out.resize(pixels);
+    Resize(out, pixels);
     // The frame's rows follow one another, as the picture's do: one run.
     PaintRow(ColorsOfFrame(gif.stream, f), indexes, out.data(), pixels);
 }
@@ -72,32 +95,47 @@ bool FrameComposer::Reset(const DecodedGif& gif) {
     const std::uint64_t pixels = std::uint64_t{gif.stream.imageWidth} * gif.stream.imageHeight;
     if (pixels == 0) return false;
     try {
-        canvas_.assign(static_cast<std::size_t>(pixels), kOpaqueBlack);
+        Resize(canvas_, static_cast<std::size_t>(pixels));
     } catch (const std::bad_alloc&) {
-        Clear();
+        Release();
         return false;
     }
+    // Black, but written only when the canvas is first used: frame 1's Before fills it anyway.
+    unfilled_ = true;
     width_ = gif.stream.imageWidth;
     height_ = gif.stream.imageHeight;
     mask_ = gif.canvas == CanvasKind::CanvasWithMask;
     return true;
 }
 
+void FrameComposer::Fill(Argb colour) {
+    std::fill(canvas_.begin(), canvas_.end(), colour);
+    unfilled_ = false;
+}
+
 void FrameComposer::Clear() {
-    // Every buffer from 128 KiB up is a mapping of its own, given back when it is freed: the canvas's stays for the
-    // next animation (unless it is a large one), which then finds its pages in place.
-    constexpr std::size_t kKeptPixels = std::size_t{1} << 20;  // 4 MiB
+    composed_ = kNoFrame;
+    unfilled_ = false;
     canvas_.clear();
     saved_.clear();
-    if (canvas_.capacity() > kKeptPixels) canvas_ = {};
-    if (saved_.capacity() > kKeptPixels) saved_ = {};
     width_ = height_ = 0;
     mask_ = false;
 }
 
+void FrameComposer::Release() {
+    Clear();
+    ReleaseLarge(canvas_);
+    ReleaseLarge(saved_);
+}
+
 void FrameComposer::Before(const DecodedGif& gif, std::size_t k) {
+    if (composed_ == k) return;
+    composed_ = kNoFrame;
     if (!HasCanvas() || k >= gif.stream.frames.size()) return;
-    if (k == 0) std::fill(canvas_.begin(), canvas_.end(), mask_ ? kTransparentPixel : kOpaqueBlack);
+    if (k == 0)
+        Fill(mask_ ? kTransparentPixel : kOpaqueBlack);
+    else if (unfilled_)
+        Fill(kOpaqueBlack);
     const GifFrame& f = gif.stream.frames[k];
     saved_.clear();
     if (f.disposal != 3 || !InCanvas(f, width_, height_)) return;
@@ -109,21 +147,62 @@ void FrameComposer::Before(const DecodedGif& gif, std::size_t k) {
 }
 
 void FrameComposer::Draw(const DecodedGif& gif, std::size_t k) {
-    if (!HasCanvas()) return;
+    if (!HasCanvas() || composed_ == k) return;
+    if (unfilled_) Fill(kOpaqueBlack);
     const std::uint8_t* indexes = gif.FrameIndexes(k);
     if (indexes == nullptr) return;
     const GifFrame& f = gif.stream.frames[k];
-    if (!InCanvas(f, width_, height_)) return;
-    const FrameColors colors = ColorsOfFrame(gif.stream, f);
+    DrawRows(f, ColorsOfFrame(gif.stream, f), indexes, 0, f.height);
+}
+
+void FrameComposer::DrawRows(const GifFrame& f, const FrameColors& colors, const std::uint8_t* indexes,
+                             std::uint32_t first, std::uint32_t end) {
+    if (!HasCanvas() || !InCanvas(f, width_, height_) || first >= end || end > f.height) return;
+    if (unfilled_) Fill(kOpaqueBlack);
     Argb* dst = canvas_.data() + std::size_t{f.top} * width_ + f.left;
     if (f.transparencyFlag)
-        PaintFrame<true>(indexes, f, colors, dst, width_);
+        PaintFrame<true>(indexes, f, colors, dst, width_, first, end);
     else  // every pixel painted
-        PaintFrame<false>(indexes, f, colors, dst, width_);
+        PaintFrame<false>(indexes, f, colors, dst, width_, first, end);
+}
+
+void FirstPaint::Planned(const DecodedGif& gif) {
+    composer_.Reset(gif);
+    target_ = Target::Nothing;
+    rows_ = height_ = 0;
+    if (!paint_ || gif.stream.frames.empty()) return;
+    const GifFrame& f = gif.stream.frames[0];
+    colors_ = ColorsOfFrame(gif.stream, f);
+    height_ = f.height;
+    if (composer_.HasCanvas()) {
+        if (f.disposal > 1) return;  // its paint clears it again: painted at the first paint
+        composer_.Before(gif, 0);
+        target_ = Target::Canvas;
+    } else if (gif.canvas == CanvasKind::None) {
+        Resize(colours_, std::size_t{f.width} * f.height);
+        target_ = Target::Colours;
+    }
+}
+
+void FirstPaint::Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) {
+    if (first != rows_ || end > height_) return;  // rows come once each, in order
+    if (target_ == Target::Canvas)
+        composer_.DrawRows(f, colors_, indexes, first, end);
+    else if (target_ == Target::Colours)
+        PaintRow(colors_, indexes + std::size_t{first} * f.width, colours_.data() + std::size_t{first} * f.width,
+                 std::size_t{end - first} * f.width);
+    rows_ = end;
+}
+
+bool FirstPaint::Finish() {
+    const bool whole = height_ > 0 && rows_ == height_;
+    if (target_ == Target::Canvas && whole) composer_.Composed(0);
+    return target_ == Target::Colours && whole;
 }
 
 void FrameComposer::After(const DecodedGif& gif, std::size_t k) {
     if (!HasCanvas() || k >= gif.stream.frames.size()) return;
+    if (unfilled_) Fill(kOpaqueBlack);
     const GifFrame& f = gif.stream.frames[k];
     if (!InCanvas(f, width_, height_)) return;
     if (f.disposal == 2) {
@@ -140,7 +219,8 @@ void FrameComposer::After(const DecodedGif& gif, std::size_t k) {
 }
 
 void FrameComposer::Mirror(int flips) {
-    if (!HasCanvas()) return;
+    composed_ = kNoFrame;
+    if (!HasCanvas() || unfilled_) return;  // one colour all over
     if (flips & 1)
         for (std::uint32_t y = 0; y < height_; ++y) {
             Argb* row = canvas_.data() + std::size_t{y} * width_;

@@ -13,9 +13,12 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// A large strip is written once from end to end, right after it is made. Asking for huge pages there spares the
-// system a fault for every 4 KiB page, which costs more than decoding the page; the memory is the same.
-void* AllocateBits(std::size_t size) {
+}  // namespace
+
+// A large strip or picture is written once from end to end, right after it is made, and read in whole. Asking for huge
+// pages there spares the system a fault for every 4 KiB page, which costs more than decoding the page, and the
+// processor a page-table walk every 4 KiB; the memory is the same.
+void* AllocateBlock(std::size_t size) {
 #ifdef MADV_HUGEPAGE
     if (size >= 2 * kHugePage) {
         const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
@@ -27,8 +30,11 @@ void* AllocateBits(std::size_t size) {
     return std::malloc(size);
 }
 
-// A block up to this size stays from strip to strip. Every block from 128 KiB up is a mapping of its own, given back
-// when it is freed: a new one for every animation started would be faulted in page by page each time.
+namespace {
+
+// The block stays from strip to strip: every block from 128 KiB up is a mapping of its own, given back when it is
+// freed, and a new one for every animation started would be faulted in (and zeroed by the system) each time. A block
+// larger than this is kept only while the strips in it use at least half of it.
 constexpr std::size_t kKeptBlock = 2 * kHugePage;
 
 }  // namespace
@@ -39,10 +45,10 @@ bool FilmStrip::Reset(std::size_t size) {
     // The slack lets the decoder write whole words at the end of the last frame. Not zeroed here: rendering writes a
     // frame's whole area.
     const std::size_t needed = size + LzwDecoder::kOutputSlack;
-    if (needed > capacity_) {
+    if (needed > capacity_ || (capacity_ > kKeptBlock && needed <= capacity_ / 2)) {
         bits_.reset();
         capacity_ = 0;
-        bits_.reset(static_cast<std::uint8_t*>(AllocateBits(needed)));
+        bits_.reset(static_cast<std::uint8_t*>(AllocateBlock(needed)));
         if (!bits_) return false;
         capacity_ = needed;
     }
@@ -54,6 +60,10 @@ bool FilmStrip::Reset(std::size_t size) {
 void FilmStrip::Clear() {
     made_ = false;
     size_ = 0;
+}
+
+void FilmStrip::Release() {
+    Clear();
     if (capacity_ > kKeptBlock) {
         bits_.reset();
         capacity_ = 0;
@@ -157,25 +167,13 @@ bool LocateCodes(std::span<const std::uint8_t> gifBytes, const FrameSpan& span, 
 }  // namespace
 
 LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
-                                      std::uint8_t* out, std::size_t pixels) {
+                                      std::uint8_t* out, std::size_t pixels, LzwProgress* progress) {
     LzwResult result;
     result.end = LzwEnd::DataExhausted;
     CodeData where;
-    if (k < stream.spans.size() && LocateCodes(gifBytes, stream.spans[k], where)) {
-        codes_.clear();
-        std::size_t p = where.first;
-        while (p < where.end) {
-            const std::size_t n = gifBytes[p++];
-            if (n == 0) break;
-            const std::size_t take = std::min(n, where.end - p);
-            codes_.insert(codes_.end(), gifBytes.begin() + static_cast<std::ptrdiff_t>(p),
-                          gifBytes.begin() + static_cast<std::ptrdiff_t>(p + take));
-            p += take;
-        }
-        codes_.insert(codes_.end(), LzwDecoder::kInputPadding, std::uint8_t{0});
-        const auto codes = std::span<const std::uint8_t>(codes_).first(codes_.size() - LzwDecoder::kInputPadding);
-        result = lzw_.Decode(codes, where.minCodeSize, std::span(out, pixels));
-    }
+    if (k < stream.spans.size() && LocateCodes(gifBytes, stream.spans[k], where))
+        result = lzw_.Decode(gifBytes.subspan(where.first, where.end - where.first), where.minCodeSize,
+                             std::span(out, pixels), progress);
     std::fill(out + result.pixels, out + pixels, std::uint8_t{0});
     return result;
 }
@@ -183,11 +181,10 @@ LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, co
 void FrameRenderer::Trim() {
     constexpr std::size_t kKeep = 4u * 1024 * 1024;
     if (linear_.capacity() > kKeep) linear_ = {};
-    if (codes_.capacity() > kKeep) codes_ = {};
 }
 
 LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
-                                     FilmStrip& strip) {
+                                     FilmStrip& strip, FrameRows* rows) {
     if (k >= stream.frames.size()) return {};
     const GifFrame& f = stream.frames[k];
     // The plan gave the frame its place; check anyway, a frame must never write outside the strip.
@@ -197,11 +194,31 @@ LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, con
     const std::uint32_t h = f.height;
     const std::size_t pixels = std::size_t{w} * h;
     // The decoder's slack runs into the next frame's place, not rendered yet, or into the strip's own slack.
-    if (!f.interlaced) return DecodeLinear(gifBytes, stream, k, place, pixels);
+    if (!f.interlaced) {
+        if (rows == nullptr) return DecodeLinear(gifBytes, stream, k, place, pixels);
+        // Rows handed on in bands of some 8 KiB of indexes, while they are in the cache.
+        struct Bands final : LzwProgress {
+            Bands(FrameRows& to, const GifFrame& frame, const std::uint8_t* at)
+                : LzwProgress(std::max<std::size_t>(frame.width, 16384)), rows(to), f(frame), indexes(at) {}
+            void Decoded(std::size_t pixels) override { Through(static_cast<std::uint32_t>(pixels / f.width)); }
+            void Through(std::uint32_t end) {
+                if (end > done) rows.Rows(f, indexes, done, end);
+                done = std::max(done, end);
+            }
+            FrameRows& rows;
+            const GifFrame& f;
+            const std::uint8_t* indexes;
+            std::uint32_t done = 0;
+        } bands(*rows, f, place);
+        const LzwResult result = DecodeLinear(gifBytes, stream, k, place, pixels, &bands);
+        bands.Through(h);  // the rest, and the rows the data did not reach (index 0)
+        return result;
+    }
     if (linear_.size() < pixels + LzwDecoder::kOutputSlack) linear_.resize(pixels + LzwDecoder::kOutputSlack);
     const LzwResult result = DecodeLinear(gifBytes, stream, k, linear_.data(), pixels);
     for (std::uint32_t i = 0; i < h; ++i)
         std::memcpy(place + std::size_t{InterlacedRow(i, h)} * w, linear_.data() + std::size_t{i} * w, w);
+    if (rows != nullptr) rows->Rows(f, place, 0, h);
     return result;
 }
 
@@ -235,11 +252,17 @@ FrameRenderer& Renderer() {
 
 void DecodedGif::Clear() {
     error = LoadError::None;
-    stream = GifStream{};
+    stream.Clear();
     strip.Clear();
     canvas = CanvasKind::None;
     renderedFrames = 0;
     framesToRender = 0;
+}
+
+void DecodedGif::Release() {
+    Clear();
+    stream.Trim();
+    strip.Release();
 }
 
 const std::uint8_t* DecodedGif::FrameIndexes(std::size_t k) const {
@@ -250,18 +273,18 @@ std::uint8_t* DecodedGif::FrameIndexes(std::size_t k) {
     return k < renderedFrames && k < stream.frames.size() ? strip.Pixels(stream.frames[k]) : nullptr;
 }
 
-std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode) {
+std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode, FirstFrame* first) {
     const bool designMode = mode == LoadMode::Design;
     out.Clear();
     if (ParseGif(gifBytes, out.stream) == 0) {
         const bool tooMany = out.stream.tooManyFrames;
-        out.Clear();
+        out.Release();
         out.error = tooMany ? LoadError::TooManyFrames : LoadError::NoFrames;
         return 0;
     }
     const StripPlan plan = PlanFilmStrip(out.stream, designMode);
     if (!plan.ok || !out.strip.Reset(plan.size)) {
-        out.Clear();
+        out.Release();
         out.error = LoadError::TooLarge;
         return 0;
     }
@@ -270,8 +293,10 @@ std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out,
     // Every frame rendered writes its whole place; the places of the frames left for later are read by no one
     // before those frames are rendered (FrameIndexes).
     const std::size_t now = mode == LoadMode::RunFirstFrame ? 1 : plan.framesToRender;
+    if (first != nullptr) first->Planned(out);
     FrameRenderer& renderer = Renderer();
-    for (std::size_t k = 0; k < now; ++k) renderer.RenderFrame(gifBytes, out.stream, k, out.strip);
+    for (std::size_t k = 0; k < now; ++k)
+        renderer.RenderFrame(gifBytes, out.stream, k, out.strip, k == 0 ? first : nullptr);
     renderer.Trim();
     out.renderedFrames = now;
     return out.FrameCount();

@@ -14,6 +14,9 @@
 
 namespace qintar {
 
+// Memory for a block written whole right after it is made, huge pages asked for from 4 MiB up; freed with std::free.
+void* AllocateBlock(std::size_t size);
+
 // What the painter composes frames on.
 enum class CanvasKind {
     None,            // frames are drawn straight from the strip
@@ -23,7 +26,8 @@ enum class CanvasKind {
 
 // All frames as palette indexes, one after the other, each at its own size: frame f's width x height indexes, rows
 // top to bottom and f.width apart, from f.stripOffset. Pixels no frame data reached are 0, once the frame is rendered.
-// The block stays from strip to strip: a new strip that fits in it takes it over.
+// The block stays from strip to strip: a new strip that fits in it takes it over, unless the block is large (over
+// 4 MiB) and the new strip would use less than half of it.
 class FilmStrip {
 public:
     // Bytes the frames take.
@@ -37,8 +41,10 @@ public:
     // Makes a strip of size indexes whose values are not set yet (rendering a frame writes its whole area); false
     // (and an empty strip) when it breaks kMaxStripBytes or cannot be allocated.
     bool Reset(std::size_t size);
-    // Empties the strip. The block stays for the next strip unless it is a large one.
+    // Empties the strip. The block stays for the next strip.
     void Clear();
+    // Empties the strip and lets a large block go.
+    void Release();
 
 private:
     std::uint8_t* Place(const GifFrame& f) const;
@@ -66,14 +72,26 @@ struct StripPlan {
 // other, so that the same files load whichever way they are stored.
 StripPlan PlanFilmStrip(GifStream& stream, bool designMode);
 
+// Hears a frame's rows as they become final in the strip, while the frame decodes: rows first to end - 1 of frame f,
+// whose rows start at indexes (f.width apart). Every row once, in order from the top; an interlaced frame's all at
+// once when it is done. Lets the rows be used while they are still in the cache.
+class FrameRows {
+public:
+    virtual void Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) = 0;
+
+protected:
+    ~FrameRows() = default;
+};
+
 // Decodes frames into a strip. One renderer serves a whole load, so its buffers are allocated once.
 class FrameRenderer {
 public:
     // Decodes frame k (0-based) of stream from gifBytes into its place in strip. Undecodable data (a bad code, a bad
     // code size, data cut short) ends the frame: what was decoded stays, the rest is index 0. Frames are rendered in
-    // their order: rendering one may write over the first bytes of the next one's place.
+    // their order: rendering one may write over the first bytes of the next one's place. rows, when given, hears the
+    // frame's rows as they become final.
     LzwResult RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
-                          FilmStrip& strip);
+                          FilmStrip& strip, FrameRows* rows = nullptr);
 
     // Decodes frame k into pixels (width x height, rows top to bottom, de-interlaced); pixels is resized.
     LzwResult DecodeFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
@@ -86,10 +104,9 @@ private:
     // Decodes frame k's pixels in code order into out, which has room for pixels + LzwDecoder::kOutputSlack
     // bytes; pixels the data does not reach are 0.
     LzwResult DecodeLinear(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
-                           std::uint8_t* out, std::size_t pixels);
+                           std::uint8_t* out, std::size_t pixels, LzwProgress* progress = nullptr);
 
     LzwDecoder lzw_;
-    std::vector<std::uint8_t> codes_;   // the frame's sub-block contents joined
     std::vector<std::uint8_t> linear_;  // the frame's pixels in code order
 };
 
@@ -117,8 +134,11 @@ struct DecodedGif {
     // pixels or is not rendered.
     const std::uint8_t* FrameIndexes(std::size_t k) const;
     std::uint8_t* FrameIndexes(std::size_t k);
-    // No animation; the strip's block stays for the next load (FilmStrip::Clear).
+    // No animation; the lists and the strip's block stay for the next load, which refills them.
     void Clear();
+    // No animation, and large lists and strip blocks given back (FilmStrip::Release, GifStream::Trim): for a holder
+    // that stays empty.
+    void Release();
 };
 
 // How much a load decodes.
@@ -128,10 +148,21 @@ enum class LoadMode {
     Design,         // frame 1 alone, in a strip of its own size
 };
 
-// Parses gifBytes, plans the strip and decodes as the mode says, into out's strip block where the strip fits in it.
+// Sees a load's first frame as it decodes: Planned once the animation is planned (its records, tables, canvas kind
+// and strip made, no frame decoded yet), then frame 1's rows as they become final (FrameRows).
+class FirstFrame : public FrameRows {
+public:
+    virtual void Planned(const DecodedGif& gif) = 0;
+
+protected:
+    ~FirstFrame() = default;
+};
+
+// Parses gifBytes, plans the strip and decodes as the mode says, into out's lists and strip block where they serve.
 // Returns the number of frames (0 on failure: no GIF, no usable frame, a limit broken, or a strip that cannot be made;
-// out is then empty).
-std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode = LoadMode::Run);
+// out is then empty, its large blocks released). first, when given, sees frame 1 decoded (not on failure).
+std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out, LoadMode mode = LoadMode::Run,
+                        FirstFrame* first = nullptr);
 
 // Decodes the frames a RunFirstFrame load left, from the same bytes.
 void DecodeRemainingFrames(std::span<const std::uint8_t> gifBytes, DecodedGif& gif);

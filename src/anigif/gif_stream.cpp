@@ -52,7 +52,6 @@ public:
     bool ReadColorTable(Palette& palette, unsigned bits) {
         const std::uint32_t count = 1u << bits;
         if (pos >= data_.size() || data_.size() - pos < std::size_t{3} * count) return false;
-        palette.colors.fill(0);
         const std::uint8_t* p = data_.data() + pos;
         for (std::uint32_t i = 0; i < count; ++i, p += 3)
             palette.colors[i] = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
@@ -202,15 +201,44 @@ bool Walk(ByteReader& in, GifStream& out) {
 
 }  // namespace
 
+void GifStream::Clear() {
+    frames.clear();
+    spans.clear();
+    palettes.clear();
+    hasGlobalTable = false;
+    lastPalette = 0;
+    imageWidth = imageHeight = 0;
+    loops = 0;
+    hasLoopBlock = false;
+    tooManyFrames = false;
+}
+
+namespace {
+
+// A list that has grown past bound entries and is less than half used gives its memory back down to its size.
+template <typename List> void TrimList(List& list, std::size_t bound) {
+    if (list.capacity() > bound && list.capacity() / 2 > list.size()) list.shrink_to_fit();
+}
+
+}  // namespace
+
+void GifStream::Trim() {
+    TrimList(frames, 1024);
+    TrimList(spans, 1024);
+    TrimList(palettes, 64);  // 64 KiB of colour tables
+}
+
 std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out) {
-    out = GifStream{};
-    if (gifBytes.size() > kMaxGifBytes) return 0;
-    ByteReader in(gifBytes);
-    if (!Walk(in, out)) {
-        const bool tooMany = out.tooManyFrames;
-        out = GifStream{};
-        out.tooManyFrames = tooMany;
+    out.Clear();
+    if (gifBytes.size() <= kMaxGifBytes) {
+        ByteReader in(gifBytes);
+        if (!Walk(in, out)) {
+            const bool tooMany = out.tooManyFrames;
+            out.Clear();
+            out.tooManyFrames = tooMany;
+        }
     }
+    out.Trim();
     return out.frames.size();
 }
 

@@ -6,11 +6,29 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace qintar {
+
+// An allocator whose elements are left as they are when a vector grows by resize: a buffer written whole right
+// after it is sized need not be zeroed first.
+template <typename T> struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };
+    UninitialisedAllocator() = default;
+    template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <typename U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        std::construct_at(p, std::forward<Args>(args)...);
+    }
+};
 
 // One frame as the animation uses it, plus the raw values the file stores (for tools and tests).
 struct GifFrame {
@@ -32,6 +50,8 @@ struct GifFrame {
     bool interlaced = false;
 
     std::size_t stripOffset = 0;  // where the frame's indexes start in the film strip, set when the strip is planned
+
+    bool operator==(const GifFrame&) const = default;
 };
 
 // Where one frame's image data lies: from its 0x2C byte through the zero size byte ending its data, clamped to the
@@ -39,19 +59,25 @@ struct GifFrame {
 struct FrameSpan {
     std::size_t length = 0;
     std::size_t position = 0;  // offset of the 0x2C byte
+
+    bool operator==(const FrameSpan&) const = default;
 };
 
-// One colour table. colors[i] = red << 16 | green << 8 | blue; count is its entry count (2 to 256).
+// One colour table. colors[i] = red << 16 | green << 8 | blue for i below count, its entry count (2 to 256); the
+// entries from count on hold nothing and are never read.
 struct Palette {
-    std::array<std::uint32_t, 256> colors{};
+    std::array<std::uint32_t, 256> colors;
     std::uint32_t count = 0;
 };
 
-// What ParseGif found.
+// What ParseGif found. Its lists keep their memory from stream to stream: a reader that refills one stream load
+// after load allocates only when a file holds more than any before it.
 struct GifStream {
-    std::vector<GifFrame> frames;   // `GifFrame`, in file order
-    std::vector<FrameSpan> spans;   // `FrameSpan`, one per frame
-    std::vector<Palette> palettes;  // `Palettes`: slot 0 the global table (count 0 when there is none)
+    std::vector<GifFrame> frames;  // `GifFrame`, in file order
+    std::vector<FrameSpan> spans;  // `FrameSpan`, one per frame
+    // `Palettes`: slot 0 the global table (count 0 when there is none). A slot's entries are written when its table
+    // is read, not before.
+    std::vector<Palette, UninitialisedAllocator<Palette>> palettes;
     bool hasGlobalTable = false;
     std::uint32_t lastPalette = 0;  // `LastPalette`: slot of the last local table read
     std::uint32_t imageWidth = 0;   // `ImageWidth`: greatest left + width over the frames
@@ -59,10 +85,16 @@ struct GifStream {
     std::uint32_t loops = 0;        // `Loops`: the NETSCAPE2.0 loop count, 0 without one
     bool hasLoopBlock = false;
     bool tooManyFrames = false;  // the walk stopped because the file holds more than kMaxFrames frames
+
+    // No stream; the lists keep their memory.
+    void Clear();
+    // A list grown large (past 1024 frames or 64 colour tables) and now less than half used gives the rest back.
+    void Trim();
 };
 
-// Walks gifBytes. Returns the number of frames kept; 0 when the data is no GIF, cannot be used, or breaks a limit.
-// The end of the data anywhere after the header ends the walk and keeps the frames found so far.
+// Walks gifBytes into out, refilling its lists (GifStream::Clear, then Trim). Returns the number of frames kept; 0
+// when the data is no GIF, cannot be used, or breaks a limit. The end of the data anywhere after the header ends the
+// walk and keeps the frames found so far.
 std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out);
 
 // The header test of a read from a path: more than 14 bytes, a GIF87a or GIF89a signature (any case). Gives the

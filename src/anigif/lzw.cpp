@@ -1,5 +1,6 @@
 #include "anigif/lzw.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -38,6 +39,48 @@ inline void CopyBlocks(std::uint8_t* dst, const std::uint8_t* src, std::size_t n
     } while (dst < end);
 }
 
+// The codes' bits run on from one sub-block to the next, past the size byte between them. bitPos counts bits from the
+// start of the sub-blocks' span; blockEnd is the offset of the byte after the current sub-block (its successor's size
+// byte). A code that lies wholly in the current sub-block, with three more bytes of the span after its first byte, is
+// read with one 32-bit load; every other code is put together here, a byte at a time, across the size bytes.
+struct CodeAcross {
+    std::uint32_t code = 0;
+    bool ok = false;  // false: the sub-blocks ended before the code did
+    std::uint64_t bitPos = 0;
+    std::size_t blockEnd = 0;
+};
+
+[[gnu::noinline]] CodeAcross ReadAcross(std::span<const std::uint8_t> data, std::uint64_t bitPos, std::size_t blockEnd,
+                                        std::uint32_t width) {
+    CodeAcross r;
+    std::uint32_t got = 0;
+    while (got < width) {
+        if (bitPos == std::uint64_t{blockEnd} * 8) {
+            // The next sub-block: a size byte 0, or the end of the data, ends the codes.
+            if (blockEnd >= data.size() || data[blockEnd] == 0) return r;
+            const std::size_t first = blockEnd + 1;
+            blockEnd = std::min(first + data[blockEnd], data.size());
+            bitPos = std::uint64_t{first} * 8;
+            if (first >= blockEnd) return r;
+            continue;
+        }
+        const std::uint32_t shift = static_cast<std::uint32_t>(bitPos & 7);
+        const std::uint32_t take = std::min(8 - shift, width - got);
+        r.code |= ((std::uint32_t{data[bitPos >> 3]} >> shift) & ((1u << take) - 1)) << got;
+        got += take;
+        bitPos += take;
+    }
+    r.ok = true;
+    r.bitPos = bitPos;
+    r.blockEnd = blockEnd;
+    return r;
+}
+
+// Where codes read with one load must end, in bits: the current sub-block's end, and three bytes before the span's.
+inline std::uint64_t FastEnd(std::size_t blockEnd, std::size_t size) {
+    return std::uint64_t{std::min(blockEnd, size > 3 ? size - 3 : 0)} * 8;
+}
+
 // The literal strings: code i < the clear code stands for index i. Read in 16-byte blocks, hence the tail.
 constexpr auto kLiterals = [] {
     std::array<std::uint8_t, 256 + 16> t{};
@@ -51,8 +94,18 @@ constexpr auto kLiterals = [] {
 // code's string followed by the first index of the current one, and those lie next to each other in the output. So
 // an entry is kept as (where, length) and decoding a code is one copy from earlier output; a literal is a copy from
 // a table of all indexes. Far from the end of the output a code's string is copied in whole blocks without clamping
-// (no string is longer than the table); the last stretch is decoded with every length clamped.
-LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSize, std::span<std::uint8_t> out) {
+// (no string is longer than the entries made so far); the last stretch is decoded with every length clamped.
+LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> out,
+                             LzwProgress* progress) {
+    // Without reports the loop keeps every register it had; a frame too small for a report needs none.
+    if (progress != nullptr && progress->step > 0 && out.size() > progress->step + kTableSize + 16)
+        return Run<true>(subBlocks, minCodeSize, out, progress);
+    return Run<false>(subBlocks, minCodeSize, out, nullptr);
+}
+
+template <bool kReports>
+LzwResult LzwDecoder::Run(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> out,
+                          LzwProgress* progress) {
     LzwResult result;
     if (minCodeSize < 1 || minCodeSize > 8) {
         result.end = LzwEnd::BadCodeSize;
@@ -62,9 +115,10 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
 
     const std::uint32_t clearCode = 1u << minCodeSize;
     const std::uint32_t endCode = clearCode + 1;
-    const std::uint8_t* data = codes.data();
-    const std::uint64_t totalBits = std::uint64_t{codes.size()} * 8;
+    const std::uint8_t* data = subBlocks.data();
     std::uint64_t bitPos = 0;
+    std::size_t blockEnd = 0;  // no sub-block yet: the first code reads the first size byte
+    std::uint64_t fastEnd = 0;
 
     std::uint32_t width = static_cast<std::uint32_t>(minCodeSize) + 1;
     std::uint32_t mask = (1u << width) - 1;
@@ -92,6 +146,21 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
         next = clearCode + 2;
         havePrev = false;
     };
+    // The next code into code; false when the sub-blocks end before it does.
+    const auto readCode = [&](std::uint32_t& code) {
+        if (bitPos + width <= fastEnd) [[likely]] {
+            code = (LoadLe32(data + (bitPos >> 3)) >> (bitPos & 7)) & mask;
+            bitPos += width;
+            return true;
+        }
+        const CodeAcross c = ReadAcross(subBlocks, bitPos, blockEnd, width);
+        if (!c.ok) return false;
+        code = c.code;
+        bitPos = c.bitPos;
+        blockEnd = c.blockEnd;
+        fastEnd = FastEnd(blockEnd, subBlocks.size());
+        return true;
+    };
     // After a code whose string of len indexes starts at pos: the table's next entry (the previous string and the
     // first index of this one), wider codes once the next entry no longer fits (with 1-bit pixels that is already so
     // after the first code), and this string as the previous one.
@@ -110,29 +179,22 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
         prevLen = len;
     };
 
-    // While more than the longest string plus a block is left, strings are copied unclamped.
-    constexpr std::size_t kFastMargin = kTableSize + 16;
-    const std::size_t fastEnd = total > kFastMargin ? total - kFastMargin : 0;
-    bool ended = false;
-    while (pos < fastEnd) {
-        if (bitPos + width > totalBits) {
+    // One code, its string copied in whole blocks; false when the codes end (result.end says why).
+    const auto fastCode = [&]() -> bool {
+        std::uint32_t code;
+        if (!readCode(code)) {
             result.end = LzwEnd::DataExhausted;
-            ended = true;
-            break;
+            return false;
         }
-        const std::uint32_t code = (LoadLe32(data + (bitPos >> 3)) >> (bitPos & 7)) & mask;
-        bitPos += width;
-
         std::size_t len;
         if (code < next) {
             if (code - clearCode <= 1) [[unlikely]] {
                 if (code == endCode) {
                     result.end = LzwEnd::EndCode;
-                    ended = true;
-                    break;
+                    return false;
                 }
                 restart();
-                continue;
+                return true;
             }
             len = length_[code];
             CopyBlocks(o + pos, from_[code], len);
@@ -143,20 +205,47 @@ LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> codes, int minCodeSiz
             o[pos + prevLen] = o[prevPos];
         } else {
             result.end = LzwEnd::BadCode;
-            ended = true;
-            break;
+            return false;
         }
         added(len);
         pos += len;
+        return true;
+    };
+
+    // No string is longer than next - clearCode (an entry is one index longer than an earlier string at most, and
+    // the code being defined one longer than the previous string), and a string copied in blocks writes up to 15
+    // bytes past its end. So while more than the longest possible string plus a block is left, strings are copied
+    // unclamped: first to within the table's size of the end, then, while pos + next < fastBound, to within the
+    // longest string so far of it (most of a small frame).
+    constexpr std::size_t kFastMargin = kTableSize + 16;
+    const std::size_t outFastEnd = total > kFastMargin ? total - kFastMargin : 0;
+    const std::size_t fastBound = total + clearCode > 16 ? total + clearCode - 16 : 0;
+    // Where the next report of the pixels done is due.
+    std::size_t report = kReports ? progress->step : outFastEnd;
+    bool ended = false;
+    while (!ended && pos < outFastEnd) {
+        if constexpr (kReports) {
+            if (pos >= report) {
+                // Strings are written whole before pos moves past them; a block copy's overrun lies beyond pos.
+                progress->Decoded(pos);
+                report = pos + progress->step;
+            }
+        }
+        const std::size_t stop = kReports ? std::min(report, outFastEnd) : outFastEnd;
+        while (pos < stop)
+            if (!fastCode()) {
+                ended = true;
+                break;
+            }
     }
+    while (!ended && pos + next < fastBound) ended = !fastCode();
 
     while (!ended) {
-        if (bitPos + width > totalBits) {
+        std::uint32_t code;
+        if (!readCode(code)) {
             result.end = LzwEnd::DataExhausted;
             break;
         }
-        const std::uint32_t code = (LoadLe32(data + (bitPos >> 3)) >> (bitPos & 7)) & mask;
-        bitPos += width;
 
         if (code == clearCode) {
             restart();

@@ -22,20 +22,38 @@ struct LzwResult {
     LzwEnd end = LzwEnd::EndCode;
 };
 
+// Told while a frame decodes how far its pixels are final: Decoded(n) says that out[0] to out[n - 1] will not be
+// written again. Called about every step pixels, not for the last few thousand; the decode's result gives the end.
+class LzwProgress {
+public:
+    explicit LzwProgress(std::size_t everyPixels) : step(everyPixels) {}
+    virtual void Decoded(std::size_t pixels) = 0;
+    const std::size_t step;
+
+protected:
+    ~LzwProgress() = default;
+};
+
 // Decodes GIF LZW codes. Holds its string table, so one decoder is reused for many frames without allocating.
 class LzwDecoder {
 public:
-    // Bytes the code data must carry after its end (zeros) so that codes can be read with whole-word loads.
-    static constexpr std::size_t kInputPadding = 4;
     // Bytes the output may be written past out.size(); they hold nothing of value afterwards.
     static constexpr std::size_t kOutputSlack = 8;
 
-    // codes: the data sub-blocks' contents joined, followed by kInputPadding zero bytes that are not part of codes.
+    // subBlocks: a frame's image data from its first sub-block's size byte: size bytes n, each followed by n bytes of
+    // codes, until a size byte 0 or the end of the span (data cut off inside a sub-block ends the codes there). The
+    // codes are read where they lie, never beyond the span.
     // out: the frame's pixels in the order the codes give them; the memory behind it must hold kOutputSlack more
-    // bytes. Decoding never writes an index beyond out.size() into out and never reads beyond codes + padding.
-    LzwResult Decode(std::span<const std::uint8_t> codes, int minCodeSize, std::span<std::uint8_t> out);
+    // bytes. Decoding never writes an index beyond out.size() into out. progress, when given, hears how far the
+    // pixels are final as they are decoded.
+    LzwResult Decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> out,
+                     LzwProgress* progress = nullptr);
 
 private:
+    template <bool kReports>
+    LzwResult Run(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> out,
+                  LzwProgress* progress);
+
     static constexpr std::size_t kTableSize = 4096;
     std::array<const std::uint8_t*, kTableSize> from_;  // where the code's string stands (in the output for entries)
     std::array<std::uint16_t, kTableSize> length_;      // its length

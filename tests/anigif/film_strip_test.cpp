@@ -1,10 +1,12 @@
 // The film strip: its size, each frame's place, the composition surfaces chosen, and frames placed in it.
 #include "anigif/film_strip.h"
+#include "anigif/compose.h"
 #include "gif_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace qintar {
 namespace {
@@ -104,18 +106,77 @@ TEST(FilmStrip, FramesOneAfterAnother) {
     ExpectFramesAsDecodedAlone(bytes, later, 3);
 }
 
-// One DecodedGif serves load after load, as the control's does: each load shows its own frames, never what an
-// earlier, larger or smaller, animation left in the memory.
+// An animation with a colour table of its own on every frame (2 to 256 entries, a few frames' indexes past their
+// table's end) and a loop block, and no global table.
+std::vector<std::uint8_t> OwnTables(int frames) {
+    GifBuilder b;
+    b.Header(0).Loop(3);
+    for (int k = 0; k < frames; ++k) {
+        const int bits = 1 + k % 8;
+        ImageSpec s = SimpleImage(std::uint16_t(9 + k), 7, bits, std::uint32_t(k));
+        s.localBits = bits;
+        if (k % 3 == 0) {  // indexes up to 15 in a table of 2 to 16 entries
+            s.lzw.minCodeSize = 4;
+            for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = std::uint8_t(i % 16);
+        }
+        b.Gce(k % 4, 3, k % 2 ? k : -1).Image(s);
+    }
+    return b.Trailer().bytes;
+}
+
+// One frame of w x h whose few codes fill only its first pixels (the rest stays index 0): a large strip, quickly.
+std::vector<std::uint8_t> Sparse(std::uint16_t w, std::uint16_t h) {
+    GifBuilder b;
+    b.Header(2).Raw({0x2C}).Word(0).Word(0).Word(w).Word(h).Raw({0x00, 0x02, 0x02, 0x4C, 0x01, 0x00});
+    return b.Trailer().bytes;
+}
+
+// What a load of the bytes into a new DecodedGif gives: the stream's records and tables, the canvas, each frame's
+// indexes and colours.
+void ExpectAsLoadedAfresh(const std::vector<std::uint8_t>& bytes, const DecodedGif& gif) {
+    DecodedGif fresh;
+    ASSERT_EQ(LoadGifData(bytes, fresh), gif.FrameCount());
+    const GifStream& a = gif.stream;
+    const GifStream& b = fresh.stream;
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.spans, b.spans);
+    ASSERT_EQ(a.palettes.size(), b.palettes.size());
+    for (std::size_t i = 0; i < a.palettes.size(); ++i) {
+        ASSERT_EQ(a.palettes[i].count, b.palettes[i].count) << i;
+        EXPECT_TRUE(std::equal(a.palettes[i].colors.begin(), a.palettes[i].colors.begin() + a.palettes[i].count,
+                               b.palettes[i].colors.begin()))
+            << i;
+    }
+    EXPECT_EQ(std::tie(a.hasGlobalTable, a.lastPalette, a.imageWidth, a.imageHeight, a.loops, a.hasLoopBlock),
+              std::tie(b.hasGlobalTable, b.lastPalette, b.imageWidth, b.imageHeight, b.loops, b.hasLoopBlock));
+    EXPECT_EQ(gif.canvas, fresh.canvas);
+    for (std::size_t k = 0; k < gif.FrameCount(); ++k) {
+        EXPECT_EQ(ColorsOfFrame(a, a.frames[k]), ColorsOfFrame(b, b.frames[k])) << k;
+        const std::size_t n = std::size_t{a.frames[k].width} * a.frames[k].height;
+        EXPECT_TRUE(std::equal(gif.FrameIndexes(k), gif.FrameIndexes(k) + n, fresh.FrameIndexes(k))) << k;
+    }
+}
+
+// One DecodedGif serves load after load, as the control's does, its lists and strip refilled: each load shows its
+// own frames, records and colour tables, never what an earlier, larger or smaller, animation left in the memory.
 TEST(FilmStrip, LoadAfterLoadKeepsNothingOfTheLastOne) {
     const auto large = Animation({{60, 40}, {50, 30, 0, 2, 3, 3}, {60, 40, 1}});
     const auto small = Animation({{20, 10}, {10, 10, 0, -1, 4, 0}});
     const auto square = Animation({{30, 30}, {30, 30}});
+    const auto manyTables = OwnTables(24);
+    const auto fewTables = OwnTables(5);
+    // Strips over 4 MiB, whose block a strip of less than half its size does not keep.
+    const auto huge = Sparse(2400, 2000);
+    const auto half = Sparse(2000, 1400);
     const std::pair<const std::vector<std::uint8_t>*, std::size_t> loads[] = {
-        {&large, 3}, {&small, 2}, {&large, 3}, {&square, 2}, {&small, 2}};
+        {&large, 3},  {&small, 2}, {&manyTables, 24}, {&large, 3},       {&fewTables, 5},
+        {&square, 2}, {&small, 2}, {&fewTables, 5},   {&manyTables, 24}, {&huge, 1},
+        {&half, 1},   {&huge, 1},  {&large, 3},       {&huge, 1},        {&square, 2}};
     DecodedGif gif;
     for (const auto& [bytes, frames] : loads) {
         ASSERT_EQ(LoadGifData(*bytes, gif), frames);
         ExpectFramesAsDecodedAlone(*bytes, gif, frames);
+        ExpectAsLoadedAfresh(*bytes, gif);
     }
     // A failed load leaves no frames, and the next one decodes in full.
     ASSERT_EQ(LoadGifData(std::vector<std::uint8_t>{1, 2, 3}, gif), 0u);

@@ -182,6 +182,28 @@ TEST(Painting, MirroringWhilePlayingFlipsFramesAndCanvas) {
     }
 }
 
+// A still's colours are made once and kept for its repaints: mirroring it, or loading another still, paints anew.
+TEST(Painting, StillRepaintedAfterMirroringAndReloading) {
+    const Source one{"still", Animation({{0, 0, 30, 20, 1, -1, 1}})};
+    const Source two{"another still", Animation({{0, 0, 30, 20, 1, -1, 2}})};
+    const auto a = Compose(testing::DecodeWithGiflib(one.bytes));
+    const auto b = Compose(testing::DecodeWithGiflib(two.bytes));
+    const QSize size(a.width, a.height);
+    Loaded l(one.bytes, size, 0);
+    ASSERT_TRUE(l.ok);
+    for (int mirrored : {0, 0, 1, 3, 2, 0}) {
+        l.control.SetMirrored(mirrored);
+        EXPECT_EQ(testing::FirstDifference(testing::Rendered(l.control, size, kBackground),
+                                           testing::Expected(a, 0, size, kBackground, size, 1, 1, mirrored)),
+                  "")
+            << "mirrored " << mirrored;
+    }
+    ASSERT_TRUE(l.control.LoadAnimatedGIF_Array(two.bytes));
+    EXPECT_EQ(testing::FirstDifference(testing::Rendered(l.control, size, kBackground),
+                                       testing::Expected(b, 0, size, kBackground, size, 1, 1)),
+              "");
+}
+
 // Each stretch mode, in a control smaller and one larger than the image: 0 and 4 paint 1:1, 1 fits keeping the
 // proportions, 2 fills, 3 fits but never enlarges.
 TEST(Painting, EachStretchMode) {

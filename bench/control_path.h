@@ -1,0 +1,55 @@
+// The animation control's path through a GIF file, for the benchmarks: what `ucAniGIF` keeps from load to load (the
+// decoded animation, the canvas, the frame's colours) and what a load and the frame timer do with it. A start loads
+// frame 1 and composes it (the first paint), decodes the other frames (the delayed load), then composes them in turn
+// (the timer's paints), onto the canvas with each frame's disposal where the animation needs a canvas, else each
+// frame straight into colours. Every composed picture is handed to a callback.
+#pragma once
+
+#include "anigif/compose.h"
+#include "anigif/film_strip.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace control_path {
+
+struct Control {
+    qintar::DecodedGif gif;
+    qintar::FrameComposer composer;
+    qintar::PixelBuffer frame;
+
+    // One start. picture(pixels, count) sees every composed picture, 32-bit ARGB; false when the file does not load.
+    template <typename Picture> bool Start(std::span<const std::uint8_t> bytes, Picture&& picture) {
+        // The control's ClearGif: the memory stays for the next animation.
+        gif.Clear();
+        composer.Clear();
+        frame.clear();
+        // Frame 1 painted as it decodes (the control's FirstPaint, not mirrored).
+        qintar::FirstPaint firstPaint(composer, frame, true);
+        if (qintar::LoadGifData(bytes, gif, qintar::LoadMode::RunFirstFrame, &firstPaint) == 0) {
+            // A failed load leaves the control empty, its large blocks released.
+            gif.Release();
+            composer.Release();
+            qintar::ReleaseFramePixels(frame);
+            return false;
+        }
+        const bool frameOneColoured = firstPaint.Finish();
+        for (std::size_t k = 0; k < gif.FrameCount(); ++k) {
+            if (k == 1) qintar::DecodeRemainingFrames(bytes, gif);
+            if (composer.HasCanvas()) {
+                composer.Before(gif, k);
+                composer.Draw(gif, k);
+                picture(composer.Pixels(), std::size_t{composer.Width()} * composer.Height());
+                const std::uint8_t disposal = gif.stream.frames[k].disposal;
+                if (disposal == 2 || disposal == 3) composer.After(gif, k);
+            } else {
+                if (k > 0 || !frameOneColoured) qintar::FramePixels(gif, k, frame);
+                picture(frame.data(), frame.size());
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace control_path

@@ -1,0 +1,40 @@
+// gif_classes OUTDIR: writes the GIF files of the benchmarks' classes that are made rather than found (gif_corpus.h),
+// for programs that read files: OUTDIR/generated/NNN.gif (the random small animations), OUTDIR/small_frames.gif
+// (small transparent frames, disposals 2 and 3), OUTDIR/small_frames_own_tables.gif (the same, each frame with a
+// colour table of its own) and OUTDIR/still_2000.gif (a 2000 x 2000 still).
+#include "gif_corpus.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+bool Write(const std::filesystem::path& path, const gif_corpus::Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return !bytes.empty() && bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::filesystem::create_directories(dir / "generated");
+    bool ok = true;
+    int n = 0;
+    for (const auto& bytes : gif_corpus::RandomAnimations()) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.gif", n++);
+        ok = Write(dir / "generated" / name, bytes) && ok;
+    }
+    ok = Write(dir / "small_frames.gif", gif_corpus::SmallFrames(false)) && ok;
+    ok = Write(dir / "small_frames_own_tables.gif", gif_corpus::SmallFrames(true)) && ok;
+    ok = Write(dir / "still_2000.gif", gif_corpus::Still(2000)) && ok;
+    if (!ok) std::fprintf(stderr, "%s: a file could not be made or written\n", argv[0]);
+    return ok ? 0 : 1;
+}
