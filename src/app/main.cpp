@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
     // Qt takes its own options out of the list; every argument's text is blanked all the same.
     const std::vector<char*> given(argv + 1, argv + argc);
     QApplication app(argc, argv);
-    // Every window, the first message box included, in the design's faces.
-    qintar::InstallDesignFonts();
+    // The design's font names; the application's face comes with the table window's layout or the first message box.
+    qintar::InstallDesignFontNames();
     const std::vector<std::string> args(argv + 1, argv + argc);
     qintar::BlankArguments(given);
     // The table window's pictures, decoded on a thread of their own while the client reads its line and builds its

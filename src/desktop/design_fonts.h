@@ -17,9 +17,14 @@ inline constexpr const char* kBrushFamily = "AR PL UKai CN";
 // character two.
 inline constexpr const char* kHalfWidthSongFamily = "AR PL UMing CN";
 
-// Makes the design's font names resolve to the faces above (each with a
-// fallback for a system without them) and gives the application the 宋体 face.
-// Safe to call more than once.
+// Makes the design's font names resolve to the faces above, each with a
+// fallback for a system without them. Safe to call more than once.
+void InstallDesignFontNames();
+
+// The font names, and the application's face: 宋体. Safe to call more than once.
+// The first text laid out in that face opens it (some milliseconds for a CJK
+// face), so the program gives it when the table window is laid out and before
+// any message box, not while the windows are built.
 void InstallDesignFonts();
 
 }  // namespace qintar

@@ -118,7 +118,7 @@ QListWidget* MakeStatusLine(QWidget* parent) {
 }  // namespace
 
 MainForm::MainForm(TableViewState& state, QWidget* parent) : QWidget(parent), state_(state) {
-    InstallDesignFonts();
+    InstallDesignFontNames();
     setWindowTitle(QStringLiteral("擎穹"));
     // No system border or title bar: the window paints its own frame.
     setWindowFlag(Qt::FramelessWindowHint);
@@ -247,7 +247,6 @@ void MainForm::BuildControls() {
     for (int i = 0; i < 2; ++i) Sysmsg[i] = MakeStatusLine(table);
     Chat = new QLineEdit(table);
     Chat->setMaxLength(100);
-    Chat->setFont(DesignFont("宋体", kChatFontPt));
     Chat->setFrame(false);
     Chat->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: rgb(128, 255, 255); border: 0; }"));
     Chat->resize(250, 33);
@@ -425,6 +424,10 @@ PictureList MainForm::StartPictures(QSize screen) {
 }
 
 void MainForm::LayOut(const WindowGeometry& geometry) {
+    // The design's faces, the application's and the chat box's: the first text laid out in a CJK face opens it
+    // (some milliseconds), which start-up leaves until the connection is under way.
+    InstallDesignFonts();
+    Chat->setFont(DesignFont("宋体", kChatFontPt));
     geometry_ = geometry;
     resIds_ = InitImageResIds(geometry.ScreenScaleX);
     ShowDesignPictures();

@@ -1,5 +1,7 @@
 #include "table/process_control.h"
 
+#include "desktop/design_fonts.h"
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -33,6 +35,7 @@ constexpr int kFrameButtonsWidth = 160;
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const std::string& text, const std::string& title, QWidget* owner) {
+    InstallDesignFonts();  // a message box at start-up comes before the table's layout
     auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString::fromStdString(title),
                                              QString::fromStdString(text), QMessageBox::NoButton, owner);
     box->setTextFormat(Qt::PlainText);

@@ -89,8 +89,8 @@ TEST_F(StartupTest, DirectLineRunsEveryStepInOrder) {
     state.Seats[0].SeatMask = 4;
     state.Link.Reconnected = true;
     ASSERT_EQ(Load(LineFields().Text()), StartupOutcome::Started);
-    EXPECT_THAT(host.calls, ElementsAre("LayOutTable", "Sound", "Location 北京 12", "PeerLink 10.0.0.7 alice",
-                                        "Status 正在连接服务器...", "Loop off", "Connect 10.0.0.7:5000", "Loop on",
+    EXPECT_THAT(host.calls, ElementsAre("Sound", "PeerLink 10.0.0.7 alice", "Status 正在连接服务器...", "Loop off",
+                                        "Connect 10.0.0.7:5000", "Loop on", "LayOutTable", "Location 北京 12",
                                         "RestoreHall 璨枢山庄", "ShowMinimised", "OwnCamera", "Install 擎穹"));
     EXPECT_TRUE(state.Link.LoginPending);
     EXPECT_TRUE(state.Link.LinkOpen);
@@ -109,9 +109,9 @@ TEST_F(StartupTest, SocksLineHandsTheConnectionToTheProxyClient) {
     state.Link.LoginPending = true;
     ASSERT_EQ(Load(LineFields().Set(6, "5").Set(7, "127.0.0.1").Set(8, "1080").Set(9, "u").Set(10, "p").Text()),
               StartupOutcome::Started);
-    EXPECT_THAT(host.calls, ElementsAre("LayOutTable", "Sound", "Location 北京 12", "PeerLink 10.0.0.7 alice",
-                                        "Status 正在连接服务器...", "Loop off", "ConnectViaProxy",
-                                        "RestoreHall 璨枢山庄", "ShowMinimised", "OwnCamera", "Install 擎穹"));
+    EXPECT_THAT(host.calls, ElementsAre("Sound", "PeerLink 10.0.0.7 alice", "Status 正在连接服务器...", "Loop off",
+                                        "ConnectViaProxy", "LayOutTable", "Location 北京 12", "RestoreHall 璨枢山庄",
+                                        "ShowMinimised", "OwnCamera", "Install 擎穹"));
     EXPECT_FALSE(state.Link.LoginPending);
     EXPECT_EQ(host.proxySettings.ProxyHost, "127.0.0.1");
     EXPECT_EQ(host.proxySettings.ProxyPort, 1080);
@@ -160,7 +160,7 @@ TEST_F(StartupTest, SecondCopyRestoresTheLobbyItsLineNames) {
 
 TEST_F(StartupTest, EmptyLineEndsWithoutRestoringTheLobby) {
     EXPECT_EQ(Load("   "), StartupOutcome::Ended);
-    EXPECT_THAT(host.calls, ElementsAre("LayOutTable", "Sound", "Message 本游戏需从游戏大厅中启动！|警告", "End"));
+    EXPECT_THAT(host.calls, ElementsAre("Sound", "Message 本游戏需从游戏大厅中启动！|警告", "End"));
 }
 
 TEST_F(StartupTest, BadLinesFailStartupBeforeConnecting) {
@@ -176,8 +176,7 @@ TEST_F(StartupTest, BadLinesFailStartupBeforeConnecting) {
         GameState s;
         LinkSettings ls;
         EXPECT_EQ(StartupSequence(h, s, ls).Load(text), StartupOutcome::Ended);
-        EXPECT_THAT(h.calls,
-                    ElementsAre("LayOutTable", "Sound", "Message 游戏启动失败！|", "RestoreHall 璨枢山庄", "End"));
+        EXPECT_THAT(h.calls, ElementsAre("Sound", "Message 游戏启动失败！|", "RestoreHall 璨枢山庄", "End"));
     }
 }
 

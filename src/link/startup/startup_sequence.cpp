@@ -61,11 +61,6 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     state_.Hand.TurnSeconds = 15;
     state_.View.NoPopups = false;
 
-    // 3-5 and 8. Window size, layout scale, frame decorations, the picture-id
-    // tables and the table window's layout, its play layout included: nothing
-    // of the window shows before step 16, so it is laid out in one pass.
-    const WindowGeometry geometry = host_.LayOutTable();
-
     // 6-7.
     SetStartValues(state_);
     host_.StartSound();
@@ -90,7 +85,6 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     settings_.ProxyPass = line.ProxyPass;
     settings_.NamedHallMode = line.NamedHallMode;
     settings_.TableCaption = line.TableCaption;
-    host_.SetLocation(line.Location, LocationFontSize(line.Location, geometry.ScreenScaleX < 1.0));
 
     // 10-11.
     host_.StartPeerLink(settings_.ServerHost, line.Account);
@@ -103,6 +97,14 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
 
     // 14. The login itself is written once the socket is connected.
     StartConnection(settings_, state_, host_);
+
+    // 3-5 and 8, and the location of step 9. Window size, layout scale, frame
+    // decorations, the picture-id tables and the table window's layout, its
+    // play layout included: nothing of the window shows before step 16, so it
+    // is laid out in one pass, once the connection is under way (the login's
+    // ticks run from the connect and need nothing of the window).
+    const WindowGeometry geometry = host_.LayOutTable();
+    host_.SetLocation(line.Location, LocationFontSize(line.Location, geometry.ScreenScaleX < 1.0));
 
     // 15.
     if (settings_.NamedHallMode) {
