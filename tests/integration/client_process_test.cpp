@@ -187,6 +187,8 @@ TEST(ClientProcess, AnswersTheLobbysQueriesAndOrders) {
     Lobby lobby(env, LineFor(server->Port()));
     int at = lobby.WaitForLine("recv 771 0 0");
     ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+    // The login goes out on the main loop's ticks, after the 771.
+    ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << lobby.Err();
 
     // No game: the table is free.
     lobby.Order("query");
@@ -197,7 +199,7 @@ TEST(ClientProcess, AnswersTheLobbysQueriesAndOrders) {
     lobby.Order("state");
     at = lobby.WaitForLine("recv 1126 0 0", at);
     ASSERT_GE(at, 0) << lobby.Out();
-    ASSERT_EQ(server->Received().size(), 1u);
+    ASSERT_EQ(server->Received().size(), 1u);  // the login alone; a stray command would also stand before the leave below
 
     // Leave: the leave command goes out, then the table is free.
     lobby.Order("leave");
@@ -498,6 +500,7 @@ TEST(ClientProcess, SecondCopyIsRefused) {
     Lobby lobby(env, LineFor(server->Port()));
     const int first = lobby.WaitForLine("recv 771 0 0");
     ASSERT_GE(first, 0) << lobby.Err();
+    ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << lobby.Err();
 
     Proc second(env, kClient, {"-"});
     second.Write(LineFor(server->Port()) + "\n");
