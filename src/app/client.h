@@ -24,7 +24,7 @@
 #include "services/sound.h"
 #include "session/button_bar.h"
 #include "session/hand_result.h"
-#include "session/link_ports.h"
+#include "session/link_adapters.h"
 #include "session/session.h"
 #include "table/advert_browser.h"
 #include "table/chat/table_chat.h"

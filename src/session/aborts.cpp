@@ -1,7 +1,7 @@
 #include "session/connection_port.h"
 #include "session/handler_conventions.h"
 #include "session/handlers.h"
-#include "session/seat_view.h"
+#include "session/seat_mask.h"
 #include "session/stay.h"
 
 namespace qintar {

@@ -3,7 +3,7 @@
 #include "link/command_link.h"
 #include "protocol/client_commands.h"
 #include "session/chat_text.h"
-#include "session/seat_view.h"
+#include "session/seat_mask.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "protocol/command.h"
 #include "protocol/server_messages.h"
 #include "session/handlers.h"
-#include "session/seat_view.h"
+#include "session/seat_mask.h"
 
 namespace qintar {
 

@@ -1,6 +1,6 @@
 #include "session/handlers.h"
 #include "session/resets.h"
-#include "session/seat_view.h"
+#include "session/seat_mask.h"
 #include "session/stay.h"
 
 namespace qintar {
