@@ -199,7 +199,8 @@ TEST(ClientProcess, AnswersTheLobbysQueriesAndOrders) {
     lobby.Order("state");
     at = lobby.WaitForLine("recv 1126 0 0", at);
     ASSERT_GE(at, 0) << lobby.Out();
-    ASSERT_EQ(server->Received().size(), 1u);  // the login alone; a stray command would also stand before the leave below
+    // The login alone: a stray command would also stand before the leave below.
+    ASSERT_EQ(server->Received().size(), 1u);
 
     // Leave: the leave command goes out, then the table is free.
     lobby.Order("leave");
