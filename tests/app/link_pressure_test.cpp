@@ -6,6 +6,7 @@
 // same table (results that wait take their effect after the reconnect),
 // nothing of an old table reaches the next one, and a flood of connect orders
 // makes one connection at once and one when it is over.
+#include "link/command_link.h"
 #include "link/hall_messages.h"
 #include "play/layout.h"
 #include "services/picture_resources.h"
@@ -113,9 +114,12 @@ TEST_F(PressureTest, AChatFloodIsHandledAsItComesWithItsProbesInOrder) {
     })) << server.Failure();
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
     EXPECT_EQ(probes, kLines / kProbeEvery);
-    // A ring of 128 commands never fills; what waits is what came in the last few ticks.
-    EXPECT_LE(mostWaiting, 16u);
-    EXPECT_LE(mostWaitingAtProbe, 16u);
+    // A ring of 128 commands never comes near full: what waits is what came in while the client's loop did not run,
+    // a few ticks, or on a busy machine a second or two (15 lines a second). A client that handled fewer lines than
+    // come in would be hundreds behind by the end.
+    constexpr std::size_t kHalfRing = CommandLink::kRingSize / kCommandSize / 2;
+    EXPECT_LE(mostWaiting, kHalfRing);
+    EXPECT_LE(mostWaitingAtProbe, kHalfRing);
     EXPECT_EQ(ends, 0);
 }
 
