@@ -104,9 +104,6 @@ QListWidget* MakeStatusLine(QWidget* parent) {
     list->setSelectionMode(QAbstractItemView::NoSelection);
     // A line longer than the box is clipped at its edge, never ended in "…".
     list->setTextElideMode(Qt::ElideNone);
-    list->setStyleSheet(
-        QStringLiteral("QListWidget { background: rgba(0, 0, 0, 90); border: 0; padding: 0; }"
-                       "QListWidget::item { padding: 0; margin: 0; }"));
     list->setFont(DesignFont("宋体", kStatusFontPt));
     SetTextColour(list, kStatusTextColour);
     list->resize(281, 13);
@@ -248,7 +245,6 @@ void MainForm::BuildControls() {
     Chat = new QLineEdit(table);
     Chat->setMaxLength(100);
     Chat->setFrame(false);
-    Chat->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: rgb(128, 255, 255); border: 0; }"));
     Chat->resize(250, 33);
     // The black box covers every pixel it has: the caret's blink repaints the box alone, not the table under it.
     Chat->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -428,6 +424,12 @@ void MainForm::LayOut(const WindowGeometry& geometry) {
     // (some milliseconds), which start-up leaves until the connection is under way.
     InstallDesignFonts();
     Chat->setFont(DesignFont("宋体", kChatFontPt));
+    // The boxes' style sheets likewise: the first one sets up the style sheet machinery.
+    Chat->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: rgb(128, 255, 255); border: 0; }"));
+    for (QListWidget* list : Sysmsg)
+        list->setStyleSheet(
+            QStringLiteral("QListWidget { background: rgba(0, 0, 0, 90); border: 0; padding: 0; }"
+                           "QListWidget::item { padding: 0; margin: 0; }"));
     geometry_ = geometry;
     resIds_ = InitImageResIds(geometry.ScreenScaleX);
     ShowDesignPictures();
