@@ -30,11 +30,8 @@
 namespace {
 
 using gif_corpus::Bytes;
+using gif_corpus::Class;
 
-struct Class {
-    const char* name;
-    std::vector<Bytes> (*files)();
-};
 constexpr Class kClasses[] = {
     {"TableAnimations", gif_corpus::TableAnimations},
     {"SmallTransparentFrames", gif_corpus::SmallTransparentFrames},

@@ -22,6 +22,7 @@
 namespace {
 
 using gif_corpus::Bytes;
+using gif_corpus::Class;
 
 std::vector<Bytes> LargeAnimations() {
     std::vector<Bytes> files = gif_corpus::LargeAnimation();
@@ -29,10 +30,6 @@ std::vector<Bytes> LargeAnimations() {
     return files;
 }
 
-struct Class {
-    const char* name;
-    std::vector<Bytes> (*files)();
-};
 constexpr Class kClasses[] = {
     {"RealWorld", gif_corpus::RealWorld},
     {"Generated", gif_corpus::ImageMagickCorpus},

@@ -21,6 +21,7 @@
 namespace {
 
 using gif_corpus::Bytes;
+using gif_corpus::Class;
 
 std::size_t DecodeGiflib(const Bytes& bytes) {
     gif_corpus::Memory m{&bytes, 0};
@@ -42,10 +43,6 @@ std::size_t DecodeOurs(const Bytes& bytes) {
     return frames;
 }
 
-struct Class {
-    const char* name;
-    std::vector<Bytes> (*files)();
-};
 constexpr Class kClasses[] = {
     {"RealWorld", gif_corpus::RealWorld},
     {"Imaging", gif_corpus::ImageMagickCorpus},

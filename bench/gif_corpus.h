@@ -16,6 +16,12 @@ namespace gif_corpus {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// A class of files a benchmark runs on: its name in the results and the files.
+struct Class {
+    const char* name;
+    std::vector<Bytes> (*files)();
+};
+
 inline Bytes ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

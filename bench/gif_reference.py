@@ -28,14 +28,9 @@ import statistics
 import subprocess
 import sys
 
+from gif_files import real_world_gifs
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-REAL_WORLD_DIRS = [
-    "/usr/share/tcltk/tk8.6/images",
-    "/usr/share/qt6/doc/global/template/images",
-    "/usr/share/doc/cmake-data",
-    "/usr/share/doc/libxslt1-dev/html",
-    "/usr/share/doc/cscope/contrib/webcscope/icons",
-]
 # Passes over the files per run, so that a run takes some 100-300 ms.
 REPS = {
     "real-world": 400,
@@ -53,12 +48,8 @@ def classes(build):
     if not (made / "still_2000.gif").exists():
         subprocess.run([str(build / "bench" / "gif_classes"), str(made)], check=True)
     corpus = build / "tests" / "anigif" / "corpus"
-    real = []
-    for d in REAL_WORLD_DIRS:
-        if pathlib.Path(d).is_dir():
-            real += sorted(pathlib.Path(d).glob("*.gif"))
     return {
-        "real-world": real,
+        "real-world": real_world_gifs(),
         "imaging": sorted(p for p in corpus.glob("*.gif") if p.name not in ("big_anim.gif", "large_animation.gif")),
         "generated": sorted((made / "generated").glob("*.gif")),
         "big-animation": [corpus / "big_anim.gif"],

@@ -16,15 +16,10 @@ import pathlib
 import statistics
 import subprocess
 import sys
+
+from gif_files import real_world_gifs
 import time
 
-REAL_WORLD_DIRS = [
-    "/usr/share/tcltk/tk8.6/images",
-    "/usr/share/qt6/doc/global/template/images",
-    "/usr/share/doc/cmake-data",
-    "/usr/share/doc/libxslt1-dev/html",
-    "/usr/share/doc/cscope/contrib/webcscope/icons",
-]
 
 
 def run_once(program, files):
@@ -75,11 +70,7 @@ def main():
 
     measure("big_anim.gif", ours, giflib, [str(big)], args.runs)
 
-    real = []
-    for d in REAL_WORLD_DIRS:
-        p = pathlib.Path(d)
-        if p.is_dir():
-            real += sorted(str(f) for f in p.glob("*.gif"))
+    real = [str(f) for f in real_world_gifs()]
     # Only files giflib reads whole (it refuses truncated ones that ours decodes as far as they go).
     real = [f for f in real if subprocess.run([giflib, f], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0]
     if real:

@@ -5,6 +5,7 @@
 
 #include "services/picture_resources.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -38,6 +39,12 @@ inline QPixmap DesignPixmap(const QString& name) {
     QPixmap picture;
     if (QPixmapCache::find(DesignPixmapKey(name), &picture)) return picture;
     return KeepDesignPixmap(name, DesignPictureForPixmap(name));
+}
+
+// The hand of the design's cursor over the table's buttons; the system's pointing hand where the picture is missing.
+inline QCursor DesignHandCursor() {
+    const QPixmap hand = DesignPixmap(QStringLiteral("cursor_hand"));
+    return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 10, 2);
 }
 
 }  // namespace qintar

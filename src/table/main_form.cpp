@@ -459,10 +459,10 @@ void MainForm::ShowDesignPictures() {
                    : (b == 2 || b == 3 ? QStringLiteral("pane_bar_top") : QStringLiteral("pane_bar_side"))));
     }
     // The pane buttons, under the hand of the design's cursor.
-    const QPixmap hand = DesignPixmap(QStringLiteral("cursor_hand"));
+    const QCursor hand = DesignHandCursor();
     for (int i = 0; i < kPaneButtons; ++i) {
         ImCmd[i]->LoadPicture(PaneButtonPicture(i));
-        if (!hand.isNull()) ImCmd[i]->setCursor(QCursor(hand, 10, 2));
+        ImCmd[i]->setCursor(hand);
     }
     Frame->ShowPictures();
 }

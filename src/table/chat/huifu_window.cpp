@@ -84,7 +84,7 @@ huifu::huifu(const QString& iniPath, QWidget* table) : QWidget(table, SideWindow
     Label1 = new QLabel(this);
     Label1->setGeometry(8, 0, 305, 17);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
-    Label1->setCursor(ChatHandCursor());
+    Label1->setCursor(DesignHandCursor());
     ActOnClick(Label1, [this] { hide(); });
 
     for (const QString& phrase : ReadPhrases(iniPath, QStringLiteral("Phrase1"))) List1->addItem(phrase);

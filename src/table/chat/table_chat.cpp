@@ -2,6 +2,7 @@
 
 #include "core/sound_volume.h"
 #include "desktop/window_effects.h"
+#include "table/design_picture.h"
 
 #include <QEvent>
 #include <QFont>
@@ -56,14 +57,14 @@ TableChat::TableChat(MainForm& form, const TableViewState& state, ChatVoice& voi
     for (int kind : {1, 2}) {
         ImageControl* button = PhraseButton(kind);
         button->setMouseTracking(true);
-        button->setCursor(ChatHandCursor());
+        button->setCursor(DesignHandCursor());
         button->SetStretch(true);
         connect(button, &ImageControl::Clicked, this, [this, kind] { ImgWordClick(kind); });
         connect(button, &ImageControl::MouseMoved, this, [this, kind] { ImgWordMouseMove(kind); });
     }
     form_.imgLocation->setMouseTracking(true);
     connect(form_.imgLocation, &ImageControl::MouseMoved, this, [this] { ImgLocationMouseMove(); });
-    form_.Lbchat->setCursor(ChatHandCursor());
+    form_.Lbchat->setCursor(DesignHandCursor());
     ActOnClick(form_.Lbchat, [this] { ShowChatHistory(); });
     form_.pic1->installEventFilter(this);
 }

@@ -144,11 +144,6 @@ private:
     QFont full_, half_;
 };
 
-QCursor ChatHandCursor() {
-    const QPixmap hand = DesignPixmap(QStringLiteral("cursor_hand"));
-    return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 10, 2);
-}
-
 Talk::Talk(AltThenC& hotKeys, QWidget* table) : QWidget(table, SideWindowFlags()), hotKeys_(hotKeys) {
     setWindowTitle(QStringLiteral("聊天"));
     KeepOutOfTaskBar(this);
@@ -174,7 +169,7 @@ Talk::Talk(AltThenC& hotKeys, QWidget* table) : QWidget(table, SideWindowFlags()
     Label1 = new QLabel(this);
     Label1->setGeometry(8, 0, 305, 17);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
-    Label1->setCursor(ChatHandCursor());
+    Label1->setCursor(DesignHandCursor());
     ActOnClick(Label1, [this] { hide(); });
     // The layered window's alpha.
     SetWindowAlpha(this, 200 / 255.0);

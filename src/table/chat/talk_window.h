@@ -5,7 +5,6 @@
 
 #include "table/hot_keys.h"
 
-#include <QCursor>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -24,9 +23,6 @@ inline constexpr int kHistoryMaxLines = 100;
 // Most display lines the history keeps: beyond them the oldest go, so a line
 // costs the same however long the table has been chatting.
 inline constexpr int kHistoryKeptLines = 300;
-
-// The custom mouse cursor of the chat windows' title strips and the phrase buttons.
-QCursor ChatHandCursor();
 
 class HistoryRows;
 
