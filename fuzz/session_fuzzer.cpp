@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fresh.View.ScreenScaleX = table->state.View.ScreenScaleX;
     fresh.View.ScreenScaleY = table->state.View.ScreenScaleY;
     fresh.View.CardBaseTop = table->state.View.CardBaseTop;
-    fresh.Seats[0].Account = "alice";      // start-up's account
-    fresh.Link.PeerServerLoggedIn = true;  // joins ask for video
+    fresh.Seats[0].Account = "alice";       // start-up's account
+    fresh.Video.PeerServerLoggedIn = true;  // joins ask for video
     table->state = fresh;
     table->session.ResetTable();
     table->quietSocket.state = GameSocket::kConnected;

@@ -192,7 +192,7 @@ private:
     MainForm form_{state_.View};
     ProcessControl process_{&form_};
     TableVideoPanes videoPanes_{form_, state_};
-    PeerVideo peerVideo_{state_, video_, videoPanes_};
+    PeerVideo peerVideo_{state_.Video, state_, video_, videoPanes_};
     ZoomWindows zooms_{form_, state_, peerVideo_.Video()};
     RefusedPlayNotice notice_{form_};
     TableChat chat_{form_, state_.View, chatVoice_,

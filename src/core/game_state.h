@@ -118,11 +118,6 @@ struct LinkState {
     // The send step keeps the queue while a lost link is being reconnected: the
     // commands waiting go out once the server has taken the reconnect.
     bool HoldSendQueue = false;
-
-    // Peer video: the video relay is online and reports the login (the first
-    // report of it was seen). The video subsystem sets them, the others read them.
-    bool PeerServerOnline = false;
-    bool PeerServerLoggedIn = false;
 };
 
 // The hand's part: the game being played, its countdown and decisions, the
@@ -178,7 +173,7 @@ struct HandState {
 
 // The table view's part: the stay at the table as the table window shows it,
 // the players present, the bar and its flags, the hide-all mode, the results
-// of the games played, the advertisement, the own camera and the screen scale.
+// of the games played, the advertisement and the screen scale.
 struct TableViewState {
     bool TableStarted = false;
     bool IsSpectator = false;
@@ -202,12 +197,20 @@ struct TableViewState {
     std::int16_t GameCount = 0;
     std::array<double, kViewSeats> SeatTotals{};
 
-    // The own camera runs.
-    bool OwnCameraOn = false;
-
     // Screen scale: 1.0, or 0.78125 on screens smaller than 1024x768.
     double ScreenScaleX = 1.0;
     double ScreenScaleY = 1.0;
+};
+
+// The video's part: the relay login and the own camera. Written by the video
+// layer (PeerVideo) alone; read by the session (the own camera at seating) and
+// by the video layer itself.
+struct VideoState {
+    // The video relay is online and reports the login (the first report of it was seen).
+    bool PeerServerOnline = false;
+    bool PeerServerLoggedIn = false;
+    // The own camera runs.
+    bool OwnCameraOn = false;
 };
 
 // The whole shared state: the per-seat records every layer reads, and the
@@ -219,6 +222,7 @@ struct GameState {
     LinkState Link;
     HandState Hand;
     TableViewState View;
+    VideoState Video;
 };
 
 // The layout scale a window geometry gives, set where start-up learns the screen.

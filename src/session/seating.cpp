@@ -80,7 +80,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         if (!ports.Lobby.MinimizeHall()) return;  // no lobby: the process is ending
     }
     state.Seats[view].Account = account;
-    if (view == 0 && !state.View.OwnCameraOn) ports.Video.StartOwnCamera();
+    if (view == 0 && !state.Video.OwnCameraOn) ports.Video.StartOwnCamera();
     if (view != 0) state.Seats[view].SeatMask = m.JoinerMask;
 
     PlayerInfo& player = state.Players[view];
@@ -122,7 +122,7 @@ void Seating::ShowSeatedPlayer(int view) {
 void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
     GameState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    if (view == 0 && !state.View.OwnCameraOn) ports.Video.StartOwnCamera();
+    if (view == 0 && !state.Video.OwnCameraOn) ports.Video.StartOwnCamera();
 
     PlayerInfo& player = state.Players[view];
     PlayerInfo updated = m.Player;
