@@ -203,7 +203,7 @@ private:
         form_, state_,
         TableNeighbours{.Chat = &chat_, .Notice = &notice_, .Zooms = &zooms_, .Unload = [this] { UnloadWindows(); }}};
     HandTableView hand_{form_, state_, notice_};
-    AdvertBrowser advert_{form_, state_.View, AdvertBrowser::ProgramModulePath()};
+    AdvertBrowser advert_{form_, state_.Table, AdvertBrowser::ProgramModulePath()};
     ExitWindows exits_{form_, form_.ResIds(), form_.pic1};
     TableTimers timers_{&form_};
     SoundSettings soundSettings_{form_, *form_.pic1, form_.ResIds(), soundSwitches_, state_};
@@ -252,7 +252,7 @@ private:
     HandInput handInput_{form_, session_};
     TableBarNeighbours neighbours_{chat_, soundSettings_};
     ButtonBar bar_{session_.Context(), results_, neighbours_};
-    HoverPictures hover_{form_, state_.View, [this] { results_.HidePlayerCard(); }};
+    HoverPictures hover_{form_, state_.Table, [this] { results_.HidePlayerCard(); }};
     TableKeys keys_{form_, chat_.HotKeys(), session_, chat_};
 
     // --- start-up

@@ -171,10 +171,9 @@ struct HandState {
     std::uint32_t HandSerial = 0;
 };
 
-// The table view's part: the stay at the table as the table window shows it,
-// the players present, the bar and its flags, the hide-all mode, the results
-// of the games played, the advertisement and the screen scale.
-struct TableViewState {
+// The stay at the table: the players present, the bar and its flags, the
+// hide-all mode, the results of the games played and the advertisement.
+struct TableState {
     bool TableStarted = false;
     bool IsSpectator = false;
     std::int16_t PlayersPresent = 0;
@@ -196,7 +195,12 @@ struct TableViewState {
     bool BackToHall = false;
     std::int16_t GameCount = 0;
     std::array<double, kViewSeats> SeatTotals{};
+};
 
+// The view's part: the layout scale of the table window. Written by the table
+// window's start-up (StartTableWindow) alone, once it knows the screen; read by
+// the session, the play's layout arithmetic and the windows.
+struct ViewState {
     // Screen scale: 1.0, or 0.78125 on screens smaller than 1024x768.
     double ScreenScaleX = 1.0;
     double ScreenScaleY = 1.0;
@@ -221,12 +225,13 @@ struct GameState {
 
     LinkState Link;
     HandState Hand;
-    TableViewState View;
+    TableState Table;
+    ViewState View;
     VideoState Video;
 };
 
 // The layout scale a window geometry gives, set where start-up learns the screen.
-inline void SetScreenScale(TableViewState& view, const WindowGeometry& geometry) {
+inline void SetScreenScale(ViewState& view, const WindowGeometry& geometry) {
     view.ScreenScaleX = geometry.ScreenScaleX;
     view.ScreenScaleY = geometry.ScreenScaleY;
 }

@@ -25,9 +25,9 @@ constexpr std::uint8_t kFirstOutOfCoins = 3;
 void Aborts::ClearSeat(int view, const std::string& statusText) {
     GameState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    state.View.TableStarted = false;
+    state.Table.TableStarted = false;
     // Only a seat somebody holds was counted.
-    if (!state.Seats[view].Account.empty() && state.View.PlayersPresent > 0) --state.View.PlayersPresent;
+    if (!state.Seats[view].Account.empty() && state.Table.PlayersPresent > 0) --state.Table.PlayersPresent;
     ClearShownSeat(ctx_, view);
     if (!statusText.empty()) ports.Table.SetStatusLine(0, statusText);
     state.Seats[view].Account.clear();
@@ -35,7 +35,7 @@ void Aborts::ClearSeat(int view, const std::string& statusText) {
 }
 
 void Aborts::SpectatorEnds() {
-    if (!ctx_.State.View.IsSpectator) return;
+    if (!ctx_.State.Table.IsSpectator) return;
     ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
 }
 
@@ -64,7 +64,7 @@ void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
     }
     const std::string nickname = state.Players[view].Nickname;
     ClearSeat(view, nickname + kLeftGameText + ClockText(ctx_.Control.LocalTime()));
-    if (!state.View.NoPopups) ports.Results.ShowHero();
+    if (!state.Table.NoPopups) ports.Results.ShowHero();
     ports.Wait.SleepSeconds(kGameEndedPauseSeconds);
     ports.Exits.ShowOtherExit(std::string(kPlayerText) + nickname + kLeftGameNotice);
     ctx_.Control.LeaveTable();
@@ -116,7 +116,7 @@ void Aborts::OnTableClosed(const TableClosedMessage& m) {
     GameState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     state.Hand.GameInProgress = false;
-    if (!state.View.NoPopups) ports.Results.ShowHero();
+    if (!state.Table.NoPopups) ports.Results.ShowHero();
     ports.Wait.SleepSeconds(kGameEndedPauseSeconds);
     ports.Exits.ShowOtherExit(m.Text);
     ctx_.Control.LeaveTable();

@@ -45,7 +45,7 @@ ChatBoxEdit ChatSession::KeyPressed(ChatKey key, const std::string& box, int car
     ChatBoxEdit edit;
     if (key == ChatKey::Enter) {
         edit.Consumed = true;
-        if (state_.View.IsSpectator) return edit;
+        if (state_.Table.IsSpectator) return edit;
         const double now = clock_.NowSeconds();
         if (!waitEnds_ || now >= *waitEnds_) {
             // The wait starts even when nothing then goes out.

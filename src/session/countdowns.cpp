@@ -56,7 +56,7 @@ void Session::PlayStep() {
     // The turn has run out.
     ports_.Table.HidePlayButtons(0, 2);
     if (state_.Hand.MyTurn) {
-        if (!state_.View.HideAllUsed && !state_.Hand.AutoPass) {
+        if (!state_.Table.HideAllUsed && !state_.Hand.AutoPass) {
             ++state_.Hand.TimeoutCount;
             if (state_.Hand.MaxTimeouts > 0 && state_.Hand.TimeoutCount >= state_.Hand.MaxTimeouts) {
                 // As the F1 key on the table (the table's windows break a pending Alt and C).
@@ -86,12 +86,12 @@ void Session::ReadyStep() {
         return;
     }
     ports_.Table.HideCountdown();
-    if (!state_.View.TableStarted) {
+    if (!state_.Table.TableStarted) {
         ports_.Table.ShowBarPicture(BarReady, kContinuePictureEntry);
-        state_.View.AnNiuDone[BarReady] = true;
+        state_.Table.AnNiuDone[BarReady] = true;
         NewGameReset();
         ClearHandsAndQueues();
-        state_.View.TableStarted = true;
+        state_.Table.TableStarted = true;
     }
     Command ready = BuildReady(state_.Seats[0].SeatMask);
     link_.SendCommand(ready);

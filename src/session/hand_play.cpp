@@ -53,7 +53,7 @@ void HandPlay::OnDeal(const DealMessage& m) {
     ports.Exits.CloseExitConfirmation();
     gs.Link.ReadyClock = false;
     gs.Link.PlayClock = false;
-    gs.View.AnNiuDone[BarReady] = true;
+    gs.Table.AnNiuDone[BarReady] = true;
     gs.Hand.GameInProgress = true;
     ++gs.Hand.HandSerial;
     HideReadyMarks(ctx_);

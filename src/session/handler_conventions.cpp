@@ -32,7 +32,7 @@ void StopKeepAlive(GameState& state, const Ports& ports) {
 
 void ToggleExitDialog(const HandlerContext& context, bool topmost) {
     const GameState& state = context.State;
-    context.Ports.Exits.ToggleExitDialog(state.Hand.GameInProgress && !state.View.IsSpectator, topmost);
+    context.Ports.Exits.ToggleExitDialog(state.Hand.GameInProgress && !state.Table.IsSpectator, topmost);
 }
 
 }  // namespace qintar

@@ -58,7 +58,7 @@ void Session::LeaveTable() {
     const Command leave = BuildLeave(state_.Seats[0].SeatMask);
     ports_.Video.CloseAllSeatVideo();
     for (int k = 1; k < kViewSeats; ++k) state_.Seats[k].Account.clear();
-    state_.View.BackToHall = true;
+    state_.Table.BackToHall = true;
     state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = state_.Link.BlinkOn = false;
     StopTableTimers();
     if (ports_.Connection.Connected()) ports_.Connection.WriteNow(leave);
@@ -73,23 +73,23 @@ void Session::LeaveTable() {
 
 void Session::ResetTable() {
     state_.Hand.GameInProgress = false;
-    state_.View.AnNiuDone[BarReady] = true;
+    state_.Table.AnNiuDone[BarReady] = true;
     state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = state_.Link.BlinkOn = false;
     StopTableTimers();
     ports_.Connection.CancelConnect();
     state_.Link.ReconnectPending = false;
     state_.Link.HoldSendQueue = false;
     link_.ResetQueues();
-    state_.View.PlayersPresent = 0;
-    state_.View.GameCount = 0;
+    state_.Table.PlayersPresent = 0;
+    state_.Table.GameCount = 0;
     state_.Hand.TimeoutCount = 0;
-    state_.View.HideAllUsed = false;
-    state_.View.StartPending = true;
+    state_.Table.HideAllUsed = false;
+    state_.Table.StartPending = true;
     for (int v = 0; v < kViewSeats; ++v) {
         state_.Seats[v].Account.clear();
         state_.Seats[v].SeatMask = 0;
         ClearPlayerRecord(state_.Players[v]);
-        state_.View.SeatTotals[v] = 0;
+        state_.Table.SeatTotals[v] = 0;
     }
     ports_.Results.ClearResults();
     ClearShownTable(context_);

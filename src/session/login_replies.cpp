@@ -34,10 +34,10 @@ void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
         ports.Seats.ClearStatusLine(1);
         ports.Table.SetStatusLine(0, kLoginAcceptedText);
         ports.Table.SetStatusLine(1, std::string(kWelcomeText) + std::string(kWebDomain));
-        state.Hand.TurnSeconds = state.View.BossKeyMode ? kHideAllTurnSeconds : m.TurnSeconds;
-        state.View.AdvertUrl = m.AdvertUrl;
-        if (!state.View.AdvertUrl.empty())
-            ports.Advert.ShowAdvert(state.View.AdvertUrl, [&state] { state.View.AdvertFailed = true; });
+        state.Hand.TurnSeconds = state.Table.BossKeyMode ? kHideAllTurnSeconds : m.TurnSeconds;
+        state.Table.AdvertUrl = m.AdvertUrl;
+        if (!state.Table.AdvertUrl.empty())
+            ports.Advert.ShowAdvert(state.Table.AdvertUrl, [&state] { state.Table.AdvertFailed = true; });
         return;
     }
 

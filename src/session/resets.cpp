@@ -13,7 +13,7 @@ void ClearHands(GameState& state) {
         seat.CardCount = 0;
     }
     LowerAll(state.Hand.OwnRaised);
-    state.View.JoinCount = 0;
+    state.Table.JoinCount = 0;
     state.Hand.GameInProgress = false;
 }
 
@@ -28,7 +28,7 @@ void ResetHandState(GameState& state) {
         state.Seats[v].RowLeft = row.Left;
         state.Seats[v].RowTop = row.Top;
     }
-    state.View.CardBaseTop = static_cast<std::int16_t>(CardBaseTopFor(state.View.ScreenScaleY));
+    state.Table.CardBaseTop = static_cast<std::int16_t>(CardBaseTopFor(state.View.ScreenScaleY));
 
     for (auto& shown : state.Hand.ShownCards) shown.fill(0);
     for (auto& shown : state.Hand.PrevShownCards) shown.fill(0);
@@ -56,9 +56,9 @@ void NewGameReset(GameState& state, TableView& table) {
 }
 
 void ResetTableState(GameState& state) {
-    state.View.AnNiuDone.fill(false);
-    state.View.AnNiuDone[BarReady] = true;
-    for (auto& games : state.View.GameWinners) games.fill(false);
+    state.Table.AnNiuDone.fill(false);
+    state.Table.AnNiuDone[BarReady] = true;
+    for (auto& games : state.Table.GameWinners) games.fill(false);
 }
 
 }  // namespace qintar

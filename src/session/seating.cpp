@@ -20,8 +20,8 @@ int WealthClass(double coins) { return coins >= kRichCoins ? 2 : coins >= kWellO
 // The fifth join counted since the table's last reset hands out the voices, once.
 void AssignVoicesAtTheFifthJoin(const HandlerContext& ctx) {
     GameState& state = ctx.State;
-    if (state.View.JoinCount != kJoinsForVoices) return;
-    state.View.JoinCount = kJoinsForVoices + 1;
+    if (state.Table.JoinCount != kJoinsForVoices) return;
+    state.Table.JoinCount = kJoinsForVoices + 1;
     AssignVoices(state.Players, [&ctx] { return ctx.Control.Random(); });
 }
 }  // namespace
@@ -32,7 +32,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     // A join must name exactly one seat and a player: anything else cannot be placed.
     if (!IsSingleSeatMask(m.JoinerMask) || m.Account.empty()) return;
 
-    state.View.BackToHall = false;
+    state.Table.BackToHall = false;
     const std::string& account = m.Account;
     // The own seat is learned from the first join whose [6] names exactly one seat.
     if (state.Seats[0].SeatMask == 0 && IsSingleSeatMask(m.Header.SeatMask))
@@ -40,8 +40,8 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     const int view = ViewSeatOfMask(state, m.JoinerMask);
     // Every join counts towards the voices, one that brings a seat up to date too,
     // and every join of the own seat lets the 开始/继续 button act again.
-    ++state.View.JoinCount;
-    if (view == 0) state.View.AnNiuDone[BarReady] = false;
+    ++state.Table.JoinCount;
+    if (view == 0) state.Table.AnNiuDone[BarReady] = false;
 
     // The player already sits in this seat (the server seats everyone again,
     // as after a reconnect): the seat is brought up to date in place.
@@ -73,9 +73,9 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     std::int16_t present = 1;
     for (int u = 0; u < kViewSeats; ++u)
         if (u != view && !SeatedAccount(state, u).empty() && state.Seats[u].NameShown) ++present;
-    const bool wasFull = state.View.PlayersPresent >= kFullTable;
-    state.View.PlayersPresent = present;
-    if (state.View.PlayersPresent == kFullTable && !wasFull) {
+    const bool wasFull = state.Table.PlayersPresent >= kFullTable;
+    state.Table.PlayersPresent = present;
+    if (state.Table.PlayersPresent == kFullTable && !wasFull) {
         ports.Seats.RestoreTable();
         if (!ports.Lobby.MinimizeHall()) return;  // no lobby: the process is ending
     }
@@ -94,10 +94,10 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
 
     ShowSeatedPlayer(view);
 
-    if (state.View.PlayersPresent == kFullTable && !state.View.TableStarted) {
+    if (state.Table.PlayersPresent == kFullTable && !state.Table.TableStarted) {
         NewGameReset(ctx_.State, ctx_.Ports.Table);
         ClearHands(ctx_.State);
-        state.View.TableStarted = true;
+        state.Table.TableStarted = true;
         ports.Table.SetStatusLine(0, kTableFullText);
     }
     AssignVoicesAtTheFifthJoin(ctx_);
@@ -151,8 +151,8 @@ void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
     if (!account.empty()) {
         for (int v = 1; v < kViewSeats; ++v) {
             if (state.Seats[v].Account != account) continue;
-            state.View.TableStarted = false;
-            --state.View.PlayersPresent;
+            state.Table.TableStarted = false;
+            --state.Table.PlayersPresent;
             ClearShownSeat(ctx_, v);
             ports.Table.SetStatusLine(0, state.Players[v].Nickname + kLeftText + ClockText(ctx_.Control.LocalTime()));
             state.Seats[v].Account.clear();
@@ -162,7 +162,7 @@ void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
         }
         ports.Video.CloseAccountSlots(account);
     }
-    if (state.View.IsSpectator) ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
+    if (state.Table.IsSpectator) ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
 }
 
 void Seating::OnPlayerReady(const PlayerReadyMessage& m) {

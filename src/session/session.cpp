@@ -66,7 +66,7 @@ void Session::StartKeepAlive() {
 void Session::BackToLobby() {
     ports_.Table.MinimizeTable();
     ports_.Lobby.RestoreHall();
-    state_.View.TableStarted = false;
+    state_.Table.TableStarted = false;
     ResetTable();
     ClearHands();
     NewGameReset();

@@ -71,7 +71,7 @@ void PrepareIfAllReady(const HandlerContext& context) {
     }
     NewGameReset(context.State, context.Ports.Table);
     ClearHands(context.State);
-    context.State.View.TableStarted = true;
+    context.State.Table.TableStarted = true;
 }
 
 void AssignVoices(std::array<PlayerInfo, kViewSeats>& players, const std::function<double()>& uniform) {

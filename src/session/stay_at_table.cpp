@@ -125,7 +125,7 @@ void Session::EndReconnectSeries() {
 void Session::GiveUpReconnecting() {
     ports_.Table.MinimizeTable();
     if (!ports_.Lobby.RestoreHall()) return;
-    state_.View.TableStarted = false;
+    state_.Table.TableStarted = false;
     ResetTable();
     ClearHands();
     NewGameReset();
@@ -143,7 +143,7 @@ void Session::LeaveAndReset() {
         state_.Link.TaskTicks[TickLinkWatch] = 0;
         LeaveTable();
     }
-    state_.View.TableStarted = false;
+    state_.Table.TableStarted = false;
     ResetTable();
     ClearHands();
     NewGameReset();
@@ -172,8 +172,8 @@ void Session::EndOnRequest() {
 }
 
 void Session::OtherExitChosen() {
-    state_.View.BackToHall = true;
-    state_.View.TableStarted = false;
+    state_.Table.BackToHall = true;
+    state_.Table.TableStarted = false;
     ResetTable();
     ClearHands();
     NewGameReset();
@@ -193,7 +193,7 @@ void Session::EndTableSession(const std::string& notice) {
     state_.Link.LinkWatch = false;
     state_.Link.TaskTicks[TickLinkWatch] = 0;
     state_.Hand.GameInProgress = false;
-    state_.View.TableStarted = false;
+    state_.Table.TableStarted = false;
     for (int v = 1; v < kViewSeats; ++v) {
         ClearShownMarkAndPortrait(context_, v);
         ports_.Seats.ClearStatusLine(0);
@@ -202,9 +202,9 @@ void Session::EndTableSession(const std::string& notice) {
     }
     ports_.Connection.CancelConnect();
     ports_.Wait.SleepSeconds(kGameEndedPauseSeconds);
-    state_.View.GameCount = 0;
+    state_.Table.GameCount = 0;
     link_.ResetQueues();
-    state_.View.PlayersPresent = 0;
+    state_.Table.PlayersPresent = 0;
     ports_.Exits.ShowOtherExit(notice);
 }
 

@@ -48,7 +48,7 @@ protected:
         gs.Seats[0].RowTop = 440;
         for (int k = 0; k < gs.Seats[0].CardCount; ++k) {
             ImageControl* card = app.Form.cardImage0[k];
-            card->setGeometry(100 + 20 * k, gs.View.CardBaseTop, 90, 120);
+            card->setGeometry(100 + 20 * k, gs.Table.CardBaseTop, 90, 120);
             card->show();
         }
         gs.Hand.AwaitingPlay = true;
@@ -109,7 +109,7 @@ TEST_F(ClientServices, CountdownIsGreenAboveFiveAndRedFromFiveDown) {
 
 TEST_F(ClientServices, HintLeadRaisesThePicturesAndThePlayGoesOutAsMyPlay) {
     Deal();
-    const int base = app.State.View.CardBaseTop;
+    const int base = app.State.Table.CardBaseTop;
     const int raised = RoundHalfEven(RaisedTop(base, 120));
     app.Session.HintLead();  // the lowest rank above the sixes: the 7
     EXPECT_EQ(TopOfSlot(2), raised);
@@ -159,7 +159,7 @@ TEST_F(ClientServices, ARefusedPlaySendsNothingAndShowsTheNotice) {
     EXPECT_TRUE(gs.Hand.AwaitingPlay);
 
     app.Session.LowerRaisedCards();
-    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(TopOfSlot(slot), gs.View.CardBaseTop) << slot;
+    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(TopOfSlot(slot), gs.Table.CardBaseTop) << slot;
 }
 
 TEST_F(ClientServices, TimedOutLeadPlaysTheHintThroughTheMainLoop) {
@@ -195,11 +195,11 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     };
     app.Form.pic1->setFocus();
     press(Qt::Key_F2, Qt::NoModifier);
-    EXPECT_FALSE(gs.View.BossKeyMode);
+    EXPECT_FALSE(gs.Table.BossKeyMode);
     press(Qt::Key_F1, Qt::ShiftModifier);  // the shift state does not matter
-    EXPECT_TRUE(gs.View.BossKeyMode);
-    EXPECT_TRUE(gs.View.NoPopups);
-    EXPECT_TRUE(gs.View.HideAllUsed);
+    EXPECT_TRUE(gs.Table.BossKeyMode);
+    EXPECT_TRUE(gs.Table.NoPopups);
+    EXPECT_TRUE(gs.Table.HideAllUsed);
     EXPECT_EQ(gs.Hand.TurnSeconds, 0);
     EXPECT_TRUE(app.Form.isMinimized());
     lobby.ReadPending();
@@ -209,9 +209,9 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     gs.Hand.TimeoutCount = 2;
     app.LobbyCalls.DefaultWindowProc(kWmSysCommand, kScRestore, 0);
     EXPECT_FALSE(app.Form.isMinimized());
-    EXPECT_FALSE(gs.View.BossKeyMode);
-    EXPECT_FALSE(gs.View.NoPopups);
-    EXPECT_FALSE(gs.View.HideAllUsed);
+    EXPECT_FALSE(gs.Table.BossKeyMode);
+    EXPECT_FALSE(gs.Table.NoPopups);
+    EXPECT_FALSE(gs.Table.HideAllUsed);
     EXPECT_EQ(gs.Hand.TurnSeconds, 15);
     EXPECT_EQ(gs.Hand.TimeoutCount, 0);
     lobby.ReadPending();
@@ -260,7 +260,7 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
         app.Form.Nid[v]->setText(QStringLiteral("[x] nick"));
     }
     gs.Hand.GameInProgress = true;
-    gs.View.GameCount = 3;
+    gs.Table.GameCount = 3;
     app.Chat.ImgWordMouseMove(1);  // the phrase buttons show their hover pictures
     app.Chat.ImgWordMouseMove(2);
     app.View.SetStatusLine(0, "正在连接服务器...");
@@ -274,8 +274,8 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
     EXPECT_TRUE(Queued().empty());
     EXPECT_FALSE(app.Loop.Running());
     EXPECT_FALSE(gs.Hand.GameInProgress);
-    EXPECT_EQ(gs.View.GameCount, 0);
-    EXPECT_TRUE(gs.View.StartPending);
+    EXPECT_EQ(gs.Table.GameCount, 0);
+    EXPECT_TRUE(gs.Table.StartPending);
     EXPECT_EQ(StatusLine(0), "");
     EXPECT_TRUE(app.Form.isMinimized());
     EXPECT_EQ(app.Socket.State(), GameSocket::kClosed);

@@ -78,7 +78,7 @@ TEST_F(LobbyTableTest, AConnectOrderAfterALeaveReachesTheNextTable) {
          kLoginAccepted);  // the next table
     ASSERT_TRUE(WaitUntil([&] { return Received(CmdLogin) == 1 && LoggedIn(); }));
     app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return app.State.View.PlayersPresent == 5; })) << server.Failure();
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Table.PlayersPresent == 5; })) << server.Failure();
     app.Lobby.TableWndProc(kHallMsgTableFree, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return Received(CmdLeave) == 1; })) << server.Failure();
     app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
@@ -133,7 +133,7 @@ TEST_F(LobbyTableTest, AConnectOrderBehindAFloodOfQueriesIsObeyed) {
 // the leave command written reaches the server, once, before the link closes.
 TEST_F(LobbyTableTest, ARequestToEndAtTheMomentOfALeaveOrderLetsTheLeaveOut) {
     Play(std::string(kLoginAccepted) + kFiveSeated + "expect 16 timeout=180000\nawait-close timeout=180000\n");
-    ASSERT_TRUE(WaitUntil([&] { return app.State.View.PlayersPresent == 5; })) << server.Failure();
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Table.PlayersPresent == 5; })) << server.Failure();
     const TerminationSignals requests([&](int) { client.EndOnRequest(); });
     ASSERT_EQ(::raise(SIGTERM), 0);
     app.Lobby.TableWndProc(kHallMsgTableFree, 0, 0);
@@ -187,7 +187,7 @@ TEST_F(LobbyTableTest, AFloodOfConnectOrdersAgainstDroppedLoginsMakesConnections
 TEST_F(LobbyTableTest, ReplacementJoinsAtAFullTableLeaveTheLobbyAlone) {
     Play(std::string(kLoginAccepted) + kFiveSeated);
     ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
-    ASSERT_TRUE(WaitUntil([&] { return app.State.View.PlayersPresent == 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Table.PlayersPresent == 5; }));
     SeeEverythingSent();
     const long atTheFifth = ToLobby(kWmSysCommand, kScMinimize);
     EXPECT_GE(atTheFifth, 1);
@@ -210,7 +210,7 @@ TEST_F(LobbyTableTest, ReplacementJoinsAtAFullTableLeaveTheLobbyAlone) {
     }));
     SeeEverythingSent();
     EXPECT_EQ(ToLobby(kWmSysCommand, kScMinimize), atTheFifth);
-    EXPECT_EQ(app.State.View.PlayersPresent, 5);
+    EXPECT_EQ(app.State.Table.PlayersPresent, 5);
     EXPECT_EQ(ends, 0);
 }
 
@@ -222,7 +222,7 @@ TEST_F(LobbyTableTest, TheOwnRecordSentAgainLetsTheStartButtonActAgain) {
          "expect 16 timeout=180000\n"
          "send 20 6=1 226=1 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=53000 168:text=\"alice\"\n"
          "expect 19 timeout=180000\n");
-    ASSERT_TRUE(WaitUntil([&] { return app.State.View.PlayersPresent == 5; })) << server.Failure();
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Table.PlayersPresent == 5; })) << server.Failure();
     app.Bar.Click(BarReady);
     ASSERT_TRUE(WaitUntil([&] { return app.State.Players[0].Coins == 53000; })) << server.Failure();
     app.Bar.Click(BarReady);

@@ -368,7 +368,7 @@ TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
     f.state.Seats[0].CardCount = 33;
     f.state.Seats[0].Cards[5] = {CardCode::Make(14, 8, 77), 5};
     f.state.Seats[3].CardCount = 2;
-    f.state.View.JoinCount = 5;
+    f.state.Table.JoinCount = 5;
     f.state.Hand.GameInProgress = true;
     Command c = MakeCommand(CmdKeepAlive);
     f.link.SendCommand(c);
@@ -380,7 +380,7 @@ TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
         for (const CardSlot& slot : s.Cards) EXPECT_EQ(slot.ImageIndex, -1);
     }
     EXPECT_EQ(f.state.Seats[0].Cards[5].Code, CardCode::Make(14, 8, 77));  // codes stay
-    EXPECT_EQ(f.state.View.JoinCount, 0);
+    EXPECT_EQ(f.state.Table.JoinCount, 0);
     EXPECT_FALSE(f.state.Hand.GameInProgress);
     EXPECT_EQ(f.link.SendWaiting(), 0u);
     EXPECT_EQ(f.link.RecvWaiting(), 0u);

@@ -140,13 +140,13 @@ TEST(MainLoopReceive, SilenceDuringAGameLeadsBackToTheLobby) {
     f.Ticks(2);
     EXPECT_EQ(f.state.Link.SilentTicks, MainLoop::kSilenceLimit - 1);
     EXPECT_TRUE(f.services.calls.empty());
-    f.state.View.TableStarted = true;
+    f.state.Table.TableStarted = true;
     f.Ticks(2);
     EXPECT_EQ(f.services.calls,
               (std::vector<std::string>{"SetStatusLine 0 已经与服务器断开连接，请重新入座！", "MinimizeTable",
                                         "RestoreHall", "KeepAliveOff", "StopDealAnimation", "CancelConnect",
                                         "ClearResults", "ClearTable", "UnloadExitWindows", "NewGameReset"}));
-    EXPECT_FALSE(f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Table.TableStarted);
     EXPECT_EQ(f.state.Link.SilentTicks, 0);
 }
 
@@ -426,10 +426,10 @@ TEST_F(MainLoopPlay, ThirdCountedTimeoutPressesTheHideAllKey) {
     f.state.Hand.AutoPass = true;  // ended by the server: not counted
     RunOutTurn();
     EXPECT_FALSE(f.state.Hand.AutoPass);
-    EXPECT_FALSE(f.state.View.HideAllUsed);
+    EXPECT_FALSE(f.state.Table.HideAllUsed);
     EXPECT_EQ(f.state.Hand.TimeoutCount, 2);
     RunOutTurn();
-    EXPECT_TRUE(f.state.View.HideAllUsed);
+    EXPECT_TRUE(f.state.Table.HideAllUsed);
     EXPECT_TRUE(f.Called("MinimizeHall"));
 }
 
@@ -437,7 +437,7 @@ TEST_F(MainLoopPlay, NoLimitOrHideAllUsedNeverPressesTheKey) {
     for (int i = 0; i < 6; ++i) RunOutTurn();
     EXPECT_EQ(f.state.Hand.TimeoutCount, 6);
     f.state.Hand.MaxTimeouts = 1;
-    f.state.View.HideAllUsed = true;
+    f.state.Table.HideAllUsed = true;
     RunOutTurn();
     EXPECT_EQ(f.state.Hand.TimeoutCount, 6);
     EXPECT_FALSE(f.Called("MinimizeHall"));
@@ -458,14 +458,14 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
         f.state.Link.LoggedIn = true;
         f.state.Link.ReadyClock = true;
         f.state.Hand.Countdown = 0;
-        f.state.View.TableStarted = c.tableStarted;
+        f.state.Table.TableStarted = c.tableStarted;
         for (int i = 0; i < 2; ++i) {
             Command keepAlive = MakeCommand(CmdKeepAlive);
             f.link.SendCommand(keepAlive);
         }
         f.loop.Tick();  // sends one keep-alive, then the countdown runs out
         EXPECT_EQ(f.services.calls, c.calls) << c.tableStarted;
-        EXPECT_TRUE(f.state.View.TableStarted);
+        EXPECT_TRUE(f.state.Table.TableStarted);
         EXPECT_FALSE(f.state.Link.ReadyClock);
         f.Ticks(3);
         EXPECT_EQ(f.SentTypes(), c.sentTypes) << c.tableStarted;
@@ -512,7 +512,7 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
         f.services.hallExists = c.hall;
         f.state.Hand.GameInProgress = c.game;
         f.state.Link.LoggedIn = c.loggedIn;
-        f.state.View.TableStarted = true;
+        f.state.Table.TableStarted = true;
         f.state.Link.LinkWatch = true;
         f.socket.PeerCloses();
         f.loop.Tick();
@@ -527,7 +527,7 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
             EXPECT_FALSE(f.state.Link.LoggedIn);
         }
         if (c.hall && !c.game) {
-            EXPECT_FALSE(f.state.View.TableStarted);
+            EXPECT_FALSE(f.state.Table.TableStarted);
         }
     }
 }

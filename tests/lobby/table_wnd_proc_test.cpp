@@ -153,14 +153,14 @@ TEST_F(LobbyLinkTest, AnswersToTheLobby) {
 TEST_F(LobbyLinkTest, ConnectOrderDirect) {
     state.Link.LinkOpen = false;
     state.Link.TaskTicks[TickLogin] = 3;
-    state.View.AnNiuDone[BarReady] = true;
+    state.Table.AnNiuDone[BarReady] = true;
     EXPECT_EQ(link.TableWndProc(22, 0, 0), 0u);
     EXPECT_THAT(host.calls, ElementsAre("Connect 10.0.0.7:5000", "Loop on", "StartButton"));
     EXPECT_EQ(host.forgets, 1);
     EXPECT_TRUE(state.Link.LinkOpen);
     EXPECT_TRUE(state.Link.LoginPending);
     EXPECT_EQ(state.Link.TaskTicks[TickLogin], 0);
-    EXPECT_FALSE(state.View.AnNiuDone[BarReady]);
+    EXPECT_FALSE(state.Table.AnNiuDone[BarReady]);
     EXPECT_THAT(windows.sent, IsEmpty());
 }
 
@@ -174,10 +174,10 @@ TEST_F(LobbyLinkTest, ConnectOrderThroughTheProxy) {
 
 TEST_F(LobbyLinkTest, ConnectOrderWithAnotherProxyTypeConnectsNothing) {
     settings.ProxyType = 3;
-    state.View.AnNiuDone[BarReady] = true;
+    state.Table.AnNiuDone[BarReady] = true;
     link.TableWndProc(22, 0, 0);
     EXPECT_THAT(host.calls, ElementsAre("StartButton"));
-    EXPECT_FALSE(state.View.AnNiuDone[BarReady]);
+    EXPECT_FALSE(state.Table.AnNiuDone[BarReady]);
     EXPECT_FALSE(state.Link.LoginPending);
 }
 

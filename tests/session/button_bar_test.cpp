@@ -60,9 +60,9 @@ TEST(ButtonBar, EachButtonReachesItsWindow) {
     };
     for (const Case& c : cases) {
         BarFixture f;
-        f.state.View.GameCount = 3;
+        f.state.Table.GameCount = 3;
         f.state.Hand.GameInProgress = c.inGame;
-        f.state.View.IsSpectator = c.spectator;
+        f.state.Table.IsSpectator = c.spectator;
         f.bar.Click(c.button);
         EXPECT_EQ(OutcomeOf(f.windows.calls), OutcomeOf(c.windows)) << c.button;
         EXPECT_EQ(f.services.calls, c.session) << c.button;
@@ -71,8 +71,8 @@ TEST(ButtonBar, EachButtonReachesItsWindow) {
 
 TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     BarFixture f;
-    f.state.View.AnNiuDone[BarReady] = false;
-    f.state.View.TableStarted = false;
+    f.state.Table.AnNiuDone[BarReady] = false;
+    f.state.Table.TableStarted = false;
     f.state.Link.ReadyClock = true;
     Command stale = BuildKeepAlive(0x04);
     f.link.SendCommand(stale);  // emptied by the reset
@@ -81,8 +81,8 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     // 继续 and the own mark shown, the countdown gone, then the table reset for the hand (it leaves the marks).
     EXPECT_EQ(OutcomeOf(f.services.calls),
               OutcomeOf({"ShowBarPicture 2 6", "ShowReadyMark 0", "HideCountdown", "NewGameReset"}));
-    EXPECT_FALSE(f.state.Link.ReadyClock || f.state.View.StartPending);
-    EXPECT_TRUE(f.state.View.AnNiuDone[BarReady] && f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Link.ReadyClock || f.state.Table.StartPending);
+    EXPECT_TRUE(f.state.Table.AnNiuDone[BarReady] && f.state.Table.TableStarted);
     const auto sent = f.Queued();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], BuildReady(0x04));
@@ -98,20 +98,20 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
 
 TEST(ButtonBar, ReadyDuringAGameSendsNothing) {
     BarFixture f;
-    f.state.View.AnNiuDone[BarReady] = false;
-    f.state.View.TableStarted = true;
+    f.state.Table.AnNiuDone[BarReady] = false;
+    f.state.Table.TableStarted = true;
     f.state.Hand.GameInProgress = true;
     f.bar.Click(BarReady);
     EXPECT_FALSE(f.Called("NewGameReset"));
     EXPECT_TRUE(f.Queued().empty());
-    EXPECT_TRUE(f.state.View.AnNiuDone[BarReady]);
+    EXPECT_TRUE(f.state.Table.AnNiuDone[BarReady]);
 }
 
 TEST(ButtonBar, AfterLeavingReadyGoesBackToTheLobbyOrEnds) {
     for (bool hall : {true, false}) {
         BarFixture f;
-        f.state.View.BackToHall = true;
-        f.state.View.AnNiuDone[BarReady] = false;
+        f.state.Table.BackToHall = true;
+        f.state.Table.AnNiuDone[BarReady] = false;
         f.services.hallExists = hall;
         f.bar.Click(BarReady);
         EXPECT_TRUE(f.Called("ClearTable")) << hall;

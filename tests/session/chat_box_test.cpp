@@ -136,7 +136,7 @@ TEST(ChatBoxEnter, AnEmptyBoxStartsTheWaitAndASpectatorsEnterDoesNothing) {
     EXPECT_EQ(f.history, std::vector<std::string>{std::string(kTooFastText)});
 
     ChatBoxFixture s;
-    s.state.View.IsSpectator = true;
+    s.state.Table.IsSpectator = true;
     s.Type("看看");
     const ChatBoxEdit edit = s.Enter();
     EXPECT_TRUE(edit.Consumed);  // Enter never reaches the box
@@ -145,7 +145,7 @@ TEST(ChatBoxEnter, AnEmptyBoxStartsTheWaitAndASpectatorsEnterDoesNothing) {
     EXPECT_EQ(s.box, "看看");
     EXPECT_TRUE(s.Sent().empty());
     // Nor does it start the wait: seated again, Enter sends at once.
-    s.state.View.IsSpectator = false;
+    s.state.Table.IsSpectator = false;
     s.Enter();
     EXPECT_EQ(s.Sent(), (std::vector<Line>{{"甲说道： 看看", 0}}));
 }
@@ -257,7 +257,7 @@ TEST(ChatBoxWhisper, BackspaceIntoThePrefixRemovesItWholeAndTheLineTurnsPublic) 
 
 TEST(ChatBoxButtons, TheSendButtonKnowsNoWaitAndNoSpectatorAndAlwaysEmptiesTheBox) {
     ChatBoxFixture f;
-    f.state.View.IsSpectator = true;
+    f.state.Table.IsSpectator = true;
     f.Type("一");
     f.Enter();  // a spectator's Enter: nothing
     f.Apply(f.chat.SendBoxLine(f.box));
@@ -272,7 +272,7 @@ TEST(ChatBoxButtons, TheSendButtonKnowsNoWaitAndNoSpectatorAndAlwaysEmptiesTheBo
     EXPECT_EQ(f.box, "");
     EXPECT_EQ(f.Sent().size(), 2u);
     // Enter after the button is not held back by it.
-    f.state.View.IsSpectator = false;
+    f.state.Table.IsSpectator = false;
     f.Type("三");
     f.Enter();
     EXPECT_EQ(f.Sent().back(), (Line{"甲说道： 三", 0}));

@@ -84,7 +84,7 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
               OutcomeOf({"NewGameReset", "PostToHall 1127", "KeepAliveOff", "CloseExitConfirmation", "HideReadyMarks",
                          "PlayWave ../common/pk/sys010.wav", "SetWaveVolume 3000", "StartDealAnimation 33",
                          "ShowMultiplierBanner 1"}));
-    EXPECT_TRUE(f.state.Hand.GameInProgress && f.state.View.AnNiuDone[BarReady]);
+    EXPECT_TRUE(f.state.Hand.GameInProgress && f.state.Table.AnNiuDone[BarReady]);
     EXPECT_FALSE(f.state.Link.KeepAliveOn || f.state.Link.ReadyClock || f.state.Link.PlayClock ||
                  f.state.Hand.OwnRaised[3]);
     EXPECT_EQ(f.state.Hand.EmperorSeat, -1);

@@ -32,7 +32,7 @@ TEST(HideAll, EachKeyHidesTheWindowsItsWayThenBothWindowsAndForChatTheBubbles) {
             f.session.HideAll();
         }
         EXPECT_EQ(OutcomeOf(f.services.calls), OutcomeOf(c.calls)) << c.name;
-        EXPECT_TRUE(f.state.View.HideAllUsed && f.state.View.BossKeyMode && f.state.View.NoPopups) << c.name;
+        EXPECT_TRUE(f.state.Table.HideAllUsed && f.state.Table.BossKeyMode && f.state.Table.NoPopups) << c.name;
         EXPECT_EQ(f.state.Hand.TurnSeconds, 0) << c.name;
     }
 }

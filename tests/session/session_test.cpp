@@ -45,7 +45,7 @@ TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
         f.session.LeaveTable();
         EXPECT_EQ(OutcomeOf(f.services.calls), OutcomeOf(c.calls)) << c.name;
         EXPECT_FALSE(f.loop.Running()) << c.name;
-        EXPECT_TRUE(f.state.View.BackToHall) << c.name;
+        EXPECT_TRUE(f.state.Table.BackToHall) << c.name;
         EXPECT_FALSE(f.state.Link.LinkWatch || f.state.Link.PlayClock || f.state.Link.SendPending) << c.name;
         EXPECT_EQ(f.state.Seats[0].Account, "p0") << c.name;
         for (int v = 1; v < kViewSeats; ++v) EXPECT_EQ(f.state.Seats[v].Account, "") << c.name;
@@ -62,7 +62,7 @@ TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
 TEST(SessionReset, EndsAConnectUnderWayAndEmptiesTheStay) {
     LinkFixture f;
     f.state.Hand.GameInProgress = true;
-    f.state.View.GameCount = 4;
+    f.state.Table.GameCount = 4;
     f.state.Link.ReconnectPending = true;
     f.state.Seats[2].Account = "p2";
     f.state.Players[2].Nickname = "nick";
@@ -80,8 +80,8 @@ TEST(SessionReset, EndsAConnectUnderWayAndEmptiesTheStay) {
     EXPECT_FALSE(f.loop.Running());
     EXPECT_EQ(f.link.SendWaiting(), 0u);
     EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReconnectPending);
-    EXPECT_EQ(f.state.View.GameCount, 0);
-    EXPECT_TRUE(f.state.View.StartPending);
+    EXPECT_EQ(f.state.Table.GameCount, 0);
+    EXPECT_TRUE(f.state.Table.StartPending);
     EXPECT_EQ(f.state.Seats[2].Account, "");
     EXPECT_EQ(f.state.Players[2].Nickname, "");
     EXPECT_EQ(f.state.Players[2].VoiceCode, "v3");
@@ -92,17 +92,17 @@ TEST(SessionHideAll, HidesTheTableAndTheLobbyAndRunsTurnsOutAtOnce) {
     f.session.HideAll();
     EXPECT_EQ(OutcomeOf(f.services.calls),
               OutcomeOf({"HideAllSecondary table", "HideRefusedPlay", "MinimizeTable", "MinimizeHall"}));
-    EXPECT_TRUE(f.state.View.BossKeyMode && f.state.View.NoPopups && f.state.View.HideAllUsed);
+    EXPECT_TRUE(f.state.Table.BossKeyMode && f.state.Table.NoPopups && f.state.Table.HideAllUsed);
     EXPECT_EQ(f.state.Hand.TurnSeconds, 0);
     f.session.TableRestored();
-    EXPECT_FALSE(f.state.View.BossKeyMode || f.state.View.NoPopups || f.state.View.HideAllUsed);
+    EXPECT_FALSE(f.state.Table.BossKeyMode || f.state.Table.NoPopups || f.state.Table.HideAllUsed);
     EXPECT_EQ(f.state.Hand.TurnSeconds, 15);
 }
 
 TEST(SessionTableWindow, RestoringParksTheBubblesOnlyAfterAGameMinimisingClosesTheFloatingWindows) {
     for (const int games : {0, 1}) {
         LinkFixture f;
-        f.state.View.GameCount = games;
+        f.state.Table.GameCount = games;
         f.state.Hand.TimeoutCount = 2;
         f.session.TableRestored();
         EXPECT_EQ(f.state.Hand.TimeoutCount, 0);
@@ -137,7 +137,7 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
             state.Hand.ShownCards[v].fill(7);
             state.Hand.PrevShownCards[v].fill(9);
         }
-        state.View.CardBaseTop = 500;
+        state.Table.CardBaseTop = 500;
         state.Hand.PlayedCount = {0, 3, 4, 5, 6};
         state.Hand.OutCount = 2;
         state.Hand.DealShown = 33;
@@ -171,7 +171,7 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
                 EXPECT_EQ(state.Hand.PrevShownCards[v][k], 0);
             }
         }
-        EXPECT_EQ(state.View.CardBaseTop, c.cardBaseTop);
+        EXPECT_EQ(state.Table.CardBaseTop, c.cardBaseTop);
         for (int v = 1; v < kViewSeats; ++v) EXPECT_EQ(state.Hand.PlayedCount[v], 0) << v;
         EXPECT_EQ(state.Hand.OutCount, 0);
         EXPECT_EQ(state.Hand.DealShown, 0);
@@ -201,13 +201,13 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
 
 TEST(SessionNewTable, OnlyTheReadyButtonWaitsAndNoGamesWinnerIsKept) {
     GameState state;
-    state.View.AnNiuDone.fill(true);
-    state.View.AnNiuDone[BarReady] = false;
-    state.View.GameWinners[4][200] = true;
-    state.View.GameWinners[0][0] = true;
+    state.Table.AnNiuDone.fill(true);
+    state.Table.AnNiuDone[BarReady] = false;
+    state.Table.GameWinners[4][200] = true;
+    state.Table.GameWinners[0][0] = true;
     ResetTableState(state);
-    for (int i = 0; i < int(state.View.AnNiuDone.size()); ++i) EXPECT_EQ(state.View.AnNiuDone[i], i == 2) << i;
-    for (const auto& games : state.View.GameWinners)
+    for (int i = 0; i < int(state.Table.AnNiuDone.size()); ++i) EXPECT_EQ(state.Table.AnNiuDone[i], i == 2) << i;
+    for (const auto& games : state.Table.GameWinners)
         for (bool won : games) EXPECT_FALSE(won);
 }
 

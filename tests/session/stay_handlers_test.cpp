@@ -81,7 +81,7 @@ TEST(LoginReply, AcceptedSetsUpTheStayAndTellsTheLobby) {
     EXPECT_FALSE(f.state.Link.ReconnectPending || f.state.Link.HoldSendQueue);
     EXPECT_EQ(f.state.Hand.MaxTimeouts, 3);
     EXPECT_EQ(f.state.Hand.TurnSeconds, 15);
-    EXPECT_EQ(f.state.View.AdvertUrl, "http://ad.example/p");
+    EXPECT_EQ(f.state.Table.AdvertUrl, "http://ad.example/p");
 }
 
 TEST(LoginReply, TurnTimeIsOneAndAHalfTimesTheBaseExceptInHideAllMode) {
@@ -93,7 +93,7 @@ TEST(LoginReply, TurnTimeIsOneAndAHalfTimesTheBaseExceptInHideAllMode) {
     for (const Case c :
          {Case{0, false, 0}, Case{7, false, 10}, Case{10, false, 15}, Case{255, false, 382}, Case{10, true, 2}}) {
         StayFixture f;
-        f.state.View.BossKeyMode = c.hideAll;
+        f.state.Table.BossKeyMode = c.hideAll;
         f.Process(Wire(CmdLoginReply).At(11, c.base).At(15, 1).At(9, 2));
         EXPECT_EQ(f.state.Hand.TurnSeconds, c.seconds) << int(c.base);
         EXPECT_EQ(f.state.Hand.MaxTimeouts, 2);
@@ -162,7 +162,7 @@ TEST(PlayerJoined, FirstJoinLearnsTheOwnSeatAndLaterJoinsSitAroundIt) {
     f.Process(Join(4, 4, "alice", "Alice", 500, "w10"));
     EXPECT_EQ(f.state.Seats[0].SeatMask, 4);
     EXPECT_EQ(f.state.Seats[0].Account, "alice");
-    EXPECT_FALSE(f.state.View.AnNiuDone[BarReady]);
+    EXPECT_FALSE(f.state.Table.AnNiuDone[BarReady]);
     EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"StartOwnCamera", "SetReadyMarkClass 0 0", "ShowPlayer 0 Alice 19",
                                                "ShowSeatInResults 0 Alice 19"}));
     // [6] is not read again; seat 4 (mask 16) is view seat 2 from seat 2.
@@ -173,8 +173,8 @@ TEST(PlayerJoined, FirstJoinLearnsTheOwnSeatAndLaterJoinsSitAroundIt) {
     EXPECT_EQ(f.state.Players[2].NameTag, "擎天");
     EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"SetReadyMarkClass 2 0", "ShowPlayer 2 Bob 2",
                                                "ShowSeatInResults 2 Bob 2", "RequestSeatVideo 2 bob"}));
-    EXPECT_EQ(f.state.View.PlayersPresent, 2);
-    EXPECT_EQ(f.state.View.JoinCount, 2);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 2);
+    EXPECT_EQ(f.state.Table.JoinCount, 2);
 }
 
 TEST(PlayerJoined, ReadyMarkByWealthAndShownWhenTheRecordSaysReady) {
@@ -200,18 +200,18 @@ TEST(PlayerJoined, TheFifthBringsTheTableUpResetsItAndAssignsNoVoices) {
     EXPECT_EQ(*(restore + 1), "MinimizeHall");
     EXPECT_EQ(calls.back(), "SetStatusLine 0 游戏将在15秒内开始");
     EXPECT_THAT(calls, Contains("NewGameReset"));
-    EXPECT_TRUE(f.state.View.TableStarted);
-    EXPECT_EQ(f.state.View.PlayersPresent, 5);
-    EXPECT_EQ(f.state.View.JoinCount, 0);
+    EXPECT_TRUE(f.state.Table.TableStarted);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 5);
+    EXPECT_EQ(f.state.Table.JoinCount, 0);
     EXPECT_EQ(f.state.Players[3].VoiceSet, "");  // not assigned by this join
     // The sixth join from seat 1 (view 4) after seat 1 left: no second table-up reset.
 }
 
 TEST(PlayerJoined, FiveJoinsWithoutAResetAssignVoices) {
     StayFixture f;
-    f.state.View.TableStarted = true;  // the table-full reset does not run
+    f.state.Table.TableStarted = true;  // the table-full reset does not run
     f.SeatFive();
-    EXPECT_EQ(f.state.View.JoinCount, 6);
+    EXPECT_EQ(f.state.Table.JoinCount, 6);
     for (const PlayerInfo& p : f.state.Players) EXPECT_EQ(p.VoiceSet, "27");
     EXPECT_EQ(f.state.Players[0].VoiceCode, "10");
     EXPECT_EQ(f.state.Players[1].VoiceCode, "20");
@@ -225,8 +225,8 @@ TEST(PlayerJoined, TheSameAccountTwiceIsRefusedWithAMessage) {
     f.Calls();
     f.Process(Join(4, 16, "bob", "Bob"));
     EXPECT_THAT(f.Calls(), ElementsAre("Notice 出现相同的seatid"));
-    EXPECT_EQ(f.state.View.JoinCount, 3);
-    EXPECT_EQ(f.state.View.PlayersPresent, 2);
+    EXPECT_EQ(f.state.Table.JoinCount, 3);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 2);
     EXPECT_EQ(f.state.Seats[2].Account, "");
 }
 
@@ -260,7 +260,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              f.Process(Join(4, 8, "bob", "Bob"));
              f.Calls();
              f.Process(Join(4, 8, "zed", "Zed", 70000));
-             f.state.View.AnNiuDone[BarReady] = true;
+             f.state.Table.AnNiuDone[BarReady] = true;
              f.Process(Join(4, 4, "zed", "Zed"));  // zed sits at seat 3 now
          },
          {"alice", "zed", "", "", ""},
@@ -270,7 +270,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              EXPECT_EQ(f.state.Players[1].Nickname, "Zed");
              EXPECT_EQ(f.state.Players[1].Coins, 70000);
              EXPECT_EQ(f.state.Seats[1].SeatMask, 8);
-             EXPECT_EQ(f.state.View.JoinCount, 4);
+             EXPECT_EQ(f.state.Table.JoinCount, 4);
              // Bob's pane and video slot are given up before zed's video is asked for.
              const auto& calls = f.services.calls;
              const auto freed = std::find(calls.begin(), calls.end(), "CloseAccountSlots bob");
@@ -280,7 +280,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              EXPECT_THAT(after, Contains("ShowPlayer 1 Zed 0"));
              EXPECT_THAT(after, Contains("RequestSeatVideo 1 zed"));
              // Refused or not, an own-seat join lets the 开始/继续 button act again.
-             EXPECT_FALSE(f.state.View.AnNiuDone[BarReady]);
+             EXPECT_FALSE(f.state.Table.AnNiuDone[BarReady]);
          }},
         {"another account onto a seat of the full table",
          [](StayFixture& f) {
@@ -313,7 +313,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              f.SeatFive();
              f.state.Hand.GameInProgress = true;
              f.state.Seats[0].CardCount = 20;
-             f.state.View.JoinCount = 0;
+             f.state.Table.JoinCount = 0;
              f.Calls();
              f.Process(Join(4, 4, "alice", "Alice", 999).At(208, 1));
              f.Process(Join(4, 8, "bob", "Bob", 999).At(208, 1));
@@ -329,9 +329,9 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              // were; the five joins are counted, and the fifth hands out the voices.
              EXPECT_EQ(f.state.Players[2].Coins, 999);
              EXPECT_EQ(f.state.Seats[0].CardCount, 20);
-             EXPECT_EQ(f.state.View.JoinCount, 6);
+             EXPECT_EQ(f.state.Table.JoinCount, 6);
              for (const PlayerInfo& p : f.state.Players) EXPECT_EQ(p.VoiceSet, "27");
-             EXPECT_TRUE(f.state.View.TableStarted);
+             EXPECT_TRUE(f.state.Table.TableStarted);
              for (const std::string& call : f.services.calls) {
                  EXPECT_NE(call, "NewGameReset");
                  EXPECT_NE(call, "RestoreTable");
@@ -350,7 +350,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
         for (int u = 0; u < kViewSeats; ++u)
             for (int v = u + 1; v < kViewSeats; ++v)
                 EXPECT_TRUE(seated[u].empty() || seated[u] != seated[v]) << u << " " << v;
-        EXPECT_EQ(f.state.View.PlayersPresent, c.present);
+        EXPECT_EQ(f.state.Table.PlayersPresent, c.present);
         const auto& calls = f.services.calls;
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "Notice 出现相同的seatid"), c.notices);
         for (const std::string& call : calls) EXPECT_EQ(call.rfind("MessageBox", 0), std::string::npos) << call;
@@ -364,14 +364,14 @@ TEST(PlayerJoined, AJoinWhenTheFourOtherMarksShowPreparesTheNextHand) {
     for (int v = 1; v < 5; ++v) f.state.Seats[v].ReadyShown = true;
     f.Process(Join(1, 1, "alice", "Alice"));
     EXPECT_THAT(f.services.calls, Contains("NewGameReset"));
-    EXPECT_TRUE(f.state.View.TableStarted);
+    EXPECT_TRUE(f.state.Table.TableStarted);
 }
 
 TEST(PlayerJoined, AMaskNamingNoSeatIsIgnored) {
     StayFixture f;
     f.Process(Join(4, 0x20, "x", "X"));
     EXPECT_TRUE(f.services.calls.empty());
-    EXPECT_EQ(f.state.View.JoinCount, 0);
+    EXPECT_EQ(f.state.Table.JoinCount, 0);
 }
 
 // --- a player leaves ------------------------------------------------------------------------------------------------
@@ -387,8 +387,8 @@ TEST(PlayerLeft, EmptiesEverySeatOfTheAccountAndClosesItsSlots) {
               OutcomeOf({"ClearSeat 1", "SetStatusLine 0 Bob退出了游戏 23:59:9", "ClearSideName 1", "ClearSeatVideo 1",
                          "ClearSeat 3", "SetStatusLine 0 Dave退出了游戏 23:59:9", "ClearSideName 3", "ClearSeatVideo 3",
                          "CloseAccountSlots bob"}));
-    EXPECT_EQ(f.state.View.PlayersPresent, 3);
-    EXPECT_FALSE(f.state.View.TableStarted || f.state.Link.ReadyClock);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 3);
+    EXPECT_FALSE(f.state.Table.TableStarted || f.state.Link.ReadyClock);
     EXPECT_EQ(f.state.Seats[1].Account, "");
     EXPECT_EQ(f.state.Players[1].Nickname, "");
     EXPECT_EQ(f.state.Players[1].Account, "bob");  // kept by the record clear
@@ -404,7 +404,7 @@ TEST(PlayerLeft, OwnAccountEndsUnknownOrEmptyOnlyStopsTheReadyCountdown) {
     EXPECT_FALSE(f.state.Link.ReadyClock);
     f.Process(Wire(CmdPlayerLeft));
     EXPECT_TRUE(f.Calls().empty());
-    EXPECT_EQ(f.state.View.PlayersPresent, 5);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 5);
     f.Process(Wire(CmdPlayerLeft).Text(16, "alice"));
     EXPECT_THAT(f.Calls(), ElementsAre("EndProcess"));
 
@@ -418,7 +418,7 @@ TEST(PlayerLeft, SixteenCharacterAccountAndSpectatorEnd) {
     StayFixture f;
     f.state.Seats[0].Account = "me";
     f.state.Seats[2].Account = "abcdefghijklmnop";
-    f.state.View.IsSpectator = true;
+    f.state.Table.IsSpectator = true;
     f.Process(Wire(CmdPlayerLeft).Text(16, "abcdefghijklmnopq"));  // [32] is not part of it
     EXPECT_EQ(f.state.Seats[2].Account, "");
     const auto calls = f.Calls();
@@ -431,21 +431,21 @@ TEST(PlayerLeft, SixteenCharacterAccountAndSpectatorEnd) {
 TEST(PlayerReady, MarksNamedSeatsAndPreparesOnceTheFourOthersAreReady) {
     StayFixture f;
     f.SeatFive();
-    f.state.View.TableStarted = false;
+    f.state.Table.TableStarted = false;
     f.Calls();
     f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, "alice"));
     EXPECT_THAT(f.Calls(), ElementsAre("ShowReadyMark 0"));  // the own mark never prepares by itself
     for (const char* who : {"bob", "carol", "dave"}) f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, who));
-    EXPECT_FALSE(f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Table.TableStarted);
     f.Process(Wire(CmdPlayerReady).At(15, 0).Text(16, "eve"));  // marks nothing
-    EXPECT_FALSE(f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Table.TableStarted);
     f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, "eve"));
-    EXPECT_TRUE(f.state.View.TableStarted);
-    f.state.View.TableStarted = false;
+    EXPECT_TRUE(f.state.Table.TableStarted);
+    f.state.Table.TableStarted = false;
     f.Calls();
     f.Process(Wire(CmdPlayerReady).At(15, 0).Text(16, "nobody"));  // still prepares: four marks show
     EXPECT_THAT(f.Calls(), ElementsAre("NewGameReset"));
-    EXPECT_TRUE(f.state.View.TableStarted);
+    EXPECT_TRUE(f.state.Table.TableStarted);
 }
 
 // The seats' names and ready marks as every path that shows or clears them leaves them: after the path the four
@@ -478,7 +478,7 @@ TEST(PlayerReady, MarksFollowEveryPathThatShowsOrClearsASeat) {
         f.SeatFive();
         for (const char* who : {"bob", "carol", "dave", "eve"}) f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, who));
         c.path(f);
-        f.state.View.TableStarted = false;
+        f.state.Table.TableStarted = false;
         f.Calls();
         for (const char* who : c.ready) f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, who));
         const std::vector<std::string> calls = f.Calls();
@@ -486,7 +486,7 @@ TEST(PlayerReady, MarksFollowEveryPathThatShowsOrClearsASeat) {
                                 [](const std::string& call) { return call.rfind("ShowReadyMark", 0) == 0; }),
                   c.marks);
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewGameReset") > 0, c.prepared);
-        EXPECT_EQ(f.state.View.TableStarted, c.prepared);
+        EXPECT_EQ(f.state.Table.TableStarted, c.prepared);
     }
 }
 
@@ -506,7 +506,7 @@ TEST(TableClosed, ShowsTheTextAndLeaves) {
     for (const Case& c : cases) {
         StayFixture f;
         f.state.Hand.GameInProgress = true;
-        f.state.View.NoPopups = c.hideAll;
+        f.state.Table.NoPopups = c.hideAll;
         f.Process(Wire(CmdTableClosed).Text(16, "桌子关了").At(25, 'x'));  // after the 0: ignored
         EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(c.calls));
         EXPECT_FALSE(f.state.Hand.GameInProgress);
@@ -532,14 +532,14 @@ TEST(GameAborted, APlayerLeftTheGame) {
                          "SleepSeconds 2.0", "ShowOtherExit 玩家Eve退出了游戏！游戏结束！", "CloseAllSeatVideo",
                          "KeepAliveOff", "StopDealAnimation", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4",
                          "ReleaseOrders"}));
-    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReadyClock || f.state.View.TableStarted);
-    EXPECT_EQ(f.state.View.PlayersPresent, 4);
+    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReadyClock || f.state.Table.TableStarted);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 4);
 }
 
 TEST(GameAborted, IgnoredReasonsAndFullMasksDoNothing) {
     for (const auto& [reason, mask] : std::vector<std::pair<int, int>>{{0, 0x01}, {2, 0x01}, {1, 0x1F}, {1, 0xFF}}) {
         StayFixture f;
-        f.state.View.IsSpectator = true;
+        f.state.Table.IsSpectator = true;
         f.state.Hand.GameInProgress = true;
         f.Process(Wire(CmdGameAborted).At(15, reason).At(6, mask).At(260, 7));
         EXPECT_TRUE(f.services.calls.empty()) << reason << " " << mask;
@@ -588,7 +588,7 @@ TEST(GameAborted, OutOfCoinsNamesThePlayersAndEndsTheSession) {
         f.Process(Join(1, 8, "dave", "Dave"));
         f.Process(Join(1, 16, "eve", "Eve"));
         f.state.Hand.GameInProgress = true;
-        f.state.View.GameCount = 3;
+        f.state.Table.GameCount = 3;
         f.Calls();
         f.Process(Wire(CmdGameAborted).At(15, c.reason).At(6, c.stillThere));
         const auto calls = f.Calls();
@@ -599,8 +599,8 @@ TEST(GameAborted, OutOfCoinsNamesThePlayersAndEndsTheSession) {
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "SleepSeconds 2.0"), 2);
         EXPECT_THAT(calls, Not(Contains("WriteNow 16")));  // the link is closed by then
         EXPECT_THAT(calls, Not(Contains("EndProcess")));
-        EXPECT_EQ(f.state.View.PlayersPresent, 0);
-        EXPECT_EQ(f.state.View.GameCount, 0);
+        EXPECT_EQ(f.state.Table.PlayersPresent, 0);
+        EXPECT_EQ(f.state.Table.GameCount, 0);
         for (int v = 1; v < 5; ++v) EXPECT_EQ(f.state.Seats[v].Account, "");
     }
 }
@@ -878,7 +878,7 @@ TEST(Reconnect, GivesUpAfterTwentyOneAttempts) {
     EXPECT_EQ(calls.back(), "ShowOtherExit 网络已断开,请退出大厅重新登陆游戏");
     EXPECT_THAT(calls, Contains("UnloadReconnectWindow"));
     EXPECT_THAT(calls, Contains("ClearTable"));
-    EXPECT_FALSE(f.state.Link.HoldSendQueue || f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Link.HoldSendQueue || f.state.Table.TableStarted);
 }
 
 TEST(Reconnect, EndsWithoutAnAttemptOnceTheGameIsOverAndNeverCountsAProxyAsTheServer) {
@@ -923,7 +923,7 @@ TEST(ExitChoices, ConfirmLeavesAndReturnsToTheLobbyTheNoticeSendsNothing) {
     EXPECT_THAT(calls, Contains("WriteNow 16"));
     EXPECT_EQ(calls[calls.size() - 3], "MinimizeTable");
     EXPECT_EQ(calls[calls.size() - 2], "RestoreHall");
-    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Table.TableStarted);
     EXPECT_EQ(f.state.Seats[0].SeatMask, 0);
 
     f.SeatFive();
@@ -933,7 +933,7 @@ TEST(ExitChoices, ConfirmLeavesAndReturnsToTheLobbyTheNoticeSendsNothing) {
     calls = f.Calls();
     EXPECT_THAT(calls, Not(Contains("WriteNow 16")));
     EXPECT_EQ(calls.back(), "EndProcess");
-    EXPECT_TRUE(f.state.View.BackToHall);
+    EXPECT_TRUE(f.state.Table.BackToHall);
 }
 
 }  // namespace

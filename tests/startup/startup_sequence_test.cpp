@@ -130,13 +130,13 @@ TEST_F(StartupTest, OtherProxyTypeStartsNoConnection) {
 }
 
 TEST_F(StartupTest, NamedLobbyUsesItsTitleCaptionAndShortTurn) {
-    state.View.BossKeyMode = true;
+    state.Table.BossKeyMode = true;
     ASSERT_EQ(Load(LineFields().Set(11, "1").Set(12, "大厅 A").Set(13, "桌 7").Text()), StartupOutcome::Started);
     EXPECT_THAT(host.calls, ::testing::Contains("Caption 桌 7"));
     EXPECT_THAT(host.calls, ::testing::Contains("RestoreHall 大厅 A"));
     EXPECT_EQ(host.calls.back(), "Install 桌 7");
     EXPECT_EQ(state.Hand.TurnSeconds, 8);
-    EXPECT_FALSE(state.View.BossKeyMode);
+    EXPECT_FALSE(state.Table.BossKeyMode);
     EXPECT_EQ(settings.HallTitle, "大厅 A");
 }
 

@@ -145,7 +145,7 @@ void FillHand(MainForm& form, GameState& state) {
         ImageControl* c = form.cardImage0[k];
         const double left = start + k * (small ? 0.26 : 0.25) * 80 * X * X;
         const int raised = (k == 6 || k == 7) ? int(120 * Y / 5) : 0;
-        c->move(int(left), state.View.CardBaseTop - raised);
+        c->move(int(left), state.Table.CardBaseTop - raised);
         ShowCard(form, c, own[k].rank, own[k].suit);
         form.BringToFront(c);
         c->show();

@@ -20,14 +20,14 @@ void SetStartValues(GameState& s) {
     s.Link.ReadyClock = false;
     s.Hand.AwaitingPlay = false;
     s.Link.ReconnectPending = false;
-    s.View.HideAllUsed = false;
+    s.Table.HideAllUsed = false;
     s.Link.SilentTicks = 0;
-    s.View.TableStarted = false;
+    s.Table.TableStarted = false;
     s.Link.BlinkCount = 0;
-    s.View.PlayersPresent = 0;
-    s.View.GameCount = 0;
+    s.Table.PlayersPresent = 0;
+    s.Table.GameCount = 0;
     s.Link.TaskTicks[TickLinkWatch] = 0;
-    s.View.StartPending = true;
+    s.Table.StartPending = true;
 }
 
 }  // namespace
@@ -57,9 +57,9 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     }
 
     // 2.
-    state_.View.BossKeyMode = false;
+    state_.Table.BossKeyMode = false;
     state_.Hand.TurnSeconds = 15;
-    state_.View.NoPopups = false;
+    state_.Table.NoPopups = false;
 
     // 6-7.
     SetStartValues(state_);
@@ -112,7 +112,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
         caption_ = line.TableCaption;
         host_.SetWindowCaption(caption_);
         state_.Hand.TurnSeconds = 8;
-        state_.View.BossKeyMode = false;
+        state_.Table.BossKeyMode = false;
     } else {
         settings_.HallTitle = kDefaultHallTitle;
     }
