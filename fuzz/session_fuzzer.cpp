@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table->session.ResetTable();
     table->quietSocket.state = GameSocket::kConnected;
     table->state.Seats[0].Account = "alice";
-    table->state.Link.LoggedIn = true;
+    table->state.Login.LoggedIn = true;
     for (std::size_t at = 0; at < size; at += kCommandSize) {
         Command cmd{};
         std::memcpy(cmd.data(), data + at, std::min(kCommandSize, size - at));

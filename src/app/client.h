@@ -164,6 +164,8 @@ private:
     // --- the platform and the services; each outer edge is the program's own unless the edges swap it
     ClientEdges edges_;
     bool unloaded_ = false;
+    // Each object below gets the part of the game state its layer writes and reads the rest through a const
+    // reference: the session its part (the base), the link, the view and the video theirs (`Link`, `View`, `Video`).
     GameState state_;
     LinkSettings settings_;
     std::string folder_;  // the runtime folder; empty when it was refused
@@ -212,7 +214,7 @@ private:
     TableSecondaryWindows secondaryWindows_{results_, chat_, soundSettings_, exits_, notice_};
 
     // --- the link
-    CommandLink link_{state_.Link, Winsock1};
+    CommandLink link_{state_.Link, state_, Winsock1};
     SessionLink sessionLink_;
     MainLoop loop_{state_, link_, Winsock1, clock_, sessionLink_};
     TimerBong bong_{loop_};
@@ -227,7 +229,7 @@ private:
     GameRelink relink_{settings_, Winsock1, loop_, proxy_};
 
     // --- the session, each port named by the object that implements it
-    Session session_{state_, link_, loop_,
+    Session session_{state_, state_, link_, loop_,
                      Ports{.Table = view_,
                            .Cards = view_,
                            .Animation = view_,

@@ -30,6 +30,20 @@ void MainLoop::Stop() {
     awaitingConnect_ = false;
 }
 
+void MainLoop::StopLinkWatch() {
+    state_.Link.LinkWatch = false;
+    state_.Link.TaskTicks[TickLinkWatch] = 0;
+}
+
+void MainLoop::StopSteps() { state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = false; }
+
+void MainLoop::OpenLink() { state_.Link.LinkOpen = true; }
+
+void MainLoop::SetLoginStep(bool on) {
+    state_.Link.LoginPending = on;
+    if (on) state_.Link.TaskTicks[TickLogin] = 0;
+}
+
 void MainLoop::Tick() {
     if (inTick_ || ended_) return;
     inTick_ = true;
@@ -54,13 +68,13 @@ bool MainLoop::RunSteps(int fromStep) {
         if (!LoginStep()) return false;  // held until the socket connects
         if (ticks[TickLogin] >= kLoginEvery) ticks[TickLogin] = 0;
     }
-    if (ticks[TickBlink] >= kBlinkEvery && state_.Link.BlinkOn) client_.BlinkStep();
+    if (ticks[TickBlink] >= kBlinkEvery && state_.Clocks.BlinkOn) client_.BlinkStep();
     if (ticks[TickBlink] >= kBlinkEvery) ticks[TickBlink] = 0;
-    if (state_.Link.ClockTicks >= kClockEvery && state_.Link.DecisionClock && state_.Link.LoggedIn)
+    if (state_.Link.ClockTicks >= kClockEvery && state_.Clocks.DecisionClock && state_.Login.LoggedIn)
         client_.DecisionStep();
     if (state_.Link.ClockTicks >= kClockEvery) state_.Link.ClockTicks = 0;
-    if (state_.Link.LoggedIn && state_.Link.PlayClock && SecondPassed(PlayStepTime)) client_.PlayStep();
-    if (state_.Link.LoggedIn && state_.Link.ReadyClock && SecondPassed(ReadyStepTime)) client_.ReadyStep();
+    if (state_.Login.LoggedIn && state_.Clocks.PlayClock && SecondPassed(PlayStepTime)) client_.PlayStep();
+    if (state_.Login.LoggedIn && state_.Clocks.ReadyClock && SecondPassed(ReadyStepTime)) client_.ReadyStep();
     if (!LinkWatchStep()) return false;
     if (ticks[TickLinkWatch] >= kWatchEvery) ticks[TickLinkWatch] = 0;
     return true;

@@ -74,6 +74,26 @@ public:
     // The time of the loop's clock, in seconds.
     double NowSeconds() const { return clock_.NowSeconds(); }
 
+    // The session's calls on the link's part of the game state, which it reads
+    // but never writes.
+    // The link watch stops (`LinkWatch` off, its ticks from 0).
+    void StopLinkWatch();
+    // The send, receive and login steps stop (the table is left).
+    void StopSteps();
+    // The game stream goes to the receive ring (`LinkOpen`) for a new connection;
+    // a SOCKS5 connection takes it over for its negotiation.
+    void OpenLink();
+    // On, the login step writes the login once the socket connects, its ticks from
+    // 0; off, none is written here (a SOCKS5 connection's client writes it).
+    void SetLoginStep(bool on);
+    // The task's count of ticks starts again (the chat button's blink starts or stops).
+    void RestartTaskTicks(TaskTick task) { state_.Link.TaskTicks[task] = 0; }
+    // The decision clock's count of ticks starts again (a new hand).
+    void RestartClockTicks() { state_.Link.ClockTicks = 0; }
+    // No reply to a login or reconnect is awaited any more (`ReconnectPending` off):
+    // it has come, or the table is reset.
+    void EndReplyWait() { state_.Link.ReconnectPending = false; }
+
     double PlayStepTime = 0;
     double ReadyStepTime = 0;
     // The ready countdown starts now: its first step comes a full second later.

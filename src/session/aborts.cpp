@@ -23,7 +23,7 @@ constexpr std::uint8_t kFirstOutOfCoins = 3;
 
 // Empties a seat of the game that ended early; the seat's video is left to LeaveTable.
 void Aborts::ClearSeat(int view, const std::string& statusText) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     state.Table.TableStarted = false;
     // Only a seat somebody holds was counted.
@@ -48,11 +48,11 @@ void Aborts::OnGameAborted(const GameAbortedMessage& m) {
 }
 
 void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     if (m.MissingMask == 0) return;  // all five are still there
     const int view = ViewSeatOfMask(state, m.MissingMask);
-    state.Link.ReadyClock = false;
+    state.Clocks.ReadyClock = false;
     state.Hand.GameInProgress = false;
     ports.Seats.ClearSideName(view);
     if (view == 0) {
@@ -72,7 +72,7 @@ void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
 }
 
 void Aborts::OutOfCoins(const GameAbortedMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     state.Hand.GameInProgress = false;
     const std::uint8_t out = m.MissingMask;
@@ -90,7 +90,7 @@ void Aborts::OutOfCoins(const GameAbortedMessage& m) {
     if ((out & ownMask) != 0) self = std::string(kComma) + state.Seats[0].Account;
 
     ports.Table.SetStatusLine(0, std::string(kPlayerText) + names + self + kNoCoinsText);
-    state.Link.ReadyClock = false;
+    state.Clocks.ReadyClock = false;
     for (int v = 1; v < kViewSeats; ++v) {
         if ((out & state.Seats[v].SeatMask) == 0) continue;
         ClearSeat(v, "");
@@ -113,7 +113,7 @@ void Aborts::OutOfCoins(const GameAbortedMessage& m) {
 }
 
 void Aborts::OnTableClosed(const TableClosedMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     state.Hand.GameInProgress = false;
     if (!state.Table.NoPopups) ports.Results.ShowHero();

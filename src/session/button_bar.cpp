@@ -9,7 +9,7 @@
 namespace qintar {
 
 void ButtonBar::Click(int button) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     switch (button) {
     case BarSend: neighbours_.SendChatLine(); break;
     case BarChat: neighbours_.ToggleChatHistory(); break;
@@ -28,7 +28,7 @@ void ButtonBar::Click(int button) {
 }
 
 void ButtonBar::Ready() {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     windows_.HideResultWindows();
     if (state.Table.BackToHall) {
@@ -36,7 +36,7 @@ void ButtonBar::Ready() {
         state.Table.TableStarted = false;
         ctx_.Control.ResetTable();
         ClearHands(ctx_.State);
-        NewGameReset(ctx_.State, ctx_.Ports.Table);
+        NewGameReset(ctx_);
         if (ports.Lobby.HallExists()) {
             ports.Table.MinimizeTable();
             ports.Lobby.RestoreHall();
@@ -49,11 +49,11 @@ void ButtonBar::Ready() {
     if (state.Table.AnNiuDone[BarReady]) return;
     ports.Table.ShowBarPicture(BarReady, kContinuePictureEntry);
     ShowReadyMark(ctx_, 0);
-    state.Link.ReadyClock = false;
+    state.Clocks.ReadyClock = false;
     ports.Table.HideCountdown();
     state.Table.AnNiuDone[BarReady] = true;
     if (!state.Table.TableStarted) {
-        NewGameReset(ctx_.State, ctx_.Ports.Table);
+        NewGameReset(ctx_);
         ClearHandsAndQueues(ctx_.State, ctx_.Link);
         state.Table.TableStarted = true;
     }

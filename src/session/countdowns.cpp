@@ -14,14 +14,14 @@ constexpr const char* kWarningSound = "../common/music/tishi.wav";
 void Session::ShowCountdown() { ports_.Table.ShowCountdown(state_.Hand.Countdown, state_.Hand.Countdown <= 5); }
 
 void Session::BlinkStep() {
-    if (state_.Link.BlinkCount <= 0) {
+    if (state_.Clocks.BlinkCount <= 0) {
         ports_.Table.ShowBarPicture(BarChat, kChatPictureEntry);
-        state_.Link.BlinkOn = false;
-        state_.Link.TaskTicks[TickBlink] = 0;
+        state_.Clocks.BlinkOn = false;
+        loop_.RestartTaskTicks(TickBlink);
     } else {
         ports_.Table.ShowBarPicture(BarChat,
-                                    state_.Link.BlinkCount % 2 != 0 ? kChatPictureEntry : kChatLitPictureEntry);
-        --state_.Link.BlinkCount;
+                                    state_.Clocks.BlinkCount % 2 != 0 ? kChatPictureEntry : kChatLitPictureEntry);
+        --state_.Clocks.BlinkCount;
     }
 }
 
@@ -39,7 +39,7 @@ void Session::DecisionStep() {
         link_.SendCommand(cmd);
     }
     state_.Hand.PendingChoice = NoDecisionPending;
-    state_.Link.DecisionClock = false;
+    state_.Clocks.DecisionClock = false;
     ports_.Table.HideCountdown();
 }
 
@@ -76,7 +76,7 @@ void Session::PlayStep() {
     state_.Hand.AwaitingPlay = false;
     ports_.Table.HideCountdown();
     state_.Hand.Countdown = state_.Hand.TurnSeconds;
-    state_.Link.PlayClock = false;
+    state_.Clocks.PlayClock = false;
 }
 
 void Session::ReadyStep() {
@@ -95,7 +95,7 @@ void Session::ReadyStep() {
     }
     Command ready = BuildReady(state_.Seats[0].SeatMask);
     link_.SendCommand(ready);
-    state_.Link.ReadyClock = false;
+    state_.Clocks.ReadyClock = false;
 }
 
 }  // namespace qintar

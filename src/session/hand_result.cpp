@@ -77,7 +77,7 @@ void HandResult::Close(const ResultSheet& sheet) {
     state_.Table.TableStarted = false;
     ports_.Table.SetStatusLine(1, kStartsSoonText);
     if (!state_.Table.IsSpectator) {
-        state_.Link.ReadyClock = true;
+        state_.Clocks.ReadyClock = true;
         loop_.RestartReadyCountdown();
         state_.Hand.Countdown = kReadySeconds;
         ports_.Table.ShowCountdown(kReadySeconds, false);

@@ -19,20 +19,19 @@ void Session::ClearHands() { qintar::ClearHands(state_); }
 
 void Session::ClearHandsAndQueues() { qintar::ClearHandsAndQueues(state_, link_); }
 
-void Session::NewGameReset() { qintar::NewGameReset(state_, ports_.Table); }
+void Session::NewGameReset() { qintar::NewGameReset(context_); }
 
 // The countdowns answer at zero and the deal's showing reports the deal shown:
 // each would queue a command for the table it was started for.
 void Session::StopTableClocks() {
-    state_.Link.PlayClock = state_.Link.ReadyClock = state_.Link.DecisionClock = false;
+    state_.Clocks.PlayClock = state_.Clocks.ReadyClock = state_.Clocks.DecisionClock = false;
     ports_.Hand.StopDealAnimation();
 }
 
 // Nothing started for this table may queue a command once it is left: the
 // main loop, the keep-alive, the countdowns and the deal's showing stop together.
 void Session::StopTableTimers() {
-    state_.Link.LinkWatch = false;
-    state_.Link.TaskTicks[TickLinkWatch] = 0;
+    loop_.StopLinkWatch();
     loop_.Stop();
     ports_.Timers.SetKeepAliveTimer(false);
     StopTableClocks();
@@ -59,14 +58,15 @@ void Session::LeaveTable() {
     ports_.Video.CloseAllSeatVideo();
     for (int k = 1; k < kViewSeats; ++k) state_.Seats[k].Account.clear();
     state_.Table.BackToHall = true;
-    state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = state_.Link.BlinkOn = false;
+    loop_.StopSteps();
+    state_.Clocks.BlinkOn = false;
     StopTableTimers();
     if (ports_.Connection.Connected()) ports_.Connection.WriteNow(leave);
     // Also lets the leave command leave the socket before the reset closes it.
     // The lobby's orders wait: one handled now would be undone by the reset that follows.
     ports_.Lobby.HoldOrders(true);
     leaving_ = true;
-    ports_.Wait.WaitSeconds(state_.Link.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
+    ports_.Wait.WaitSeconds(state_.Login.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
     leaving_ = false;
     ports_.Lobby.HoldOrders(false);
 }
@@ -74,11 +74,12 @@ void Session::LeaveTable() {
 void Session::ResetTable() {
     state_.Hand.GameInProgress = false;
     state_.Table.AnNiuDone[BarReady] = true;
-    state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = state_.Link.BlinkOn = false;
+    loop_.StopSteps();
+    state_.Clocks.BlinkOn = false;
     StopTableTimers();
     ports_.Connection.CancelConnect();
-    state_.Link.ReconnectPending = false;
-    state_.Link.HoldSendQueue = false;
+    loop_.EndReplyWait();
+    link_.HoldQueue(false);
     link_.ResetQueues();
     state_.Table.PlayersPresent = 0;
     state_.Table.GameCount = 0;

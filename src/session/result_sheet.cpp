@@ -55,7 +55,7 @@ std::string AmountText(double amount) {
     return buffer;
 }
 
-ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecords>& records,
+ResultSheet CloseHand(SessionState& state, const std::array<SeatResult, kHandRecords>& records,
                       const PlacedRecords& placed) {
     ResultSheet sheet;
     const int ownSeat = SeatIndexOfMask(state.Seats[0].SeatMask & kSeatMaskBits);

@@ -50,7 +50,7 @@ struct ResultSheet {
 // 0 names seat 0. A record whose `placed` entry is false (it named several
 // seats, or a seat already in) stays off the sheet and the books.
 using PlacedRecords = std::array<bool, kHandRecords>;
-ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecords>& records,
+ResultSheet CloseHand(SessionState& state, const std::array<SeatResult, kHandRecords>& records,
                       const PlacedRecords& placed = {true, true, true, true, true});
 
 }  // namespace qintar

@@ -19,7 +19,7 @@ int WealthClass(double coins) { return coins >= kRichCoins ? 2 : coins >= kWellO
 
 // The fifth join counted since the table's last reset hands out the voices, once.
 void AssignVoicesAtTheFifthJoin(const HandlerContext& ctx) {
-    GameState& state = ctx.State;
+    SessionState& state = ctx.State;
     if (state.Table.JoinCount != kJoinsForVoices) return;
     state.Table.JoinCount = kJoinsForVoices + 1;
     AssignVoices(state.Players, [&ctx] { return ctx.Control.Random(); });
@@ -27,7 +27,7 @@ void AssignVoicesAtTheFifthJoin(const HandlerContext& ctx) {
 }  // namespace
 
 void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     // A join must name exactly one seat and a player: anything else cannot be placed.
     if (!IsSingleSeatMask(m.JoinerMask) || m.Account.empty()) return;
@@ -80,7 +80,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         if (!ports.Lobby.MinimizeHall()) return;  // no lobby: the process is ending
     }
     state.Seats[view].Account = account;
-    if (view == 0 && !state.Video.OwnCameraOn) ports.Video.StartOwnCamera();
+    if (view == 0 && !ctx_.Game.Video.OwnCameraOn) ports.Video.StartOwnCamera();
     if (view != 0) state.Seats[view].SeatMask = m.JoinerMask;
 
     PlayerInfo& player = state.Players[view];
@@ -95,7 +95,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     ShowSeatedPlayer(view);
 
     if (state.Table.PlayersPresent == kFullTable && !state.Table.TableStarted) {
-        NewGameReset(ctx_.State, ctx_.Ports.Table);
+        NewGameReset(ctx_);
         ClearHands(ctx_.State);
         state.Table.TableStarted = true;
         ports.Table.SetStatusLine(0, kTableFullText);
@@ -106,7 +106,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
 // A seated player's portrait (its index stored in the record for the windows)
 // and labels, the seat in the result windows, and the seat's video asked for.
 void Seating::ShowSeatedPlayer(int view) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     PlayerInfo& player = state.Players[view];
     player.Portrait = AvatarIndex(player.AvatarCode);
@@ -120,9 +120,9 @@ void Seating::ShowSeatedPlayer(int view) {
 // date. Nobody arrives: no player is counted present, the table is not reset,
 // the voices stay, and during a hand the ready marks and the hand are left alone.
 void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    if (view == 0 && !state.Video.OwnCameraOn) ports.Video.StartOwnCamera();
+    if (view == 0 && !ctx_.Game.Video.OwnCameraOn) ports.Video.StartOwnCamera();
 
     PlayerInfo& player = state.Players[view];
     PlayerInfo updated = m.Player;
@@ -140,14 +140,14 @@ void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
 }
 
 void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     const std::string& account = m.Account;
     if (account == state.Seats[0].Account) {
         ctx_.Control.EndProcess();
         return;
     }
-    state.Link.ReadyClock = false;
+    state.Clocks.ReadyClock = false;
     if (!account.empty()) {
         for (int v = 1; v < kViewSeats; ++v) {
             if (state.Seats[v].Account != account) continue;
@@ -166,7 +166,7 @@ void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
 }
 
 void Seating::OnPlayerReady(const PlayerReadyMessage& m) {
-    const GameState& state = ctx_.State;
+    const SessionState& state = ctx_.State;
     if (m.Ready) {
         for (int v = 0; v < kViewSeats; ++v) {
             if (state.Seats[v].NameShown && state.Seats[v].Account == m.Account) ShowReadyMark(ctx_, v);

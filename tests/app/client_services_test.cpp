@@ -82,8 +82,8 @@ protected:
 
 TEST_F(ClientServices, CountdownIsGreenAboveFiveAndRedFromFiveDown) {
     GameState& gs = app.State;
-    gs.Link.LoggedIn = true;
-    gs.Link.DecisionClock = true;
+    gs.Login.LoggedIn = true;
+    gs.Clocks.DecisionClock = true;
     gs.Hand.PendingChoice = 3;
     gs.Hand.Countdown = 7;
     QLabel* number = app.Form.Number;
@@ -166,8 +166,8 @@ TEST_F(ClientServices, TimedOutLeadPlaysTheHintThroughTheMainLoop) {
     Deal();
     GameState& gs = app.State;
     gs.Hand.OwnRaised[0] = true;  // a stray selection is lowered first
-    gs.Link.LoggedIn = true;
-    gs.Link.PlayClock = true;
+    gs.Login.LoggedIn = true;
+    gs.Clocks.PlayClock = true;
     gs.Hand.MyTurn = true;
     gs.Hand.MustLead = true;
     gs.Hand.Countdown = 0;

@@ -101,7 +101,7 @@ struct Table {
         form.NewGameReset();
         form.show();
         GameState& gs = app.State;
-        gs.Link.LoggedIn = true;
+        gs.Login.LoggedIn = true;
         const char* names[] = {"阿丽", "老张", "小陈", "大卫", "伊娃"};
         for (int v = 0; v < kViewSeats; ++v) {
             gs.Seats[v].SeatMask = MaskOfView(v);

@@ -43,7 +43,7 @@ protected:
         app.Form.NewGameReset();
         app.Form.show();
         GameState& gs = app.State;
-        gs.Link.LoggedIn = true;
+        gs.Login.LoggedIn = true;
         gs.Seats[0].SeatMask = kOwn;
     }
 

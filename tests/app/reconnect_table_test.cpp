@@ -139,7 +139,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     EXPECT_EQ(after.cardsLeft, before.cardsLeft);
     EXPECT_EQ(gs.Table.PlayersPresent, 5);
     EXPECT_EQ(gs.Players[1].Coins, 18001);
-    EXPECT_TRUE(gs.Hand.GameInProgress && gs.Link.LoggedIn);
+    EXPECT_TRUE(gs.Hand.GameInProgress && gs.Login.LoggedIn);
 
     // The lobby asks for the table's state: a game is in progress.
     lobby.ReadPending();

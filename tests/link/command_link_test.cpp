@@ -69,7 +69,7 @@ TEST(ChatPacking, EmptyTextQueuesNothingAndLeavesTheBufferAlone) {
         Command cmd = MakeCommand(CmdChatLine);
         cmd[20] = 0x33;
         cmd[260] = 0x44;
-        f.state.Link.EchoTag = {7, 8};
+        f.state.Login.EchoTag = {7, 8};
         const Command before = cmd;
         if (plainSend) {
             f.link.SendCommand(cmd);
@@ -84,7 +84,7 @@ TEST(ChatPacking, EmptyTextQueuesNothingAndLeavesTheBufferAlone) {
 
 TEST(SendQueue, QueuedCopyKeepsBuilderBytesAndCallerGetsTheEchoTag) {
     LinkFixture f;
-    f.state.Link.EchoTag = {5, 9};
+    f.state.Login.EchoTag = {5, 9};
     f.state.Link.TaskTicks[TickSend] = 3;
     Command cmd = MakeCommand(CmdReady);
     cmd[15] = 1;

@@ -208,8 +208,8 @@ TEST_F(MainLoopLogin, TickIsHeldAtTheLoginStepUntilTheSocketConnects) {
 
     Command keepAlive = MakeCommand(CmdKeepAlive);
     f.link.SendCommand(keepAlive);
-    f.state.Link.DecisionClock = true;
-    f.state.Link.LoggedIn = true;
+    f.state.Clocks.DecisionClock = true;
+    f.state.Login.LoggedIn = true;
     f.state.Hand.Countdown = 10;
     const auto clockTicks = f.state.Link.ClockTicks;
     f.Ticks(30);
@@ -284,15 +284,15 @@ TEST_F(MainLoopLogin, ResetWhileWaitingAbandonsTheLogin) {
 
 TEST(MainLoopBlink, ButtonAlternatesAndEndsOnItsNormalPicture) {
     LinkFixture f;
-    f.state.Link.BlinkOn = true;
-    f.state.Link.BlinkCount = 6;
+    f.state.Clocks.BlinkOn = true;
+    f.state.Clocks.BlinkCount = 6;
     f.Ticks(7);
     EXPECT_TRUE(f.services.calls.empty());
     f.Ticks(8 * 7 - 7);
     // Entries 2 and 3 of the bar's picture table: 聊天 and its highlighted picture.
     const std::string normal = "ShowBarPicture 1 2", lit = "ShowBarPicture 1 3";
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{lit, normal, lit, normal, lit, normal, normal}));
-    EXPECT_FALSE(f.state.Link.BlinkOn);
+    EXPECT_FALSE(f.state.Clocks.BlinkOn);
 }
 
 TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
@@ -306,8 +306,8 @@ TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
     for (const Case& c : {Case{1, 2, 15, 1, "0-3"}, Case{2, 2, 13, 1, "0-3"}, Case{3, 3, 11, 1, "4-5"},
                           Case{4, 4, 11, 2, "6-7"}, Case{5, 5, 11, 2, "8-9"}}) {
         LinkFixture f;
-        f.state.Link.LoggedIn = true;
-        f.state.Link.DecisionClock = true;
+        f.state.Login.LoggedIn = true;
+        f.state.Clocks.DecisionClock = true;
         f.state.Hand.PendingChoice = static_cast<std::int16_t>(c.choice);
         f.state.Hand.Countdown = 10;
 
@@ -325,7 +325,7 @@ TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
         EXPECT_EQ(CallsSince(f, mark),
                   (std::vector<std::string>{std::string("HideDecisionButtons ") + c.buttons, "HideCountdown"}));
         EXPECT_EQ(f.state.Hand.PendingChoice, 0);
-        EXPECT_FALSE(f.state.Link.DecisionClock);
+        EXPECT_FALSE(f.state.Clocks.DecisionClock);
         f.loop.Tick();
         ASSERT_EQ(f.socket.sent.size(), 1u) << c.choice;
         EXPECT_EQ(f.socket.sent[0], Expected({{3, c.type}, {6, 0x04}, {c.offset, c.value}})) << c.choice;
@@ -334,18 +334,18 @@ TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
 
 TEST(MainLoopDecision, NoStepWhileLoggedOut) {
     LinkFixture f;
-    f.state.Link.DecisionClock = true;
+    f.state.Clocks.DecisionClock = true;
     f.state.Hand.Countdown = 0;
     f.state.Hand.PendingChoice = 1;
     f.Ticks(60);
     EXPECT_TRUE(f.services.calls.empty());
-    EXPECT_TRUE(f.state.Link.DecisionClock);
+    EXPECT_TRUE(f.state.Clocks.DecisionClock);
 }
 
 class MainLoopPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        f.state.Link.LoggedIn = true;
+        f.state.Login.LoggedIn = true;
         f.state.Hand.TurnSeconds = 15;
         f.state.Seats[0].CardCount = 10;
     }
@@ -353,7 +353,7 @@ protected:
     void RunOutTurn() {
         f.state.Hand.MyTurn = true;
         f.state.Hand.AwaitingPlay = true;
-        f.state.Link.PlayClock = true;
+        f.state.Clocks.PlayClock = true;
         f.state.Hand.Countdown = 0;
         f.clock.now += 1.0;
         f.loop.Tick();
@@ -363,7 +363,7 @@ protected:
 
 TEST_F(MainLoopPlay, StepsOncePerSecondWithTheWarningFromFiveDown) {
     f.services.soundDevice = true;
-    f.state.Link.PlayClock = true;
+    f.state.Clocks.PlayClock = true;
     f.state.Hand.Countdown = 7;
     f.loop.Tick();
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{"ShowCountdown 6 green"}));
@@ -398,7 +398,7 @@ TEST_F(MainLoopPlay, RunOutTurnPassesOrPlaysTheHint) {
         g.state.Seats[0].CardCount = static_cast<std::int16_t>(c.cards);
         g.state.Hand.MyTurn = c.myTurn;
         g.state.Hand.AwaitingPlay = true;
-        g.state.Link.PlayClock = true;
+        g.state.Clocks.PlayClock = true;
         g.state.Hand.Countdown = 0;
         g.clock.now += 1.0;
         g.loop.Tick();
@@ -407,7 +407,7 @@ TEST_F(MainLoopPlay, RunOutTurnPassesOrPlaysTheHint) {
         expected.push_back("HideCountdown");
         EXPECT_EQ(g.services.calls, expected) << c.name;
         EXPECT_FALSE(g.state.Hand.AwaitingPlay) << c.name;
-        EXPECT_FALSE(g.state.Link.PlayClock) << c.name;
+        EXPECT_FALSE(g.state.Clocks.PlayClock) << c.name;
         EXPECT_EQ(g.state.Hand.Countdown, 15) << c.name;
         g.loop.Tick();
         if (c.passSent) {
@@ -455,8 +455,8 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
     };
     for (const Case& c : cases) {
         LinkFixture f;
-        f.state.Link.LoggedIn = true;
-        f.state.Link.ReadyClock = true;
+        f.state.Login.LoggedIn = true;
+        f.state.Clocks.ReadyClock = true;
         f.state.Hand.Countdown = 0;
         f.state.Table.TableStarted = c.tableStarted;
         for (int i = 0; i < 2; ++i) {
@@ -466,7 +466,7 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
         f.loop.Tick();  // sends one keep-alive, then the countdown runs out
         EXPECT_EQ(f.services.calls, c.calls) << c.tableStarted;
         EXPECT_TRUE(f.state.Table.TableStarted);
-        EXPECT_FALSE(f.state.Link.ReadyClock);
+        EXPECT_FALSE(f.state.Clocks.ReadyClock);
         f.Ticks(3);
         EXPECT_EQ(f.SentTypes(), c.sentTypes) << c.tableStarted;
         EXPECT_EQ(f.socket.sent.back(), Expected({{3, 16}, {6, 0x04}, {15, 1}}));
@@ -476,8 +476,8 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
 TEST(MainLoopReady, CountsDownInGreenThenRedWithoutSound) {
     LinkFixture f;
     f.services.soundDevice = true;
-    f.state.Link.LoggedIn = true;
-    f.state.Link.ReadyClock = true;
+    f.state.Login.LoggedIn = true;
+    f.state.Clocks.ReadyClock = true;
     f.state.Hand.Countdown = 7;
     for (int i = 0; i < 3; ++i) {
         f.loop.Tick();
@@ -511,7 +511,7 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
         LinkFixture f;
         f.services.hallExists = c.hall;
         f.state.Hand.GameInProgress = c.game;
-        f.state.Link.LoggedIn = c.loggedIn;
+        f.state.Login.LoggedIn = c.loggedIn;
         f.state.Table.TableStarted = true;
         f.state.Link.LinkWatch = true;
         f.socket.PeerCloses();
@@ -524,7 +524,7 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
             EXPECT_EQ(f.state.Link.TaskTicks[TickLinkWatch], 0) << c.name;
         }
         if (c.game && c.loggedIn) {
-            EXPECT_FALSE(f.state.Link.LoggedIn);
+            EXPECT_FALSE(f.state.Login.LoggedIn);
         }
         if (c.hall && !c.game) {
             EXPECT_FALSE(f.state.Table.TableStarted);

@@ -320,7 +320,7 @@ TEST_F(QuietPeriodTest, AFloodAroundALoginThatSucceedsMakesOneConnection) {
         if (i == 50) {  // connected and logged in
             host.connected = true;
             state.Link.LoginPending = false;
-            state.Link.LoggedIn = true;
+            state.Login.LoggedIn = true;
         }
         Moment();
     }

@@ -73,7 +73,7 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     BarFixture f;
     f.state.Table.AnNiuDone[BarReady] = false;
     f.state.Table.TableStarted = false;
-    f.state.Link.ReadyClock = true;
+    f.state.Clocks.ReadyClock = true;
     Command stale = BuildKeepAlive(0x04);
     f.link.SendCommand(stale);  // emptied by the reset
     f.bar.Click(BarReady);
@@ -81,7 +81,7 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     // 继续 and the own mark shown, the countdown gone, then the table reset for the hand (it leaves the marks).
     EXPECT_EQ(OutcomeOf(f.services.calls),
               OutcomeOf({"ShowBarPicture 2 6", "ShowReadyMark 0", "HideCountdown", "NewGameReset"}));
-    EXPECT_FALSE(f.state.Link.ReadyClock || f.state.Table.StartPending);
+    EXPECT_FALSE(f.state.Clocks.ReadyClock || f.state.Table.StartPending);
     EXPECT_TRUE(f.state.Table.AnNiuDone[BarReady] && f.state.Table.TableStarted);
     const auto sent = f.Queued();
     ASSERT_EQ(sent.size(), 1u);

@@ -32,7 +32,7 @@ const std::string kToBing = "你对丙说 ：";  // the prefix that addresses �
 struct ChatBoxFixture {
     GameState state;
     FakeGameSocket socket;
-    CommandLink link{state.Link, socket};
+    CommandLink link{state.Link, state, socket};
     RecordingPorts ports;
     ManualClock clock;
     ChatSession chat{state, link, ports, clock};
@@ -175,7 +175,7 @@ TEST(ChatBoxWhisper, APortraitAddressesThePlayerSeatedThereAndKeepsTheWords) {
                             {"beyond the seats", true, 5}};
     for (const Case& c : nothing) {
         ChatBoxFixture f;
-        f.state.Link.LoggedIn = c.loggedIn;
+        f.state.Login.LoggedIn = c.loggedIn;
         f.state.Players[3].Nickname.clear();
         f.Type("话");
         const ChatBoxEdit edit = f.chat.PortraitClicked(c.view, f.box);

@@ -191,7 +191,7 @@ TEST(HandResult, TheEmperorsOutcomeChoosesAnimationSoundAndWait) {
         bool closedDuring = true;
         f.services.onWait = [&](float) {
             during = testing::ScreenOf(f.services.calls);
-            closedDuring = f.state.Table.GameCount != 0 || f.state.Link.ReadyClock || !f.results.saved.empty();
+            closedDuring = f.state.Table.GameCount != 0 || f.state.Clocks.ReadyClock || !f.results.saved.empty();
         };
         f.DeliverAll(records);
         const testing::EventScreen after = testing::ScreenOf(f.services.calls);
@@ -223,7 +223,7 @@ TEST(HandResult, ClosingCountsStoresAndStartsTheReadyCountdown) {
     EXPECT_TRUE(f.Called("SetStatusLine 0 请点击【继续】按钮继续游戏！"));
     EXPECT_TRUE(f.Called("SetStatusLine 1 游戏将在15秒内开始"));
     EXPECT_TRUE(f.Called("ShowCountdown 15 green"));
-    EXPECT_TRUE(f.state.Link.ReadyClock);
+    EXPECT_TRUE(f.state.Clocks.ReadyClock);
     EXPECT_EQ(f.state.Hand.Countdown, 15);
     EXPECT_FALSE(f.state.Table.AnNiuDone[BarReady] || f.state.Hand.GameInProgress || f.state.Table.TableStarted);
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "PopUpScore"), f.results.calls.end());
@@ -234,7 +234,7 @@ TEST(HandResult, ClosingCountsStoresAndStartsTheReadyCountdown) {
     quiet.DeliverAll(PlainHand());
     EXPECT_EQ(std::find(quiet.results.calls.begin(), quiet.results.calls.end(), "PopUpScore"),
               quiet.results.calls.end());
-    EXPECT_FALSE(quiet.state.Link.ReadyClock);
+    EXPECT_FALSE(quiet.state.Clocks.ReadyClock);
     EXPECT_TRUE(quiet.Called("SetStatusLine 1 游戏将在15秒内开始"));
     EXPECT_EQ(quiet.results.calls.back(), "SaveGameSheet 1");
 }
@@ -294,7 +294,7 @@ TEST(HandResult, TheFifthRecordClosesTheHandWhateverTheRecordsName) {
         EXPECT_EQ(f.hand.RecordsGathered(), 0);
         ASSERT_EQ(f.state.Table.GameCount, 1);
         EXPECT_EQ(f.results.calls.back(), "SaveGameSheet 1");
-        EXPECT_TRUE(f.state.Link.ReadyClock);
+        EXPECT_TRUE(f.state.Clocks.ReadyClock);
         EXPECT_FALSE(f.state.Hand.GameInProgress);
         for (int list = 0; list < kSheetLists; ++list) {
             if (!c.drawn && (list == 3 || list == 8)) continue;
@@ -314,7 +314,7 @@ TEST(HandResult, LeavingDuringTheWaitNeitherCountsNorStoresTheHand) {
     for (auto& r : records) r.outcome = 1;
     f.DeliverAll(records);
     EXPECT_EQ(f.state.Table.GameCount, 0);
-    EXPECT_FALSE(f.state.Link.ReadyClock);
+    EXPECT_FALSE(f.state.Clocks.ReadyClock);
     EXPECT_TRUE(f.results.saved.empty());
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "DeleteHistory"), f.results.calls.end());
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "ClearResults"), f.results.calls.end());
@@ -349,7 +349,7 @@ TEST(HandResult, EdgeValuesOfTheRecords) {
 
 TEST(HandResult, TheReadyCountdownSendsCmdReadyFifteenSecondsLater) {
     ResultFixture f;
-    f.state.Link.LoggedIn = true;
+    f.state.Login.LoggedIn = true;
     f.state.Seats[0].CardCount = 3;
     f.loop.Start();
     f.DeliverAll(PlainHand());
@@ -359,10 +359,10 @@ TEST(HandResult, TheReadyCountdownSendsCmdReadyFifteenSecondsLater) {
         f.Ticks(1);
     }
     EXPECT_EQ(f.state.Hand.Countdown, 0);
-    EXPECT_TRUE(f.state.Link.ReadyClock);
+    EXPECT_TRUE(f.state.Clocks.ReadyClock);
     f.clock.now += 1.0;
     f.Ticks(2);
-    EXPECT_FALSE(f.state.Link.ReadyClock);
+    EXPECT_FALSE(f.state.Clocks.ReadyClock);
     EXPECT_TRUE(f.state.Table.TableStarted);
     ASSERT_GT(f.socket.sent.size(), before);
     const auto& ready = f.socket.sent.back();

@@ -31,7 +31,7 @@ constexpr int kV1 = 0x08, kV2 = 0x10, kV3 = 0x01, kV4 = 0x02;
 
 struct HandFixture : LinkFixture {
     HandFixture() {
-        state.Link.LoggedIn = true;
+        state.Login.LoggedIn = true;
         for (int v = 0; v < kViewSeats; ++v) state.Seats[v].Account = "p" + std::to_string(v);
     }
     void Send(Command c) { session.ProcessCommand(c); }
@@ -77,7 +77,7 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
     f.services.soundOn = true;
     f.state.Seats[0].CardCount = 5;    // left from before: the deal starts from none
     f.state.Hand.OwnRaised[3] = true;  // a raised mark of the last hand
-    f.state.Link.KeepAliveOn = f.state.Link.ReadyClock = f.state.Link.PlayClock = true;
+    f.state.Login.KeepAliveOn = f.state.Clocks.ReadyClock = f.state.Clocks.PlayClock = true;
     f.Send(Deal(DealtHand()));
 
     EXPECT_EQ(OutcomeOf(f.Calls()),
@@ -85,7 +85,7 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
                          "PlayWave ../common/pk/sys010.wav", "SetWaveVolume 3000", "StartDealAnimation 33",
                          "ShowMultiplierBanner 1"}));
     EXPECT_TRUE(f.state.Hand.GameInProgress && f.state.Table.AnNiuDone[BarReady]);
-    EXPECT_FALSE(f.state.Link.KeepAliveOn || f.state.Link.ReadyClock || f.state.Link.PlayClock ||
+    EXPECT_FALSE(f.state.Login.KeepAliveOn || f.state.Clocks.ReadyClock || f.state.Clocks.PlayClock ||
                  f.state.Hand.OwnRaised[3]);
     EXPECT_EQ(f.state.Hand.EmperorSeat, -1);
     EXPECT_EQ(f.state.Seats[0].CardCount, 33);
@@ -197,7 +197,7 @@ TEST(HandEmperor, OffersPlaceTheButtonsAndTheCountdownAnswersWithTheDefault) {
         expected.push_back("ShowDecisionClock");
         EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(expected));
         EXPECT_EQ(f.state.Hand.PendingChoice, c.pending);
-        EXPECT_TRUE(f.state.Hand.MyTurn && f.state.Link.DecisionClock);
+        EXPECT_TRUE(f.state.Hand.MyTurn && f.state.Clocks.DecisionClock);
         EXPECT_EQ(f.state.Hand.Countdown, 10);
         for (int s = 0; s < 10; ++s) f.session.DecisionStep();
         EXPECT_TRUE(f.Sent().empty());
@@ -205,7 +205,7 @@ TEST(HandEmperor, OffersPlaceTheButtonsAndTheCountdownAnswersWithTheDefault) {
         const auto sent = f.Sent();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0], c.answer);
-        EXPECT_FALSE(f.state.Link.DecisionClock);
+        EXPECT_FALSE(f.state.Clocks.DecisionClock);
     }
 }
 
@@ -285,7 +285,7 @@ TEST(HandPhases, GuardRebelAndKickOffersAndResults) {
     EXPECT_EQ(f.state.Hand.PendingChoice, 3);
     f.session.ClickDecision(5);
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdGuardChoice, {{11, 2}})}));
-    EXPECT_FALSE(f.state.Link.DecisionClock);
+    EXPECT_FALSE(f.state.Clocks.DecisionClock);
     EXPECT_EQ(f.state.Hand.Countdown, f.state.Hand.TurnSeconds);
     EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"PlayWave ../common/pk/sys080.wav", "SetWaveVolume 3000",
                                                "HideDecisionButtons 4-5", "HideCountdown"}));
@@ -337,7 +337,7 @@ TEST(HandPlayRelay, TurnsBubblesAndOtherSeatsPlays) {
     EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"HideWaitingBanner", "HideSpeech", "ShowPlayButtons lead",
                                                "PlaceTurnClock 0", "ShowTurnClock 0 15"}));
     EXPECT_TRUE(f.state.Hand.MyTurn && f.state.Hand.PlayTurn && f.state.Hand.AwaitingPlay && f.state.Hand.MustLead &&
-                f.state.Link.PlayClock);
+                f.state.Clocks.PlayClock);
 
     // View 2 plays three cards later in the hand: pictures 33, 32, 31 of its row.
     const std::vector<CardCode> three = {CardCode::Make(9, 8, 90), CardCode::Make(9, 4, 91), CardCode::Make(9, 1, 92)};
@@ -524,7 +524,7 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     EXPECT_EQ(OutcomeOf(f.Calls()),
               OutcomeOf({"HideCountdown", "PlayWave ../common/pk/sys080.wav", "SetWaveVolume 3000", "HideCountdown",
                          "HidePlayButtons 0-2", "PlaceOwnCards", "ResetPlayButtonPictures"}));
-    EXPECT_FALSE(f.state.Link.PlayClock);
+    EXPECT_FALSE(f.state.Clocks.PlayClock);
 }
 
 // 过 answers the turn without closing it: until the countdown or the next turn the
@@ -638,7 +638,7 @@ TEST(HandOver, EachRecordClearsTheTableAndGoesToTheResult) {
         for (const char* cleared :
              {"HideCountdown", "ClearResultLists", "HideSigns", "HideDecisionButtons 0-9", "HideMultiplierBanner"})
             EXPECT_THAT(calls, ::testing::Contains(cleared)) << mask;
-        EXPECT_FALSE(f.state.Link.PlayClock);
+        EXPECT_FALSE(f.state.Clocks.PlayClock);
         // The records gather until the fifth draws the sheet.
         EXPECT_EQ(result.RecordsGathered(), mask == 16 ? 0 : std::countr_zero(unsigned(mask)) + 1);
     }

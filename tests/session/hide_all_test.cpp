@@ -48,7 +48,7 @@ TEST(HideAll, WithoutALobbyWindowTheProcessEndsBeforeTheBubbles) {
 class HideAllTurns : public ::testing::Test {
 protected:
     void SetUp() override {
-        f.state.Link.LoggedIn = true;
+        f.state.Login.LoggedIn = true;
         f.state.Hand.TurnSeconds = 15;
         f.state.Seats[0].CardCount = 10;
     }
@@ -56,7 +56,7 @@ protected:
     void StartTurn() {
         f.state.Hand.MyTurn = true;
         f.state.Hand.AwaitingPlay = true;
-        f.state.Link.PlayClock = true;
+        f.state.Clocks.PlayClock = true;
         f.state.Hand.Countdown = f.state.Hand.TurnSeconds;
     }
     void OneSecond() {
@@ -71,7 +71,7 @@ TEST_F(HideAllTurns, InTheModeTheOwnTurnRunsOutAtTheFirstStepAndRestoringGivesFi
     f.session.HideAll();
     StartTurn();
     OneSecond();
-    EXPECT_FALSE(f.state.Link.PlayClock);  // answered at the first step
+    EXPECT_FALSE(f.state.Clocks.PlayClock);  // answered at the first step
     EXPECT_EQ(PassesQueued(), 1u);
     EXPECT_EQ(f.state.Hand.TimeoutCount, 0);  // not counted while the mode lasts
 
@@ -79,13 +79,13 @@ TEST_F(HideAllTurns, InTheModeTheOwnTurnRunsOutAtTheFirstStepAndRestoringGivesFi
     StartTurn();
     EXPECT_EQ(f.state.Hand.Countdown, 15);
     OneSecond();
-    EXPECT_TRUE(f.state.Link.PlayClock);  // a normal turn again
+    EXPECT_TRUE(f.state.Clocks.PlayClock);  // a normal turn again
 }
 
 TEST_F(HideAllTurns, TheMainLoopsHideAllIsTheTableKeyOnce) {
     f.state.Hand.MaxTimeouts = 1;
     f.state.Hand.Countdown = 0;
-    f.state.Hand.MyTurn = f.state.Hand.AwaitingPlay = f.state.Link.PlayClock = true;
+    f.state.Hand.MyTurn = f.state.Hand.AwaitingPlay = f.state.Clocks.PlayClock = true;
     OneSecond();
     EXPECT_TRUE(f.Called("HideAllSecondary table"));
     // The table's windows break a pending Alt there (tests/app/client_windows_test.cpp).

@@ -38,15 +38,15 @@ TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
     for (const Case& c : cases) {
         LinkFixture f;
         f.services.connected = c.connected;
-        f.state.Link.Reconnected = c.reconnected;
+        f.state.Login.Reconnected = c.reconnected;
         for (int v = 0; v < kViewSeats; ++v) f.state.Seats[v].Account = "p" + std::to_string(v);
-        f.state.Link.LinkWatch = f.state.Link.PlayClock = f.state.Link.SendPending = true;
+        f.state.Link.LinkWatch = f.state.Clocks.PlayClock = f.state.Link.SendPending = true;
         f.loop.Start();
         f.session.LeaveTable();
         EXPECT_EQ(OutcomeOf(f.services.calls), OutcomeOf(c.calls)) << c.name;
         EXPECT_FALSE(f.loop.Running()) << c.name;
         EXPECT_TRUE(f.state.Table.BackToHall) << c.name;
-        EXPECT_FALSE(f.state.Link.LinkWatch || f.state.Link.PlayClock || f.state.Link.SendPending) << c.name;
+        EXPECT_FALSE(f.state.Link.LinkWatch || f.state.Clocks.PlayClock || f.state.Link.SendPending) << c.name;
         EXPECT_EQ(f.state.Seats[0].Account, "p0") << c.name;
         for (int v = 1; v < kViewSeats; ++v) EXPECT_EQ(f.state.Seats[v].Account, "") << c.name;
         if (c.connected) {
@@ -146,17 +146,17 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
         state.Hand.HintFound = 4;
         state.Hand.NoSecretGuard = false;
         state.Hand.Multiplier = 8;
-        state.Hand.BigJokerPlayed = state.Hand.AutoPass = state.Link.DecisionClock = true;
+        state.Hand.BigJokerPlayed = state.Hand.AutoPass = state.Clocks.DecisionClock = true;
         state.Hand.PlayCount = 12;
         state.Link.ClockTicks = 7;
-        state.Link.ReconnectCountdown = 5;
-        state.Link.RetryCount = 3;
+        state.Login.ReconnectCountdown = 5;
+        state.Login.RetryCount = 3;
         state.Hand.EmperorSeat = 2;
         state.Hand.GuardSeat = 4;
         state.Hand.DeclaredSeat = 2;
         state.Hand.LastPlay = 3;
         state.Hand.Countdown = 9;
-        state.Hand.MyTurn = state.Link.PlayClock = true;
+        state.Hand.MyTurn = state.Clocks.PlayClock = true;
 
         f.session.NewGameReset();
         SCOPED_TRACE(c.scale);
@@ -183,10 +183,10 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
         EXPECT_FALSE(state.Hand.BigJokerPlayed);
         EXPECT_FALSE(state.Hand.AutoPass);
         EXPECT_EQ(state.Hand.PlayCount, 0);
-        EXPECT_FALSE(state.Link.DecisionClock);
+        EXPECT_FALSE(state.Clocks.DecisionClock);
         EXPECT_EQ(state.Link.ClockTicks, 0);
-        EXPECT_EQ(state.Link.ReconnectCountdown, 0);
-        EXPECT_EQ(state.Link.RetryCount, 0);
+        EXPECT_EQ(state.Login.ReconnectCountdown, 0);
+        EXPECT_EQ(state.Login.RetryCount, 0);
 
         // Untouched by the reset.
         EXPECT_EQ(state.Hand.EmperorSeat, 2);
@@ -195,7 +195,7 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
         EXPECT_EQ(state.Hand.LastPlay, 3);
         EXPECT_EQ(state.Hand.Countdown, 9);
         EXPECT_TRUE(state.Hand.MyTurn);
-        EXPECT_TRUE(state.Link.PlayClock);
+        EXPECT_TRUE(state.Clocks.PlayClock);
     }
 }
 

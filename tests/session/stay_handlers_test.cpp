@@ -77,7 +77,7 @@ TEST(LoginReply, AcceptedSetsUpTheStayAndTellsTheLobby) {
               OutcomeOf({"KeepAliveOn", "PostToHall 771", "ClearStatusLine 0", "ClearStatusLine 1",
                          "SetStatusLine 0 连接服务器成功！", "SetStatusLine 1 欢迎进入qintar.example",
                          "ShowAdvert http://ad.example/p"}));
-    EXPECT_TRUE(f.state.Link.LoggedIn);
+    EXPECT_TRUE(f.state.Login.LoggedIn);
     EXPECT_FALSE(f.state.Link.ReconnectPending || f.state.Link.HoldSendQueue);
     EXPECT_EQ(f.state.Hand.MaxTimeouts, 3);
     EXPECT_EQ(f.state.Hand.TurnSeconds, 15);
@@ -123,7 +123,7 @@ TEST(LoginReply, RefusedEndsTheProcessAfterTellingTheLobby) {
         f.state.Link.ReconnectPending = true;
         f.Process(Wire(CmdLoginReply).At(15, c.result));
         EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(c.calls)) << int(c.result);
-        EXPECT_FALSE(f.state.Link.LoggedIn || f.state.Link.ReconnectPending);
+        EXPECT_FALSE(f.state.Login.LoggedIn || f.state.Link.ReconnectPending);
     }
 }
 
@@ -132,16 +132,16 @@ TEST(ReconnectReply, AcceptedLogsInAgainAndReleasesTheQueueRefusedEnds) {
     f.state.Hand.TurnSeconds = 12;
     f.state.Link.HoldSendQueue = true;
     f.state.Link.ReconnectPending = true;
-    f.state.Link.EchoTag = {5, 9};
+    f.state.Login.EchoTag = {5, 9};
     f.Process(Wire(CmdReconnectReply).At(15, 1).At(260, 1).At(261, 2));
     // The reply ends the reconnect series.
     EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"ReconnectTimers 00", "UnloadReconnectWindow", "ClearStatusLine 0",
                                                "ClearStatusLine 1", "SetStatusLine 0 正在重连服务器，请等待...！"}));
-    EXPECT_TRUE(f.state.Link.LoggedIn && f.state.Link.Reconnected);
+    EXPECT_TRUE(f.state.Login.LoggedIn && f.state.Login.Reconnected);
     // The reply has come: the lobby's state query is answered from the table again.
     EXPECT_FALSE(f.state.Link.HoldSendQueue || f.state.Link.ReconnectPending);
     EXPECT_EQ(f.state.Hand.TurnSeconds, 12);
-    EXPECT_EQ(f.state.Link.EchoTag, (std::array<std::uint8_t, 2>{5, 9}));
+    EXPECT_EQ(f.state.Login.EchoTag, (std::array<std::uint8_t, 2>{5, 9}));
 
     // Refused: the notice does not wait inside the handler; the loop stops, and
     // the lobby comes back and the process ends once the notice is closed.
@@ -380,7 +380,7 @@ TEST(PlayerLeft, EmptiesEverySeatOfTheAccountAndClosesItsSlots) {
     StayFixture f;
     f.SeatFive();
     f.state.Seats[3].Account = "bob";  // the same account in two seats
-    f.state.Link.ReadyClock = true;
+    f.state.Clocks.ReadyClock = true;
     f.Calls();
     f.Process(Wire(CmdPlayerLeft).Text(16, "bob"));
     EXPECT_EQ(OutcomeOf(f.Calls()),
@@ -388,7 +388,7 @@ TEST(PlayerLeft, EmptiesEverySeatOfTheAccountAndClosesItsSlots) {
                          "ClearSeat 3", "SetStatusLine 0 Dave退出了游戏 23:59:9", "ClearSideName 3", "ClearSeatVideo 3",
                          "CloseAccountSlots bob"}));
     EXPECT_EQ(f.state.Table.PlayersPresent, 3);
-    EXPECT_FALSE(f.state.Table.TableStarted || f.state.Link.ReadyClock);
+    EXPECT_FALSE(f.state.Table.TableStarted || f.state.Clocks.ReadyClock);
     EXPECT_EQ(f.state.Seats[1].Account, "");
     EXPECT_EQ(f.state.Players[1].Nickname, "");
     EXPECT_EQ(f.state.Players[1].Account, "bob");  // kept by the record clear
@@ -398,10 +398,10 @@ TEST(PlayerLeft, OwnAccountEndsUnknownOrEmptyOnlyStopsTheReadyCountdown) {
     StayFixture f;
     f.SeatFive();
     f.Calls();
-    f.state.Link.ReadyClock = true;
+    f.state.Clocks.ReadyClock = true;
     f.Process(Wire(CmdPlayerLeft).Text(16, "zed"));
     EXPECT_THAT(f.Calls(), ElementsAre("CloseAccountSlots zed"));
-    EXPECT_FALSE(f.state.Link.ReadyClock);
+    EXPECT_FALSE(f.state.Clocks.ReadyClock);
     f.Process(Wire(CmdPlayerLeft));
     EXPECT_TRUE(f.Calls().empty());
     EXPECT_EQ(f.state.Table.PlayersPresent, 5);
@@ -524,7 +524,7 @@ TEST(ChatRelay, HandsTheLineToTheChat) {
 TEST(GameAborted, APlayerLeftTheGame) {
     StayFixture f;
     f.SeatFive();  // own seat 2
-    f.state.Hand.GameInProgress = f.state.Link.ReadyClock = true;
+    f.state.Hand.GameInProgress = f.state.Clocks.ReadyClock = true;
     f.Calls();
     f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1D));  // seat 1 (Eve, view 4) is gone
     EXPECT_EQ(OutcomeOf(f.Calls()),
@@ -532,7 +532,7 @@ TEST(GameAborted, APlayerLeftTheGame) {
                          "SleepSeconds 2.0", "ShowOtherExit 玩家Eve退出了游戏！游戏结束！", "CloseAllSeatVideo",
                          "KeepAliveOff", "StopDealAnimation", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4",
                          "ReleaseOrders"}));
-    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReadyClock || f.state.Table.TableStarted);
+    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Clocks.ReadyClock || f.state.Table.TableStarted);
     EXPECT_EQ(f.state.Table.PlayersPresent, 4);
 }
 
@@ -544,7 +544,7 @@ TEST(GameAborted, IgnoredReasonsAndFullMasksDoNothing) {
         f.Process(Wire(CmdGameAborted).At(15, reason).At(6, mask).At(260, 7));
         EXPECT_TRUE(f.services.calls.empty()) << reason << " " << mask;
         EXPECT_TRUE(f.state.Hand.GameInProgress);
-        EXPECT_EQ(f.state.Link.EchoTag[0], 7);
+        EXPECT_EQ(f.state.Login.EchoTag[0], 7);
     }
 }
 
@@ -660,10 +660,10 @@ TEST(KeepAlive, QueuesTheKeepAliveAndHidesTheRefusedPlayNotice) {
 struct ReconnectFixture : StayFixture {
     ReconnectFixture() {
         state.Seats[0].SeatMask = 4;
-        state.Hand.GameInProgress = state.Link.LoggedIn = state.Link.LinkWatch = true;
+        state.Hand.GameInProgress = state.Login.LoggedIn = state.Link.LinkWatch = true;
         loop.LoginPacket()[kTypeOffset] = CmdLogin;
         loop.LoginPacket()[16] = 'a';
-        state.Link.EchoTag = {0x12, 0x34};
+        state.Login.EchoTag = {0x12, 0x34};
         loop.Start();
     }
     // The link watch finds the socket closed, and the reconnect window loads.
@@ -706,14 +706,14 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     f.LoseTheLink();
     EXPECT_EQ(OutcomeOf(f.Calls()),
               OutcomeOf({"KeepAliveOn", "LoadReconnectWindow", "ReconnectTimers 10", "ReconnectTimers 01"}));
-    EXPECT_FALSE(f.state.Link.LoggedIn);
+    EXPECT_FALSE(f.state.Login.LoggedIn);
     EXPECT_TRUE(f.state.Link.HoldSendQueue);
 
     f.session.ReconnectCountTick();  // the first attempt
     EXPECT_EQ(OutcomeOf(f.Calls()),
               OutcomeOf({"ClearStatusLine 0", "ClearStatusLine 1", "SetStatusLine 0 正在重新连接服务器...",
                          "CloseSocket", "ConnectDirect"}));
-    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    EXPECT_EQ(f.state.Login.RetryCount, 1);
     EXPECT_TRUE(f.state.Link.LoginPending);
     EXPECT_EQ(f.loop.LoginPacket()[kTypeOffset], CmdReconnect);
     EXPECT_EQ(f.loop.LoginPacket()[kEchoTagOffset], 0x12);
@@ -738,7 +738,7 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     f.Ticks(2);
     f.Calls();
     f.session.ReconnectCountTick();
-    EXPECT_EQ(f.state.Link.RetryCount, 2);
+    EXPECT_EQ(f.state.Login.RetryCount, 2);
     EXPECT_THAT(f.Calls(), Contains("ConnectDirect"));
     f.socket.state = GameSocket::kConnected;
     f.services.connected = true;
@@ -810,10 +810,10 @@ TEST(Reconnect, AnAttemptWithoutItsReplyFailsAtTheTimeLimit) {
         f.Calls();
 
         f.CountTickAt(attempt + MainLoop::kConnectTimeLimit - 0.01);
-        EXPECT_EQ(f.state.Link.RetryCount, 1);
+        EXPECT_EQ(f.state.Login.RetryCount, 1);
         EXPECT_THAT(f.Calls(), Not(Contains("ConnectDirect")));
         f.CountTickAt(attempt + MainLoop::kConnectTimeLimit + 0.01);
-        EXPECT_EQ(f.state.Link.RetryCount, 2);
+        EXPECT_EQ(f.state.Login.RetryCount, 2);
         EXPECT_THAT(f.Calls(), Contains("ConnectDirect"));
     }
 }
@@ -830,12 +830,12 @@ TEST(Reconnect, AReplyThatHasArrivedAnswersTheAttemptHoweverSlowlyTheCommandsBef
         f.socket.Offer(Wire(CmdReconnectReply).At(15, 1).c);
         f.Calls();
         for (int i = 1; i <= 100; ++i) f.CountTickAt(attempt + 3 * i);
-        EXPECT_EQ(f.state.Link.RetryCount, 1);
+        EXPECT_EQ(f.state.Login.RetryCount, 1);
         EXPECT_THAT(f.Calls(), Not(Contains("ConnectDirect")));
 
         f.processor.onCommand = [&f](Command& cmd) { f.session.ProcessCommand(cmd); };
-        for (int i = 0; i < 400 && !f.state.Link.LoggedIn; ++i) f.Ticks(1);
-        EXPECT_TRUE(f.state.Link.LoggedIn);
+        for (int i = 0; i < 400 && !f.state.Login.LoggedIn; ++i) f.Ticks(1);
+        EXPECT_TRUE(f.state.Login.LoggedIn);
         EXPECT_THAT(f.Calls(), Contains("UnloadReconnectWindow"));
         ASSERT_FALSE(f.processor.commands.empty());
         EXPECT_EQ(f.processor.commands.back()[kTypeOffset], CmdReconnectReply);
@@ -855,21 +855,21 @@ TEST(Reconnect, AnAttemptsTimeRunsOnceItsReconnectCommandIsWritten) {
     f.socket.BecomeConnected();
     f.services.connected = true;
     for (int i = 1; i <= 100; ++i) f.CountTickAt(attempt + 3 * i);  // not one tick of the main loop meanwhile
-    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    EXPECT_EQ(f.state.Login.RetryCount, 1);
     f.Ticks(8);
     ASSERT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect}));
     const double lastUnwritten = f.clock.now;
     f.CountTickAt(lastUnwritten + MainLoop::kConnectTimeLimit - 0.01);
-    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    EXPECT_EQ(f.state.Login.RetryCount, 1);
     f.CountTickAt(lastUnwritten + MainLoop::kConnectTimeLimit + 0.01);
-    EXPECT_EQ(f.state.Link.RetryCount, 2);
+    EXPECT_EQ(f.state.Login.RetryCount, 2);
 }
 
 TEST(Reconnect, GivesUpAfterTwentyOneAttempts) {
     ReconnectFixture f;
     f.LoseTheLink();
     for (int i = 0; i < 21; ++i) f.session.ReconnectCountTick();
-    EXPECT_EQ(f.state.Link.RetryCount, 21);
+    EXPECT_EQ(f.state.Login.RetryCount, 21);
     f.Calls();
     f.session.ReconnectCountTick();
     const auto calls = f.Calls();
@@ -903,7 +903,7 @@ TEST(Reconnect, ALossOutsideAGameOrBeforeTheLoginStartsNoSeries) {
     for (const bool inGame : {false, true}) {
         ReconnectFixture f;
         f.state.Hand.GameInProgress = inGame;
-        f.state.Link.LoggedIn = false;
+        f.state.Login.LoggedIn = false;
         f.socket.state = GameSocket::kClosed;
         f.Ticks(2);
         EXPECT_THAT(f.services.calls, Not(Contains("LoadReconnectWindow")));

@@ -87,7 +87,7 @@ TEST_F(StartupTest, DirectLineRunsEveryStepInOrder) {
     state.Link.LinkOpen = false;
     state.Link.TaskTicks[TickLogin] = 3;
     state.Seats[0].SeatMask = 4;
-    state.Link.Reconnected = true;
+    state.Login.Reconnected = true;
     ASSERT_EQ(Load(LineFields().Text()), StartupOutcome::Started);
     EXPECT_THAT(host.calls, ElementsAre("Sound", "PeerLink 10.0.0.7 alice", "Status 正在连接服务器...", "Loop off",
                                         "Connect 10.0.0.7:5000", "Loop on", "LayOutTable", "Location 北京 12",
@@ -98,7 +98,7 @@ TEST_F(StartupTest, DirectLineRunsEveryStepInOrder) {
     EXPECT_EQ(state.Hand.TurnSeconds, 15);
     EXPECT_EQ(state.Seats[0].Account, "alice");
     EXPECT_EQ(state.Seats[0].SeatMask, 0);
-    EXPECT_FALSE(state.Link.Reconnected);
+    EXPECT_FALSE(state.Login.Reconnected);
     EXPECT_EQ(settings.HallTitle, "璨枢山庄");
     EXPECT_EQ(settings.LoginPacket[3], CmdLogin);
     EXPECT_EQ(settings.LoginPacket[16], 'a');

@@ -13,17 +13,17 @@ namespace {
 void SetStartValues(GameState& s) {
     s.Link.SendPending = false;
     s.Link.RecvActive = false;
-    s.Link.BlinkOn = false;
+    s.Clocks.BlinkOn = false;
     s.Link.LoginPending = false;
     s.Link.LinkWatch = false;
-    s.Link.PlayClock = false;
-    s.Link.ReadyClock = false;
+    s.Clocks.PlayClock = false;
+    s.Clocks.ReadyClock = false;
     s.Hand.AwaitingPlay = false;
     s.Link.ReconnectPending = false;
     s.Table.HideAllUsed = false;
     s.Link.SilentTicks = 0;
     s.Table.TableStarted = false;
-    s.Link.BlinkCount = 0;
+    s.Clocks.BlinkCount = 0;
     s.Table.PlayersPresent = 0;
     s.Table.GameCount = 0;
     s.Link.TaskTicks[TickLinkWatch] = 0;
@@ -124,7 +124,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
 
     // 17.
     state_.Seats[0].SeatMask = 0;
-    state_.Link.Reconnected = false;
+    state_.Login.Reconnected = false;
 
     // 18. Last, so no lobby message is handled before start-up is complete.
     if (!host_.InstallTableWndProc(caption_)) return StartFailed();
