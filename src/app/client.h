@@ -26,6 +26,7 @@
 #include "session/hand_result.h"
 #include "session/link_adapters.h"
 #include "session/session.h"
+#include "session/session_start.h"
 #include "table/advert_browser.h"
 #include "table/chat/table_chat.h"
 #include "table/exit_windows.h"
@@ -216,15 +217,15 @@ private:
     // --- the link
     CommandLink link_{state_.Link, state_, Winsock1};
     SessionLink sessionLink_;
-    MainLoop loop_{state_, link_, Winsock1, clock_, sessionLink_};
+    MainLoop loop_{state_.Link, state_, link_, Winsock1, clock_, sessionLink_};
     TimerBong bong_{loop_};
     GameProxySocket proxySocket_{Winsock1};
     ProxyHosting proxyHost_{process_, windows_, settings_, view_, Winsock1, loop_, link_};
-    ProxyClient proxy_{proxySocket_, proxyHost_, state_};
+    ProxyClient proxy_{proxySocket_, proxyHost_, state_.Link};
     GameConnection connection_{Winsock1, proxy_};
     GameConnector connector_{settings_, Winsock1, loop_, proxy_, link_};
     LobbyHosting lobbyHost_{process_, Winsock1, view_, connector_};
-    LobbyLink lobbyLink_{windows_, lobbyHost_, state_, settings_};
+    LobbyLink lobbyLink_{windows_, lobbyHost_, state_.Link, state_, settings_};
     HallPort hall_{lobbyLink_, windows_};
     GameRelink relink_{settings_, Winsock1, loop_, proxy_};
 
@@ -258,7 +259,7 @@ private:
     TableKeys keys_{form_, chat_.HotKeys(), session_, chat_};
 
     // --- start-up
-    StartupHosting startupHost_{StartupHosting::Parts{.State = state_,
+    StartupHosting startupHost_{StartupHosting::Parts{.Layout = state_.View,
                                                       .Settings = settings_,
                                                       .Folder = folder_,
                                                       .Lock = lock_,
@@ -272,7 +273,8 @@ private:
                                                       .View = view_,
                                                       .VideoLibrary = qtVideo_,
                                                       .Video = peerVideo_}};
-    StartupSequence startup_{startupHost_, state_, settings_};
+    SessionStart sessionStart_{state_};
+    StartupSequence startup_{startupHost_, sessionStart_, state_.Link, settings_};
 
     // --- around the video panes: the music-box plug-in and the pane buttons
     // (the card over a pane is the portraits' card).

@@ -124,7 +124,7 @@ struct ClockState {
 
 // The login as the session handles its replies, the echo tag of the last
 // command handled and the reconnect series. Part of the session's part; the
-// command link and the main loop read it.
+// link reads it (the command link, the main loop, the lobby link).
 struct LoginState {
     bool LoggedIn = false;
     bool Reconnected = false;

@@ -51,6 +51,12 @@ void Session::FreshLogin() {
     ResetResults();
 }
 
+void Session::ResetStartButton() {
+    state_.Table.AnNiuDone[BarReady] = false;
+    ports_.Table.ShowBarPicture(BarReady, kStartPictureEntry);
+    ports_.Table.HideCountdown();
+}
+
 void Session::LeaveTable() {
     // One leave at a time: a request to end during the wait finds the command already out.
     if (leaving_) return;

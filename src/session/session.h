@@ -88,6 +88,10 @@ public:
     // nothing of it is sent on the new connection.
     void FreshLogin();
 
+    // The lobby's connect order: the start button waits again (`AnNiuDone`
+    // cleared) and shows 开始; the clock picture and its digits are hidden.
+    void ResetStartButton();
+
     // Ends the process: no tick runs any more.
     void EndProcess() override;
     // A notice for the player that does not wait, then the end of the process

@@ -34,7 +34,7 @@ struct Client {
     Session session{state, state, link, loop, services.AsPorts()};
     testing::ForwardingClient client{session, processor};
     CommandLink link{state.Link, state, socket};
-    MainLoop loop{state, link, socket, clock, client};
+    MainLoop loop{state.Link, state, link, socket, clock, client};
     TimerBong bong{loop};
 };
 

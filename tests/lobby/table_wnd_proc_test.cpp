@@ -57,7 +57,12 @@ public:
     void SetMainLoopRunning(bool on) override { calls.push_back(on ? "Loop on" : "Loop off"); }
     int forgets = 0;  // connects made as fresh logins
     void ForgetEarlierConnection() override { ++forgets; }
-    void ResetStartButton() override { calls.push_back("StartButton"); }
+    // As the session does for the program's host: the ready button's mark cleared.
+    GameState* state = nullptr;
+    void ResetStartButton() override {
+        calls.push_back("StartButton");
+        if (state != nullptr) state->Table.AnNiuDone[BarReady] = false;
+    }
     std::uint32_t DefaultWindowProc(std::uint32_t msg, std::uint32_t, std::uint32_t) override {
         calls.push_back("Default " + std::to_string(msg));
         return 77;
@@ -70,12 +75,13 @@ protected:
         settings.ServerHost = "10.0.0.7";
         settings.ServerPort = 5000;
         settings.ProxyHost = "127.0.0.1";
+        host.state = &state;
     }
     FakeWindows windows;
     FakeHost host;
     GameState state;
     LinkSettings settings;
-    LobbyLink link{windows, host, state, settings};
+    LobbyLink link{windows, host, state.Link, state, settings};
 };
 
 TEST_F(LobbyLinkTest, RestoreAndMinimiseTheLobby) {
@@ -139,7 +145,7 @@ TEST_F(LobbyLinkTest, AnswersToTheLobby) {
         s.Link.ReconnectPending = c.reconnectPending;
         s.Link.LinkWatch = true;
         s.Link.TaskTicks[TickLinkWatch] = 7;
-        LobbyLink l(w, h, s, settings);
+        LobbyLink l(w, h, s.Link, s, settings);
         EXPECT_EQ(l.TableWndProc(c.msg, 0, 0), c.msg == 15 ? 77u : 0u) << c.name;
         EXPECT_EQ(h.calls, c.calls) << c.name;
         EXPECT_EQ(w.sent, c.sent) << c.name;

@@ -107,6 +107,20 @@ TEST(ButtonBar, ReadyDuringAGameSendsNothing) {
     EXPECT_TRUE(f.state.Table.AnNiuDone[BarReady]);
 }
 
+TEST(ButtonBar, TheLobbysConnectOrderMakesTheReadyButtonWaitAgain) {
+    // The ready button was pressed for the last table; the lobby's order to connect shows 开始 again, hides the
+    // clock, and the next press sends CmdReady once more.
+    BarFixture f;
+    f.state.Table.AnNiuDone[BarReady] = true;
+    f.session.ResetStartButton();
+    EXPECT_EQ(OutcomeOf(f.services.calls), OutcomeOf({"ShowBarPicture 2 4", "HideCountdown"}));
+    EXPECT_FALSE(f.state.Table.AnNiuDone[BarReady]);
+    f.bar.Click(BarReady);
+    const auto sent = f.Queued();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], BuildReady(0x04));
+}
+
 TEST(ButtonBar, AfterLeavingReadyGoesBackToTheLobbyOrEnds) {
     for (bool hall : {true, false}) {
         BarFixture f;

@@ -1,5 +1,6 @@
 #include "link/startup/startup_sequence.h"
 #include "line_builder.h"
+#include "session/session_start.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -76,10 +77,13 @@ public:
 
 class StartupTest : public ::testing::Test {
 protected:
-    StartupOutcome Load(const std::string& text) { return StartupSequence(host, state, settings).Load(text); }
+    StartupOutcome Load(const std::string& text) {
+        return StartupSequence(host, session, state.Link, settings).Load(text);
+    }
 
     FakeHost host;
     GameState state;
+    SessionStart session{state};
     LinkSettings settings;
 };
 
@@ -174,8 +178,9 @@ TEST_F(StartupTest, BadLinesFailStartupBeforeConnecting) {
     for (const auto& text : bad) {
         FakeHost h;
         GameState s;
+        SessionStart ss{s};
         LinkSettings ls;
-        EXPECT_EQ(StartupSequence(h, s, ls).Load(text), StartupOutcome::Ended);
+        EXPECT_EQ(StartupSequence(h, ss, s.Link, ls).Load(text), StartupOutcome::Ended);
         EXPECT_THAT(h.calls, ElementsAre("Sound", "Message 游戏启动失败！|", "RestoreHall 璨枢山庄", "End"));
     }
 }
@@ -185,8 +190,9 @@ TEST_F(StartupTest, AFailingStepTakesTheFailurePath) {
         FakeHost h;
         h.throwIn = step;
         GameState s;
+        SessionStart ss{s};
         LinkSettings ls;
-        EXPECT_EQ(StartupSequence(h, s, ls).Load(LineFields().Text()), StartupOutcome::Ended) << step;
+        EXPECT_EQ(StartupSequence(h, ss, s.Link, ls).Load(LineFields().Text()), StartupOutcome::Ended) << step;
         ASSERT_GE(h.calls.size(), 3u);
         EXPECT_THAT(std::vector<std::string>(h.calls.end() - 3, h.calls.end()),
                     ElementsAre("Message 游戏启动失败！|", "RestoreHall 璨枢山庄", "End"))

@@ -425,7 +425,7 @@ struct LinkFixture {
     Session session{state, state, link, loop, services.AsPorts()};
     ForwardingClient client{session, processor};
     CommandLink link{state.Link, state, socket};
-    MainLoop loop{state, link, socket, clock, client};
+    MainLoop loop{state.Link, state, link, socket, clock, client};
     int arms = 0;
 
     LinkFixture() {
