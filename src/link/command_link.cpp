@@ -63,6 +63,7 @@ void CommandLink::Queue(Command& cmd) {
     state_.TaskTicks[TickSend] = 0;
     cmd[kEchoTagOffset] = state_.EchoTag[0];
     cmd[kEchoTagOffset + 1] = state_.EchoTag[1];
+    if (queued_) queued_(cmd);
 }
 
 void CommandLink::SendStep() {

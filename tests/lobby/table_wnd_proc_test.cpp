@@ -342,6 +342,7 @@ TEST_F(QuietPeriodTest, ALeaveOrderEndsThePeriod) {
     now += 1;
     Order(kHallMsgConnect);  // to the next table, at once
     EXPECT_EQ(Connects(), 2);
+    ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls.back(), "StartButton");
 }
 
