@@ -64,6 +64,7 @@ void CommandLink::Queue(Command& cmd) {
     state_.TaskTicks[TickSend] = 0;
     cmd[kEchoTagOffset] = game_.Login.EchoTag[0];
     cmd[kEchoTagOffset + 1] = game_.Login.EchoTag[1];
+    if (queued_) queued_(cmd);
 }
 
 void CommandLink::SendStep() {

@@ -55,6 +55,9 @@ public:
     void LoginWritten();
     // Told after each login written (start-up's and every later connection's).
     void SetLoginWrittenObserver(std::function<void()> observer) { loginWritten_ = std::move(observer); }
+    // Told of each command queued (SendCommand and SendChat), in order, as it
+    // enters the queue; a refused command is not told.
+    void SetQueuedObserver(std::function<void(const Command&)> observer) { queued_ = std::move(observer); }
 
     // The socket's data event. Bytes go to the receive ring while `LinkOpen`,
     // else to the proxy receiver. They restart the cut's count of ticks unless
@@ -136,6 +139,7 @@ private:
     GameSocket& socket_;
     std::function<void(std::span<const std::uint8_t>)> proxyReceiver_;
     std::function<void()> loginWritten_;
+    std::function<void(const Command&)> queued_;
     std::size_t refused_ = 0;
     std::vector<std::uint8_t> held_;
     // Bytes at the front of the ring and the held bytes that an earlier

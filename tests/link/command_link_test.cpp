@@ -216,7 +216,7 @@ TEST(Rings, TheMainLoopHandlesAFloodOneCommandATick) {
     ASSERT_EQ(f.processor.commands.size(), 1000u);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(NumberOf(f.processor.commands[static_cast<std::size_t>(i)]), i);
     EXPECT_LE(ticks, 1002);  // the first cut waits for the second tick
-    EXPECT_FALSE(f.Called("EndProcess"));
+    EXPECT_FALSE(f.Called("Process: EndProcess"));
     EXPECT_TRUE(f.socket.backlog.empty());
 }
 
