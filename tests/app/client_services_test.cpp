@@ -107,6 +107,21 @@ TEST_F(ClientServices, CountdownIsGreenAboveFiveAndRedFromFiveDown) {
     EXPECT_FALSE(app.Form.Time_Img->isVisibleTo(&app.Form));
 }
 
+// The lobby link's call for its connect order reaches the session through the program's host: the ready button,
+// pressed for the last table, waits again with the clock hidden, and the next press queues CmdReady.
+TEST_F(ClientServices, TheLobbysConnectOrderLetsTheReadyButtonActAgain) {
+    GameState& gs = app.State;
+    gs.Table.AnNiuDone[BarReady] = true;
+    app.Form.Time_Img->show();
+    app.LobbyCalls.ResetStartButton();
+    EXPECT_FALSE(gs.Table.AnNiuDone[BarReady]);
+    EXPECT_FALSE(app.Form.Time_Img->isVisibleTo(&app.Form));
+    app.Bar.Click(BarReady);
+    const std::vector<Command> queued = Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0][kTypeOffset], CmdReady);
+}
+
 TEST_F(ClientServices, HintLeadRaisesThePicturesAndThePlayGoesOutAsMyPlay) {
     Deal();
     const int base = app.State.Table.CardBaseTop;
