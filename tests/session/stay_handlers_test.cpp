@@ -914,7 +914,7 @@ TEST(Reconnect, AReplyBeyondTheLookAheadLeavesTheAttemptToTheTimeLimit) {
     EXPECT_EQ(f.state.Link.RetryCount, 1);
     f.CountTickAt(attempt + MainLoop::kConnectTimeLimit + 0.01);
     EXPECT_EQ(f.state.Link.RetryCount, 2);
-    EXPECT_THAT(f.Calls(), Contains("ConnectDirect"));
+    EXPECT_THAT(f.Calls(), Contains("Server: ConnectDirect"));
 }
 
 // The ticks that write the reconnect command on the new connection come
