@@ -46,7 +46,7 @@ void Mix(std::uint64_t& digest, const qintar::Argb* pixels, std::size_t n) {
 // One start, as the control's load and its timer run it (control_path.h). digest, when given, takes every composed
 // picture.
 void Start(control_path::Control& c, const Bytes& bytes, std::uint64_t* digest) {
-    c.Start(bytes, [digest](const qintar::Argb* pixels, std::size_t n) {
+    c.Start(bytes, [digest](const qintar::Argb* pixels, std::size_t n, std::size_t) {
         benchmark::DoNotOptimize(static_cast<const void*>(pixels));  // a value: the const overload
         if (digest != nullptr) Mix(*digest, pixels, n);
     });

@@ -529,11 +529,10 @@ bool ucAniGIF::PaintFrame(int frame, QPainter& painter) {
                         RoundPixels(sy * f.height)));
         return true;
     }
-    composer_.Before(gif_, k);
-    composer_.Draw(gif_, k);
+    // Frames the timer advanced without a paint (the window minimised) are composed on the way.
+    composer_.Show(gif_, k);
     BlitCanvas(painter, stretched,
                QRect(0, 0, RoundPixels(sx * composer_.Width()), RoundPixels(sy * composer_.Height())));
-    if (f.disposal == 2 || f.disposal == 3) composer_.After(gif_, k);
     return true;
 }
 
