@@ -657,13 +657,17 @@ void ucAniGIF::EmitMouse(void (ucAniGIF::*signal)(int, int, float, float), int b
 }
 
 void ucAniGIF::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) leftPressed_ = true;
+    clickGate_.Press(*event);
+    EmitMouse(&ucAniGIF::MouseDown, ButtonCode(event->button()), event);
+}
+
+void ucAniGIF::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click: a press for the host, but no second click.
     EmitMouse(&ucAniGIF::MouseDown, ButtonCode(event->button()), event);
 }
 
 void ucAniGIF::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = event->button() == Qt::LeftButton && leftPressed_ && rect().contains(event->pos());
-    if (event->button() == Qt::LeftButton) leftPressed_ = false;
+    const bool click = clickGate_.Release(*event, *this);
     QPointer<ucAniGIF> self(this);
     EmitMouse(&ucAniGIF::MouseUp, ButtonCode(event->button()), event);
     if (self && click) emit Click();
