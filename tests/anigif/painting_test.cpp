@@ -214,6 +214,10 @@ TEST(Painting, MirroringWhilePlayingFlipsFramesAndCanvas) {
         testing::Rendered(l.control, size, kBackground);  // frame 2
         l.control.SetMirrored(3);
         EXPECT_EQ(l.control.Action(), ucAniGIF::kPause);
+        // The frame shown, repainted, is the mirrored frame.
+        ASSERT_EQ(testing::FirstDifference(testing::Rendered(l.control, size, kBackground),
+                                           testing::Expected(a, 1, size, kBackground, size, 1, 1, 3)),
+                  "");
         for (std::size_t k = 2; k < ref.frames.size(); ++k) {
             l.control.SetAction(ucAniGIF::kStep);
             ASSERT_EQ(testing::FirstDifference(testing::Rendered(l.control, size, kBackground),
