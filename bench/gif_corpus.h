@@ -178,8 +178,8 @@ inline Bytes SmallFrames(bool ownTables) {
 inline std::vector<Bytes> SmallTransparentFrames() { return {SmallFrames(false)}; }
 
 // 12 small animations as sprite and sticker animations are made: 64 x 64 to 240 x 180, 40 to 120 frames each, every
-// frame the size of the picture and transparent (index 0) around a disc that circles and a band that scrolls, colour
-// tables of 16 to 256 entries. Disposals: every frame 2 (no canvas: each frame is shown alone), or 2 and 3 in turn, or
+// frame the size of the picture and transparent (index 0) around a disc that circles (bands of colour, every fifth
+// pixel a little off) and a band that scrolls, colour tables of 16 to 256 entries. Disposals: every frame 2 (no canvas: each frame is shown alone), or 2 and 3 in turn, or
 // 3 after a first frame with 2. Encoded by giflib.
 inline std::vector<Bytes> SmallTransparentAnimations() {
     std::vector<Bytes> files;
@@ -215,7 +215,7 @@ inline std::vector<Bytes> SmallTransparentAnimations() {
                     const double dx = x - cx, dy = y - cy;
                     int index = 0;
                     if (dx * dx + dy * dy < radius * radius)
-                        index = 1 + (x / 2 + y / 3 + k) % (colours - 1);
+                        index = 1 + (x / 2 + y / 3 + k + ((x * 7 + y * 13 + k * 3) % 5 == 0 ? (x * y + k) % 7 : 0)) % (colours - 1);
                     else if (y > h * 3 / 4 && ((x + 2 * k) / 5) % 3 != 0)
                         index = 1 + ((x + k) / 7 + y) % (colours - 1);
                     line[std::size_t(x)] = GifPixelType(index);
