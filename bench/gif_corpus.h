@@ -179,8 +179,9 @@ inline std::vector<Bytes> SmallTransparentFrames() { return {SmallFrames(false)}
 
 // 12 small animations as sprite and sticker animations are made: 64 x 64 to 240 x 180, 40 to 120 frames each, every
 // frame the size of the picture and transparent (index 0) around a disc that circles (bands of colour, every fifth
-// pixel a little off) and a band that scrolls, colour tables of 16 to 256 entries. Disposals: every frame 2 (no canvas: each frame is shown alone), or 2 and 3 in turn, or
-// 3 after a first frame with 2. Encoded by giflib.
+// pixel a little off) and a band that scrolls, colour tables of 16 to 256 entries. Disposals: every frame 2 (no canvas:
+// each frame is shown alone), 2 and 3 in turn, or 3 over a first frame that stays (disposal 1: the reference's program
+// puts back what lay under a first frame with 3, which it never wrote). Encoded by giflib.
 inline std::vector<Bytes> SmallTransparentAnimations() {
     std::vector<Bytes> files;
     for (int n = 0; n < 12; ++n) {
@@ -201,7 +202,7 @@ inline std::vector<Bytes> SmallTransparentAnimations() {
         for (int k = 0; ok && k < frames; ++k) {
             const int disposal = n % 3 == 0   ? DISPOSE_BACKGROUND
                                  : n % 3 == 1 ? (k % 2 ? DISPOSE_PREVIOUS : DISPOSE_BACKGROUND)
-                                              : (k == 0 ? DISPOSE_BACKGROUND : DISPOSE_PREVIOUS);
+                                              : (k == 0 ? DISPOSE_DO_NOT : DISPOSE_PREVIOUS);
             GraphicsControlBlock gcb{disposal, false, 4, 0};
             GifByteType extension[4];
             EGifGCBToExtension(&gcb, extension);
@@ -215,7 +216,8 @@ inline std::vector<Bytes> SmallTransparentAnimations() {
                     const double dx = x - cx, dy = y - cy;
                     int index = 0;
                     if (dx * dx + dy * dy < radius * radius)
-                        index = 1 + (x / 2 + y / 3 + k + ((x * 7 + y * 13 + k * 3) % 5 == 0 ? (x * y + k) % 7 : 0)) % (colours - 1);
+                        index = 1 + (x / 2 + y / 3 + k + ((x * 7 + y * 13 + k * 3) % 5 == 0 ? (x * y + k) % 7 : 0)) %
+                                        (colours - 1);
                     else if (y > h * 3 / 4 && ((x + 2 * k) / 5) % 3 != 0)
                         index = 1 + ((x + k) / 7 + y) % (colours - 1);
                     line[std::size_t(x)] = GifPixelType(index);

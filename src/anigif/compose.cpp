@@ -75,12 +75,15 @@ template <typename Buffer> void ReleaseLarge(Buffer& buffer) {
     if (!KeepsBlock(buffer.capacity() * sizeof(typename Buffer::value_type), 0)) buffer = {};
 }
 
-// Pixels over one another: where the frame is transparent, what lies under it (under), else the frame's colour.
+// Pixels over one another: where the frame is transparent, what lies under it (under), else the frame's colour. The
+// pixel under is read whatever the frame's is, so that the loop is vectorised: a read only where the frame is
+// transparent could not be made ahead of the test.
 inline void PaintRowOverInto(const FrameColors& colors, const std::uint8_t* src, const Argb* under,
                              Argb* __restrict dst, std::size_t n) {
     for (std::size_t x = 0; x < n; ++x) {
         const Argb c = colors[src[x]];
-        dst[x] = c != kTransparentPixel ? c : under[x];
+        const Argb below = under[x];
+        dst[x] = c != kTransparentPixel ? c : below;
     }
 }
 
