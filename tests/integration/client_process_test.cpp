@@ -638,7 +638,8 @@ std::vector<std::string> ErrorLines(const ::qintar::testing::TestProcess& p) {
 }
 
 // A line the lobby did not send shows its warning and ends; a line that is wrong shows the failure text (no title),
-// brings the lobby back and ends.
+// brings the lobby back and ends. One program of each, end to end: which lines are wrong is the unit table's
+// (tests/startup/command_line_test.cpp), what each kind leads to the start-up's (startup_sequence_test.cpp).
 TEST(ClientProcess, StartUpFailureTexts) {
     Environment env;
     Lobby lobby(env, "");  // a lobby window to restore; its own client fails at once
@@ -650,14 +651,8 @@ TEST(ClientProcess, StartUpFailureTexts) {
         std::string line;
         bool restores;
     } cases[] = {
-        {{}, notFromLobby, false},
-        {{"   "}, notFromLobby, false},
-        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$"}, failed, true},    // 12 fields
-        {{"alice$T$127.0.0.1$port$$0$$0$$$$$$"}, failed, true},   // port not a number
-        {{"alice$T$127.0.0.1$5000$$0$$$$$$$$"}, failed, true},    // empty proxy port
-        {{"alice$T$127.0.0.1$70000$$0$$0$$$$$$"}, failed, true},  // port out of range
-        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$$x"}, failed, true},  // does not end with $
-        {{"张三$T$127.0.0.1$5000$$0$$0$$$$$$"}, failed, true},    // a double-byte account
+        {{}, notFromLobby, false},                               // no line
+        {{"alice$T$127.0.0.1$port$$0$$0$$$$$$"}, failed, true},  // port not a number
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -845,30 +845,76 @@ TEST(Reconnect, AnAttemptWithoutItsReplyFailsAtTheTimeLimit) {
     }
 }
 
-// The reply has arrived behind commands that the lost connection brought,
-// a ring of them or more than it holds, and the ticks that handle them come
-// far more slowly than the series' clock runs: the attempt is not given up.
-// Once they are handled the reply is, and the series is over.
+// The reply has arrived behind commands that the lost connection brought (a
+// ring of them or more than it holds) or behind lines the server wrote before
+// it on the new connection (600 in one write with the reply and an offer),
+// and the ticks that handle them come far more slowly than the series' clock
+// runs: the attempt is not given up. Once they are handled the reply is, and
+// the series is over; the offer comes after it, each command handled once.
 TEST(Reconnect, AReplyThatHasArrivedAnswersTheAttemptHoweverSlowlyTheCommandsBeforeItAreHandled) {
-    for (const int kept : {126, 200}) {
-        SCOPED_TRACE(kept);
+    const struct {
+        int kept;    // lines the lost connection left
+        int before;  // lines the server wrote before the reply
+    } cases[] = {{126, 0}, {200, 0}, {0, 600}, {200, 600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.kept << " kept, " << c.before << " before");
         ReconnectFixture f;
-        const double attempt = f.FirstAttemptConnects(kept);
-        f.socket.Offer(Wire(CmdReconnectReply).At(15, 1).c);
+        const double attempt = f.FirstAttemptConnects(c.kept);
+        std::vector<std::uint8_t> write;
+        for (int i = 0; i < c.before; ++i) {
+            const Command line = Wire(CmdChatLine).At(100, static_cast<std::uint8_t>(i)).At(101, 1).c;
+            write.insert(write.end(), line.begin(), line.end());
+        }
+        for (const Command& cmd : {Wire(CmdReconnectReply).At(15, 1).c, Wire(CmdEmperor).At(8, 1).At(15, 1).c})
+            write.insert(write.end(), cmd.begin(), cmd.end());
+        f.socket.Offer(write);
         f.Calls();
         for (int i = 1; i <= 100; ++i) f.CountTickAt(attempt + 3 * i);
         EXPECT_EQ(f.state.Login.RetryCount, 1);
         EXPECT_THAT(f.Calls(), Not(Contains("Server: ConnectDirect")));
 
         f.processor.onCommand = [&f](Command& cmd) { f.session.ProcessCommand(cmd); };
-        for (int i = 0; i < 400 && !f.state.Login.LoggedIn; ++i) f.Ticks(1);
+        for (int i = 0; i < 2000 && !f.state.Login.LoggedIn; ++i) f.Ticks(1);
         EXPECT_TRUE(f.state.Login.LoggedIn);
         EXPECT_THAT(f.Calls(), Contains("ReconnectWindow: UnloadReconnectWindow"));
         ASSERT_FALSE(f.processor.commands.empty());
         EXPECT_EQ(f.processor.commands.back()[kTypeOffset], CmdReconnectReply);
-        EXPECT_EQ(f.processor.commands.size(), static_cast<std::size_t>(kept) + 1);
+        EXPECT_EQ(f.processor.commands.size(), static_cast<std::size_t>(c.kept + c.before) + 1);
+        for (int i = 0; i < c.before; ++i)
+            ASSERT_EQ(f.processor.commands[static_cast<std::size_t>(c.kept + i)][100], static_cast<std::uint8_t>(i));
+        f.Ticks(4);
+        ASSERT_EQ(f.processor.commands.size(), static_cast<std::size_t>(c.kept + c.before) + 2);
+        EXPECT_EQ(f.processor.commands.back()[kTypeOffset], CmdEmperor);
         EXPECT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect}));
     }
+}
+
+// A server that keeps writing without the reply, faster than the table handles
+// its commands, with the reply only beyond what the client reads ahead: what
+// waits stays within the bound, and the attempt fails at the time limit.
+TEST(Reconnect, AReplyBeyondTheLookAheadLeavesTheAttemptToTheTimeLimit) {
+    ReconnectFixture f;
+    const double attempt = f.FirstAttemptConnects(0);
+    std::vector<std::uint8_t> write;
+    const std::size_t lines = CommandLink::kLookAheadBytes / kCommandSize + 100;
+    for (std::size_t i = 0; i < lines; ++i) {
+        const Command line = Wire(CmdChatLine).c;
+        write.insert(write.end(), line.begin(), line.end());
+    }
+    const Command reply = Wire(CmdReconnectReply).At(15, 1).c;
+    write.insert(write.end(), reply.begin(), reply.end());
+    f.socket.Offer(write);
+    f.Calls();
+    for (double t = attempt; t < attempt + MainLoop::kConnectTimeLimit; t += 3) {
+        f.CountTickAt(t);
+        f.Ticks(10);  // a few commands handled between the series' ticks
+        EXPECT_LE(f.link.RecvWaiting() + f.link.RecvHeld(), CommandLink::kLookAheadBytes);
+    }
+    f.CountTickAt(attempt + MainLoop::kConnectTimeLimit - 0.01);
+    EXPECT_EQ(f.state.Login.RetryCount, 1);
+    f.CountTickAt(attempt + MainLoop::kConnectTimeLimit + 0.01);
+    EXPECT_EQ(f.state.Login.RetryCount, 2);
+    EXPECT_THAT(f.Calls(), Contains("Server: ConnectDirect"));
 }
 
 // The ticks that write the reconnect command on the new connection come
