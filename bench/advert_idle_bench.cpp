@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     QTimer tick;  // the main loop's 50 ms timer, with nothing to do
     QObject::connect(&tick, &QTimer::timeout, [] {});
     if (std::getenv("BENCH_NO_TICK") == nullptr) tick.start(50);
-    AdvertBrowser advert(form, state.View, QStringLiteral(QINTAR_ADVERT_MODULE));
+    AdvertBrowser advert(form, state.Table, QStringLiteral(QINTAR_ADVERT_MODULE));
 
     // A still page: a coloured banner with one line of text, no script.
     QTcpServer server;

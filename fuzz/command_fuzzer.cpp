@@ -187,13 +187,13 @@ public:
 void Dispatch(const Command& cmd) {
     static CheckingHandlers handlers;
     static CommandDispatcher dispatcher(handlers.state, handlers);
-    const auto before = handlers.state.Link.EchoTag;
+    const auto before = handlers.state.Login.EchoTag;
     dispatcher.ProcessCommand(cmd);
     if (cmd[kTypeOffset] == CmdReconnectReply) {
-        Check(handlers.state.Link.EchoTag == before);
+        Check(handlers.state.Login.EchoTag == before);
     } else {
-        Check(handlers.state.Link.EchoTag[0] == cmd[kEchoTagOffset] &&
-              handlers.state.Link.EchoTag[1] == cmd[kEchoTagOffset + 1]);
+        Check(handlers.state.Login.EchoTag[0] == cmd[kEchoTagOffset] &&
+              handlers.state.Login.EchoTag[1] == cmd[kEchoTagOffset + 1]);
     }
     Check(!dispatcher.Busy());
 }

@@ -41,7 +41,7 @@ Table* table = nullptr;
 void CheckSeating() {
     const GameState& state = table->state;
     if (state.Seats[0].SeatMask > kSeatMaskBits) __builtin_trap();
-    if (state.View.PlayersPresent < 0 || state.View.PlayersPresent > 5) __builtin_trap();
+    if (state.Table.PlayersPresent < 0 || state.Table.PlayersPresent > 5) __builtin_trap();
     for (int u = 0; u < kViewSeats; ++u) {
         const std::string& a = SeatedAccount(state, u);
         if (a.empty()) continue;
@@ -67,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GameState fresh;
     fresh.View.ScreenScaleX = table->state.View.ScreenScaleX;
     fresh.View.ScreenScaleY = table->state.View.ScreenScaleY;
-    fresh.View.CardBaseTop = table->state.View.CardBaseTop;
-    fresh.Seats[0].Account = "alice";      // start-up's account
-    fresh.Link.PeerServerLoggedIn = true;  // joins ask for video
+    fresh.Table.CardBaseTop = table->state.Table.CardBaseTop;
+    fresh.Seats[0].Account = "alice";       // start-up's account
+    fresh.Video.PeerServerLoggedIn = true;  // joins ask for video
     table->state = fresh;
     table->session.ResetTable();
     table->quietSocket.state = GameSocket::kConnected;
     table->state.Seats[0].Account = "alice";
-    table->state.Link.LoggedIn = true;
+    table->state.Login.LoggedIn = true;
     for (std::size_t at = 0; at < size; at += kCommandSize) {
         Command cmd{};
         std::memcpy(cmd.data(), data + at, std::min(kCommandSize, size - at));

@@ -52,7 +52,7 @@ private:
 inline void StartTable(MainForm& form, GameState& state, QSize screen) {
     ResetTableState(state);
     StartTableWindow(form, state.View, screen);
-    ResetHandState(state);
+    ResetHandState(state, state.View);
     form.NewGameReset();
 }
 

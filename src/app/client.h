@@ -26,6 +26,7 @@
 #include "session/hand_result.h"
 #include "session/link_adapters.h"
 #include "session/session.h"
+#include "session/session_start.h"
 #include "table/advert_browser.h"
 #include "table/chat/table_chat.h"
 #include "table/exit_windows.h"
@@ -164,6 +165,8 @@ private:
     // --- the platform and the services; each outer edge is the program's own unless the edges swap it
     ClientEdges edges_;
     bool unloaded_ = false;
+    // Each object below gets the part of the game state its layer writes and reads the rest through a const
+    // reference: the session its part (the base), the link, the view and the video theirs (`Link`, `View`, `Video`).
     GameState state_;
     LinkSettings settings_;
     std::string folder_;  // the runtime folder; empty when it was refused
@@ -192,7 +195,7 @@ private:
     MainForm form_{state_.View};
     ProcessControl process_{&form_};
     TableVideoPanes videoPanes_{form_, state_};
-    PeerVideo peerVideo_{state_, video_, videoPanes_};
+    PeerVideo peerVideo_{state_.Video, state_, video_, videoPanes_};
     ZoomWindows zooms_{form_, state_, peerVideo_.Video()};
     RefusedPlayNotice notice_{form_};
     TableChat chat_{form_, state_.View, chatVoice_,
@@ -203,7 +206,7 @@ private:
         form_, state_,
         TableNeighbours{.Chat = &chat_, .Notice = &notice_, .Zooms = &zooms_, .Unload = [this] { UnloadWindows(); }}};
     HandTableView hand_{form_, state_, notice_};
-    AdvertBrowser advert_{form_, state_.View, AdvertBrowser::ProgramModulePath()};
+    AdvertBrowser advert_{form_, state_.Table, AdvertBrowser::ProgramModulePath()};
     ExitWindows exits_{form_, form_.ResIds(), form_.pic1};
     TableTimers timers_{&form_};
     SoundSettings soundSettings_{form_, *form_.pic1, form_.ResIds(), soundSwitches_, state_};
@@ -212,22 +215,22 @@ private:
     TableSecondaryWindows secondaryWindows_{results_, chat_, soundSettings_, exits_, notice_};
 
     // --- the link
-    CommandLink link_{state_.Link, Winsock1};
+    CommandLink link_{state_.Link, state_, Winsock1};
     SessionLink sessionLink_;
-    MainLoop loop_{state_, link_, Winsock1, clock_, sessionLink_};
+    MainLoop loop_{state_.Link, state_, link_, Winsock1, clock_, sessionLink_};
     TimerBong bong_{loop_};
     GameProxySocket proxySocket_{Winsock1};
     ProxyHosting proxyHost_{process_, windows_, settings_, view_, Winsock1, loop_, link_};
-    ProxyClient proxy_{proxySocket_, proxyHost_, state_};
+    ProxyClient proxy_{proxySocket_, proxyHost_, state_.Link};
     GameConnection connection_{Winsock1, proxy_};
     GameConnector connector_{settings_, Winsock1, loop_, proxy_, link_};
     LobbyHosting lobbyHost_{process_, Winsock1, view_, connector_};
-    LobbyLink lobbyLink_{windows_, lobbyHost_, state_, settings_};
+    LobbyLink lobbyLink_{windows_, lobbyHost_, state_.Link, state_, settings_};
     HallPort hall_{lobbyLink_, windows_};
     GameRelink relink_{settings_, Winsock1, loop_, proxy_};
 
     // --- the session, each port named by the object that implements it
-    Session session_{state_, link_, loop_,
+    Session session_{state_, state_, link_, loop_,
                      Ports{.Table = view_,
                            .Cards = view_,
                            .Animation = view_,
@@ -252,11 +255,11 @@ private:
     HandInput handInput_{form_, session_};
     TableBarNeighbours neighbours_{chat_, soundSettings_};
     ButtonBar bar_{session_.Context(), results_, neighbours_};
-    HoverPictures hover_{form_, state_.View, [this] { results_.HidePlayerCard(); }};
+    HoverPictures hover_{form_, state_.Table, [this] { results_.HidePlayerCard(); }};
     TableKeys keys_{form_, chat_.HotKeys(), session_, chat_};
 
     // --- start-up
-    StartupHosting startupHost_{StartupHosting::Parts{.State = state_,
+    StartupHosting startupHost_{StartupHosting::Parts{.Layout = state_.View,
                                                       .Settings = settings_,
                                                       .Folder = folder_,
                                                       .Lock = lock_,
@@ -270,7 +273,8 @@ private:
                                                       .View = view_,
                                                       .VideoLibrary = qtVideo_,
                                                       .Video = peerVideo_}};
-    StartupSequence startup_{startupHost_, state_, settings_};
+    SessionStart sessionStart_{state_};
+    StartupSequence startup_{startupHost_, sessionStart_, state_.Link, settings_};
 
     // --- around the video panes: the music-box plug-in and the pane buttons
     // (the card over a pane is the portraits' card).

@@ -2,7 +2,6 @@
 
 #include "link/utilities.h"
 #include "services/sound.h"
-#include "session/resets.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -61,8 +60,7 @@ void LobbyHosting::ForgetEarlierConnection() {
 }
 
 void LobbyHosting::ResetStartButton() {
-    view_.ShowBarPicture(2, 4);  // 开始
-    view_.HideCountdown();
+    if (session_ != nullptr) session_->ResetStartButton();
 }
 
 std::uint32_t LobbyHosting::DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t /*lParam*/) {
@@ -103,9 +101,8 @@ QSize PrimaryScreenSize() {
 }
 
 WindowGeometry StartupHosting::LayOutTable() {
-    ResetTableState(p_.State);
     if (pictures_ != nullptr) pictures_->HandOverFirst();
-    return StartTableWindow(p_.Form, p_.State.View, PrimaryScreenSize());
+    return StartTableWindow(p_.Form, p_.Layout, PrimaryScreenSize());
 }
 
 void StartupHosting::StartSound() {

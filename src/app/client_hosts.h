@@ -156,7 +156,7 @@ QSize PrimaryScreenSize();
 class StartupHosting final : public StartupHost {
 public:
     struct Parts {
-        GameState& State;
+        ViewState& Layout;  // the view's part: the layout scale the table window is laid out for
         LinkSettings& Settings;
         const std::string& Folder;  // the runtime folder; empty when it was refused
         InstanceLock& Lock;

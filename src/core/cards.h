@@ -1,9 +1,7 @@
-// How a card is held and how each view seat's hand is stored.
+// How a card is coded on the wire and held in a seat's card slot.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
 
 namespace qintar {
 
@@ -58,19 +56,6 @@ struct CardCode {
 struct CardSlot {
     CardCode Code;
     std::int16_t ImageIndex = -1;  // picture in the seat's card-image array; -1 for none
-};
-
-// One view seat: who sits there, what the table shows of it, the origin of
-// its face-up row and its cards.
-struct SeatState {
-    std::string Account;  // login name; empty when nobody sits there
-    std::uint8_t SeatMask = 0;
-    bool NameShown = false;   // the seat's name label has a caption: somebody sits there
-    bool ReadyShown = false;  // the seat's ready mark is visible
-    std::int16_t RowLeft = 0;
-    std::int16_t RowTop = 0;
-    std::array<CardSlot, kMaxCards> Cards{};
-    std::int16_t CardCount = 0;
 };
 
 }  // namespace qintar

@@ -1,9 +1,11 @@
-// The state of the table that several subsystems share: the per-seat arrays,
-// and the link's, the hand's and the table view's parts. One instance lives
-// for the whole process; everything runs on the window thread.
+// The state of the table that several subsystems share, in parts, each written
+// by one layer: the session's (the per-seat arrays, the login, the clocks, the
+// hand, the stay at the table), the link's, the view's and the video's. One
+// instance lives for the whole process; everything runs on the window thread.
 #pragma once
 
 #include "core/cards.h"
+#include "core/seat_state.h"
 #include "core/window_geometry.h"
 
 #include <array>
@@ -88,44 +90,55 @@ enum PendingDecision : std::int16_t {
     KickOffer = 5,             // 过
 };
 
-// The link's part: the main loop's flags and ticks, the clocks it drives,
-// the connection, the login and the reconnect series.
+// The link's part: the main loop's steps and their tick counts, the
+// connection and the login write. Written by the link (the command link, the
+// main loop, start-up, the SOCKS5 client and the lobby link); the session
+// changes it only through the main loop's and the command link's calls. Read
+// by the session and the wiring.
 struct LinkState {
     bool SendPending = false;
     bool RecvActive = false;
     bool LoginPending = false;
-    bool BlinkOn = false;
-    bool DecisionClock = false;
-    bool PlayClock = false;
-    bool ReadyClock = false;
     bool LinkWatch = false;
     bool LinkOpen = true;
     std::array<int, kTaskTicks> TaskTicks{};  // by TaskTick
-    std::int16_t ClockTicks = 0;
+    std::int16_t ClockTicks = 0;              // ticks since the decision clock's last step
     std::int32_t SilentTicks = 0;
-    std::int16_t BlinkCount = 0;
-    std::array<std::uint8_t, 2> EchoTag{};
-    std::int16_t ReconnectCountdown = 0;  // seconds the reconnect window shows before it retries
-    std::int16_t RetryCount = 0;          // reconnect attempts made
-
-    bool LoggedIn = false;
+    // A login or reconnect command has been written; its reply is awaited.
     bool ReconnectPending = false;
-    bool Reconnected = false;
-
-    // The keep-alive runs (between a login reply and the next deal).
-    bool KeepAliveOn = false;
     // The send step keeps the queue while a lost link is being reconnected: the
     // commands waiting go out once the server has taken the reconnect.
     bool HoldSendQueue = false;
-
-    // Peer video: the video relay is online and reports the login (the first
-    // report of it was seen). The video subsystem sets them, the others read them.
-    bool PeerServerOnline = false;
-    bool PeerServerLoggedIn = false;
 };
 
-// The hand's part: the game being played, its countdown and decisions, the
-// tricks, the turn, the hints and the roles.
+// The clocks the main loop drives for the session: the chat button's blink and
+// the decision, play and ready countdowns, each on while its flag is. Part of
+// the session's part: the session switches them, the main loop reads them.
+struct ClockState {
+    bool BlinkOn = false;
+    std::int16_t BlinkCount = 0;
+    bool DecisionClock = false;
+    bool PlayClock = false;
+    bool ReadyClock = false;
+};
+
+// The login as the session handles its replies, the echo tag of the last
+// command handled and the reconnect series. Part of the session's part; the
+// link reads it (the command link, the main loop, the lobby link).
+struct LoginState {
+    bool LoggedIn = false;
+    bool Reconnected = false;
+    std::array<std::uint8_t, 2> EchoTag{};
+    std::int16_t ReconnectCountdown = 0;  // seconds the reconnect window shows before it retries
+    std::int16_t RetryCount = 0;          // reconnect attempts made
+    // The keep-alive runs (between a login reply and the next deal).
+    bool KeepAliveOn = false;
+};
+
+// The hand: the game being played, its countdown and decisions, the tricks,
+// the turn, the hints and the roles. Part of the session's part; the play's
+// functions move it on for the session. Read by the windows, and by the link
+// (whether a game is on).
 struct HandState {
     bool GameInProgress = false;
     std::int16_t TurnSeconds = 15;
@@ -175,10 +188,10 @@ struct HandState {
     std::uint32_t HandSerial = 0;
 };
 
-// The table view's part: the stay at the table as the table window shows it,
-// the players present, the bar and its flags, the hide-all mode, the results
-// of the games played, the advertisement, the own camera and the screen scale.
-struct TableViewState {
+// The stay at the table: the players present, the bar and its flags, the
+// hide-all mode, the results of the games played and the advertisement. Part
+// of the session's part; read by the windows.
+struct TableState {
     bool TableStarted = false;
     bool IsSpectator = false;
     std::int16_t PlayersPresent = 0;
@@ -200,28 +213,54 @@ struct TableViewState {
     bool BackToHall = false;
     std::int16_t GameCount = 0;
     std::array<double, kViewSeats> SeatTotals{};
+};
 
-    // The own camera runs.
-    bool OwnCameraOn = false;
-
+// The view's part: the layout scale of the table window. Written by the table
+// window's start-up (StartTableWindow) alone, once it knows the screen; read by
+// the session, the play's layout arithmetic and the windows.
+struct ViewState {
     // Screen scale: 1.0, or 0.78125 on screens smaller than 1024x768.
     double ScreenScaleX = 1.0;
     double ScreenScaleY = 1.0;
 };
 
-// The whole shared state: the per-seat records every layer reads, and the
-// link's, the hand's and the table view's parts, each written by its owner.
-struct GameState {
+// The video's part: the relay login and the own camera. Written by the video
+// layer (PeerVideo) alone; read by the session (the own camera at seating) and
+// by the video layer itself.
+struct VideoState {
+    // The video relay is online and reports the login (the first report of it was seen).
+    bool PeerServerOnline = false;
+    bool PeerServerLoggedIn = false;
+    // The own camera runs.
+    bool OwnCameraOn = false;
+};
+
+// The session's part: the seats and players, the login, the clocks, the hand
+// and the stay at the table. Written by the session (and by the play's
+// functions the session hands it to) alone; start-up and the lobby link reach
+// it through the session's calls. Read by every layer.
+struct SessionState {
     std::array<SeatState, kViewSeats> Seats{};
     std::array<PlayerInfo, kViewSeats> Players{};
 
-    LinkState Link;
+    LoginState Login;
+    ClockState Clocks;
     HandState Hand;
-    TableViewState View;
+    TableState Table;
+};
+
+// The whole shared state, one part a writer. The session's part is the base, so
+// every reader names its records as `Seats`, `Players`, `Hand` ...; the link's,
+// the view's and the video's parts are members. Each layer holds its own part
+// to write and the whole to read (const), so the compiler keeps the others out.
+struct GameState : SessionState {
+    LinkState Link;
+    ViewState View;
+    VideoState Video;
 };
 
 // The layout scale a window geometry gives, set where start-up learns the screen.
-inline void SetScreenScale(TableViewState& view, const WindowGeometry& geometry) {
+inline void SetScreenScale(ViewState& view, const WindowGeometry& geometry) {
     view.ScreenScaleX = geometry.ScreenScaleX;
     view.ScreenScaleY = geometry.ScreenScaleY;
 }

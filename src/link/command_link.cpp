@@ -28,7 +28,8 @@ void PackChatText(Command& cmd, std::string_view text) {
     std::fill(cmd.begin() + static_cast<std::ptrdiff_t>(p), cmd.end(), 0);
 }
 
-CommandLink::CommandLink(LinkState& state, GameSocket& socket) : state_(state), socket_(socket) {
+CommandLink::CommandLink(LinkState& state, const GameState& game, GameSocket& socket)
+    : state_(state), game_(game), socket_(socket) {
     socket_.OnDataArrival([this](std::span<const std::uint8_t> bytes) { DataArrival(bytes); });
     // While the SOCKS5 negotiation runs its replies are small and taken whole.
     socket_.SetReceiveRoom([this] { return state_.LinkOpen ? ReadRoom() : std::numeric_limits<std::size_t>::max(); });
@@ -61,8 +62,8 @@ void CommandLink::Queue(Command& cmd) {
     }
     state_.SendPending = true;
     state_.TaskTicks[TickSend] = 0;
-    cmd[kEchoTagOffset] = state_.EchoTag[0];
-    cmd[kEchoTagOffset + 1] = state_.EchoTag[1];
+    cmd[kEchoTagOffset] = game_.Login.EchoTag[0];
+    cmd[kEchoTagOffset + 1] = game_.Login.EchoTag[1];
     if (queued_) queued_(cmd);
 }
 
@@ -74,7 +75,7 @@ void CommandLink::SendStep() {
     // A new connection's login goes before anything queued (through a proxy,
     // once the negotiation is over).
     if (state_.LoginPending || !state_.LinkOpen) return;
-    if (state_.LoggedIn && socket_.State() != GameSocket::kConnected) return;
+    if (game_.Login.LoggedIn && socket_.State() != GameSocket::kConnected) return;
     if (SendWaiting() < kCommandSize) {
         state_.SendPending = false;
         return;

@@ -23,8 +23,9 @@ public:
     static constexpr std::size_t kRingSize = 0x8800;  // 128 commands
     static_assert(kRingSize % kCommandSize == 0);
 
-    // Takes the socket's data, connected and close events.
-    CommandLink(LinkState& state, GameSocket& socket);
+    // Takes the socket's data, connected and close events. Writes the link's
+    // part of the game state (`state`); reads the login and the echo tag from the rest.
+    CommandLink(LinkState& state, const GameState& game, GameSocket& socket);
     CommandLink(const CommandLink&) = delete;
     CommandLink& operator=(const CommandLink&) = delete;
 
@@ -45,6 +46,10 @@ public:
     // logged-in stay, nothing leaves the queue; nor while a connection's login
     // is still to be written.
     void SendStep();
+
+    // `HoldSendQueue`: while held (a lost link being reconnected) nothing leaves
+    // the queue; released, the commands waiting go out on the new link.
+    void HoldQueue(bool held) { state_.HoldSendQueue = held; }
 
     // The login command has just been written on a new connection.
     void LoginWritten();
@@ -143,6 +148,7 @@ private:
     void NoteArrivals(std::span<const std::uint8_t> bytes);
 
     LinkState& state_;
+    const GameState& game_;
     GameSocket& socket_;
     std::function<void(std::span<const std::uint8_t>)> proxyReceiver_;
     std::function<void()> loginWritten_;

@@ -14,8 +14,9 @@ constexpr int kSendStep = 1;
 constexpr int kAfterLogin = 4;
 }  // namespace
 
-MainLoop::MainLoop(GameState& state, CommandLink& link, GameSocket& socket, Clock& clock, LinkClient& client)
-    : state_(state), link_(link), socket_(socket), clock_(clock), client_(client) {}
+MainLoop::MainLoop(LinkState& state, const GameState& game, CommandLink& link, GameSocket& socket, Clock& clock,
+                   LinkClient& client)
+    : state_(state), game_(game), link_(link), socket_(socket), clock_(clock), client_(client) {}
 
 void MainLoop::Start() {
     running_ = true;
@@ -30,14 +31,28 @@ void MainLoop::Stop() {
     awaitingConnect_ = false;
 }
 
+void MainLoop::StopLinkWatch() {
+    state_.LinkWatch = false;
+    state_.TaskTicks[TickLinkWatch] = 0;
+}
+
+void MainLoop::StopSteps() { state_.SendPending = state_.RecvActive = state_.LoginPending = false; }
+
+void MainLoop::OpenLink() { state_.LinkOpen = true; }
+
+void MainLoop::SetLoginStep(bool on) {
+    state_.LoginPending = on;
+    if (on) state_.TaskTicks[TickLogin] = 0;
+}
+
 void MainLoop::Tick() {
     if (inTick_ || ended_) return;
     inTick_ = true;
     if (awaitingConnect_) {
         if (FinishLogin()) RunSteps(kAfterLogin);
     } else {
-        for (int i : {TickSend, TickReceive, TickLogin, TickBlink, TickLinkWatch}) ++state_.Link.TaskTicks[i];
-        ++state_.Link.ClockTicks;
+        for (int i : {TickSend, TickReceive, TickLogin, TickBlink, TickLinkWatch}) ++state_.TaskTicks[i];
+        ++state_.ClockTicks;
         RunSteps(kSendStep);
     }
     inTick_ = false;
@@ -45,7 +60,7 @@ void MainLoop::Tick() {
 }
 
 bool MainLoop::RunSteps(int fromStep) {
-    auto& ticks = state_.Link.TaskTicks;
+    auto& ticks = state_.TaskTicks;
     if (fromStep <= kSendStep) {
         SendStepOfTick();
         if (ticks[TickSend] >= kSendEvery) ticks[TickSend] = 0;
@@ -54,31 +69,30 @@ bool MainLoop::RunSteps(int fromStep) {
         if (!LoginStep()) return false;  // held until the socket connects
         if (ticks[TickLogin] >= kLoginEvery) ticks[TickLogin] = 0;
     }
-    if (ticks[TickBlink] >= kBlinkEvery && state_.Link.BlinkOn) client_.BlinkStep();
+    if (ticks[TickBlink] >= kBlinkEvery && game_.Clocks.BlinkOn) client_.BlinkStep();
     if (ticks[TickBlink] >= kBlinkEvery) ticks[TickBlink] = 0;
-    if (state_.Link.ClockTicks >= kClockEvery && state_.Link.DecisionClock && state_.Link.LoggedIn)
-        client_.DecisionStep();
-    if (state_.Link.ClockTicks >= kClockEvery) state_.Link.ClockTicks = 0;
-    if (state_.Link.LoggedIn && state_.Link.PlayClock && SecondPassed(PlayStepTime)) client_.PlayStep();
-    if (state_.Link.LoggedIn && state_.Link.ReadyClock && SecondPassed(ReadyStepTime)) client_.ReadyStep();
+    if (state_.ClockTicks >= kClockEvery && game_.Clocks.DecisionClock && game_.Login.LoggedIn) client_.DecisionStep();
+    if (state_.ClockTicks >= kClockEvery) state_.ClockTicks = 0;
+    if (game_.Login.LoggedIn && game_.Clocks.PlayClock && SecondPassed(PlayStepTime)) client_.PlayStep();
+    if (game_.Login.LoggedIn && game_.Clocks.ReadyClock && SecondPassed(ReadyStepTime)) client_.ReadyStep();
     if (!LinkWatchStep()) return false;
     if (ticks[TickLinkWatch] >= kWatchEvery) ticks[TickLinkWatch] = 0;
     return true;
 }
 
 void MainLoop::SendStepOfTick() {
-    if (state_.Link.TaskTicks[TickSend] >= kSendEvery && state_.Link.SendPending) {
+    if (state_.TaskTicks[TickSend] >= kSendEvery && state_.SendPending) {
         link_.SendStep();
-        state_.Link.TaskTicks[TickSend] = 0;
+        state_.TaskTicks[TickSend] = 0;
     }
 }
 
 bool MainLoop::ReceiveStep() {
-    auto& ticks = state_.Link.TaskTicks;
-    if (ticks[TickReceive] < kRecvEvery || !state_.Link.RecvActive) return true;
+    auto& ticks = state_.TaskTicks;
+    if (ticks[TickReceive] < kRecvEvery || !state_.RecvActive) return true;
 
-    if (state_.Hand.GameInProgress && ++state_.Link.SilentTicks >= kSilenceLimit) {
-        state_.Link.SilentTicks = 0;
+    if (game_.Hand.GameInProgress && ++state_.SilentTicks >= kSilenceLimit) {
+        state_.SilentTicks = 0;
         if (!client_.SilenceTimedOut()) {
             Halt();
             return false;
@@ -89,14 +103,14 @@ bool MainLoop::ReceiveStep() {
     if (!client_.Busy() && link_.CutStep(recvPacket_)) {
         client_.ProcessCommand(recvPacket_);
         if (ended_) return false;
-        if (state_.Hand.GameInProgress) state_.Link.SilentTicks = 0;
+        if (game_.Hand.GameInProgress) state_.SilentTicks = 0;
     }
     ticks[TickReceive] = link_.RecvWaiting() >= kCommandSize ? 1 : 0;
     return true;
 }
 
 bool MainLoop::LoginStep() {
-    if (state_.Link.TaskTicks[TickLogin] < kLoginEvery || !state_.Link.LoginPending) return true;
+    if (state_.TaskTicks[TickLogin] < kLoginEvery || !state_.LoginPending) return true;
     client_.PostToHall(kHallMsgConnect);
     awaitingConnect_ = true;
     connectWaitStart_ = clock_.NowSeconds();
@@ -106,9 +120,9 @@ bool MainLoop::LoginStep() {
 // The login write once the socket has connected; a connect that fails or
 // takes too long is given up and left to the link watch.
 bool MainLoop::FinishLogin() {
-    if (!state_.Link.LoginPending) {  // reset while waiting
+    if (!state_.LoginPending) {  // reset while waiting
         awaitingConnect_ = false;
-        state_.Link.TaskTicks[TickLogin] = 0;
+        state_.TaskTicks[TickLogin] = 0;
         return true;
     }
     const int socketState = socket_.State();
@@ -117,21 +131,21 @@ bool MainLoop::FinishLogin() {
         if (GameSocket::IsConnecting(socketState) && !timedOut) return false;
         awaitingConnect_ = false;
         socket_.Close();
-        state_.Link.LoginPending = false;
-        state_.Link.TaskTicks[TickLogin] = 0;
-        state_.Link.LinkWatch = true;
-        state_.Link.TaskTicks[TickLinkWatch] = 0;
+        state_.LoginPending = false;
+        state_.TaskTicks[TickLogin] = 0;
+        state_.LinkWatch = true;
+        state_.TaskTicks[TickLinkWatch] = 0;
         return true;
     }
     awaitingConnect_ = false;
-    state_.Link.ReconnectPending = true;
+    state_.ReconnectPending = true;
     client_.PostToHall(kHallMsgConnected);
     socket_.SendData(loginPacket_);
     link_.LoginWritten();
-    state_.Link.LinkWatch = true;
-    state_.Link.TaskTicks[TickLinkWatch] = 0;
-    state_.Link.LoginPending = false;
-    state_.Link.TaskTicks[TickLogin] = 0;
+    state_.LinkWatch = true;
+    state_.TaskTicks[TickLinkWatch] = 0;
+    state_.LoginPending = false;
+    state_.TaskTicks[TickLogin] = 0;
     return true;
 }
 
@@ -145,8 +159,8 @@ bool MainLoop::SecondPassed(double& stepTime) {
 }
 
 bool MainLoop::LinkWatchStep() {
-    auto& ticks = state_.Link.TaskTicks;
-    if (ticks[TickLinkWatch] < kWatchEvery || !state_.Link.LinkWatch || socket_.State() == GameSocket::kConnected)
+    auto& ticks = state_.TaskTicks;
+    if (ticks[TickLinkWatch] < kWatchEvery || !state_.LinkWatch || socket_.State() == GameSocket::kConnected)
         return true;
     ticks[TickLinkWatch] = 0;
     if (!client_.LinkDown()) {

@@ -1,10 +1,10 @@
 // The main loop `TimerBong`: one tick every 50 ms runs, in a fixed order,
 // the send step, the cut step (with the silence watchdog), the login write,
 // the blink of the chat-history button, the decision, play and ready
-// countdowns, and the link watch. Other code switches the steps on through the
-// flags of GameState. The loop keeps the schedule; what a step does above the
-// link (handling a command, a countdown's answer, leaving after a lost link)
-// is the session's, reached through LinkClient.
+// countdowns, and the link watch. The link switches its steps on through the
+// link's part of the game state, the session its clocks through its own part. The loop keeps the schedule; what a step
+// does above the link (handling a command, a countdown's answer, leaving after a lost link) is the session's, reached
+// through LinkClient.
 //
 // The tick is a plain method so tests drive it by hand; TimerBong below
 // drives it from a single-shot QTimer re-armed at the end of each tick.
@@ -40,7 +40,10 @@ public:
     // A connect that has not completed by then is given up.
     static constexpr double kConnectTimeLimit = 15.0;
 
-    MainLoop(GameState& state, CommandLink& link, GameSocket& socket, Clock& clock, LinkClient& client);
+    // Writes the link's part of the game state (`state`); reads the session's
+    // clocks, login and hand from the whole (`game`).
+    MainLoop(LinkState& state, const GameState& game, CommandLink& link, GameSocket& socket, Clock& clock,
+             LinkClient& client);
     MainLoop(const MainLoop&) = delete;
     MainLoop& operator=(const MainLoop&) = delete;
 
@@ -74,6 +77,26 @@ public:
     // The time of the loop's clock, in seconds.
     double NowSeconds() const { return clock_.NowSeconds(); }
 
+    // The session's calls on the link's part of the game state, which it reads
+    // but never writes.
+    // The link watch stops (`LinkWatch` off, its ticks from 0).
+    void StopLinkWatch();
+    // The send, receive and login steps stop (the table is left).
+    void StopSteps();
+    // The game stream goes to the receive ring (`LinkOpen`) for a new connection;
+    // a SOCKS5 connection takes it over for its negotiation.
+    void OpenLink();
+    // On, the login step writes the login once the socket connects, its ticks from
+    // 0; off, none is written here (a SOCKS5 connection's client writes it).
+    void SetLoginStep(bool on);
+    // The task's count of ticks starts again (the chat button's blink starts or stops).
+    void RestartTaskTicks(TaskTick task) { state_.TaskTicks[task] = 0; }
+    // The decision clock's count of ticks starts again (a new hand).
+    void RestartClockTicks() { state_.ClockTicks = 0; }
+    // No reply to a login or reconnect is awaited any more (`ReconnectPending` off):
+    // it has come, or the table is reset.
+    void EndReplyWait() { state_.ReconnectPending = false; }
+
     double PlayStepTime = 0;
     double ReadyStepTime = 0;
     // The ready countdown starts now: its first step comes a full second later.
@@ -88,7 +111,8 @@ private:
     bool SecondPassed(double& stepTime);
     bool LinkWatchStep();
 
-    GameState& state_;
+    LinkState& state_;
+    const GameState& game_;
     CommandLink& link_;
     GameSocket& socket_;
     Clock& clock_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cards.h"
+#include "core/seat_state.h"
 
 #include <algorithm>
 #include <array>

@@ -158,14 +158,14 @@ SlotPick HintBeat(const SeatState& hand, int kind, std::span<const std::int32_t>
     return SlotPick{};
 }
 
-void HintLead(GameState& gs) {
+void HintLead(SessionState& gs) {
     HintState state{gs.Hand.HintCursor, gs.Hand.HintRestart, gs.Hand.HintFound};
     const SlotPick pick = HintLead(gs.Seats[0], state);
     gs.Hand.HintCursor = state.Cursor;
     RaisePick(gs.Seats[0], pick, gs.Hand.OwnRaised);
 }
 
-bool HintBeat(GameState& gs) {
+bool HintBeat(SessionState& gs) {
     const int n = std::clamp<int>(gs.Hand.LastPlayCount, 0, kMaxCards);
     HintState state{gs.Hand.HintCursor, gs.Hand.HintRestart, gs.Hand.HintFound};
     const SlotPick pick =

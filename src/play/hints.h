@@ -28,9 +28,9 @@ SlotPick HintBeat(const SeatState& hand, int kind, std::span<const std::int32_t>
 
 // The same on the shared state: lowers nothing, raises the group found in OwnRaised
 // and moves HintCursor, HintRestart and HintFound on.
-void HintLead(GameState& gs);
+void HintLead(SessionState& gs);
 // Searches against LastPlay, LastPlayCount and LastPlayKeys. False when nothing beats
 // the play: the caller presses the pass button.
-bool HintBeat(GameState& gs);
+bool HintBeat(SessionState& gs);
 
 }  // namespace qintar

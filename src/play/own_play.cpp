@@ -9,7 +9,7 @@
 
 namespace qintar {
 
-OwnPlay PlayRaisedCards(GameState& gs) {
+OwnPlay PlayRaisedCards(SessionState& gs, const ViewState& layout) {
     OwnPlay play;
     if (!gs.Hand.AwaitingPlay) return play;
     SeatState& hand = gs.Seats[0];
@@ -36,12 +36,12 @@ OwnPlay PlayRaisedCards(GameState& gs) {
     play.Count = n;
     gs.Hand.Countdown = gs.Hand.TurnSeconds;
     gs.Hand.PlayTurn = false;
-    gs.Link.PlayClock = false;
+    gs.Clocks.PlayClock = false;
     gs.Hand.HintCursor = 0;
     gs.Hand.AwaitingPlay = false;
     gs.Hand.LastPlay = play.Kind;
     gs.Hand.LastPlayCount = static_cast<std::int16_t>(n);
-    hand.RowLeft = static_cast<std::int16_t>(PlayedRowLeft(n, gs.View.ScreenScaleX));
+    hand.RowLeft = static_cast<std::int16_t>(PlayedRowLeft(n, layout.ScreenScaleX));
     for (int i = 0; i < n; ++i) {
         const CardCode code = codes[i];
         gs.Hand.LastPlayKeys[i] = code.PlayKey();
@@ -58,7 +58,7 @@ OwnPlay PlayRaisedCards(GameState& gs) {
     return play;
 }
 
-bool OfferHint(GameState& gs) {
+bool OfferHint(SessionState& gs) {
     LowerAll(gs.Hand.OwnRaised);
     if (gs.Hand.LastPlay == 0) {
         HintLead(gs);
@@ -67,15 +67,15 @@ bool OfferHint(GameState& gs) {
     return HintBeat(gs);
 }
 
-OwnPlay LeadOnTimeout(GameState& gs) {
+OwnPlay LeadOnTimeout(SessionState& gs, const ViewState& layout) {
     LowerAll(gs.Hand.OwnRaised);
     HintLead(gs);
-    return PlayRaisedCards(gs);
+    return PlayRaisedCards(gs, layout);
 }
 
-void PassTurn(GameState& gs) {
+void PassTurn(SessionState& gs) {
     gs.Hand.Countdown = gs.Hand.TurnSeconds;
-    gs.Link.PlayClock = false;
+    gs.Clocks.PlayClock = false;
     gs.Hand.PlayTurn = false;
     LowerAll(gs.Hand.OwnRaised);
 }

@@ -35,19 +35,19 @@ struct OwnPlay {
 // ShownCards[0] = its pictures, Seats[0].RowLeft = the played row's Left, the cards
 // leave the hand (and the raised marks with them), OutCount + 1 when it empties
 // and FinishBadge the badge of that place.
-OwnPlay PlayRaisedCards(GameState& gs);
+OwnPlay PlayRaisedCards(SessionState& gs, const ViewState& layout);
 
 // The hint button: lowers every own card, then raises the next lead (free lead) or
 // the next group that beats the play. False when nothing beats it: the caller then
 // passes as the pass button does.
-bool OfferHint(GameState& gs);
+bool OfferHint(SessionState& gs);
 
 // The own turn ran out while the player must lead: lowers every own card, raises
 // the group the next hint would show, and plays it.
-OwnPlay LeadOnTimeout(GameState& gs);
+OwnPlay LeadOnTimeout(SessionState& gs, const ViewState& layout);
 
 // The pass of the pass button: lowers the own cards and ends the turn on the client
 // (PlayClock, PlayTurn off, Countdown = TurnSeconds). The caller queues the pass.
-void PassTurn(GameState& gs);
+void PassTurn(SessionState& gs);
 
 }  // namespace qintar

@@ -65,15 +65,15 @@ int KickerPlace(int view, int emperorSeat, int guardSeat) {
     return view == guardSeat ? 1 : 0;
 }
 
-SeatPlay RecordSeatPlay(GameState& gs, int view, int trickState, int count, int kind, std::span<const CardCode> codes,
-                        bool codesKnown) {
+SeatPlay RecordSeatPlay(SessionState& gs, const ViewState& layout, int view, int trickState, int count, int kind,
+                        std::span<const CardCode> codes, bool codesKnown) {
     SeatPlay play;
     play.View = view;
     if (ClearsPlayToBeat(trickState)) gs.Hand.LastPlay = 0;
     if (view < 1 || view >= kViewSeats) return play;
 
-    const double sx = gs.View.ScreenScaleX;
-    const double sy = gs.View.ScreenScaleY;
+    const double sx = layout.ScreenScaleX;
+    const double sy = layout.ScreenScaleY;
     SeatState& seat = gs.Seats[view];
     ShownList& shown = gs.Hand.ShownCards[view];
     ShownList& prev = gs.Hand.PrevShownCards[view];

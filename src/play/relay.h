@@ -81,7 +81,7 @@ struct SeatPlay {
 // false (the command's cards could not be read at all) the counts still move and
 // nothing is drawn. For the own seat (view 0) only the play to beat is cleared on
 // a new trick.
-SeatPlay RecordSeatPlay(GameState& gs, int view, int trickState, int count, int kind, std::span<const CardCode> codes,
-                        bool codesKnown);
+SeatPlay RecordSeatPlay(SessionState& gs, const ViewState& layout, int view, int trickState, int count, int kind,
+                        std::span<const CardCode> codes, bool codesKnown);
 
 }  // namespace qintar

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/cards.h"
+#include "core/seat_state.h"
 #include "play/hand.h"
 
 #include <cstdint>

@@ -90,7 +90,7 @@ SlotPick RaiseGroupByClick(const SeatState& hand, int kind, std::span<const std:
     return group;
 }
 
-PressResult PressOwnCard(GameState& gs, int slot) {
+PressResult PressOwnCard(SessionState& gs, int slot) {
     const SeatState& hand = gs.Seats[0];
     if (slot < 0 || slot >= HeldCount(hand)) return PressResult::Ignored;
     if (SixBlocksPress(hand, slot)) return PressResult::Ignored;

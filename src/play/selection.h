@@ -30,6 +30,6 @@ enum class PressResult : std::uint8_t {
 // A left press on the hand card in `slot`: with a card already raised it toggles
 // the pressed card alone, otherwise it raises the group of RaiseGroupByClick against
 // LastPlay, LastPlayCount and LastPlayKeys. Works outside the own turn too.
-PressResult PressOwnCard(GameState& gs, int slot);
+PressResult PressOwnCard(SessionState& gs, int slot);
 
 }  // namespace qintar

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/cards.h"
+#include "core/seat_state.h"
 #include "protocol/command.h"
 
 #include <cstddef>

@@ -23,11 +23,11 @@ constexpr std::uint8_t kFirstOutOfCoins = 3;
 
 // Empties a seat of the game that ended early; the seat's video is left to LeaveTable.
 void Aborts::ClearSeat(int view, const std::string& statusText) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    state.View.TableStarted = false;
+    state.Table.TableStarted = false;
     // Only a seat somebody holds was counted.
-    if (!state.Seats[view].Account.empty() && state.View.PlayersPresent > 0) --state.View.PlayersPresent;
+    if (!state.Seats[view].Account.empty() && state.Table.PlayersPresent > 0) --state.Table.PlayersPresent;
     ClearShownSeat(ctx_, view);
     if (!statusText.empty()) ports.Table.SetStatusLine(0, statusText);
     state.Seats[view].Account.clear();
@@ -35,7 +35,7 @@ void Aborts::ClearSeat(int view, const std::string& statusText) {
 }
 
 void Aborts::SpectatorEnds() {
-    if (!ctx_.State.View.IsSpectator) return;
+    if (!ctx_.State.Table.IsSpectator) return;
     ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
 }
 
@@ -48,11 +48,11 @@ void Aborts::OnGameAborted(const GameAbortedMessage& m) {
 }
 
 void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     if (m.MissingMask == 0) return;  // all five are still there
     const int view = ViewSeatOfMask(state, m.MissingMask);
-    state.Link.ReadyClock = false;
+    state.Clocks.ReadyClock = false;
     state.Hand.GameInProgress = false;
     ports.Seats.ClearSideName(view);
     if (view == 0) {
@@ -64,7 +64,7 @@ void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
     }
     const std::string nickname = state.Players[view].Nickname;
     ClearSeat(view, nickname + kLeftGameText + ClockText(ctx_.Control.LocalTime()));
-    if (!state.View.NoPopups) ports.Results.ShowHero();
+    if (!state.Table.NoPopups) ports.Results.ShowHero();
     ports.Wait.SleepSeconds(kGameEndedPauseSeconds);
     ports.Exits.ShowOtherExit(std::string(kPlayerText) + nickname + kLeftGameNotice);
     ctx_.Control.LeaveTable();
@@ -72,7 +72,7 @@ void Aborts::PlayerLeftTheGame(const GameAbortedMessage& m) {
 }
 
 void Aborts::OutOfCoins(const GameAbortedMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     state.Hand.GameInProgress = false;
     const std::uint8_t out = m.MissingMask;
@@ -90,7 +90,7 @@ void Aborts::OutOfCoins(const GameAbortedMessage& m) {
     if ((out & ownMask) != 0) self = std::string(kComma) + state.Seats[0].Account;
 
     ports.Table.SetStatusLine(0, std::string(kPlayerText) + names + self + kNoCoinsText);
-    state.Link.ReadyClock = false;
+    state.Clocks.ReadyClock = false;
     for (int v = 1; v < kViewSeats; ++v) {
         if ((out & state.Seats[v].SeatMask) == 0) continue;
         ClearSeat(v, "");
@@ -113,10 +113,10 @@ void Aborts::OutOfCoins(const GameAbortedMessage& m) {
 }
 
 void Aborts::OnTableClosed(const TableClosedMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     state.Hand.GameInProgress = false;
-    if (!state.View.NoPopups) ports.Results.ShowHero();
+    if (!state.Table.NoPopups) ports.Results.ShowHero();
     ports.Wait.SleepSeconds(kGameEndedPauseSeconds);
     ports.Exits.ShowOtherExit(m.Text);
     ctx_.Control.LeaveTable();

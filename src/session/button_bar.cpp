@@ -9,7 +9,7 @@
 namespace qintar {
 
 void ButtonBar::Click(int button) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     switch (button) {
     case BarSend: neighbours_.SendChatLine(); break;
     case BarChat: neighbours_.ToggleChatHistory(); break;
@@ -19,7 +19,7 @@ void ButtonBar::Click(int button) {
         windows_.HideTable();
         neighbours_.HideSideWindows();
         break;
-    case BarScore: windows_.ToggleScoreSheet(state.View.GameCount); break;
+    case BarScore: windows_.ToggleScoreSheet(state.Table.GameCount); break;
     case BarHistory: windows_.ToggleHero(); break;
     case BarRules: windows_.OpenRulesPage(); break;
     case BarExit: ToggleExitDialog(ctx_, true); break;
@@ -28,15 +28,15 @@ void ButtonBar::Click(int button) {
 }
 
 void ButtonBar::Ready() {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     windows_.HideResultWindows();
-    if (state.View.BackToHall) {
+    if (state.Table.BackToHall) {
         // The table was left: this click goes back to the lobby.
-        state.View.TableStarted = false;
+        state.Table.TableStarted = false;
         ctx_.Control.ResetTable();
         ClearHands(ctx_.State);
-        NewGameReset(ctx_.State, ctx_.Ports.Table);
+        NewGameReset(ctx_);
         if (ports.Lobby.HallExists()) {
             ports.Table.MinimizeTable();
             ports.Lobby.RestoreHall();
@@ -45,17 +45,17 @@ void ButtonBar::Ready() {
         }
         return;
     }
-    state.View.StartPending = false;
-    if (state.View.AnNiuDone[BarReady]) return;
+    state.Table.StartPending = false;
+    if (state.Table.AnNiuDone[BarReady]) return;
     ports.Table.ShowBarPicture(BarReady, kContinuePictureEntry);
     ShowReadyMark(ctx_, 0);
-    state.Link.ReadyClock = false;
+    state.Clocks.ReadyClock = false;
     ports.Table.HideCountdown();
-    state.View.AnNiuDone[BarReady] = true;
-    if (!state.View.TableStarted) {
-        NewGameReset(ctx_.State, ctx_.Ports.Table);
+    state.Table.AnNiuDone[BarReady] = true;
+    if (!state.Table.TableStarted) {
+        NewGameReset(ctx_);
         ClearHandsAndQueues(ctx_.State, ctx_.Link);
-        state.View.TableStarted = true;
+        state.Table.TableStarted = true;
     }
     if (!state.Hand.GameInProgress) {
         Command ready = BuildReady(state.Seats[0].SeatMask);

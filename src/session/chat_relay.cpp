@@ -3,6 +3,6 @@
 
 namespace qintar {
 
-void ChatRelay::OnChatLine(const ChatLineMessage& m) { ShowChatLine(ctx_.State, ctx_.Ports.Chat, m); }
+void ChatRelay::OnChatLine(const ChatLineMessage& m) { ShowChatLine(ctx_.State, ctx_.Loop, ctx_.Ports.Chat, m); }
 
 }  // namespace qintar

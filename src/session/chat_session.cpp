@@ -1,6 +1,7 @@
 #include "session/chat_session.h"
 
 #include "link/command_link.h"
+#include "link/main_loop.h"
 #include "protocol/client_commands.h"
 #include "session/chat_text.h"
 #include "session/seat_mask.h"
@@ -20,7 +21,7 @@ constexpr int kTopPhraseNumber = 255;
 void ShowLine(ChatPort& chat, const std::string& line) { chat.ShowChatLine(line, FirstChars(line, kStatusChars)); }
 }  // namespace
 
-void ShowChatLine(GameState& state, ChatPort& chat, const ChatLineMessage& m) {
+void ShowChatLine(SessionState& state, MainLoop& loop, ChatPort& chat, const ChatLineMessage& m) {
     if (m.Header.SeatMask == 0) {  // the server's own line
         ShowLine(chat, m.Text);
         return;
@@ -35,9 +36,9 @@ void ShowChatLine(GameState& state, ChatPort& chat, const ChatLineMessage& m) {
     const int t = ViewSeatOfMask(state, m.WhisperMask);
     ShowLine(chat, FilterChat(WordChatLine(m.Text, m.RawWhisperMask != 0, v, t, state)));
     if (v >= 1) {
-        state.Link.BlinkCount = kBlinkSteps;
-        state.Link.BlinkOn = true;
-        state.Link.TaskTicks[TickBlink] = 0;
+        state.Clocks.BlinkCount = kBlinkSteps;
+        state.Clocks.BlinkOn = true;
+        loop.RestartTaskTicks(TickBlink);
     }
 }
 
@@ -45,7 +46,7 @@ ChatBoxEdit ChatSession::KeyPressed(ChatKey key, const std::string& box, int car
     ChatBoxEdit edit;
     if (key == ChatKey::Enter) {
         edit.Consumed = true;
-        if (state_.View.IsSpectator) return edit;
+        if (state_.Table.IsSpectator) return edit;
         const double now = clock_.NowSeconds();
         if (!waitEnds_ || now >= *waitEnds_) {
             // The wait starts even when nothing then goes out.
@@ -73,7 +74,7 @@ ChatBoxEdit ChatSession::ChatChanged() {
 
 ChatBoxEdit ChatSession::PortraitClicked(int view, const std::string& box) {
     ChatBoxEdit edit;
-    if (!state_.Link.LoggedIn || view <= 0 || view >= kViewSeats) return edit;
+    if (!state_.Login.LoggedIn || view <= 0 || view >= kViewSeats) return edit;
     const std::string& nickname = state_.Players[view].Nickname;
     if (nickname.empty()) return edit;
     // The words already written stay: the old prefix, if it stands in the box, goes.

@@ -18,13 +18,14 @@
 namespace qintar {
 
 class CommandLink;
+class MainLoop;
 
 // A received chat line: the server's own line as it stands; another's worded
 // from the local player's point of view and filtered, with the speaker's
 // phrase bubble (once the own seat is known) and voice clip. The status area
 // gets the line's first 45 characters. A line of another seat starts the chat
 // button's blink from 8.
-void ShowChatLine(GameState& state, ChatPort& chat, const ChatLineMessage& m);
+void ShowChatLine(SessionState& state, MainLoop& loop, ChatPort& chat, const ChatLineMessage& m);
 
 // The chat box's rules and the lines the player sends. Time is the clock's:
 // an Enter send opens an 800 ms wait in which Enter sends nothing.
@@ -33,7 +34,7 @@ public:
     // The wait after an Enter send.
     static constexpr double kEnterWaitSeconds = 0.8;
 
-    ChatSession(GameState& state, CommandLink& link, ChatPort& chat, const Clock& clock)
+    ChatSession(SessionState& state, CommandLink& link, ChatPort& chat, const Clock& clock)
         : state_(state), link_(link), chat_(chat), clock_(clock) {}
 
     ChatBoxEdit KeyPressed(ChatKey key, const std::string& box, int caret) override;
@@ -54,7 +55,7 @@ private:
     // A pending removal of the prefix: the saved text without it; the whisper ends.
     std::string CutPrefix();
 
-    GameState& state_;
+    SessionState& state_;
     CommandLink& link_;
     ChatPort& chat_;
     const Clock& clock_;

@@ -29,7 +29,8 @@ std::string FilterChat(std::string_view text) {
     return line;
 }
 
-std::string WordChatLine(std::string_view text, bool whisper, int speakerView, int targetView, const GameState& state) {
+std::string WordChatLine(std::string_view text, bool whisper, int speakerView, int targetView,
+                         const SessionState& state) {
     const std::string& own = state.Players[0].Nickname;
     if (whisper) {
         std::string line = state.Players[speakerView].Nickname;

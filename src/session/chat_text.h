@@ -38,7 +38,8 @@ std::string FilterChat(std::string_view text);
 // of view: whispers (a line whose whole addressee byte is not 0) as speaker 对
 // addressee 说道：, the own nickname as 你 in the own lines. speakerView and
 // targetView are view seats 0 to 4.
-std::string WordChatLine(std::string_view text, bool whisper, int speakerView, int targetView, const GameState& state);
+std::string WordChatLine(std::string_view text, bool whisper, int speakerView, int targetView,
+                         const SessionState& state);
 
 // The file name of a voice clip: "v", voice set, voice code, sex and voice
 // kind in decimal, the voice letter, the voice number in decimal, ".wav".

@@ -14,14 +14,14 @@ constexpr const char* kWarningSound = "../common/music/tishi.wav";
 void Session::ShowCountdown() { ports_.Table.ShowCountdown(state_.Hand.Countdown, state_.Hand.Countdown <= 5); }
 
 void Session::BlinkStep() {
-    if (state_.Link.BlinkCount <= 0) {
+    if (state_.Clocks.BlinkCount <= 0) {
         ports_.Table.ShowBarPicture(BarChat, kChatPictureEntry);
-        state_.Link.BlinkOn = false;
-        state_.Link.TaskTicks[TickBlink] = 0;
+        state_.Clocks.BlinkOn = false;
+        loop_.RestartTaskTicks(TickBlink);
     } else {
         ports_.Table.ShowBarPicture(BarChat,
-                                    state_.Link.BlinkCount % 2 != 0 ? kChatPictureEntry : kChatLitPictureEntry);
-        --state_.Link.BlinkCount;
+                                    state_.Clocks.BlinkCount % 2 != 0 ? kChatPictureEntry : kChatLitPictureEntry);
+        --state_.Clocks.BlinkCount;
     }
 }
 
@@ -39,7 +39,7 @@ void Session::DecisionStep() {
         link_.SendCommand(cmd);
     }
     state_.Hand.PendingChoice = NoDecisionPending;
-    state_.Link.DecisionClock = false;
+    state_.Clocks.DecisionClock = false;
     ports_.Table.HideCountdown();
 }
 
@@ -56,7 +56,7 @@ void Session::PlayStep() {
     // The turn has run out.
     ports_.Table.HidePlayButtons(0, 2);
     if (state_.Hand.MyTurn) {
-        if (!state_.View.HideAllUsed && !state_.Hand.AutoPass) {
+        if (!state_.Table.HideAllUsed && !state_.Hand.AutoPass) {
             ++state_.Hand.TimeoutCount;
             if (state_.Hand.MaxTimeouts > 0 && state_.Hand.TimeoutCount >= state_.Hand.MaxTimeouts) {
                 // As the F1 key on the table (the table's windows break a pending Alt and C).
@@ -76,7 +76,7 @@ void Session::PlayStep() {
     state_.Hand.AwaitingPlay = false;
     ports_.Table.HideCountdown();
     state_.Hand.Countdown = state_.Hand.TurnSeconds;
-    state_.Link.PlayClock = false;
+    state_.Clocks.PlayClock = false;
 }
 
 void Session::ReadyStep() {
@@ -86,16 +86,16 @@ void Session::ReadyStep() {
         return;
     }
     ports_.Table.HideCountdown();
-    if (!state_.View.TableStarted) {
+    if (!state_.Table.TableStarted) {
         ports_.Table.ShowBarPicture(BarReady, kContinuePictureEntry);
-        state_.View.AnNiuDone[BarReady] = true;
+        state_.Table.AnNiuDone[BarReady] = true;
         NewGameReset();
         ClearHandsAndQueues();
-        state_.View.TableStarted = true;
+        state_.Table.TableStarted = true;
     }
     Command ready = BuildReady(state_.Seats[0].SeatMask);
     link_.SendCommand(ready);
-    state_.Link.ReadyClock = false;
+    state_.Clocks.ReadyClock = false;
 }
 
 }  // namespace qintar

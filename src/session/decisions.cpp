@@ -36,12 +36,12 @@ constexpr int kSecondPlace = 1;
 
 // An offer's common end: the clock at the own seat and the decision countdown.
 void OpenDecision(const HandlerContext& context, PendingDecision pending) {
-    GameState& gs = context.State;
+    SessionState& gs = context.State;
     context.Ports.Hand.ShowDecisionClock();
     gs.Hand.PendingChoice = pending;
     gs.Hand.MyTurn = true;
     gs.Hand.Countdown = kDecisionSeconds;
-    gs.Link.DecisionClock = true;
+    gs.Clocks.DecisionClock = true;
 }
 
 // An offer of two buttons side by side: yes, then no.
@@ -52,14 +52,14 @@ void OfferPair(const HandlerContext& context, DecisionButton yes, DecisionButton
 }
 
 void DoubleStake(const HandlerContext& context) {
-    GameState& gs = context.State;
+    SessionState& gs = context.State;
     gs.Hand.Multiplier = static_cast<std::int16_t>(std::min<int>(gs.Hand.Multiplier * 2, kTopMultiplier));
     context.Ports.Hand.ShowMultiplierBanner(gs.Hand.Multiplier);
 }
 
 // The guard's emblem at the guard's seat, beside the emperor's when they share one.
 void ShowGuardEmblem(const HandlerContext& context) {
-    const GameState& gs = context.State;
+    const SessionState& gs = context.State;
     context.Ports.Hand.ShowSign(1, kGuardEmblem, gs.Hand.GuardSeat, gs.Hand.GuardSeat == gs.Hand.EmperorSeat ? 1 : 0);
 }
 
@@ -86,7 +86,7 @@ constexpr MarkingPhase kKickPhase{
 template <std::size_t N>
 void OnMarkingPhase(const HandlerContext& ctx, const MarkingPhase& phase, const MarkingPhaseMessage<N>& m,
                     const std::function<void()>& doubled) {
-    GameState& gs = ctx.State;
+    SessionState& gs = ctx.State;
     const Ports& ports = ctx.Ports;
     ports.Hand.HideWaitingBanner();
     switch (m.Form) {
@@ -116,7 +116,7 @@ void OnMarkingPhase(const HandlerContext& ctx, const MarkingPhase& phase, const 
 }  // namespace
 
 void Decisions::OnEmperor(const EmperorMessage& m) {
-    GameState& gs = ctx_.State;
+    SessionState& gs = ctx_.State;
     const Ports& ports = ctx_.Ports;
     if (m.Form == FormOffer) {
         const auto row = EmperorOfferRow(m.OfferLoneEmperor, m.OfferThrone, m.OfferAbdicate, m.OfferPass);
@@ -197,7 +197,7 @@ void Decisions::OnEmperor(const EmperorMessage& m) {
 }
 
 void Decisions::OnGuard(const GuardMessage& m) {
-    GameState& gs = ctx_.State;
+    SessionState& gs = ctx_.State;
     const Ports& ports = ctx_.Ports;
     switch (m.Form) {
     case FormOffer: OfferPair(ctx_, DecisionSecretGuard, DecisionOpenGuard, GuardOffer); break;
@@ -226,7 +226,7 @@ void Decisions::OnGuard(const GuardMessage& m) {
 
 void Decisions::OnRebel(const RebelMessage& m) {
     OnMarkingPhase(ctx_, kRebelPhase, m, [&] {
-        GameState& gs = ctx_.State;
+        SessionState& gs = ctx_.State;
         gs.Hand.GuardSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.GuardMask));
         ShowGuardEmblem(ctx_);
     });

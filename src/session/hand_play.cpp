@@ -38,7 +38,7 @@ std::vector<std::int16_t> Pictures(const ShownList& list, int count) {
 }  // namespace
 
 void HandPlay::OnDeal(const DealMessage& m) {
-    GameState& gs = ctx_.State;
+    SessionState& gs = ctx_.State;
     const Ports& ports = ctx_.Ports;
     const bool dealt = m.DealtCount == kDealtCards;
     // A new hand: the records of the last one never mix into its sheet.
@@ -47,13 +47,13 @@ void HandPlay::OnDeal(const DealMessage& m) {
     gs.Hand.EmperorSeat = -1;
     gs.Hand.GuardSeat = -1;
     gs.Hand.PlayTurn = false;
-    if (dealt) NewGameReset(ctx_.State, ctx_.Ports.Table);
+    if (dealt) NewGameReset(ctx_);
     if (ports.Lobby.HallExists()) ports.Lobby.PostToHall(kHallMsgDealBegun);
     StopKeepAlive(ctx_.State, ctx_.Ports);
     ports.Exits.CloseExitConfirmation();
-    gs.Link.ReadyClock = false;
-    gs.Link.PlayClock = false;
-    gs.View.AnNiuDone[BarReady] = true;
+    gs.Clocks.ReadyClock = false;
+    gs.Clocks.PlayClock = false;
+    gs.Table.AnNiuDone[BarReady] = true;
     gs.Hand.GameInProgress = true;
     ++gs.Hand.HandSerial;
     HideReadyMarks(ctx_);
@@ -85,7 +85,7 @@ void HandPlay::OnDeal(const DealMessage& m) {
 }
 
 void HandPlay::OnPlay(const PlayMessage& m) {
-    GameState& gs = ctx_.State;
+    SessionState& gs = ctx_.State;
     const Ports& ports = ctx_.Ports;
     const int trick = m.TrickState;
 
@@ -147,7 +147,7 @@ void HandPlay::OnPlay(const PlayMessage& m) {
         const bool known = m.Cards.has_value();
         const std::span<const CardCode> codes = known ? m.Cards->View() : std::span<const CardCode>{};
         if (pv != 0) PlayCardSound(ctx_.Ports, "sys070.wav");
-        const SeatPlay play = RecordSeatPlay(gs, pv, trick, m.CardsPlayed, m.Kind, codes, known);
+        const SeatPlay play = RecordSeatPlay(gs, ctx_.Game.View, pv, trick, m.CardsPlayed, m.Kind, codes, known);
         if (pv != 0 && known && m.Cards->Undecodable > 0) {
             ports.Seats.AddStatusText(gs.Players[pv].Nickname + kPlayUnreadText + std::to_string(m.Cards->Undecodable) +
                                       kCardsUnreadText);
@@ -167,7 +167,7 @@ void HandPlay::OnPlay(const PlayMessage& m) {
     }
 
     // 9-13: the play countdown.
-    gs.Link.PlayClock = true;
+    gs.Clocks.PlayClock = true;
     if (gs.Hand.MyTurn && gs.Hand.BigJokerPlayed) {
         // Nothing beats a big joker: the turn ends at once.
         ports.Table.HidePlayButtons(0, 2);
@@ -183,10 +183,10 @@ void HandPlay::OnPlay(const PlayMessage& m) {
 }
 
 void HandPlay::OnHandOver(const HandOverMessage& m) {
-    GameState& gs = ctx_.State;
+    SessionState& gs = ctx_.State;
     const Ports& ports = ctx_.Ports;
     ports.Table.HideCountdown();
-    gs.Link.PlayClock = false;
+    gs.Clocks.PlayClock = false;
     ports.Results.ClearResultLists();
     ports.Hand.HideSigns();
     ports.Table.HideDecisionButtons(0, 9);

@@ -68,21 +68,21 @@ void HandResult::ShowResult(const HandOverMessage& m) {
 }
 
 void HandResult::Close(const ResultSheet& sheet) {
-    ++state_.View.GameCount;
-    view_.AddHeroGame(PadSpaces(std::to_string(state_.View.GameCount), kGameNumberWidth));
-    if (!state_.View.NoPopups) view_.PopUpScore();
+    ++state_.Table.GameCount;
+    view_.AddHeroGame(PadSpaces(std::to_string(state_.Table.GameCount), kGameNumberWidth));
+    if (!state_.Table.NoPopups) view_.PopUpScore();
     ports_.Table.SetStatusLine(0, kContinueText);
-    state_.View.AnNiuDone[BarReady] = false;
+    state_.Table.AnNiuDone[BarReady] = false;
     state_.Hand.GameInProgress = false;
-    state_.View.TableStarted = false;
+    state_.Table.TableStarted = false;
     ports_.Table.SetStatusLine(1, kStartsSoonText);
-    if (!state_.View.IsSpectator) {
-        state_.Link.ReadyClock = true;
+    if (!state_.Table.IsSpectator) {
+        state_.Clocks.ReadyClock = true;
         loop_.RestartReadyCountdown();
         state_.Hand.Countdown = kReadySeconds;
         ports_.Table.ShowCountdown(kReadySeconds, false);
     }
-    history_.SaveGameSheet(state_.View.GameCount, sheet.Lists);
+    history_.SaveGameSheet(state_.Table.GameCount, sheet.Lists);
 }
 
 }  // namespace qintar

@@ -23,7 +23,7 @@ inline constexpr int kLoseAnimation = 422;
 
 class HandResult final {
 public:
-    HandResult(GameState& state, MainLoop& loop, const Ports& ports, ResultWindows& view, GameHistory& history)
+    HandResult(SessionState& state, MainLoop& loop, const Ports& ports, ResultWindows& view, GameHistory& history)
         : state_(state), loop_(loop), ports_(ports), view_(view), history_(history) {}
 
     // One seat's record. Nothing shows until the fifth record of the hand is
@@ -45,7 +45,7 @@ public:
 private:
     void Close(const ResultSheet& sheet);
 
-    GameState& state_;
+    SessionState& state_;
     MainLoop& loop_;
     Ports ports_;
     ResultWindows& view_;

@@ -1,5 +1,6 @@
-// What a command handler works with: the shared state, the link, the ports
-// (waiting among them) and the few calls that only the session itself makes.
+// What a command handler works with: the session's part of the game state to
+// write and the whole to read, the link, the ports (waiting among them) and
+// the few calls that only the session itself makes.
 // Handlers never hold the session.
 #pragma once
 
@@ -13,6 +14,7 @@
 namespace qintar {
 
 class CommandLink;
+class MainLoop;
 
 // The session's own calls a handler may make: leaving and ending, the hand's
 // results, the time of day and chance.
@@ -41,8 +43,10 @@ public:
 
 // Handed to every handler at wiring; it only refers, it owns nothing.
 struct HandlerContext {
-    GameState& State;
+    SessionState& State;    // the session's part: the handlers write it
+    const GameState& Game;  // the whole, read: the link's, the view's and the video's parts
     CommandLink& Link;
+    MainLoop& Loop;  // its calls on the link's part
     const qintar::Ports& Ports;
     SessionControl& Control;
 };

@@ -21,18 +21,18 @@ void PlayCardSound(const Ports& ports, const char* name) {
     ports.Sound.SetWaveVolume(kFullWaveVolume);
 }
 
-bool HandStillOn(const GameState& state, std::uint32_t serial) {
+bool HandStillOn(const SessionState& state, std::uint32_t serial) {
     return state.Hand.GameInProgress && state.Hand.HandSerial == serial;
 }
 
-void StopKeepAlive(GameState& state, const Ports& ports) {
-    state.Link.KeepAliveOn = false;
+void StopKeepAlive(SessionState& state, const Ports& ports) {
+    state.Login.KeepAliveOn = false;
     ports.Timers.SetKeepAliveTimer(false);
 }
 
 void ToggleExitDialog(const HandlerContext& context, bool topmost) {
-    const GameState& state = context.State;
-    context.Ports.Exits.ToggleExitDialog(state.Hand.GameInProgress && !state.View.IsSpectator, topmost);
+    const SessionState& state = context.State;
+    context.Ports.Exits.ToggleExitDialog(state.Hand.GameInProgress && !state.Table.IsSpectator, topmost);
 }
 
 }  // namespace qintar

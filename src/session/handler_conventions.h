@@ -33,10 +33,10 @@ void PlayCardSound(const Ports& ports, const char* name);
 // (the lobby's order to connect) ends it; a link lost meanwhile does not (the
 // commands it delivered are handled after the reconnect, with the hand still
 // on the table).
-bool HandStillOn(const GameState& state, std::uint32_t serial);
+bool HandStillOn(const SessionState& state, std::uint32_t serial);
 
 // The keep-alive stops (each deal).
-void StopKeepAlive(GameState& state, const Ports& ports);
+void StopKeepAlive(SessionState& state, const Ports& ports);
 
 // The exit dialog shown, or hidden when it shows; its warning line is decided
 // at every showing, never once for good.

@@ -19,20 +19,19 @@ void Session::ClearHands() { qintar::ClearHands(state_); }
 
 void Session::ClearHandsAndQueues() { qintar::ClearHandsAndQueues(state_, link_); }
 
-void Session::NewGameReset() { qintar::NewGameReset(state_, ports_.Table); }
+void Session::NewGameReset() { qintar::NewGameReset(context_); }
 
 // The countdowns answer at zero and the deal's showing reports the deal shown:
 // each would queue a command for the table it was started for.
 void Session::StopTableClocks() {
-    state_.Link.PlayClock = state_.Link.ReadyClock = state_.Link.DecisionClock = false;
+    state_.Clocks.PlayClock = state_.Clocks.ReadyClock = state_.Clocks.DecisionClock = false;
     ports_.Hand.StopDealAnimation();
 }
 
 // Nothing started for this table may queue a command once it is left: the
 // main loop, the keep-alive, the countdowns and the deal's showing stop together.
 void Session::StopTableTimers() {
-    state_.Link.LinkWatch = false;
-    state_.Link.TaskTicks[TickLinkWatch] = 0;
+    loop_.StopLinkWatch();
     loop_.Stop();
     ports_.Timers.SetKeepAliveTimer(false);
     StopTableClocks();
@@ -52,44 +51,52 @@ void Session::FreshLogin() {
     ResetResults();
 }
 
+void Session::ResetStartButton() {
+    state_.Table.AnNiuDone[BarReady] = false;
+    ports_.Table.ShowBarPicture(BarReady, kStartPictureEntry);
+    ports_.Table.HideCountdown();
+}
+
 void Session::LeaveTable() {
     // One leave at a time: a request to end during the wait finds the command already out.
     if (leaving_) return;
     const Command leave = BuildLeave(state_.Seats[0].SeatMask);
     ports_.Video.CloseAllSeatVideo();
     for (int k = 1; k < kViewSeats; ++k) state_.Seats[k].Account.clear();
-    state_.View.BackToHall = true;
-    state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = state_.Link.BlinkOn = false;
+    state_.Table.BackToHall = true;
+    loop_.StopSteps();
+    state_.Clocks.BlinkOn = false;
     StopTableTimers();
     if (ports_.Connection.Connected()) ports_.Connection.WriteNow(leave);
     // Also lets the leave command leave the socket before the reset closes it.
     // The lobby's orders wait: one handled now would be undone by the reset that follows.
     ports_.Lobby.HoldOrders(true);
     leaving_ = true;
-    ports_.Wait.WaitSeconds(state_.Link.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
+    ports_.Wait.WaitSeconds(state_.Login.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
     leaving_ = false;
     ports_.Lobby.HoldOrders(false);
 }
 
 void Session::ResetTable() {
     state_.Hand.GameInProgress = false;
-    state_.View.AnNiuDone[BarReady] = true;
-    state_.Link.SendPending = state_.Link.RecvActive = state_.Link.LoginPending = state_.Link.BlinkOn = false;
+    state_.Table.AnNiuDone[BarReady] = true;
+    loop_.StopSteps();
+    state_.Clocks.BlinkOn = false;
     StopTableTimers();
     ports_.Connection.CancelConnect();
-    state_.Link.ReconnectPending = false;
-    state_.Link.HoldSendQueue = false;
+    loop_.EndReplyWait();
+    link_.HoldQueue(false);
     link_.ResetQueues();
-    state_.View.PlayersPresent = 0;
-    state_.View.GameCount = 0;
+    state_.Table.PlayersPresent = 0;
+    state_.Table.GameCount = 0;
     state_.Hand.TimeoutCount = 0;
-    state_.View.HideAllUsed = false;
-    state_.View.StartPending = true;
+    state_.Table.HideAllUsed = false;
+    state_.Table.StartPending = true;
     for (int v = 0; v < kViewSeats; ++v) {
         state_.Seats[v].Account.clear();
         state_.Seats[v].SeatMask = 0;
         ClearPlayerRecord(state_.Players[v]);
-        state_.View.SeatTotals[v] = 0;
+        state_.Table.SeatTotals[v] = 0;
     }
     ports_.Results.ClearResults();
     ClearShownTable(context_);

@@ -1,5 +1,7 @@
 #include "core/web_host.h"
+#include "link/command_link.h"
 #include "link/hall_messages.h"
+#include "link/main_loop.h"
 #include "session/handlers.h"
 
 namespace qintar {
@@ -18,26 +20,26 @@ constexpr std::int16_t kHideAllTurnSeconds = 2;
 }  // namespace
 
 void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     // Whatever the result: keep-alives from now on.
     ports.Timers.SetKeepAliveTimer(true);
-    state.Link.ReconnectPending = false;
+    ctx_.Loop.EndReplyWait();
 
     if (m.Result == kAccepted) {
-        state.Link.LoggedIn = true;
+        state.Login.LoggedIn = true;
         // A new logged-in link: commands held from a lost one go out on it.
-        state.Link.HoldSendQueue = false;
+        ctx_.Link.HoldQueue(false);
         ports.Lobby.PostToHall(kHallMsgConnected);
         state.Hand.MaxTimeouts = m.MaxTimeouts;
         ports.Seats.ClearStatusLine(0);
         ports.Seats.ClearStatusLine(1);
         ports.Table.SetStatusLine(0, kLoginAcceptedText);
         ports.Table.SetStatusLine(1, std::string(kWelcomeText) + std::string(kWebDomain));
-        state.Hand.TurnSeconds = state.View.BossKeyMode ? kHideAllTurnSeconds : m.TurnSeconds;
-        state.View.AdvertUrl = m.AdvertUrl;
-        if (!state.View.AdvertUrl.empty())
-            ports.Advert.ShowAdvert(state.View.AdvertUrl, [&state] { state.View.AdvertFailed = true; });
+        state.Hand.TurnSeconds = state.Table.BossKeyMode ? kHideAllTurnSeconds : m.TurnSeconds;
+        state.Table.AdvertUrl = m.AdvertUrl;
+        if (!state.Table.AdvertUrl.empty())
+            ports.Advert.ShowAdvert(state.Table.AdvertUrl, [&state] { state.Table.AdvertFailed = true; });
         return;
     }
 
@@ -53,21 +55,21 @@ void LoginReplies::OnLoginReply(const LoginReplyMessage& m) {
 }
 
 void LoginReplies::OnReconnectReply(const ReconnectReplyMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     if (m.Accepted) {
-        state.Link.LoggedIn = true;
-        state.Link.Reconnected = true;
+        state.Login.LoggedIn = true;
+        state.Login.Reconnected = true;
         // The reply has come: the lobby's queries are answered from the table's state again,
         // and the series is over (a later loss starts a new one).
-        state.Link.ReconnectPending = false;
+        ctx_.Loop.EndReplyWait();
         ports.Timers.SetReconnectTimers(false, false);
         ports.Timers.UnloadReconnectWindow();
         ports.Seats.ClearStatusLine(0);
         ports.Seats.ClearStatusLine(1);
         ports.Table.SetStatusLine(0, kReconnectAcceptedText);
         // The commands queued while the link was down go out now, after the reconnect.
-        state.Link.HoldSendQueue = false;
+        ctx_.Link.HoldQueue(false);
         return;
     }
     ctx_.Control.EndProcessAfterNotice(kReconnectRefusedBox, true);

@@ -26,7 +26,7 @@ void Session::HintLead() {
 
 void Session::PressOwnCard(int picture, bool right) {
     if (right) {
-        if (state_.Hand.PlayTurn && state_.Hand.AwaitingPlay && state_.Link.LoggedIn) {
+        if (state_.Hand.PlayTurn && state_.Hand.AwaitingPlay && state_.Login.LoggedIn) {
             state_.Hand.TimeoutCount = 0;
             PlayRaisedCards();
         }
@@ -45,7 +45,7 @@ void Session::PressTable(int button) {
     ports_.Chat.HideChatWindows();
     if (button == 1) LowerRaisedCards();
     if (button == 2 && state_.Hand.PlayTurn && state_.Hand.AwaitingPlay) {
-        if (!state_.Link.LoggedIn) return;
+        if (!state_.Login.LoggedIn) return;
         state_.Hand.TimeoutCount = 0;
         PlayRaisedCards();
     }
@@ -61,15 +61,15 @@ void Session::ClickDecision(int button) {
     Command cmd = *answer;
     link_.SendCommand(cmd);
     ports_.Table.HideCountdown();
-    state_.Link.DecisionClock = false;
+    state_.Clocks.DecisionClock = false;
     state_.Hand.Countdown = state_.Hand.TurnSeconds;
 }
 
 void Session::ClickPlayButton(int button) {
-    if (!state_.Link.LoggedIn || button < 0 || button > 2) return;
+    if (!state_.Login.LoggedIn || button < 0 || button > 2) return;
     if (button == 2) {
         state_.Hand.Countdown = state_.Hand.TurnSeconds;
-        state_.Link.PlayClock = false;
+        state_.Clocks.PlayClock = false;
         ports_.Table.HideCountdown();
     }
     if (ports_.Hand.RefusedPlayShown()) ports_.Hand.HideRefusedPlay();
@@ -124,7 +124,7 @@ void Session::LowerRaisedCards() {
 }
 
 void Session::PlayRaisedCards() {
-    const OwnPlay play = qintar::PlayRaisedCards(state_);
+    const OwnPlay play = qintar::PlayRaisedCards(state_, game_.View);
     if (play.Result == OwnPlay::Outcome::Nothing) return;
     if (play.Result == OwnPlay::Outcome::Refused) {
         ports_.Table.ShowRefusedPlay();

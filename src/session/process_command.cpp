@@ -18,7 +18,7 @@ void CommandDispatcher::ProcessCommand(const Command& cmd) {
     } release{busy_};
     const ServerMessage message = DecodeServerCommand(cmd);
     const MessageHeader& header = HeaderOf(message);
-    if (header.Type != CmdReconnectReply) state_.Link.EchoTag = header.EchoTag;
+    if (header.Type != CmdReconnectReply) state_.Login.EchoTag = header.EchoTag;
     std::visit(
         [this](const auto& m) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(m)>, UnknownMessage>) handlers_.Handle(m);

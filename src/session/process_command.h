@@ -65,7 +65,7 @@ private:
 
 class CommandDispatcher {
 public:
-    CommandDispatcher(GameState& state, MessageHandlers& handlers) : state_(state), handlers_(handlers) {}
+    CommandDispatcher(SessionState& state, MessageHandlers& handlers) : state_(state), handlers_(handlers) {}
 
     // Handles one command completely. A call made while another command is
     // still being handled (inside a handler's wait) is refused and logged:
@@ -74,7 +74,7 @@ public:
     bool Busy() const { return busy_; }
 
 private:
-    GameState& state_;
+    SessionState& state_;
     MessageHandlers& handlers_;
     bool busy_ = false;
 };

@@ -22,10 +22,10 @@ constexpr NameColour SheetNameColour(bool won) { return won ? NameColour::Green 
 
 // The names of the sheet of an earlier game, coloured from the winners the
 // table kept of it; nothing for a game whose winners were not kept.
-inline std::optional<std::array<NameColour, kViewSeats>> KeptSheetNames(const TableViewState& view, int game) {
+inline std::optional<std::array<NameColour, kViewSeats>> KeptSheetNames(const TableState& table, int game) {
     if (!WinnersKept(game)) return std::nullopt;
     std::array<NameColour, kViewSeats> names{};
-    for (int v = 0; v < kViewSeats; ++v) names[v] = SheetNameColour(view.GameWinners[v][game]);
+    for (int v = 0; v < kViewSeats; ++v) names[v] = SheetNameColour(table.GameWinners[v][game]);
     return names;
 }
 

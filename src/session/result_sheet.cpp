@@ -55,11 +55,11 @@ std::string AmountText(double amount) {
     return buffer;
 }
 
-ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecords>& records,
+ResultSheet CloseHand(SessionState& state, const std::array<SeatResult, kHandRecords>& records,
                       const PlacedRecords& placed) {
     ResultSheet sheet;
     const int ownSeat = SeatIndexOfMask(state.Seats[0].SeatMask & kSeatMaskBits);
-    const int game = state.View.GameCount + 1;
+    const int game = state.Table.GameCount + 1;
     const bool keepWinners = WinnersKept(game);
 
     // Header: every name red, the stake of the fifth record, two empty lines.
@@ -140,10 +140,10 @@ ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecord
         if (r.WinLoss == 1) {
             col.push_back("总分：" + Coins(x));
             sheet.Names[v] = SheetNameColour(true);
-            if (keepWinners) state.View.GameWinners[v][game] = true;
+            if (keepWinners) state.Table.GameWinners[v][game] = true;
             col.push_back(kRule);
         } else {
-            if (keepWinners) state.View.GameWinners[v][game] = false;
+            if (keepWinners) state.Table.GameWinners[v][game] = false;
             if (r.WinLoss == 2) {
                 if (x != 0) sheet.Names[v] = SheetNameColour(false);
                 col.push_back(LossLine("总分：", x));
@@ -159,14 +159,14 @@ ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecord
             col.push_back("总分：" + Coins(y));
             summary.push_back("最终分：" + Coins(y));
             sheet.Grades[v] = AmountText(y);
-            state.View.SeatTotals[v] += y;
+            state.Table.SeatTotals[v] += y;
         } else {
             col.push_back(LossLine("总分：", y));
             summary.push_back(LossLine("总分：", y));
             sheet.Grades[v] = y != 0 ? "-" + AmountText(y) : "0";
-            state.View.SeatTotals[v] -= y;
+            state.Table.SeatTotals[v] -= y;
         }
-        sheet.Totals[v] = AmountText(state.View.SeatTotals[v]);
+        sheet.Totals[v] = AmountText(state.Table.SeatTotals[v]);
 
         // e. The player's record; coins never go below 0.
         PlayerInfo& player = state.Players[v];

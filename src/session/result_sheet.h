@@ -46,11 +46,11 @@ struct ResultSheet {
 
 // Works out the sheet of a hand from its five records in order of arrival, with
 // the stake read from the fifth, and books it into `state`. The game being
-// closed is state.View.GameCount + 1; GameCount itself is left alone. A seat mask of
+// closed is state.Table.GameCount + 1; GameCount itself is left alone. A seat mask of
 // 0 names seat 0. A record whose `placed` entry is false (it named several
 // seats, or a seat already in) stays off the sheet and the books.
 using PlacedRecords = std::array<bool, kHandRecords>;
-ResultSheet CloseHand(GameState& state, const std::array<SeatResult, kHandRecords>& records,
+ResultSheet CloseHand(SessionState& state, const std::array<SeatResult, kHandRecords>& records,
                       const PlacedRecords& placed = {true, true, true, true, true});
 
 }  // namespace qintar

@@ -19,20 +19,20 @@ int WealthClass(double coins) { return coins >= kRichCoins ? 2 : coins >= kWellO
 
 // The fifth join counted since the table's last reset hands out the voices, once.
 void AssignVoicesAtTheFifthJoin(const HandlerContext& ctx) {
-    GameState& state = ctx.State;
-    if (state.View.JoinCount != kJoinsForVoices) return;
-    state.View.JoinCount = kJoinsForVoices + 1;
+    SessionState& state = ctx.State;
+    if (state.Table.JoinCount != kJoinsForVoices) return;
+    state.Table.JoinCount = kJoinsForVoices + 1;
     AssignVoices(state.Players, [&ctx] { return ctx.Control.Random(); });
 }
 }  // namespace
 
 void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     // A join must name exactly one seat and a player: anything else cannot be placed.
     if (!IsSingleSeatMask(m.JoinerMask) || m.Account.empty()) return;
 
-    state.View.BackToHall = false;
+    state.Table.BackToHall = false;
     const std::string& account = m.Account;
     // The own seat is learned from the first join whose [6] names exactly one seat.
     if (state.Seats[0].SeatMask == 0 && IsSingleSeatMask(m.Header.SeatMask))
@@ -40,8 +40,8 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     const int view = ViewSeatOfMask(state, m.JoinerMask);
     // Every join counts towards the voices, one that brings a seat up to date too,
     // and every join of the own seat lets the 开始/继续 button act again.
-    ++state.View.JoinCount;
-    if (view == 0) state.View.AnNiuDone[BarReady] = false;
+    ++state.Table.JoinCount;
+    if (view == 0) state.Table.AnNiuDone[BarReady] = false;
 
     // The player already sits in this seat (the server seats everyone again,
     // as after a reconnect): the seat is brought up to date in place.
@@ -73,14 +73,14 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     std::int16_t present = 1;
     for (int u = 0; u < kViewSeats; ++u)
         if (u != view && !SeatedAccount(state, u).empty() && state.Seats[u].NameShown) ++present;
-    const bool wasFull = state.View.PlayersPresent >= kFullTable;
-    state.View.PlayersPresent = present;
-    if (state.View.PlayersPresent == kFullTable && !wasFull) {
+    const bool wasFull = state.Table.PlayersPresent >= kFullTable;
+    state.Table.PlayersPresent = present;
+    if (state.Table.PlayersPresent == kFullTable && !wasFull) {
         ports.Seats.RestoreTable();
         if (!ports.Lobby.MinimizeHall()) return;  // no lobby: the process is ending
     }
     state.Seats[view].Account = account;
-    if (view == 0 && !state.View.OwnCameraOn) ports.Video.StartOwnCamera();
+    if (view == 0 && !ctx_.Game.Video.OwnCameraOn) ports.Video.StartOwnCamera();
     if (view != 0) state.Seats[view].SeatMask = m.JoinerMask;
 
     PlayerInfo& player = state.Players[view];
@@ -94,10 +94,10 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
 
     ShowSeatedPlayer(view);
 
-    if (state.View.PlayersPresent == kFullTable && !state.View.TableStarted) {
-        NewGameReset(ctx_.State, ctx_.Ports.Table);
+    if (state.Table.PlayersPresent == kFullTable && !state.Table.TableStarted) {
+        NewGameReset(ctx_);
         ClearHands(ctx_.State);
-        state.View.TableStarted = true;
+        state.Table.TableStarted = true;
         ports.Table.SetStatusLine(0, kTableFullText);
     }
     AssignVoicesAtTheFifthJoin(ctx_);
@@ -106,7 +106,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
 // A seated player's portrait (its index stored in the record for the windows)
 // and labels, the seat in the result windows, and the seat's video asked for.
 void Seating::ShowSeatedPlayer(int view) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     PlayerInfo& player = state.Players[view];
     player.Portrait = AvatarIndex(player.AvatarCode);
@@ -120,9 +120,9 @@ void Seating::ShowSeatedPlayer(int view) {
 // date. Nobody arrives: no player is counted present, the table is not reset,
 // the voices stay, and during a hand the ready marks and the hand are left alone.
 void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    if (view == 0 && !state.View.OwnCameraOn) ports.Video.StartOwnCamera();
+    if (view == 0 && !ctx_.Game.Video.OwnCameraOn) ports.Video.StartOwnCamera();
 
     PlayerInfo& player = state.Players[view];
     PlayerInfo updated = m.Player;
@@ -140,19 +140,19 @@ void Seating::UpdateSeat(int view, const PlayerJoinedMessage& m) {
 }
 
 void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
-    GameState& state = ctx_.State;
+    SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
     const std::string& account = m.Account;
     if (account == state.Seats[0].Account) {
         ctx_.Control.EndProcess();
         return;
     }
-    state.Link.ReadyClock = false;
+    state.Clocks.ReadyClock = false;
     if (!account.empty()) {
         for (int v = 1; v < kViewSeats; ++v) {
             if (state.Seats[v].Account != account) continue;
-            state.View.TableStarted = false;
-            --state.View.PlayersPresent;
+            state.Table.TableStarted = false;
+            --state.Table.PlayersPresent;
             ClearShownSeat(ctx_, v);
             ports.Table.SetStatusLine(0, state.Players[v].Nickname + kLeftText + ClockText(ctx_.Control.LocalTime()));
             state.Seats[v].Account.clear();
@@ -162,11 +162,11 @@ void Seating::OnPlayerLeft(const PlayerLeftMessage& m) {
         }
         ports.Video.CloseAccountSlots(account);
     }
-    if (state.View.IsSpectator) ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
+    if (state.Table.IsSpectator) ctx_.Control.EndProcessAfterNotice(kSpectatorEndText, false);
 }
 
 void Seating::OnPlayerReady(const PlayerReadyMessage& m) {
-    const GameState& state = ctx_.State;
+    const SessionState& state = ctx_.State;
     if (m.Ready) {
         for (int v = 0; v < kViewSeats; ++v) {
             if (state.Seats[v].NameShown && state.Seats[v].Account == m.Account) ShowReadyMark(ctx_, v);

@@ -11,8 +11,9 @@ constexpr const char* kSilenceText = "已经与服务器断开连接，请重新
 constexpr const char* kNoLobbyText = "没有找到璨枢山庄！";
 }  // namespace
 
-Session::Session(GameState& state, CommandLink& link, MainLoop& loop, Ports ports)
+Session::Session(SessionState& state, const GameState& game, CommandLink& link, MainLoop& loop, Ports ports)
     : state_(state),
+      game_(game),
       link_(link),
       loop_(loop),
       ports_(ports),
@@ -47,10 +48,9 @@ bool Session::LinkDown() {
     }
     if (!state_.Hand.GameInProgress) {
         BackToLobby();
-    } else if (state_.Link.LoggedIn) {
-        state_.Link.LoggedIn = false;
-        state_.Link.LinkWatch = false;
-        state_.Link.TaskTicks[TickLinkWatch] = 0;
+    } else if (state_.Login.LoggedIn) {
+        state_.Login.LoggedIn = false;
+        loop_.StopLinkWatch();
         StartKeepAlive();
     }
     return true;
@@ -58,7 +58,7 @@ bool Session::LinkDown() {
 
 void Session::StartKeepAlive() {
     // The queued commands wait for the new connection.
-    state_.Link.HoldSendQueue = true;
+    link_.HoldQueue(true);
     ports_.Timers.SetKeepAliveTimer(true);
     ports_.Timers.LoadReconnectWindow();
 }
@@ -66,7 +66,7 @@ void Session::StartKeepAlive() {
 void Session::BackToLobby() {
     ports_.Table.MinimizeTable();
     ports_.Lobby.RestoreHall();
-    state_.View.TableStarted = false;
+    state_.Table.TableStarted = false;
     ResetTable();
     ClearHands();
     NewGameReset();

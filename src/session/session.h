@@ -23,13 +23,14 @@ class HandResult;
 
 class Session final : public LinkClient, public TableActions, public SessionControl {
 public:
+    // Writes the session's part of the game state (`state`) and reads the whole
+    // (`game`); the link's part changes through the loop's and the link's calls.
     // The loop may still be under construction: it is used only once commands flow.
-    Session(GameState& state, CommandLink& link, MainLoop& loop, Ports ports);
+    Session(SessionState& state, const GameState& game, CommandLink& link, MainLoop& loop, Ports ports);
     ~Session() override;
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    GameState& State() { return state_; }
     CommandLink& Link() { return link_; }
     MainLoop& Loop() { return loop_; }
     const Ports& GetPorts() const { return ports_; }
@@ -86,6 +87,10 @@ public:
     // clocks, the deal's showing and the handlers waiting in its hand, so
     // nothing of it is sent on the new connection.
     void FreshLogin();
+
+    // The lobby's connect order: the start button waits again (`AnNiuDone`
+    // cleared) and shows 开始; the clock picture and its digits are hidden.
+    void ResetStartButton();
 
     // Ends the process: no tick runs any more.
     void EndProcess() override;
@@ -158,11 +163,12 @@ private:
     void ShowCountdown();
     void HideAllFrom(HideAllKey key);
 
-    GameState& state_;
+    SessionState& state_;
+    const GameState& game_;
     CommandLink& link_;
     MainLoop& loop_;
     Ports ports_;
-    HandlerContext context_{state_, link_, ports_, *this};
+    HandlerContext context_{state_, game_, link_, loop_, ports_, *this};
     // The loop's clock, read only when asked: the loop is built after the session.
     class LoopClock final : public Clock {
     public:

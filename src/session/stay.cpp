@@ -21,7 +21,7 @@ std::string ClockText(const std::tm& time) {
     return std::to_string(time.tm_hour) + ":" + std::to_string(time.tm_min) + ":" + std::to_string(time.tm_sec);
 }
 
-const std::string& SeatedAccount(const GameState& state, int view) {
+const std::string& SeatedAccount(const SessionState& state, int view) {
     static const std::string nobody;
     if (view < 0 || view >= kViewSeats) return nobody;
     return (view == 0 || state.Seats[view].NameShown) ? state.Seats[view].Account : nobody;
@@ -69,9 +69,9 @@ void PrepareIfAllReady(const HandlerContext& context) {
     for (int v = 1; v < kViewSeats; ++v) {
         if (!context.State.Seats[v].ReadyShown) return;
     }
-    NewGameReset(context.State, context.Ports.Table);
+    NewGameReset(context);
     ClearHands(context.State);
-    context.State.View.TableStarted = true;
+    context.State.Table.TableStarted = true;
 }
 
 void AssignVoices(std::array<PlayerInfo, kViewSeats>& players, const std::function<double()>& uniform) {

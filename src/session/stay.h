@@ -26,7 +26,7 @@ std::string ClockText(const std::tm& time);
 // The account seated at a view seat as the table shows it: the own seat (0)
 // always holds the own account; another seat holds its account while its name
 // shows. Empty when nobody sits there.
-const std::string& SeatedAccount(const GameState& state, int view);
+const std::string& SeatedAccount(const SessionState& state, int view);
 
 // What a seat shows goes through these: each calls the seat view and keeps
 // what the seat now shows (its name, its ready mark) in the seat's state.

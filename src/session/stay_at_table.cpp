@@ -47,29 +47,29 @@ void Session::KeepAliveTick() {
 }
 
 void Session::ReconnectWindowLoaded() {
-    state_.Link.RetryCount = 0;
-    state_.Link.ReconnectCountdown = 0;
+    state_.Login.RetryCount = 0;
+    state_.Login.ReconnectCountdown = 0;
     attemptStarted_ = clock_.NowSeconds();
     ports_.Timers.SetReconnectTimers(true, false);
 }
 
 void Session::ReconnectTimerTick() {
-    --state_.Link.ReconnectCountdown;
-    if (state_.Link.ReconnectCountdown > 0) return;
+    --state_.Login.ReconnectCountdown;
+    if (state_.Login.ReconnectCountdown > 0) return;
     ports_.Timers.SetReconnectTimers(false, true);
-    state_.Link.ReconnectCountdown = 0;
+    state_.Login.ReconnectCountdown = 0;
 }
 
 void Session::ReconnectCountTick() {
     // Through a proxy the socket connects to the proxy first: the link counts
     // as back only once the proxy has handed it over.
-    const bool linkBack = state_.Link.LinkOpen && ports_.Connection.Connected();
+    const bool linkBack = game_.Link.LinkOpen && ports_.Connection.Connected();
     const double now = clock_.NowSeconds();
     // The server's time to answer has not begun while the reconnect command
     // waits to be written on the new connection, nor while what the lost
     // connection left still fills the receive ring and takes the room the new
     // one is read ahead into.
-    if (linkBack && (state_.Link.LoginPending || link_.LiveConnectionHeldUp())) attemptStarted_ = now;
+    if (linkBack && (game_.Link.LoginPending || link_.LiveConnectionHeldUp())) attemptStarted_ = now;
     // The attempt is answered once the reply has arrived on the connection it
     // made (the link forgets what came before that connection's start), even
     // while the commands received before the reply are still being handled:
@@ -80,15 +80,15 @@ void Session::ReconnectCountTick() {
     // whatever else the server sends meanwhile.
     const bool answered = linkBack && link_.ArrivedOnLiveConnection(CmdReconnectReply);
     const bool answerDue = answered || now - attemptStarted_ < MainLoop::kConnectTimeLimit;
-    if (linkBack && (state_.Link.LoggedIn || !state_.Hand.GameInProgress)) {
+    if (linkBack && (state_.Login.LoggedIn || !state_.Hand.GameInProgress)) {
         EndReconnectSeries();
     } else if (linkBack && answerDue) {
         // The server's answer to the reconnect command is awaited or waits to
         // be handled: the series waits for it, and a link lost again before
         // it is handled counts as a failed attempt, the next one made at this pace.
-    } else if (state_.Link.RetryCount <= kLastAttempt) {
+    } else if (state_.Login.RetryCount <= kLastAttempt) {
         if (state_.Hand.GameInProgress) {
-            ++state_.Link.RetryCount;
+            ++state_.Login.RetryCount;
             Reconnect();
         } else {
             EndReconnectSeries();
@@ -106,17 +106,16 @@ void Session::Reconnect() {
     attemptStarted_ = clock_.NowSeconds();
     Command& packet = loop_.LoginPacket();
     packet[kTypeOffset] = CmdReconnect;
-    packet[kEchoTagOffset] = state_.Link.EchoTag[0];
-    packet[kEchoTagOffset + 1] = state_.Link.EchoTag[1];
-    state_.Link.LinkOpen = true;
+    packet[kEchoTagOffset] = state_.Login.EchoTag[0];
+    packet[kEchoTagOffset + 1] = state_.Login.EchoTag[1];
+    loop_.OpenLink();
     ports_.Relink.CloseSocket();
     const int proxyType = ports_.Relink.ProxyType();
     if (proxyType == kProxyDirect) {
         ports_.Relink.ConnectDirect();
-        state_.Link.LoginPending = true;
-        state_.Link.TaskTicks[TickLogin] = 0;
+        loop_.SetLoginStep(true);
     } else if (proxyType == kProxySocks5) {
-        state_.Link.LoginPending = false;
+        loop_.SetLoginStep(false);
         ports_.Relink.ConnectViaProxy();
     }
 }
@@ -129,7 +128,7 @@ void Session::EndReconnectSeries() {
 void Session::GiveUpReconnecting() {
     ports_.Table.MinimizeTable();
     if (!ports_.Lobby.RestoreHall()) return;
-    state_.View.TableStarted = false;
+    state_.Table.TableStarted = false;
     ResetTable();
     ClearHands();
     NewGameReset();
@@ -143,11 +142,10 @@ void Session::LeaveAndReset() {
     ports_.Seats.CloseSpeechBubbles();
     state_.Hand.GameInProgress = false;
     if (ports_.Connection.Connected()) {
-        state_.Link.LinkWatch = false;
-        state_.Link.TaskTicks[TickLinkWatch] = 0;
+        loop_.StopLinkWatch();
         LeaveTable();
     }
-    state_.View.TableStarted = false;
+    state_.Table.TableStarted = false;
     ResetTable();
     ClearHands();
     NewGameReset();
@@ -176,8 +174,8 @@ void Session::EndOnRequest() {
 }
 
 void Session::OtherExitChosen() {
-    state_.View.BackToHall = true;
-    state_.View.TableStarted = false;
+    state_.Table.BackToHall = true;
+    state_.Table.TableStarted = false;
     ResetTable();
     ClearHands();
     NewGameReset();
@@ -193,11 +191,10 @@ void Session::OtherExitChosen() {
 // --- after an abort -----------------------------------------------------------------------------------------------
 
 void Session::EndTableSession(const std::string& notice) {
-    state_.Link.ReadyClock = false;
-    state_.Link.LinkWatch = false;
-    state_.Link.TaskTicks[TickLinkWatch] = 0;
+    state_.Clocks.ReadyClock = false;
+    loop_.StopLinkWatch();
     state_.Hand.GameInProgress = false;
-    state_.View.TableStarted = false;
+    state_.Table.TableStarted = false;
     for (int v = 1; v < kViewSeats; ++v) {
         ClearShownMarkAndPortrait(context_, v);
         ports_.Seats.ClearStatusLine(0);
@@ -206,9 +203,9 @@ void Session::EndTableSession(const std::string& notice) {
     }
     ports_.Connection.CancelConnect();
     ports_.Wait.SleepSeconds(kGameEndedPauseSeconds);
-    state_.View.GameCount = 0;
+    state_.Table.GameCount = 0;
     link_.ResetQueues();
-    state_.View.PlayersPresent = 0;
+    state_.Table.PlayersPresent = 0;
     ports_.Exits.ShowOtherExit(notice);
 }
 

@@ -11,11 +11,11 @@ void Session::HideAll() { HideAllFrom(HideAllKey::TablePicture); }
 void Session::HideAllFromChatBox() { HideAllFrom(HideAllKey::ChatBox); }
 
 void Session::HideAllFrom(HideAllKey key) {
-    state_.View.HideAllUsed = true;
+    state_.Table.HideAllUsed = true;
     ports_.Windows.HideAllSecondary(key);
-    state_.View.BossKeyMode = true;
+    state_.Table.BossKeyMode = true;
     state_.Hand.TurnSeconds = 0;
-    state_.View.NoPopups = true;
+    state_.Table.NoPopups = true;
     ports_.Hand.HideRefusedPlay();
     // The table's own state change closes the zoom windows and the speech bubbles.
     ports_.Table.MinimizeTable();
@@ -27,14 +27,14 @@ void Session::ToggleExitDialog(bool topmost) { qintar::ToggleExitDialog(context_
 
 void Session::TableRestored() {
     if (!ports_.Lobby.MinimizeHall()) return;
-    if (state_.View.NoPopups) {
-        state_.View.BossKeyMode = false;
+    if (state_.Table.NoPopups) {
+        state_.Table.BossKeyMode = false;
         state_.Hand.TurnSeconds = 15;
-        state_.View.NoPopups = false;
-        state_.View.HideAllUsed = false;
+        state_.Table.NoPopups = false;
+        state_.Table.HideAllUsed = false;
     }
     state_.Hand.TimeoutCount = 0;
-    if (state_.View.GameCount > 0) ports_.Seats.ParkSpeechBubbles();
+    if (state_.Table.GameCount > 0) ports_.Seats.ParkSpeechBubbles();
 }
 
 }  // namespace qintar

@@ -23,7 +23,7 @@ bool EngineCanStart() {
 
 }  // namespace
 
-AdvertBrowser::AdvertBrowser(MainForm& form, const TableViewState& state, QString modulePath)
+AdvertBrowser::AdvertBrowser(MainForm& form, const TableState& state, QString modulePath)
     : form_(form), state_(state), modulePath_(std::move(modulePath)) {}
 
 AdvertBrowser::~AdvertBrowser() = default;

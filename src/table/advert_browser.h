@@ -28,7 +28,7 @@ class AdvertBrowser final : public QObject, public AdvertPort {
     Q_OBJECT
 public:
     // modulePath: the web engine's module, the program's own (ProgramModulePath) or, in tests, the one built.
-    AdvertBrowser(MainForm& form, const TableViewState& state, QString modulePath);
+    AdvertBrowser(MainForm& form, const TableState& state, QString modulePath);
     ~AdvertBrowser() override;
 
     // The module in the program's folder.
@@ -74,7 +74,7 @@ private:
     void OnRendererGone();
 
     MainForm& form_;
-    const TableViewState& state_;
+    const TableState& state_;
     std::function<void()> failed_;
     QString modulePath_;
     bool moduleTried_ = false;

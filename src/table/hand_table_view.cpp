@@ -125,7 +125,7 @@ void HandTableView::ShowDealtCard(int slot) {
     if (card == nullptr) return;
     card->SetStretch(true);
     DrawFace(card, state_.Seats[0].Cards[slot].Code);
-    MoveTo(card, DealCardLeft(slot, state_.View.ScreenScaleX), state_.View.CardBaseTop);
+    MoveTo(card, DealCardLeft(slot, state_.View.ScreenScaleX), state_.Table.CardBaseTop);
     card->show();
     form_.BringToFront(card);
     if (slot > 14) BringStripToFront();
@@ -139,7 +139,7 @@ void HandTableView::LayoutOwnHand() {
     for (int slot = 0; slot < n; ++slot) {
         ImageControl* card = OwnPicture(slot);
         if (card == nullptr) continue;
-        MoveTo(card, OwnHandCardLeft(n, slot, state_.View.ScreenScaleX), state_.View.CardBaseTop);
+        MoveTo(card, OwnHandCardLeft(n, slot, state_.View.ScreenScaleX), state_.Table.CardBaseTop);
         DrawFace(card, hand.Cards[slot].Code);
         form_.BringToFront(card);
         card->show();

@@ -14,7 +14,7 @@ void Load(ImageControl* button, int resId) {
 }
 }  // namespace
 
-HoverPictures::HoverPictures(MainForm& form, const TableViewState& state, std::function<void()> hideCard)
+HoverPictures::HoverPictures(MainForm& form, const TableState& state, std::function<void()> hideCard)
     : form_(form), state_(state), hideCard_(std::move(hideCard)) {
     for (int i = 0; i < int(form_.AnNiu.size()); ++i)
         QObject::connect(form_.AnNiu[i], &ImageControl::MouseMoved, [this, i] { EnterBar(i); });

@@ -15,7 +15,7 @@ namespace qintar {
 class HoverPictures {
 public:
     // `hideCard` hides the player card when it is shown.
-    HoverPictures(MainForm& form, const TableViewState& state, std::function<void()> hideCard);
+    HoverPictures(MainForm& form, const TableState& state, std::function<void()> hideCard);
 
     void EnterBar(int button);
     void EnterPlay(int button);
@@ -31,7 +31,7 @@ private:
     void ResetBarAndPlay();
 
     MainForm& form_;
-    const TableViewState& state_;
+    const TableState& state_;
     std::function<void()> hideCard_;
     // Which buttons show their hover picture; none before the first mouse move.
     std::array<bool, kBarButtons> barHover_{};    // by BarButton

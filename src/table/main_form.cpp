@@ -114,7 +114,7 @@ QListWidget* MakeStatusLine(QWidget* parent) {
 
 }  // namespace
 
-MainForm::MainForm(TableViewState& state, QWidget* parent) : QWidget(parent), state_(state) {
+MainForm::MainForm(const ViewState& state, QWidget* parent) : QWidget(parent), state_(state) {
     InstallDesignFontNames();
     setWindowTitle(QStringLiteral("擎穹"));
     // No system border or title bar: the window paints its own frame.
@@ -391,7 +391,7 @@ void MainForm::BringToFront(QWidget* control) {
 // ---------------------------------------------------------------------------------------------------------------
 // Start-up
 
-WindowGeometry StartTableWindow(MainForm& form, TableViewState& view, QSize screen) {
+WindowGeometry StartTableWindow(MainForm& form, ViewState& view, QSize screen) {
     const WindowGeometry geometry = WindowGeometryFor(screen.width(), screen.height());
     SetScreenScale(view, geometry);
     form.LayOut(geometry);

@@ -33,7 +33,7 @@ class MainForm : public QWidget {
 public:
     // Built with every control in its design's place and look, without the
     // pictures: the window is laid out once, by start-up (StartTableWindow).
-    explicit MainForm(TableViewState& state, QWidget* parent = nullptr);
+    explicit MainForm(const ViewState& state, QWidget* parent = nullptr);
 
     // The window laid out as start-up leaves it, once and in this order: the
     // picture-id tables for the geometry's scale; the pictures of the design
@@ -171,7 +171,7 @@ private:
     // The top seats' texts end before the frames, panes, portraits and banner that stand on their rows.
     void EndSeatTextsBeforeCovers();
 
-    TableViewState& state_;
+    const ViewState& state_;
     ImageResIdTables resIds_;
     WindowGeometry geometry_;
     QWidget* talk_ = nullptr;
@@ -186,6 +186,6 @@ private:
 // and benchmark that shows the table. The window's geometry on a screen of
 // this size, its layout scale written to the game state's view (the window
 // only reads it), then the window laid out by it.
-WindowGeometry StartTableWindow(MainForm& form, TableViewState& view, QSize screen);
+WindowGeometry StartTableWindow(MainForm& form, ViewState& view, QSize screen);
 
 }  // namespace qintar

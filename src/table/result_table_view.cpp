@@ -211,7 +211,7 @@ void ResultTableView::LoadGameSheet(int game) {
     ScoreWindow& score = Score();
     score.RestoreLists(history_.Load(game));
     // Games whose winners were not kept keep the colours shown.
-    if (const auto names = KeptSheetNames(state_.View, game))
+    if (const auto names = KeptSheetNames(state_.Table, game))
         for (int v = 0; v < kViewSeats; ++v) score.SetNameColour(v, ColourOf((*names)[v]));
 }
 

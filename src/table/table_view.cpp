@@ -122,7 +122,7 @@ void TableWindowView::PlaceOwnCards() {
         ImageControl* card = form_.cardImage0[picture];
         const double height = form_.DesignRect(OwnCardKey(picture)).height();
         const double top =
-            state_.Hand.OwnRaised[slot] ? RaisedTop(state_.View.CardBaseTop, height) : state_.View.CardBaseTop;
+            state_.Hand.OwnRaised[slot] ? RaisedTop(state_.Table.CardBaseTop, height) : state_.Table.CardBaseTop;
         card->move(card->x(), RoundHalfEven(top));
     }
 }

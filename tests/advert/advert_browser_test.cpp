@@ -44,14 +44,14 @@ protected:
     }
     // Shows an address as the session does, which records a failure in the state.
     static std::function<void()> Recorder(GameState& s) {
-        return [&s] { s.View.AdvertFailed = true; };
+        return [&s] { s.Table.AdvertFailed = true; };
     }
     void Show(const std::string& url) { browser.ShowAdvert(url, Recorder(state)); }
     QRect BirdPlace() const { return QRect(form.Bird->geometry().topLeft() + QPoint(2, 2), form.Bird->size()); }
 
     GameState state;
     MainForm form{state.View};
-    AdvertBrowser browser{form, state.View, QStringLiteral(QINTAR_ADVERT_MODULE)};
+    AdvertBrowser browser{form, state.Table, QStringLiteral(QINTAR_ADVERT_MODULE)};
     TestHttpServer server;
 };
 
@@ -69,7 +69,7 @@ TEST_F(Advert, APageThatLoadsShowsInItsPlaceInFront) {
     EXPECT_NE(browser.View(), nullptr);
     EXPECT_TRUE(form.WebBrowser1->isVisibleTo(&form));
     EXPECT_EQ(form.WebBrowser1->geometry(), BirdPlace());
-    EXPECT_FALSE(state.View.AdvertFailed);
+    EXPECT_FALSE(state.Table.AdvertFailed);
     EXPECT_TRUE(server.asked.contains(QStringLiteral("/ad")));
 }
 
@@ -77,7 +77,7 @@ TEST_F(Advert, AFailedPageHidesTheBrowserAndLaterPagesDoNotBringItBack) {
     ASSERT_TRUE(Navigate(server.Url("/ad").toStdString()));
     EXPECT_FALSE(Navigate(server.Url("/gone").toStdString()));
     EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form));
-    EXPECT_TRUE(state.View.AdvertFailed);
+    EXPECT_TRUE(state.Table.AdvertFailed);
 
     // A later login reply's navigation shows it while it loads; the loaded page no longer places it.
     form.WebBrowser1->move(0, 0);
@@ -97,7 +97,7 @@ TEST_F(Advert, UnreachableServersAndOutsideNamesFail) {
          {"http://127.0.0.1:" + std::to_string(port) + "/ad", std::string("http://ads.example.com/banner")}) {
         GameState s;
         MainForm f(s.View);
-        AdvertBrowser b(f, s.View, QStringLiteral(QINTAR_ADVERT_MODULE));
+        AdvertBrowser b(f, s.Table, QStringLiteral(QINTAR_ADVERT_MODULE));
         QSignalSpy failed(&b, &AdvertBrowser::Failed);
         b.ShowAdvert(url, Recorder(s));
         EXPECT_TRUE(failed.wait(15000)) << url;
@@ -108,9 +108,9 @@ TEST_F(Advert, UnreachableServersAndOutsideNamesFail) {
 TEST_F(Advert, OtherSchemesAndMalformedAddressesAreNotNavigated) {
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://127.0.0.1/ad", "data:text/html,ad",
                             "http//127.0.0.1/ad", "http://", "http://user:secret@127.0.0.1/ad", "about:blank"}) {
-        state.View.AdvertFailed = false;
+        state.Table.AdvertFailed = false;
         Show(url);
-        EXPECT_TRUE(state.View.AdvertFailed) << url;
+        EXPECT_TRUE(state.Table.AdvertFailed) << url;
         EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form)) << url;
     }
     EXPECT_EQ(browser.View(), nullptr);  // nothing made the engine
@@ -124,7 +124,7 @@ TEST_F(Advert, AsRootWithTheSandboxOnTheEngineIsNeverStarted) {
     Show(server.Url("/ad").toStdString());
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     EXPECT_EQ(browser.View(), nullptr);
-    EXPECT_TRUE(state.View.AdvertFailed);
+    EXPECT_TRUE(state.Table.AdvertFailed);
     EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form));
 }
 
@@ -156,7 +156,7 @@ TEST_F(Advert, ADeadRendererHidesTheBrowserAndTheTableGoesOn) {
     EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form));
     form.NewGameReset();  // the table still works
     // A later address loads again in a fresh renderer.
-    state.View.AdvertFailed = false;
+    state.Table.AdvertFailed = false;
     EXPECT_TRUE(Navigate(server.Url("/ad").toStdString()));
 }
 
@@ -166,11 +166,11 @@ TEST_F(Advert, WithoutAUsableModuleNoPageShowsAndTheTableGoesOn) {
          {QStringLiteral("/nonexistent/qintar_advert.so"), QStringLiteral("qintar_advert.so"), notAModule, QString()}) {
         GameState s;
         MainForm f(s.View);
-        AdvertBrowser b(f, s.View, path);
+        AdvertBrowser b(f, s.Table, path);
         QSignalSpy failed(&b, &AdvertBrowser::Failed);
         b.ShowAdvert(server.Url("/ad").toStdString(), Recorder(s));
         EXPECT_EQ(failed.size(), 1) << path.toStdString();
-        EXPECT_TRUE(s.View.AdvertFailed) << path.toStdString();
+        EXPECT_TRUE(s.Table.AdvertFailed) << path.toStdString();
         EXPECT_EQ(b.View(), nullptr) << path.toStdString();
         EXPECT_FALSE(f.WebBrowser1->isVisibleTo(&f)) << path.toStdString();
         b.ShowAdvert(server.Url("/ad").toStdString(), Recorder(s));  // a later address: still no page, no crash

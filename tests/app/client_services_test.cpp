@@ -48,7 +48,7 @@ protected:
         gs.Seats[0].RowTop = 440;
         for (int k = 0; k < gs.Seats[0].CardCount; ++k) {
             ImageControl* card = app.Form.cardImage0[k];
-            card->setGeometry(100 + 20 * k, gs.View.CardBaseTop, 90, 120);
+            card->setGeometry(100 + 20 * k, gs.Table.CardBaseTop, 90, 120);
             card->show();
         }
         gs.Hand.AwaitingPlay = true;
@@ -82,8 +82,8 @@ protected:
 
 TEST_F(ClientServices, CountdownIsGreenAboveFiveAndRedFromFiveDown) {
     GameState& gs = app.State;
-    gs.Link.LoggedIn = true;
-    gs.Link.DecisionClock = true;
+    gs.Login.LoggedIn = true;
+    gs.Clocks.DecisionClock = true;
     gs.Hand.PendingChoice = 3;
     gs.Hand.Countdown = 7;
     QLabel* number = app.Form.Number;
@@ -107,9 +107,24 @@ TEST_F(ClientServices, CountdownIsGreenAboveFiveAndRedFromFiveDown) {
     EXPECT_FALSE(app.Form.Time_Img->isVisibleTo(&app.Form));
 }
 
+// The lobby link's call for its connect order reaches the session through the program's host: the ready button,
+// pressed for the last table, waits again with the clock hidden, and the next press queues CmdReady.
+TEST_F(ClientServices, TheLobbysConnectOrderLetsTheReadyButtonActAgain) {
+    GameState& gs = app.State;
+    gs.Table.AnNiuDone[BarReady] = true;
+    app.Form.Time_Img->show();
+    app.LobbyCalls.ResetStartButton();
+    EXPECT_FALSE(gs.Table.AnNiuDone[BarReady]);
+    EXPECT_FALSE(app.Form.Time_Img->isVisibleTo(&app.Form));
+    app.Bar.Click(BarReady);
+    const std::vector<Command> queued = Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0][kTypeOffset], CmdReady);
+}
+
 TEST_F(ClientServices, HintLeadRaisesThePicturesAndThePlayGoesOutAsMyPlay) {
     Deal();
-    const int base = app.State.View.CardBaseTop;
+    const int base = app.State.Table.CardBaseTop;
     const int raised = RoundHalfEven(RaisedTop(base, 120));
     app.Session.HintLead();  // the lowest rank above the sixes: the 7
     EXPECT_EQ(TopOfSlot(2), raised);
@@ -159,15 +174,15 @@ TEST_F(ClientServices, ARefusedPlaySendsNothingAndShowsTheNotice) {
     EXPECT_TRUE(gs.Hand.AwaitingPlay);
 
     app.Session.LowerRaisedCards();
-    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(TopOfSlot(slot), gs.View.CardBaseTop) << slot;
+    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(TopOfSlot(slot), gs.Table.CardBaseTop) << slot;
 }
 
 TEST_F(ClientServices, TimedOutLeadPlaysTheHintThroughTheMainLoop) {
     Deal();
     GameState& gs = app.State;
     gs.Hand.OwnRaised[0] = true;  // a stray selection is lowered first
-    gs.Link.LoggedIn = true;
-    gs.Link.PlayClock = true;
+    gs.Login.LoggedIn = true;
+    gs.Clocks.PlayClock = true;
     gs.Hand.MyTurn = true;
     gs.Hand.MustLead = true;
     gs.Hand.Countdown = 0;
@@ -195,11 +210,11 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     };
     app.Form.pic1->setFocus();
     press(Qt::Key_F2, Qt::NoModifier);
-    EXPECT_FALSE(gs.View.BossKeyMode);
+    EXPECT_FALSE(gs.Table.BossKeyMode);
     press(Qt::Key_F1, Qt::ShiftModifier);  // the shift state does not matter
-    EXPECT_TRUE(gs.View.BossKeyMode);
-    EXPECT_TRUE(gs.View.NoPopups);
-    EXPECT_TRUE(gs.View.HideAllUsed);
+    EXPECT_TRUE(gs.Table.BossKeyMode);
+    EXPECT_TRUE(gs.Table.NoPopups);
+    EXPECT_TRUE(gs.Table.HideAllUsed);
     EXPECT_EQ(gs.Hand.TurnSeconds, 0);
     EXPECT_TRUE(app.Form.isMinimized());
     lobby.ReadPending();
@@ -209,9 +224,9 @@ TEST_F(ClientServices, HideAllKeyMinimisesBothWindowsUntilTheTableIsRestored) {
     gs.Hand.TimeoutCount = 2;
     app.LobbyCalls.DefaultWindowProc(kWmSysCommand, kScRestore, 0);
     EXPECT_FALSE(app.Form.isMinimized());
-    EXPECT_FALSE(gs.View.BossKeyMode);
-    EXPECT_FALSE(gs.View.NoPopups);
-    EXPECT_FALSE(gs.View.HideAllUsed);
+    EXPECT_FALSE(gs.Table.BossKeyMode);
+    EXPECT_FALSE(gs.Table.NoPopups);
+    EXPECT_FALSE(gs.Table.HideAllUsed);
     EXPECT_EQ(gs.Hand.TurnSeconds, 15);
     EXPECT_EQ(gs.Hand.TimeoutCount, 0);
     lobby.ReadPending();
@@ -260,7 +275,7 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
         app.Form.Nid[v]->setText(QStringLiteral("[x] nick"));
     }
     gs.Hand.GameInProgress = true;
-    gs.View.GameCount = 3;
+    gs.Table.GameCount = 3;
     app.Chat.ImgWordMouseMove(1);  // the phrase buttons show their hover pictures
     app.Chat.ImgWordMouseMove(2);
     app.View.SetStatusLine(0, "正在连接服务器...");
@@ -274,8 +289,8 @@ TEST_F(ClientServices, ResetTableEmptiesTheTableAndKeepsTheVoiceFields) {
     EXPECT_TRUE(Queued().empty());
     EXPECT_FALSE(app.Loop.Running());
     EXPECT_FALSE(gs.Hand.GameInProgress);
-    EXPECT_EQ(gs.View.GameCount, 0);
-    EXPECT_TRUE(gs.View.StartPending);
+    EXPECT_EQ(gs.Table.GameCount, 0);
+    EXPECT_TRUE(gs.Table.StartPending);
     EXPECT_EQ(StatusLine(0), "");
     EXPECT_TRUE(app.Form.isMinimized());
     EXPECT_EQ(app.Socket.State(), GameSocket::kClosed);

@@ -101,7 +101,7 @@ struct Table {
         form.NewGameReset();
         form.show();
         GameState& gs = app.State;
-        gs.Link.LoggedIn = true;
+        gs.Login.LoggedIn = true;
         const char* names[] = {"阿丽", "老张", "小陈", "大卫", "伊娃"};
         for (int v = 0; v < kViewSeats; ++v) {
             gs.Seats[v].SeatMask = MaskOfView(v);
@@ -110,7 +110,7 @@ struct Table {
             gs.Players[v].Nickname = names[v];
             gs.Players[v].Coins = 2500;
         }
-        gs.View.PlayersPresent = 5;
+        gs.Table.PlayersPresent = 5;
     }
 
     // A lobby window to minimise: hide-all and the restore handling need one.
@@ -296,7 +296,7 @@ TEST(ClientWindows, TheWarningLineFollowsTheGameAtEveryShowingOfTheOneDialog) {
     for (const Step& s : steps) {
         GameState& gs = t.app.State;
         gs.Hand.GameInProgress = s.game;
-        gs.View.IsSpectator = s.spectator;
+        gs.Table.IsSpectator = s.spectator;
         open(s.way);
         ExitWindow* shown = t.app.Exits.frmExit();
         ASSERT_NE(shown, nullptr) << i;
@@ -477,10 +477,10 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
             ASSERT_TRUE(WaitUntil([&] { return form.isMinimized(); }));
         }
         GameState& gs = t.app.State;
-        gs.View.NoPopups = gs.View.BossKeyMode = gs.View.HideAllUsed = true;
+        gs.Table.NoPopups = gs.Table.BossKeyMode = gs.Table.HideAllUsed = true;
         gs.Hand.TurnSeconds = 0;
         gs.Hand.TimeoutCount = 3;
-        gs.View.GameCount = 1;
+        gs.Table.GameCount = 1;
         t.app.Chat.Bubbles().CreateSpeakBox(t.app.Chat.BubbleFrame(), 2);
         t.lobby->ReadPending();
         t.toLobby.clear();
@@ -491,7 +491,7 @@ TEST(ClientWindows, EveryResizeThatDoesNotMinimiseRunsTheRestoreHandling) {
             return !t.toLobby.empty();
         })) << c.name;
         EXPECT_EQ(t.toLobby, std::vector<WindowMessage>{minimise}) << c.name;
-        EXPECT_FALSE(gs.View.NoPopups || gs.View.BossKeyMode || gs.View.HideAllUsed) << c.name;
+        EXPECT_FALSE(gs.Table.NoPopups || gs.Table.BossKeyMode || gs.Table.HideAllUsed) << c.name;
         EXPECT_EQ(gs.Hand.TurnSeconds, 15) << c.name;
         EXPECT_EQ(gs.Hand.TimeoutCount, 0) << c.name;
         // After a game the bubbles wait, hidden where they stood, for their next phrase.
@@ -542,7 +542,7 @@ TEST(ClientWindows, PictureButtonsActOnAClickAndAPressLetGoAwayDoesNothing) {
     auto raisedCards = [](Table& t) {
         int up = 0;
         for (ImageControl* card : t.app.Form.cardImage0)
-            if (card->isVisible() && card->y() < t.app.State.View.CardBaseTop) ++up;
+            if (card->isVisible() && card->y() < t.app.State.Table.CardBaseTop) ++up;
         return up;
     };
     auto ownFrame = [](Table& t) { t.app.Video.Video().OwnFrame = EncodeFrame(TestPatternImage("own", 0)); };

@@ -43,7 +43,7 @@ protected:
         app.Form.NewGameReset();
         app.Form.show();
         GameState& gs = app.State;
-        gs.Link.LoggedIn = true;
+        gs.Login.LoggedIn = true;
         gs.Seats[0].SeatMask = kOwn;
     }
 
@@ -61,7 +61,7 @@ protected:
         for (int k = 0; k < 16; ++k) {
             ImageControl* card = OwnPicture(k);
             EXPECT_TRUE(card->isVisible()) << k;
-            EXPECT_EQ(card->pos(), QPoint(RoundHalfEven(DealCardLeft(k, gs.View.ScreenScaleX)), gs.View.CardBaseTop))
+            EXPECT_EQ(card->pos(), QPoint(RoundHalfEven(DealCardLeft(k, gs.View.ScreenScaleX)), gs.Table.CardBaseTop))
                 << k;
         }
         EXPECT_FALSE(OwnPicture(16)->isVisible());
@@ -75,7 +75,7 @@ protected:
             if (hand.Cards[i].Code.CardRank() == rank) return i;
         return -1;
     }
-    bool Raised(int slot) { return OwnPicture(slot)->y() < app.State.View.CardBaseTop; }
+    bool Raised(int slot) { return OwnPicture(slot)->y() < app.State.Table.CardBaseTop; }
 
     // A press (and release) of the mouse at a point of the table, on whatever lies there.
     void PressAt(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
@@ -110,7 +110,7 @@ TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
         ImageControl* card = OwnPicture(i);
         EXPECT_TRUE(card->isVisible()) << i;
         EXPECT_EQ(card->x(), RoundHalfEven(OwnHandCardLeft(33, i, s))) << i;
-        EXPECT_EQ(card->y(), gs.View.CardBaseTop) << i;
+        EXPECT_EQ(card->y(), gs.Table.CardBaseTop) << i;
         EXPECT_TRUE(card->HasPicture()) << i;
     }
     EXPECT_TRUE(app.Form.img_Beishu->isVisible());
@@ -209,7 +209,7 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
         if (Raised(i)) ids.push_back(hand.Cards[i].Code.CardId());
     }
     ASSERT_EQ(ids.size(), 4u);
-    const int raisedTop = RoundHalfEven(RaisedTop(app.State.View.CardBaseTop, OwnPicture(nine)->height()));
+    const int raisedTop = RoundHalfEven(RaisedTop(app.State.Table.CardBaseTop, OwnPicture(nine)->height()));
     EXPECT_EQ(OwnPicture(nine)->y(), raisedTop);
 
     // 出牌 sends them.

@@ -78,7 +78,7 @@ TEST_F(LobbyTableTest, AConnectOrderAfterALeaveReachesTheNextTable) {
          kLoginAccepted);  // the next table
     ASSERT_TRUE(WaitUntil([&] { return Received(CmdLogin) == 1 && LoggedIn(); }));
     app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return app.State.View.PlayersPresent == 5; })) << server.Failure();
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Table.PlayersPresent == 5; })) << server.Failure();
     app.Lobby.TableWndProc(kHallMsgTableFree, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return Received(CmdLeave) == 1; })) << server.Failure();
     app.Lobby.TableWndProc(kHallMsgConnect, 0, 0);
@@ -133,7 +133,7 @@ TEST_F(LobbyTableTest, AConnectOrderBehindAFloodOfQueriesIsObeyed) {
 // the leave command written reaches the server, once, before the link closes.
 TEST_F(LobbyTableTest, ARequestToEndAtTheMomentOfALeaveOrderLetsTheLeaveOut) {
     Play(std::string(kLoginAccepted) + kFiveSeated + "expect 16 timeout=180000\nawait-close timeout=180000\n");
-    ASSERT_TRUE(WaitUntil([&] { return app.State.View.PlayersPresent == 5; })) << server.Failure();
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Table.PlayersPresent == 5; })) << server.Failure();
     const TerminationSignals requests([&](int) { client.EndOnRequest(); });
     ASSERT_EQ(::raise(SIGTERM), 0);
     app.Lobby.TableWndProc(kHallMsgTableFree, 0, 0);
@@ -187,7 +187,7 @@ TEST_F(LobbyTableTest, AFloodOfConnectOrdersAgainstDroppedLoginsMakesConnections
 TEST_F(LobbyTableTest, ReplacementJoinsAtAFullTableLeaveTheLobbyAlone) {
     Play(std::string(kLoginAccepted) + kFiveSeated);
     ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
-    ASSERT_TRUE(WaitUntil([&] { return app.State.View.PlayersPresent == 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Table.PlayersPresent == 5; }));
     SeeEverythingSent();
     const long atTheFifth = ToLobby(kWmSysCommand, kScMinimize);
     EXPECT_GE(atTheFifth, 1);
@@ -210,7 +210,7 @@ TEST_F(LobbyTableTest, ReplacementJoinsAtAFullTableLeaveTheLobbyAlone) {
     }));
     SeeEverythingSent();
     EXPECT_EQ(ToLobby(kWmSysCommand, kScMinimize), atTheFifth);
-    EXPECT_EQ(app.State.View.PlayersPresent, 5);
+    EXPECT_EQ(app.State.Table.PlayersPresent, 5);
     EXPECT_EQ(ends, 0);
 }
 
@@ -222,7 +222,7 @@ TEST_F(LobbyTableTest, TheOwnRecordSentAgainLetsTheStartButtonActAgain) {
          "expect 16 timeout=180000\n"
          "send 20 6=1 226=1 16:text=\"阿丽\" 48:text=\"w3\" 96:u32=53000 168:text=\"alice\"\n"
          "expect 19 timeout=180000\n");
-    ASSERT_TRUE(WaitUntil([&] { return app.State.View.PlayersPresent == 5; })) << server.Failure();
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Table.PlayersPresent == 5; })) << server.Failure();
     app.Bar.Click(BarReady);
     ASSERT_TRUE(WaitUntil([&] { return app.State.Players[0].Coins == 53000; })) << server.Failure();
     app.Bar.Click(BarReady);
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
         // In a game: the loss starts the reconnect series; the chat lines and a new deal wait.
         Backlog{"InAGame", std::string(kLoginAccepted) + kFiveSeated + kDeal + "expect 1 timeout=180000\n",
                 ChatLines(100) + kDeal,
-                [](const ClientTestView& app) { return app.State.Hand.GameInProgress && !app.State.Link.LoggedIn; }},
+                [](const ClientTestView& app) { return app.State.Hand.GameInProgress && !app.State.Login.LoggedIn; }},
         // At a full table: the server closes it; behind its notice, another notice and alice's own leave wait.
         // Which the client notices first depends on its pace: the notice shown, the rest still waiting; or the
         // loss, which ends the table session (the notice never shown).
@@ -391,7 +391,7 @@ TEST_P(OldTableCountingTest, NothingOfTheOldTableReachesTheServerOfAFreshLogin) 
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (ordered) {
             // Logged in at the new table, the player presses whatever the old one still shows.
-            if (pressed || Received(CmdLogin) < 2 || !app.State.Link.LoggedIn) return;
+            if (pressed || Received(CmdLogin) < 2 || !app.State.Login.LoggedIn) return;
             pressed = true;
             std::vector<QWidget*> buttons(app.Form.img_oper1.begin(), app.Form.img_oper1.end());
             buttons.insert(buttons.end(), app.Form.Operation.begin(), app.Form.Operation.end());
@@ -419,12 +419,12 @@ INSTANTIATE_TEST_SUITE_P(
     LobbyTable, OldTableCountingTest,
     ::testing::Values(
         OldTable{"ThroneOfferOpen", std::string(kDeal) + "expect 1 timeout=180000\nsend 2 8=1 13=1 15=1\n",
-                 [](const ClientTestView& app) { return app.State.Link.DecisionClock; }},
+                 [](const ClientTestView& app) { return app.State.Clocks.DecisionClock; }},
         OldTable{
             "DealBeingShown", kDeal,
             [](const ClientTestView& app) { return app.Form.TimerJiePai->isActive() && app.State.Hand.DealShown > 0; }},
         OldTable{"OwnTurnRunning", std::string(kDeal) + "expect 1 timeout=180000\nsend 6 6=16 11=1 15=1 17=0\n",
-                 [](const ClientTestView& app) { return app.State.Link.PlayClock && app.State.Hand.MyTurn; }},
+                 [](const ClientTestView& app) { return app.State.Clocks.PlayClock && app.State.Hand.MyTurn; }},
         // Eve plays the guard's card and alice is next: her turn's clock starts after its animation.
         OldTable{"GuardCardAnimationBeforeTheOwnTurn",
                  std::string(kDeal) + "expect 1 timeout=180000\nsend 6 6=16 11=1 15=2 17=1 18=1 20:hex=10100040\n",
@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
         OldTable{"ResultAnimationPlaying", std::string(kDeal) + "expect 1 timeout=180000\n" + kHandOver,
                  AnimationPlaying},
         OldTable{"ReadyCountdownRunning", std::string(kDeal) + "expect 1 timeout=180000\n" + kHandOver,
-                 [](const ClientTestView& app) { return app.State.Link.ReadyClock; }}),
+                 [](const ClientTestView& app) { return app.State.Clocks.ReadyClock; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(ReplyAwaitedTest, AReplyWrittenBehindSixHundredLinesAnswersTheAttempt) {
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
     EXPECT_EQ(Received(CmdReconnect), 1);
     EXPECT_EQ(attempts.Times().size(), 1u);
-    EXPECT_TRUE(gs.Link.LoggedIn);
+    EXPECT_TRUE(gs.Login.LoggedIn);
     EXPECT_EQ(ends, 0);
 }
 

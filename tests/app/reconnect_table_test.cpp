@@ -137,9 +137,9 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     EXPECT_EQ(after.ownHand, before.ownHand);
     EXPECT_EQ(after.counts, before.counts);
     EXPECT_EQ(after.cardsLeft, before.cardsLeft);
-    EXPECT_EQ(gs.View.PlayersPresent, 5);
+    EXPECT_EQ(gs.Table.PlayersPresent, 5);
     EXPECT_EQ(gs.Players[1].Coins, 18001);
-    EXPECT_TRUE(gs.Hand.GameInProgress && gs.Link.LoggedIn);
+    EXPECT_TRUE(gs.Hand.GameInProgress && gs.Login.LoggedIn);
 
     // The lobby asks for the table's state: a game is in progress.
     lobby.ReadPending();
@@ -154,7 +154,7 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
     // The hand goes on: alice's turn is answered and the fifth record closes the hand.
     const std::size_t sentBefore = server.Received().size();
     play(parts[2]);
-    ASSERT_TRUE(WaitUntil([&] { return gs.View.GameCount == 1; })) << server.Failure();
+    ASSERT_TRUE(WaitUntil([&] { return gs.Table.GameCount == 1; })) << server.Failure();
     bool answered = false;
     for (std::size_t i = sentBefore; i < server.Received().size(); ++i)
         answered = answered || server.Received()[i][kTypeOffset] == CmdMyPlay;

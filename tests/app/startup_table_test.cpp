@@ -57,7 +57,7 @@ TEST_F(StartupTableTest, AtTheFifthPlayerTheTableOpensDrawnOnItsPicturesWithTheB
     MainForm& form = app.Form;
     const PaintCount tablePaints(*form.pic1);
     ASSERT_EQ(Start(std::string(kLoginAccepted) + kFiveSeated + "wait 600000\n"), StartupOutcome::Started);
-    ASSERT_TRUE(WaitUntil([&] { return app.State.View.PlayersPresent == 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return app.State.Table.PlayersPresent == 5; }));
     ASSERT_FALSE(form.isMinimized());
 
     // Heard as the table opens: the background loop, asked for once the login was out.

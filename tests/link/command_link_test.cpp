@@ -69,7 +69,7 @@ TEST(ChatPacking, EmptyTextQueuesNothingAndLeavesTheBufferAlone) {
         Command cmd = MakeCommand(CmdChatLine);
         cmd[20] = 0x33;
         cmd[260] = 0x44;
-        f.state.Link.EchoTag = {7, 8};
+        f.state.Login.EchoTag = {7, 8};
         const Command before = cmd;
         if (plainSend) {
             f.link.SendCommand(cmd);
@@ -84,7 +84,7 @@ TEST(ChatPacking, EmptyTextQueuesNothingAndLeavesTheBufferAlone) {
 
 TEST(SendQueue, QueuedCopyKeepsBuilderBytesAndCallerGetsTheEchoTag) {
     LinkFixture f;
-    f.state.Link.EchoTag = {5, 9};
+    f.state.Login.EchoTag = {5, 9};
     f.state.Link.TaskTicks[TickSend] = 3;
     Command cmd = MakeCommand(CmdReady);
     cmd[15] = 1;
@@ -444,7 +444,7 @@ TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
     f.state.Seats[0].CardCount = 33;
     f.state.Seats[0].Cards[5] = {CardCode::Make(14, 8, 77), 5};
     f.state.Seats[3].CardCount = 2;
-    f.state.View.JoinCount = 5;
+    f.state.Table.JoinCount = 5;
     f.state.Hand.GameInProgress = true;
     Command c = MakeCommand(CmdKeepAlive);
     f.link.SendCommand(c);
@@ -456,7 +456,7 @@ TEST(Resets, ClearHandsAndQueuesEmptiesHandsAndRings) {
         for (const CardSlot& slot : s.Cards) EXPECT_EQ(slot.ImageIndex, -1);
     }
     EXPECT_EQ(f.state.Seats[0].Cards[5].Code, CardCode::Make(14, 8, 77));  // codes stay
-    EXPECT_EQ(f.state.View.JoinCount, 0);
+    EXPECT_EQ(f.state.Table.JoinCount, 0);
     EXPECT_FALSE(f.state.Hand.GameInProgress);
     EXPECT_EQ(f.link.SendWaiting(), 0u);
     EXPECT_EQ(f.link.RecvWaiting(), 0u);

@@ -31,10 +31,10 @@ struct Client {
     SteadyClock clock;
     testing::RecordingPorts services;
     testing::RecordingProcessor processor;
-    Session session{state, link, loop, services.AsPorts()};
+    Session session{state, state, link, loop, services.AsPorts()};
     testing::ForwardingClient client{session, processor};
-    CommandLink link{state.Link, socket};
-    MainLoop loop{state, link, socket, clock, client};
+    CommandLink link{state.Link, state, socket};
+    MainLoop loop{state.Link, state, link, socket, clock, client};
     TimerBong bong{loop};
 };
 

@@ -140,7 +140,7 @@ TEST(MainLoopReceive, SilenceDuringAGameLeadsBackToTheLobby) {
     f.Ticks(2);
     EXPECT_EQ(f.state.Link.SilentTicks, MainLoop::kSilenceLimit - 1);
     EXPECT_TRUE(f.services.calls.empty());
-    f.state.View.TableStarted = true;
+    f.state.Table.TableStarted = true;
     f.Ticks(2);
     EXPECT_EQ(f.services.calls,
               (std::vector<std::string>{
@@ -148,7 +148,7 @@ TEST(MainLoopReceive, SilenceDuringAGameLeadsBackToTheLobby) {
                   "Lobby: RestoreHall", "KeepAlive: KeepAliveOff", "DealAnimation: StopDealAnimation",
                   "Server: CancelConnect", "ScoreWindow, HeroWindow, Sheet, HeroLists, ResultHead *: ClearResults",
                   "Reset: ClearTable", "ExitDialog, OtherExit: UnloadExitWindows", "Reset: NewGameReset"}));
-    EXPECT_FALSE(f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Table.TableStarted);
     EXPECT_EQ(f.state.Link.SilentTicks, 0);
 }
 
@@ -210,8 +210,8 @@ TEST_F(MainLoopLogin, TickIsHeldAtTheLoginStepUntilTheSocketConnects) {
 
     Command keepAlive = MakeCommand(CmdKeepAlive);
     f.link.SendCommand(keepAlive);
-    f.state.Link.DecisionClock = true;
-    f.state.Link.LoggedIn = true;
+    f.state.Clocks.DecisionClock = true;
+    f.state.Login.LoggedIn = true;
     f.state.Hand.Countdown = 10;
     const auto clockTicks = f.state.Link.ClockTicks;
     f.Ticks(30);
@@ -286,15 +286,15 @@ TEST_F(MainLoopLogin, ResetWhileWaitingAbandonsTheLogin) {
 
 TEST(MainLoopBlink, ButtonAlternatesAndEndsOnItsNormalPicture) {
     LinkFixture f;
-    f.state.Link.BlinkOn = true;
-    f.state.Link.BlinkCount = 6;
+    f.state.Clocks.BlinkOn = true;
+    f.state.Clocks.BlinkCount = 6;
     f.Ticks(7);
     EXPECT_TRUE(f.services.calls.empty());
     f.Ticks(8 * 7 - 7);
     // Entries 2 and 3 of the bar's picture table: 聊天 and its highlighted picture.
     const std::string normal = "BarButton 1: ShowBarPicture 1 2", lit = "BarButton 1: ShowBarPicture 1 3";
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{lit, normal, lit, normal, lit, normal, normal}));
-    EXPECT_FALSE(f.state.Link.BlinkOn);
+    EXPECT_FALSE(f.state.Clocks.BlinkOn);
 }
 
 TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
@@ -308,8 +308,8 @@ TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
     for (const Case& c : {Case{1, 2, 15, 1, "0-3"}, Case{2, 2, 13, 1, "0-3"}, Case{3, 3, 11, 1, "4-5"},
                           Case{4, 4, 11, 2, "6-7"}, Case{5, 5, 11, 2, "8-9"}}) {
         LinkFixture f;
-        f.state.Link.LoggedIn = true;
-        f.state.Link.DecisionClock = true;
+        f.state.Login.LoggedIn = true;
+        f.state.Clocks.DecisionClock = true;
         f.state.Hand.PendingChoice = static_cast<std::int16_t>(c.choice);
         f.state.Hand.Countdown = 10;
 
@@ -329,7 +329,7 @@ TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
                   (std::vector<std::string>{std::string("DecisionButtons: HideDecisionButtons ") + c.buttons,
                                             "Server: SendCommand " + std::to_string(c.type), "Clock: HideCountdown"}));
         EXPECT_EQ(f.state.Hand.PendingChoice, 0);
-        EXPECT_FALSE(f.state.Link.DecisionClock);
+        EXPECT_FALSE(f.state.Clocks.DecisionClock);
         f.loop.Tick();
         ASSERT_EQ(f.socket.sent.size(), 1u) << c.choice;
         EXPECT_EQ(f.socket.sent[0], Expected({{3, c.type}, {6, 0x04}, {c.offset, c.value}})) << c.choice;
@@ -338,18 +338,18 @@ TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
 
 TEST(MainLoopDecision, NoStepWhileLoggedOut) {
     LinkFixture f;
-    f.state.Link.DecisionClock = true;
+    f.state.Clocks.DecisionClock = true;
     f.state.Hand.Countdown = 0;
     f.state.Hand.PendingChoice = 1;
     f.Ticks(60);
     EXPECT_TRUE(f.services.calls.empty());
-    EXPECT_TRUE(f.state.Link.DecisionClock);
+    EXPECT_TRUE(f.state.Clocks.DecisionClock);
 }
 
 class MainLoopPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        f.state.Link.LoggedIn = true;
+        f.state.Login.LoggedIn = true;
         f.state.Hand.TurnSeconds = 15;
         f.state.Seats[0].CardCount = 10;
     }
@@ -357,7 +357,7 @@ protected:
     void RunOutTurn() {
         f.state.Hand.MyTurn = true;
         f.state.Hand.AwaitingPlay = true;
-        f.state.Link.PlayClock = true;
+        f.state.Clocks.PlayClock = true;
         f.state.Hand.Countdown = 0;
         f.clock.now += 1.0;
         f.loop.Tick();
@@ -367,7 +367,7 @@ protected:
 
 TEST_F(MainLoopPlay, StepsOncePerSecondWithTheWarningFromFiveDown) {
     f.services.soundDevice = true;
-    f.state.Link.PlayClock = true;
+    f.state.Clocks.PlayClock = true;
     f.state.Hand.Countdown = 7;
     f.loop.Tick();
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{"Clock: ShowCountdown 6 green"}));
@@ -403,7 +403,7 @@ TEST_F(MainLoopPlay, RunOutTurnPassesOrPlaysTheHint) {
         g.state.Seats[0].CardCount = static_cast<std::int16_t>(c.cards);
         g.state.Hand.MyTurn = c.myTurn;
         g.state.Hand.AwaitingPlay = true;
-        g.state.Link.PlayClock = true;
+        g.state.Clocks.PlayClock = true;
         g.state.Hand.Countdown = 0;
         g.clock.now += 1.0;
         g.loop.Tick();
@@ -412,7 +412,7 @@ TEST_F(MainLoopPlay, RunOutTurnPassesOrPlaysTheHint) {
         expected.push_back("Clock: HideCountdown");
         EXPECT_EQ(g.services.calls, expected) << c.name;
         EXPECT_FALSE(g.state.Hand.AwaitingPlay) << c.name;
-        EXPECT_FALSE(g.state.Link.PlayClock) << c.name;
+        EXPECT_FALSE(g.state.Clocks.PlayClock) << c.name;
         EXPECT_EQ(g.state.Hand.Countdown, 15) << c.name;
         g.loop.Tick();
         if (c.passSent) {
@@ -431,10 +431,10 @@ TEST_F(MainLoopPlay, ThirdCountedTimeoutPressesTheHideAllKey) {
     f.state.Hand.AutoPass = true;  // ended by the server: not counted
     RunOutTurn();
     EXPECT_FALSE(f.state.Hand.AutoPass);
-    EXPECT_FALSE(f.state.View.HideAllUsed);
+    EXPECT_FALSE(f.state.Table.HideAllUsed);
     EXPECT_EQ(f.state.Hand.TimeoutCount, 2);
     RunOutTurn();
-    EXPECT_TRUE(f.state.View.HideAllUsed);
+    EXPECT_TRUE(f.state.Table.HideAllUsed);
     EXPECT_TRUE(f.Called("Lobby: MinimizeHall"));
 }
 
@@ -442,7 +442,7 @@ TEST_F(MainLoopPlay, NoLimitOrHideAllUsedNeverPressesTheKey) {
     for (int i = 0; i < 6; ++i) RunOutTurn();
     EXPECT_EQ(f.state.Hand.TimeoutCount, 6);
     f.state.Hand.MaxTimeouts = 1;
-    f.state.View.HideAllUsed = true;
+    f.state.Table.HideAllUsed = true;
     RunOutTurn();
     EXPECT_EQ(f.state.Hand.TimeoutCount, 6);
     EXPECT_FALSE(f.Called("Lobby: MinimizeHall"));
@@ -462,10 +462,10 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
     };
     for (const Case& c : cases) {
         LinkFixture f;
-        f.state.Link.LoggedIn = true;
-        f.state.Link.ReadyClock = true;
+        f.state.Login.LoggedIn = true;
+        f.state.Clocks.ReadyClock = true;
         f.state.Hand.Countdown = 0;
-        f.state.View.TableStarted = c.tableStarted;
+        f.state.Table.TableStarted = c.tableStarted;
         for (int i = 0; i < 2; ++i) {
             Command keepAlive = MakeCommand(CmdKeepAlive);
             f.link.SendCommand(keepAlive);
@@ -473,8 +473,8 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
         f.services.calls.clear();
         f.loop.Tick();  // sends one keep-alive, then the countdown runs out
         EXPECT_EQ(f.services.calls, c.calls) << c.tableStarted;
-        EXPECT_TRUE(f.state.View.TableStarted);
-        EXPECT_FALSE(f.state.Link.ReadyClock);
+        EXPECT_TRUE(f.state.Table.TableStarted);
+        EXPECT_FALSE(f.state.Clocks.ReadyClock);
         f.Ticks(3);
         EXPECT_EQ(f.SentTypes(), c.sentTypes) << c.tableStarted;
         EXPECT_EQ(f.socket.sent.back(), Expected({{3, 16}, {6, 0x04}, {15, 1}}));
@@ -484,8 +484,8 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
 TEST(MainLoopReady, CountsDownInGreenThenRedWithoutSound) {
     LinkFixture f;
     f.services.soundDevice = true;
-    f.state.Link.LoggedIn = true;
-    f.state.Link.ReadyClock = true;
+    f.state.Login.LoggedIn = true;
+    f.state.Clocks.ReadyClock = true;
     f.state.Hand.Countdown = 7;
     for (int i = 0; i < 3; ++i) {
         f.loop.Tick();
@@ -526,8 +526,8 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
         LinkFixture f;
         f.services.hallExists = c.hall;
         f.state.Hand.GameInProgress = c.game;
-        f.state.Link.LoggedIn = c.loggedIn;
-        f.state.View.TableStarted = true;
+        f.state.Login.LoggedIn = c.loggedIn;
+        f.state.Table.TableStarted = true;
         f.state.Link.LinkWatch = true;
         f.socket.PeerCloses();
         f.loop.Tick();
@@ -539,10 +539,10 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
             EXPECT_EQ(f.state.Link.TaskTicks[TickLinkWatch], 0) << c.name;
         }
         if (c.game && c.loggedIn) {
-            EXPECT_FALSE(f.state.Link.LoggedIn);
+            EXPECT_FALSE(f.state.Login.LoggedIn);
         }
         if (c.hall && !c.game) {
-            EXPECT_FALSE(f.state.View.TableStarted);
+            EXPECT_FALSE(f.state.Table.TableStarted);
         }
     }
 }

@@ -55,7 +55,7 @@ TEST_F(LobbyStandinTest, LogsEveryMessageItReceives) {
         void ResetStartButton() override {}
         std::uint32_t DefaultWindowProc(std::uint32_t, std::uint32_t, std::uint32_t) override { return 0; }
     } host;
-    LobbyLink link(windows, host, state, settings);
+    LobbyLink link(windows, host, state.Link, state, settings);
     EXPECT_TRUE(link.RestoreHall());
     EXPECT_TRUE(link.MinimizeHall());
     link.PostToHall(771);

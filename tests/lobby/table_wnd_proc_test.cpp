@@ -63,7 +63,12 @@ public:
     void SetMainLoopRunning(bool on) override { calls.push_back(on ? "Loop on" : "Loop off"); }
     int forgets = 0;  // connects made as fresh logins
     void ForgetEarlierConnection() override { ++forgets; }
-    void ResetStartButton() override { calls.push_back("StartButton"); }
+    // As the session does for the program's host: the ready button's mark cleared.
+    GameState* state = nullptr;
+    void ResetStartButton() override {
+        calls.push_back("StartButton");
+        if (state != nullptr) state->Table.AnNiuDone[BarReady] = false;
+    }
     std::uint32_t DefaultWindowProc(std::uint32_t msg, std::uint32_t, std::uint32_t) override {
         calls.push_back("Default " + std::to_string(msg));
         return 77;
@@ -76,12 +81,13 @@ protected:
         settings.ServerHost = "10.0.0.7";
         settings.ServerPort = 5000;
         settings.ProxyHost = "127.0.0.1";
+        host.state = &state;
     }
     FakeWindows windows;
     FakeHost host;
     GameState state;
     LinkSettings settings;
-    LobbyLink link{windows, host, state, settings};
+    LobbyLink link{windows, host, state.Link, state, settings};
 };
 
 TEST_F(LobbyLinkTest, RestoreAndMinimiseTheLobby) {
@@ -145,7 +151,7 @@ TEST_F(LobbyLinkTest, AnswersToTheLobby) {
         s.Link.ReconnectPending = c.reconnectPending;
         s.Link.LinkWatch = true;
         s.Link.TaskTicks[TickLinkWatch] = 7;
-        LobbyLink l(w, h, s, settings);
+        LobbyLink l(w, h, s.Link, s, settings);
         EXPECT_EQ(l.TableWndProc(c.msg, 0, 0), c.msg == 15 ? 77u : 0u) << c.name;
         EXPECT_EQ(h.calls, c.calls) << c.name;
         EXPECT_EQ(w.sent, c.sent) << c.name;
@@ -159,14 +165,14 @@ TEST_F(LobbyLinkTest, AnswersToTheLobby) {
 TEST_F(LobbyLinkTest, ConnectOrderDirect) {
     state.Link.LinkOpen = false;
     state.Link.TaskTicks[TickLogin] = 3;
-    state.View.AnNiuDone[BarReady] = true;
+    state.Table.AnNiuDone[BarReady] = true;
     EXPECT_EQ(link.TableWndProc(22, 0, 0), 0u);
     EXPECT_THAT(host.calls, ElementsAre("Connect 10.0.0.7:5000", "Loop on", "StartButton"));
     EXPECT_EQ(host.forgets, 1);
     EXPECT_TRUE(state.Link.LinkOpen);
     EXPECT_TRUE(state.Link.LoginPending);
     EXPECT_EQ(state.Link.TaskTicks[TickLogin], 0);
-    EXPECT_FALSE(state.View.AnNiuDone[BarReady]);
+    EXPECT_FALSE(state.Table.AnNiuDone[BarReady]);
     EXPECT_THAT(windows.sent, IsEmpty());
 }
 
@@ -180,10 +186,10 @@ TEST_F(LobbyLinkTest, ConnectOrderThroughTheProxy) {
 
 TEST_F(LobbyLinkTest, ConnectOrderWithAnotherProxyTypeConnectsNothing) {
     settings.ProxyType = 3;
-    state.View.AnNiuDone[BarReady] = true;
+    state.Table.AnNiuDone[BarReady] = true;
     link.TableWndProc(22, 0, 0);
     EXPECT_THAT(host.calls, ElementsAre("StartButton"));
-    EXPECT_FALSE(state.View.AnNiuDone[BarReady]);
+    EXPECT_FALSE(state.Table.AnNiuDone[BarReady]);
     EXPECT_FALSE(state.Link.LoginPending);
 }
 
@@ -328,7 +334,7 @@ TEST_F(QuietPeriodTest, AFloodAroundALoginThatSucceedsMakesOneConnection) {
         if (i == 50) {  // connected and logged in
             host.connected = true;
             state.Link.LoginPending = false;
-            state.Link.LoggedIn = true;
+            state.Login.LoggedIn = true;
         }
         Moment();
     }

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         gs.Hand.AwaitingPlay = true;
         gs.Hand.PlayTurn = true;
-        gs.Link.PlayClock = true;
+        gs.Clocks.PlayClock = true;
         gs.Hand.TurnSeconds = 15;
         gs.Hand.Countdown = 4;
         gs.Hand.HintCursor = 3;
@@ -74,7 +74,7 @@ TEST_F(OwnPlayTest, WhichGroupsArePlayed) {
         ToBeat(c.kind, c.play);
         for (const int s : c.raised) gs.Hand.OwnRaised[s] = true;
         const int before = gs.Seats[0].CardCount;
-        const OwnPlay p = PlayRaisedCards(gs);
+        const OwnPlay p = PlayRaisedCards(gs, gs.View);
         EXPECT_EQ(p.Result, c.outcome) << c.hand;
         if (c.outcome != O::Played) {
             EXPECT_EQ(gs.Seats[0].CardCount, before) << c.hand;
@@ -91,7 +91,7 @@ TEST_F(OwnPlayTest, APlayMovesTheHandThePlayToBeatAndTheTurnOn) {
     gs.Seats[0].Cards[3].ImageIndex = 13;
     ToBeat(1, "8 8 8");
     Raise({1, 2, 3});
-    const OwnPlay p = PlayRaisedCards(gs);
+    const OwnPlay p = PlayRaisedCards(gs, gs.View);
     ASSERT_EQ(p.Result, OwnPlay::Outcome::Played);
     EXPECT_EQ(p.Kind, PlayPlain);
     EXPECT_EQ(p.Count, 3);
@@ -113,7 +113,7 @@ TEST_F(OwnPlayTest, APlayMovesTheHandThePlayToBeatAndTheTurnOn) {
     EXPECT_EQ(gs.Seats[0].RowLeft, 454);
     EXPECT_FALSE(gs.Hand.AwaitingPlay);
     EXPECT_FALSE(gs.Hand.PlayTurn);
-    EXPECT_FALSE(gs.Link.PlayClock);
+    EXPECT_FALSE(gs.Clocks.PlayClock);
     EXPECT_EQ(gs.Hand.HintCursor, 0);
     EXPECT_EQ(gs.Hand.Countdown, 15);
 
@@ -127,7 +127,7 @@ TEST_F(OwnPlayTest, APlayMovesTheHandThePlayToBeatAndTheTurnOn) {
 
     // The turn is over: a second attempt does nothing.
     Raise({0});
-    EXPECT_EQ(PlayRaisedCards(gs).Result, OwnPlay::Outcome::Nothing);
+    EXPECT_EQ(PlayRaisedCards(gs, gs.View).Result, OwnPlay::Outcome::Nothing);
 }
 
 TEST_F(OwnPlayTest, LastCardsAndTheGuardsJoker) {
@@ -136,7 +136,7 @@ TEST_F(OwnPlayTest, LastCardsAndTheGuardsJoker) {
     gs.Seats[0].CardCount = 1;
     gs.Hand.OutCount = 1;
     Raise({0});
-    const OwnPlay p = PlayRaisedCards(gs);
+    const OwnPlay p = PlayRaisedCards(gs, gs.View);
     ASSERT_EQ(p.Result, OwnPlay::Outcome::Played);
     EXPECT_TRUE(p.GuardReveal);
     EXPECT_TRUE(p.HandEmptied);
@@ -152,7 +152,7 @@ TEST_F(OwnPlayTest, LastCardsAndTheGuardsJoker) {
     gs.Seats[0].CardCount = 2;
     gs.Seats[0].Cards[1].Code = CardCode::Make(9, 1, 2);
     Raise({0});
-    EXPECT_FALSE(PlayRaisedCards(gs).GuardReveal);
+    EXPECT_FALSE(PlayRaisedCards(gs, gs.View).GuardReveal);
 }
 
 TEST_F(OwnPlayTest, HintButtonLowersFirstAndReportsAHopelessTurn) {
@@ -178,7 +178,7 @@ TEST_F(OwnPlayTest, TimedOutLeadPlaysTheNextHint) {
     gs.Hand.HintCursor = 0;
     gs.Hand.MustLead = true;
     Raise({0});
-    const OwnPlay p = LeadOnTimeout(gs);
+    const OwnPlay p = LeadOnTimeout(gs, gs.View);
     ASSERT_EQ(p.Result, OwnPlay::Outcome::Played);
     EXPECT_EQ(testing::Names(std::vector{p.Cards[0].Code}), "7");
     EXPECT_EQ(gs.Seats[0].CardCount, 4);
@@ -190,7 +190,7 @@ TEST_F(OwnPlayTest, PassEndsTheTurnAndLowersTheCards) {
     Raise({1});
     PassTurn(gs);
     EXPECT_FALSE(gs.Hand.PlayTurn);
-    EXPECT_FALSE(gs.Link.PlayClock);
+    EXPECT_FALSE(gs.Clocks.PlayClock);
     EXPECT_EQ(gs.Hand.Countdown, 15);
     EXPECT_FALSE(AnyRaised(gs.Seats[0], gs.Hand.OwnRaised));
 }

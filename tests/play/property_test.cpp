@@ -248,7 +248,7 @@ TEST(Properties, GarbageStateNeverLeavesTheHand) {
         LowerAll(gs.Hand.OwnRaised);
         HintLead(gs);
         ASSERT_FALSE(outside());
-        const OwnPlay play = PlayRaisedCards(gs);
+        const OwnPlay play = PlayRaisedCards(gs, gs.View);
         ASSERT_FALSE(outside());
         ASSERT_LE(gs.Seats[0].CardCount, n);
         if (play.Result == OwnPlay::Outcome::Played) {

@@ -78,7 +78,7 @@ struct SeatPlayFixture {
         }
     }
     SeatPlay Record(int view, std::vector<CardCode> codes, int trick = 2, int kind = 1) {
-        return RecordSeatPlay(gs, view, trick, int(codes.size()), kind, codes, true);
+        return RecordSeatPlay(gs, gs.View, view, trick, int(codes.size()), kind, codes, true);
     }
 };
 
@@ -158,7 +158,7 @@ TEST(RelaySeatPlay, HostileCountsKeepTheBookkeepingAndDrawNothing) {
             f.gs.Hand.ShownCards[3][0] = 99;
         }
         std::vector<CardCode> codes(c.known ? c.count : 0, CardCode::Make(11, 2, 9));
-        const SeatPlay p = RecordSeatPlay(f.gs, 3, 2, c.count, 1, codes, c.known);
+        const SeatPlay p = RecordSeatPlay(f.gs, f.gs.View, 3, 2, c.count, 1, codes, c.known);
         EXPECT_EQ(p.Drawn, std::string(c.name) == "a garbled face-up count") << c.name;
         for (auto e : p.Hidden) EXPECT_TRUE(e >= 0 && e < kMaxCards) << c.name;
         EXPECT_LE(f.gs.Hand.LastPlayCount, kMaxCards) << c.name;

@@ -67,7 +67,7 @@ struct FreshNegotiation {
     FakeSocket s;
     FakeHost h;
     GameState st;
-    ProxyClient pc{s, h, st};
+    ProxyClient pc{s, h, st.Link};
 };
 
 class ProxyClientTest : public ::testing::Test {
@@ -90,7 +90,7 @@ protected:
     FakeSocket socket;
     FakeHost host;
     GameState state;
-    ProxyClient client{socket, host, state};
+    ProxyClient client{socket, host, state.Link};
     ProxyTarget target;
 };
 
@@ -184,7 +184,7 @@ TEST_F(ProxyClientTest, TimeLimitEndsTheHandshakeInTheFailurePath) {
     FakeSocket s;
     FakeHost h;
     GameState st;
-    ProxyClient pc(s, h, st);
+    ProxyClient pc(s, h, st.Link);
     pc.ConnectViaProxy(target);
     pc.OnConnected();
     const ByteVector method = {0x05, 0x00};
@@ -256,7 +256,7 @@ TEST_F(ProxyClientTest, CredentialsGoOutInGbkAndOverlongOnesFailAuthentication) 
     FakeSocket s;
     FakeHost h;
     GameState st;
-    ProxyClient pc(s, h, st);
+    ProxyClient pc(s, h, st.Link);
     target.User = longUser;
     pc.ConnectViaProxy(target);
     pc.OnConnected();
@@ -309,7 +309,7 @@ TEST_F(ProxyClientTest, CancelledNegotiationNeverShowsAFailure) {
         FakeSocket s;
         FakeHost h;
         GameState st;
-        ProxyClient pc{s, h, st};
+        ProxyClient pc{s, h, st.Link};
         pc.SetTimeLimit(20);
         pc.ConnectViaProxy(target);
         if (replies > 0) {

@@ -77,7 +77,7 @@ private:
 // while the link is shut and to the game stream once it is open.
 class Wiring : public ProxySocket, public ProxyHost {
 public:
-    Wiring() : client(*this, *this, state) {
+    Wiring() : client(*this, *this, state.Link) {
         socket.setProxy(QNetworkProxy::NoProxy);
         QObject::connect(&socket, &QTcpSocket::connected, [this] { client.OnConnected(); });
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] {

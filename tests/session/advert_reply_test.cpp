@@ -35,7 +35,7 @@ TEST(AdvertReply, TheLoginReplysAddressGoesToTheBrowser) {
         for (const std::string& call : f.services.calls)
             if (call.rfind("Advert: ShowAdvert", 0) == 0) adverts.push_back(call);
         EXPECT_EQ(adverts, c.calls) << c.name;
-        EXPECT_EQ(f.state.View.AdvertUrl, c.bytes) << c.name;
+        EXPECT_EQ(f.state.Table.AdvertUrl, c.bytes) << c.name;
     }
 }
 
@@ -44,9 +44,9 @@ TEST(AdvertReply, TheSessionRecordsTheBrowsersFailure) {
     Command reply = LoginReply("http://127.0.0.1:8080/ad.html");
     f.session.ProcessCommand(reply);
     ASSERT_TRUE(f.services.advertFailed);
-    EXPECT_FALSE(f.state.View.AdvertFailed);
+    EXPECT_FALSE(f.state.Table.AdvertFailed);
     f.services.advertFailed();
-    EXPECT_TRUE(f.state.View.AdvertFailed);
+    EXPECT_TRUE(f.state.Table.AdvertFailed);
 }
 
 }  // namespace

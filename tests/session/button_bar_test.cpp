@@ -65,9 +65,9 @@ TEST(ButtonBar, EachButtonReachesItsWindow) {
     };
     for (const Case& c : cases) {
         BarFixture f;
-        f.state.View.GameCount = 3;
+        f.state.Table.GameCount = 3;
         f.state.Hand.GameInProgress = c.inGame;
-        f.state.View.IsSpectator = c.spectator;
+        f.state.Table.IsSpectator = c.spectator;
         f.bar.Click(c.button);
         EXPECT_EQ(OutcomeOf(f.windows.calls), OutcomeOf(c.windows)) << c.button;
         EXPECT_EQ(f.services.calls, c.session) << c.button;
@@ -76,9 +76,9 @@ TEST(ButtonBar, EachButtonReachesItsWindow) {
 
 TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     BarFixture f;
-    f.state.View.AnNiuDone[BarReady] = false;
-    f.state.View.TableStarted = false;
-    f.state.Link.ReadyClock = true;
+    f.state.Table.AnNiuDone[BarReady] = false;
+    f.state.Table.TableStarted = false;
+    f.state.Clocks.ReadyClock = true;
     Command stale = BuildKeepAlive(0x04);
     f.link.SendCommand(stale);  // emptied by the reset
     f.services.calls.clear();
@@ -89,8 +89,8 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     EXPECT_EQ(OutcomeOf(f.services.calls),
               OutcomeOf({"BarButton 2: ShowBarPicture 2 6", "ReadyMark 0: ShowReadyMark 0", "Clock: HideCountdown",
                          "Reset: NewGameReset", testing::Queued(CmdReady)}));
-    EXPECT_FALSE(f.state.Link.ReadyClock || f.state.View.StartPending);
-    EXPECT_TRUE(f.state.View.AnNiuDone[BarReady] && f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Clocks.ReadyClock || f.state.Table.StartPending);
+    EXPECT_TRUE(f.state.Table.AnNiuDone[BarReady] && f.state.Table.TableStarted);
     const auto sent = f.Queued();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], BuildReady(0x04));
@@ -106,20 +106,34 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
 
 TEST(ButtonBar, ReadyDuringAGameSendsNothing) {
     BarFixture f;
-    f.state.View.AnNiuDone[BarReady] = false;
-    f.state.View.TableStarted = true;
+    f.state.Table.AnNiuDone[BarReady] = false;
+    f.state.Table.TableStarted = true;
     f.state.Hand.GameInProgress = true;
     f.bar.Click(BarReady);
     EXPECT_FALSE(f.Called("Reset: NewGameReset"));
     EXPECT_TRUE(f.Queued().empty());
-    EXPECT_TRUE(f.state.View.AnNiuDone[BarReady]);
+    EXPECT_TRUE(f.state.Table.AnNiuDone[BarReady]);
+}
+
+TEST(ButtonBar, TheLobbysConnectOrderMakesTheReadyButtonWaitAgain) {
+    // The ready button was pressed for the last table; the lobby's order to connect shows 开始 again, hides the
+    // clock, and the next press sends CmdReady once more.
+    BarFixture f;
+    f.state.Table.AnNiuDone[BarReady] = true;
+    f.session.ResetStartButton();
+    EXPECT_EQ(OutcomeOf(f.services.calls), OutcomeOf({"BarButton 2: ShowBarPicture 2 4", "Clock: HideCountdown"}));
+    EXPECT_FALSE(f.state.Table.AnNiuDone[BarReady]);
+    f.bar.Click(BarReady);
+    const auto sent = f.Queued();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], BuildReady(0x04));
 }
 
 TEST(ButtonBar, AfterLeavingReadyGoesBackToTheLobbyOrEnds) {
     for (bool hall : {true, false}) {
         BarFixture f;
-        f.state.View.BackToHall = true;
-        f.state.View.AnNiuDone[BarReady] = false;
+        f.state.Table.BackToHall = true;
+        f.state.Table.AnNiuDone[BarReady] = false;
         f.services.hallExists = hall;
         f.bar.Click(BarReady);
         EXPECT_TRUE(f.Called("Reset: ClearTable")) << hall;

@@ -32,7 +32,7 @@ const std::string kToBing = "你对丙说 ：";  // the prefix that addresses �
 struct ChatBoxFixture {
     GameState state;
     FakeGameSocket socket;
-    CommandLink link{state.Link, socket};
+    CommandLink link{state.Link, state, socket};
     RecordingPorts ports;
     ManualClock clock;
     ChatSession chat{state, link, ports, clock};
@@ -139,7 +139,7 @@ TEST(ChatBoxEnter, AnEmptyBoxStartsTheWaitAndASpectatorsEnterDoesNothing) {
     EXPECT_EQ(f.history, std::vector<std::string>{std::string(kTooFastText)});
 
     ChatBoxFixture s;
-    s.state.View.IsSpectator = true;
+    s.state.Table.IsSpectator = true;
     s.Type("看看");
     const ChatBoxEdit edit = s.Enter();
     EXPECT_TRUE(edit.Consumed);  // Enter never reaches the box
@@ -148,7 +148,7 @@ TEST(ChatBoxEnter, AnEmptyBoxStartsTheWaitAndASpectatorsEnterDoesNothing) {
     EXPECT_EQ(s.box, "看看");
     EXPECT_TRUE(s.Sent().empty());
     // Nor does it start the wait: seated again, Enter sends at once.
-    s.state.View.IsSpectator = false;
+    s.state.Table.IsSpectator = false;
     s.Enter();
     EXPECT_EQ(s.Sent(), (std::vector<Line>{{"甲说道： 看看", 0}}));
 }
@@ -178,7 +178,7 @@ TEST(ChatBoxWhisper, APortraitAddressesThePlayerSeatedThereAndKeepsTheWords) {
                             {"beyond the seats", true, 5}};
     for (const Case& c : nothing) {
         ChatBoxFixture f;
-        f.state.Link.LoggedIn = c.loggedIn;
+        f.state.Login.LoggedIn = c.loggedIn;
         f.state.Players[3].Nickname.clear();
         f.Type("话");
         const ChatBoxEdit edit = f.chat.PortraitClicked(c.view, f.box);
@@ -260,7 +260,7 @@ TEST(ChatBoxWhisper, BackspaceIntoThePrefixRemovesItWholeAndTheLineTurnsPublic) 
 
 TEST(ChatBoxButtons, TheSendButtonKnowsNoWaitAndNoSpectatorAndAlwaysEmptiesTheBox) {
     ChatBoxFixture f;
-    f.state.View.IsSpectator = true;
+    f.state.Table.IsSpectator = true;
     f.Type("一");
     f.Enter();  // a spectator's Enter: nothing
     f.Apply(f.chat.SendBoxLine(f.box));
@@ -275,7 +275,7 @@ TEST(ChatBoxButtons, TheSendButtonKnowsNoWaitAndNoSpectatorAndAlwaysEmptiesTheBo
     EXPECT_EQ(f.box, "");
     EXPECT_EQ(f.Sent().size(), 2u);
     // Enter after the button is not held back by it.
-    f.state.View.IsSpectator = false;
+    f.state.Table.IsSpectator = false;
     f.Type("三");
     f.Enter();
     EXPECT_EQ(f.Sent().back(), (Line{"甲说道： 三", 0}));

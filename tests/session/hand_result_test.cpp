@@ -33,8 +33,8 @@ struct ResultFixture : LinkFixture {
     ResultFixture() {
         session.SetHandResult(&hand);
         state.Hand.GameInProgress = true;
-        state.View.TableStarted = true;
-        state.View.AnNiuDone[BarReady] = true;
+        state.Table.TableStarted = true;
+        state.Table.AnNiuDone[BarReady] = true;
     }
     void Deliver(const HandOverFields& f) {
         Command c = MakeHandOver(f);
@@ -113,8 +113,8 @@ TEST(HandResult, AWholeHandDrawsEveryCellFromTheFiveRecords) {
     EXPECT_EQ(f.state.Players[2].Losses, 1);
     EXPECT_EQ(f.state.Players[0].Wins, 1);
     EXPECT_EQ(f.results.cash[0], "1250金币");
-    EXPECT_TRUE(f.state.View.GameWinners[0][1]);
-    EXPECT_FALSE(f.state.View.GameWinners[1][1]);
+    EXPECT_TRUE(f.state.Table.GameWinners[0][1]);
+    EXPECT_FALSE(f.state.Table.GameWinners[1][1]);
 }
 
 TEST(HandResult, RoleAndEventLinesFollowTheRecord) {
@@ -193,7 +193,7 @@ TEST(HandResult, TheEmperorsOutcomeChoosesAnimationSoundAndWait) {
         bool closedDuring = true;
         f.services.onWait = [&](float) {
             during = testing::ScreenOf(f.services.calls);
-            closedDuring = f.state.View.GameCount != 0 || f.state.Link.ReadyClock || !f.results.saved.empty();
+            closedDuring = f.state.Table.GameCount != 0 || f.state.Clocks.ReadyClock || !f.results.saved.empty();
         };
         f.DeliverAll(records);
         const testing::EventScreen after = testing::ScreenOf(f.services.calls);
@@ -216,9 +216,9 @@ TEST(HandResult, TheEmperorsOutcomeChoosesAnimationSoundAndWait) {
 
 TEST(HandResult, ClosingCountsStoresAndStartsTheReadyCountdown) {
     ResultFixture f;
-    f.state.View.GameCount = 6;
+    f.state.Table.GameCount = 6;
     f.DeliverAll(PlainHand());
-    EXPECT_EQ(f.state.View.GameCount, 7);
+    EXPECT_EQ(f.state.Table.GameCount, 7);
     EXPECT_EQ(f.results.games, Lines{"          7"});
     ASSERT_FALSE(f.results.calls.empty());
     EXPECT_EQ(f.results.calls.back(), "HistoryFile: SaveGameSheet 7");
@@ -226,19 +226,19 @@ TEST(HandResult, ClosingCountsStoresAndStartsTheReadyCountdown) {
     EXPECT_TRUE(f.Called("StatusLine 0: SetStatusLine 0 请点击【继续】按钮继续游戏！"));
     EXPECT_TRUE(f.Called("StatusLine 1: SetStatusLine 1 游戏将在15秒内开始"));
     EXPECT_TRUE(f.Called("Clock: ShowCountdown 15 green"));
-    EXPECT_TRUE(f.state.Link.ReadyClock);
+    EXPECT_TRUE(f.state.Clocks.ReadyClock);
     EXPECT_EQ(f.state.Hand.Countdown, 15);
-    EXPECT_FALSE(f.state.View.AnNiuDone[BarReady] || f.state.Hand.GameInProgress || f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Table.AnNiuDone[BarReady] || f.state.Hand.GameInProgress || f.state.Table.TableStarted);
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "ScoreWindow: PopUpScore"),
               f.results.calls.end());
 
     ResultFixture quiet;
-    quiet.state.View.NoPopups = true;
-    quiet.state.View.IsSpectator = true;
+    quiet.state.Table.NoPopups = true;
+    quiet.state.Table.IsSpectator = true;
     quiet.DeliverAll(PlainHand());
     EXPECT_EQ(std::find(quiet.results.calls.begin(), quiet.results.calls.end(), "ScoreWindow: PopUpScore"),
               quiet.results.calls.end());
-    EXPECT_FALSE(quiet.state.Link.ReadyClock);
+    EXPECT_FALSE(quiet.state.Clocks.ReadyClock);
     EXPECT_TRUE(quiet.Called("StatusLine 1: SetStatusLine 1 游戏将在15秒内开始"));
     ASSERT_FALSE(quiet.results.calls.empty());
     EXPECT_EQ(quiet.results.calls.back(), "HistoryFile: SaveGameSheet 1");
@@ -270,7 +270,7 @@ TEST(HandResult, RecordsOfOneHandNeverMixWithTheNext) {
     for (int i = 0; i < 4; ++i) f.Deliver(records[i]);
     EXPECT_TRUE(f.results.calls.empty());
     f.Deliver(records[4]);
-    EXPECT_EQ(f.state.View.GameCount, 1);
+    EXPECT_EQ(f.state.Table.GameCount, 1);
 }
 
 // Five records close the hand whatever they name: a mask of 0 (or of high bits
@@ -297,10 +297,10 @@ TEST(HandResult, TheFifthRecordClosesTheHandWhateverTheRecordsName) {
         records[3].seatMask = c.mask;
         f.DeliverAll(records);
         EXPECT_EQ(f.hand.RecordsGathered(), 0);
-        ASSERT_EQ(f.state.View.GameCount, 1);
+        ASSERT_EQ(f.state.Table.GameCount, 1);
         ASSERT_FALSE(f.results.calls.empty());
         EXPECT_EQ(f.results.calls.back(), "HistoryFile: SaveGameSheet 1");
-        EXPECT_TRUE(f.state.Link.ReadyClock);
+        EXPECT_TRUE(f.state.Clocks.ReadyClock);
         EXPECT_FALSE(f.state.Hand.GameInProgress);
         for (int list = 0; list < kSheetLists; ++list) {
             if (!c.drawn && (list == 3 || list == 8)) continue;
@@ -319,8 +319,8 @@ TEST(HandResult, LeavingDuringTheWaitNeitherCountsNorStoresTheHand) {
     auto records = PlainHand();
     for (auto& r : records) r.outcome = 1;
     f.DeliverAll(records);
-    EXPECT_EQ(f.state.View.GameCount, 0);
-    EXPECT_FALSE(f.state.Link.ReadyClock);
+    EXPECT_EQ(f.state.Table.GameCount, 0);
+    EXPECT_FALSE(f.state.Clocks.ReadyClock);
     EXPECT_TRUE(f.results.saved.empty());
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "HistoryFile: DeleteHistory"),
               f.results.calls.end());
@@ -331,7 +331,7 @@ TEST(HandResult, LeavingDuringTheWaitNeitherCountsNorStoresTheHand) {
 
 TEST(HandResult, EdgeValuesOfTheRecords) {
     ResultFixture f;
-    f.state.View.GameCount = 199;
+    f.state.Table.GameCount = 199;
     f.state.Players[3].Coins = 40;
     auto records = PlainHand();
     records[3].final = 0x0203;  // level byte 3
@@ -348,17 +348,17 @@ TEST(HandResult, EdgeValuesOfTheRecords) {
     EXPECT_EQ(f.state.Seats[0].CardCount, 0);
     EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "ResultCards 3: LayoutResultCards 3 2"),
               f.results.calls.end());
-    EXPECT_TRUE(f.state.View.GameWinners[3][200]);
+    EXPECT_TRUE(f.state.Table.GameWinners[3][200]);
 
     f.session.ResetResults();
-    f.state.View.GameCount = 200;
+    f.state.Table.GameCount = 200;
     f.DeliverAll(PlainHand());
-    EXPECT_EQ(f.state.View.GameCount, 201);  // game 201 keeps no winners, and nothing breaks
+    EXPECT_EQ(f.state.Table.GameCount, 201);  // game 201 keeps no winners, and nothing breaks
 }
 
 TEST(HandResult, TheReadyCountdownSendsCmdReadyFifteenSecondsLater) {
     ResultFixture f;
-    f.state.Link.LoggedIn = true;
+    f.state.Login.LoggedIn = true;
     f.state.Seats[0].CardCount = 3;
     f.loop.Start();
     f.DeliverAll(PlainHand());
@@ -368,11 +368,11 @@ TEST(HandResult, TheReadyCountdownSendsCmdReadyFifteenSecondsLater) {
         f.Ticks(1);
     }
     EXPECT_EQ(f.state.Hand.Countdown, 0);
-    EXPECT_TRUE(f.state.Link.ReadyClock);
+    EXPECT_TRUE(f.state.Clocks.ReadyClock);
     f.clock.now += 1.0;
     f.Ticks(2);
-    EXPECT_FALSE(f.state.Link.ReadyClock);
-    EXPECT_TRUE(f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Clocks.ReadyClock);
+    EXPECT_TRUE(f.state.Table.TableStarted);
     ASSERT_GT(f.socket.sent.size(), before);
     const auto& ready = f.socket.sent.back();
     EXPECT_EQ(ready[kTypeOffset], CmdReady);
@@ -393,9 +393,9 @@ TEST(HandResult, AnyBytesFromTheServerDrawWithinBounds) {
         for (std::size_t k = 4; k < kCommandSize; ++k) c[k] = next();
         c[kTypeOffset] = CmdHandOver;
         if (i % 3 == 0) c[16] = next() % 40;  // often a card count that fits
-        const int before = f.state.View.GameCount;
+        const int before = f.state.Table.GameCount;
         f.session.ProcessCommand(c);
-        if (f.state.View.GameCount != before) {
+        if (f.state.Table.GameCount != before) {
             ++sheets;
             for (int v = 0; v < kViewSeats; ++v) {
                 EXPECT_GE(f.results.sheet[v].size(), 3u);

@@ -32,7 +32,7 @@ constexpr int kV1 = 0x08, kV2 = 0x10, kV3 = 0x01, kV4 = 0x02;
 
 struct HandFixture : LinkFixture {
     HandFixture() {
-        state.Link.LoggedIn = true;
+        state.Login.LoggedIn = true;
         for (int v = 0; v < kViewSeats; ++v) state.Seats[v].Account = "p" + std::to_string(v);
     }
     void Send(Command c) { session.ProcessCommand(c); }
@@ -78,7 +78,7 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
     f.services.soundOn = true;
     f.state.Seats[0].CardCount = 5;    // left from before: the deal starts from none
     f.state.Hand.OwnRaised[3] = true;  // a raised mark of the last hand
-    f.state.Link.KeepAliveOn = f.state.Link.ReadyClock = f.state.Link.PlayClock = true;
+    f.state.Login.KeepAliveOn = f.state.Clocks.ReadyClock = f.state.Clocks.PlayClock = true;
     f.Send(Deal(DealtHand()));
 
     EXPECT_EQ(OutcomeOf(f.Calls()),
@@ -86,8 +86,8 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
                          "ExitDialog: CloseExitConfirmation", "ReadyMark *: HideReadyMarks",
                          "MainBuffer: PlayWave ../common/pk/sys010.wav", "MainBuffer: SetWaveVolume 3000",
                          "DealAnimation: StartDealAnimation 33", "MultiplierBanner: ShowMultiplierBanner 1"}));
-    EXPECT_TRUE(f.state.Hand.GameInProgress && f.state.View.AnNiuDone[BarReady]);
-    EXPECT_FALSE(f.state.Link.KeepAliveOn || f.state.Link.ReadyClock || f.state.Link.PlayClock ||
+    EXPECT_TRUE(f.state.Hand.GameInProgress && f.state.Table.AnNiuDone[BarReady]);
+    EXPECT_FALSE(f.state.Login.KeepAliveOn || f.state.Clocks.ReadyClock || f.state.Clocks.PlayClock ||
                  f.state.Hand.OwnRaised[3]);
     EXPECT_EQ(f.state.Hand.EmperorSeat, -1);
     EXPECT_EQ(f.state.Seats[0].CardCount, 33);
@@ -207,7 +207,7 @@ TEST(HandEmperor, OffersPlaceTheButtonsAndTheCountdownAnswersWithTheDefault) {
         expected.push_back("Clock: ShowDecisionClock");
         EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(expected));
         EXPECT_EQ(f.state.Hand.PendingChoice, c.pending);
-        EXPECT_TRUE(f.state.Hand.MyTurn && f.state.Link.DecisionClock);
+        EXPECT_TRUE(f.state.Hand.MyTurn && f.state.Clocks.DecisionClock);
         EXPECT_EQ(f.state.Hand.Countdown, 10);
         for (int s = 0; s < 10; ++s) f.session.DecisionStep();
         EXPECT_TRUE(f.Sent().empty());
@@ -215,7 +215,7 @@ TEST(HandEmperor, OffersPlaceTheButtonsAndTheCountdownAnswersWithTheDefault) {
         const auto sent = f.Sent();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0], c.answer);
-        EXPECT_FALSE(f.state.Link.DecisionClock);
+        EXPECT_FALSE(f.state.Clocks.DecisionClock);
     }
 }
 
@@ -296,7 +296,7 @@ TEST(HandPhases, GuardRebelAndKickOffersAndResults) {
     EXPECT_EQ(f.state.Hand.PendingChoice, 3);
     f.session.ClickDecision(5);
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdGuardChoice, {{11, 2}})}));
-    EXPECT_FALSE(f.state.Link.DecisionClock);
+    EXPECT_FALSE(f.state.Clocks.DecisionClock);
     EXPECT_EQ(f.state.Hand.Countdown, f.state.Hand.TurnSeconds);
     EXPECT_EQ(OutcomeOf(f.Calls()),
               OutcomeOf({"MainBuffer: PlayWave ../common/pk/sys080.wav", "MainBuffer: SetWaveVolume 3000",
@@ -354,7 +354,7 @@ TEST(HandPlayRelay, TurnsBubblesAndOtherSeatsPlays) {
               OutcomeOf({"WaitingBanner: HideWaitingBanner", "Speech: HideSpeech", "PlayButtons: ShowPlayButtons lead",
                          "Clock: PlaceTurnClock 0", "Clock: ShowTurnClock 0 15"}));
     EXPECT_TRUE(f.state.Hand.MyTurn && f.state.Hand.PlayTurn && f.state.Hand.AwaitingPlay && f.state.Hand.MustLead &&
-                f.state.Link.PlayClock);
+                f.state.Clocks.PlayClock);
 
     // View 2 plays three cards later in the hand: pictures 33, 32, 31 of its row.
     const std::vector<CardCode> three = {CardCode::Make(9, 8, 90), CardCode::Make(9, 4, 91), CardCode::Make(9, 1, 92)};
@@ -546,7 +546,7 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
                                                "MainBuffer: SetWaveVolume 3000", Queued(CmdMyPlay),
                                                "Clock: HideCountdown", "PlayButtons: HidePlayButtons 0-2",
                                                "OwnCards: PlaceOwnCards", "PlayButtons: ResetPlayButtonPictures"}));
-    EXPECT_FALSE(f.state.Link.PlayClock);
+    EXPECT_FALSE(f.state.Clocks.PlayClock);
 }
 
 // 过 answers the turn without closing it: until the countdown or the next turn the
@@ -663,7 +663,7 @@ TEST(HandOver, EachRecordClearsTheTableAndGoesToTheResult) {
              {"Clock: HideCountdown", "Sheet: ClearResultLists", "Signs: HideSigns",
               "DecisionButtons: HideDecisionButtons 0-9", "MultiplierBanner: HideMultiplierBanner"})
             EXPECT_THAT(calls, ::testing::Contains(cleared)) << mask;
-        EXPECT_FALSE(f.state.Link.PlayClock);
+        EXPECT_FALSE(f.state.Clocks.PlayClock);
         // The records gather until the fifth draws the sheet.
         EXPECT_EQ(result.RecordsGathered(), mask == 16 ? 0 : std::countr_zero(unsigned(mask)) + 1);
     }

@@ -39,7 +39,7 @@ TEST(HideAll, EachKeyHidesTheWindowsItsWayThenBothWindowsAndForChatTheBubbles) {
             f.session.HideAll();
         }
         EXPECT_EQ(OutcomeOf(f.services.calls), OutcomeOf(c.calls)) << c.name;
-        EXPECT_TRUE(f.state.View.HideAllUsed && f.state.View.BossKeyMode && f.state.View.NoPopups) << c.name;
+        EXPECT_TRUE(f.state.Table.HideAllUsed && f.state.Table.BossKeyMode && f.state.Table.NoPopups) << c.name;
         EXPECT_EQ(f.state.Hand.TurnSeconds, 0) << c.name;
     }
 }
@@ -57,7 +57,7 @@ TEST(HideAll, WithoutALobbyWindowTheProcessEndsBeforeTheBubbles) {
 class HideAllTurns : public ::testing::Test {
 protected:
     void SetUp() override {
-        f.state.Link.LoggedIn = true;
+        f.state.Login.LoggedIn = true;
         f.state.Hand.TurnSeconds = 15;
         f.state.Seats[0].CardCount = 10;
     }
@@ -65,7 +65,7 @@ protected:
     void StartTurn() {
         f.state.Hand.MyTurn = true;
         f.state.Hand.AwaitingPlay = true;
-        f.state.Link.PlayClock = true;
+        f.state.Clocks.PlayClock = true;
         f.state.Hand.Countdown = f.state.Hand.TurnSeconds;
     }
     void OneSecond() {
@@ -80,7 +80,7 @@ TEST_F(HideAllTurns, InTheModeTheOwnTurnRunsOutAtTheFirstStepAndRestoringGivesFi
     f.session.HideAll();
     StartTurn();
     OneSecond();
-    EXPECT_FALSE(f.state.Link.PlayClock);  // answered at the first step
+    EXPECT_FALSE(f.state.Clocks.PlayClock);  // answered at the first step
     EXPECT_EQ(PassesQueued(), 1u);
     EXPECT_EQ(f.state.Hand.TimeoutCount, 0);  // not counted while the mode lasts
 
@@ -88,13 +88,13 @@ TEST_F(HideAllTurns, InTheModeTheOwnTurnRunsOutAtTheFirstStepAndRestoringGivesFi
     StartTurn();
     EXPECT_EQ(f.state.Hand.Countdown, 15);
     OneSecond();
-    EXPECT_TRUE(f.state.Link.PlayClock);  // a normal turn again
+    EXPECT_TRUE(f.state.Clocks.PlayClock);  // a normal turn again
 }
 
 TEST_F(HideAllTurns, TheMainLoopsHideAllIsTheTableKeyOnce) {
     f.state.Hand.MaxTimeouts = 1;
     f.state.Hand.Countdown = 0;
-    f.state.Hand.MyTurn = f.state.Hand.AwaitingPlay = f.state.Link.PlayClock = true;
+    f.state.Hand.MyTurn = f.state.Hand.AwaitingPlay = f.state.Clocks.PlayClock = true;
     OneSecond();
     EXPECT_TRUE(
         f.Called("PlayerCard, ChatHistory, PhraseWindow, SoundSettings, ExitDialog, ScoreWindow, HeroWindow, "

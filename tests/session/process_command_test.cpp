@@ -72,16 +72,16 @@ TEST(ProcessCommand, EveryCommandButTheReconnectReplyKeepsItsEchoTag) {
     };
     for (const Case& c : {Case{7, {5, 9}}, Case{24, {5, 9}}, Case{0, {5, 9}}, Case{19, {5, 9}}, Case{29, {1, 2}}}) {
         Dispatch d;
-        d.state.Link.EchoTag = {1, 2};
+        d.state.Login.EchoTag = {1, 2};
         d.Receive(c.type, 5, 9);
-        EXPECT_EQ(d.state.Link.EchoTag, c.tagAfter) << int(c.type);
+        EXPECT_EQ(d.state.Login.EchoTag, c.tagAfter) << int(c.type);
     }
 }
 
 TEST(ProcessCommand, TagIsKeptBeforeTheHandlerRuns) {
     Dispatch d;
     std::array<std::uint8_t, 2> seen{};
-    d.handlers.during = [&] { seen = d.state.Link.EchoTag; };
+    d.handlers.during = [&] { seen = d.state.Login.EchoTag; };
     d.Receive(CmdChatLine, 5, 9);
     EXPECT_EQ(seen, (std::array<std::uint8_t, 2>{5, 9}));
 }
@@ -94,7 +94,7 @@ TEST(ProcessCommand, NeverRunsInsideItself) {
     };
     d.Receive(CmdEmperor, 1, 1);
     EXPECT_EQ(d.handlers.calls, std::vector<std::string>{"Emperor"});
-    EXPECT_EQ(d.state.Link.EchoTag, (std::array<std::uint8_t, 2>{1, 1}));
+    EXPECT_EQ(d.state.Login.EchoTag, (std::array<std::uint8_t, 2>{1, 1}));
     EXPECT_FALSE(d.dispatcher.Busy());
     d.Receive(CmdPlay);
     ASSERT_FALSE(d.handlers.calls.empty());

@@ -39,15 +39,15 @@ TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
     for (const Case& c : cases) {
         LinkFixture f;
         f.services.connected = c.connected;
-        f.state.Link.Reconnected = c.reconnected;
+        f.state.Login.Reconnected = c.reconnected;
         for (int v = 0; v < kViewSeats; ++v) f.state.Seats[v].Account = "p" + std::to_string(v);
-        f.state.Link.LinkWatch = f.state.Link.PlayClock = f.state.Link.SendPending = true;
+        f.state.Link.LinkWatch = f.state.Clocks.PlayClock = f.state.Link.SendPending = true;
         f.loop.Start();
         f.session.LeaveTable();
         EXPECT_EQ(OutcomeOf(f.services.calls), OutcomeOf(c.calls)) << c.name;
         EXPECT_FALSE(f.loop.Running()) << c.name;
-        EXPECT_TRUE(f.state.View.BackToHall) << c.name;
-        EXPECT_FALSE(f.state.Link.LinkWatch || f.state.Link.PlayClock || f.state.Link.SendPending) << c.name;
+        EXPECT_TRUE(f.state.Table.BackToHall) << c.name;
+        EXPECT_FALSE(f.state.Link.LinkWatch || f.state.Clocks.PlayClock || f.state.Link.SendPending) << c.name;
         EXPECT_EQ(f.state.Seats[0].Account, "p0") << c.name;
         for (int v = 1; v < kViewSeats; ++v) EXPECT_EQ(f.state.Seats[v].Account, "") << c.name;
         if (c.connected) {
@@ -63,7 +63,7 @@ TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
 TEST(SessionReset, EndsAConnectUnderWayAndEmptiesTheStay) {
     LinkFixture f;
     f.state.Hand.GameInProgress = true;
-    f.state.View.GameCount = 4;
+    f.state.Table.GameCount = 4;
     f.state.Link.ReconnectPending = true;
     f.state.Seats[2].Account = "p2";
     f.state.Players[2].Nickname = "nick";
@@ -84,8 +84,8 @@ TEST(SessionReset, EndsAConnectUnderWayAndEmptiesTheStay) {
     EXPECT_FALSE(f.loop.Running());
     EXPECT_EQ(f.link.SendWaiting(), 0u);
     EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReconnectPending);
-    EXPECT_EQ(f.state.View.GameCount, 0);
-    EXPECT_TRUE(f.state.View.StartPending);
+    EXPECT_EQ(f.state.Table.GameCount, 0);
+    EXPECT_TRUE(f.state.Table.StartPending);
     EXPECT_EQ(f.state.Seats[2].Account, "");
     EXPECT_EQ(f.state.Players[2].Nickname, "");
     EXPECT_EQ(f.state.Players[2].VoiceCode, "v3");
@@ -98,17 +98,17 @@ TEST(SessionHideAll, HidesTheTableAndTheLobbyAndRunsTurnsOutAtOnce) {
               OutcomeOf({"PlayerCard, ChatHistory, PhraseWindow, SoundSettings, ExitDialog, ScoreWindow, HeroWindow, "
                          "RefusedPlay: HideAllSecondary table",
                          "RefusedPlay: HideRefusedPlay", "TableWindow: MinimizeTable", "Lobby: MinimizeHall"}));
-    EXPECT_TRUE(f.state.View.BossKeyMode && f.state.View.NoPopups && f.state.View.HideAllUsed);
+    EXPECT_TRUE(f.state.Table.BossKeyMode && f.state.Table.NoPopups && f.state.Table.HideAllUsed);
     EXPECT_EQ(f.state.Hand.TurnSeconds, 0);
     f.session.TableRestored();
-    EXPECT_FALSE(f.state.View.BossKeyMode || f.state.View.NoPopups || f.state.View.HideAllUsed);
+    EXPECT_FALSE(f.state.Table.BossKeyMode || f.state.Table.NoPopups || f.state.Table.HideAllUsed);
     EXPECT_EQ(f.state.Hand.TurnSeconds, 15);
 }
 
 TEST(SessionTableWindow, RestoringParksTheBubblesOnlyAfterAGameMinimisingClosesTheFloatingWindows) {
     for (const int games : {0, 1}) {
         LinkFixture f;
-        f.state.View.GameCount = games;
+        f.state.Table.GameCount = games;
         f.state.Hand.TimeoutCount = 2;
         f.session.TableRestored();
         EXPECT_EQ(f.state.Hand.TimeoutCount, 0);
@@ -143,7 +143,7 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
             state.Hand.ShownCards[v].fill(7);
             state.Hand.PrevShownCards[v].fill(9);
         }
-        state.View.CardBaseTop = 500;
+        state.Table.CardBaseTop = 500;
         state.Hand.PlayedCount = {0, 3, 4, 5, 6};
         state.Hand.OutCount = 2;
         state.Hand.DealShown = 33;
@@ -152,17 +152,17 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
         state.Hand.HintFound = 4;
         state.Hand.NoSecretGuard = false;
         state.Hand.Multiplier = 8;
-        state.Hand.BigJokerPlayed = state.Hand.AutoPass = state.Link.DecisionClock = true;
+        state.Hand.BigJokerPlayed = state.Hand.AutoPass = state.Clocks.DecisionClock = true;
         state.Hand.PlayCount = 12;
         state.Link.ClockTicks = 7;
-        state.Link.ReconnectCountdown = 5;
-        state.Link.RetryCount = 3;
+        state.Login.ReconnectCountdown = 5;
+        state.Login.RetryCount = 3;
         state.Hand.EmperorSeat = 2;
         state.Hand.GuardSeat = 4;
         state.Hand.DeclaredSeat = 2;
         state.Hand.LastPlay = 3;
         state.Hand.Countdown = 9;
-        state.Hand.MyTurn = state.Link.PlayClock = true;
+        state.Hand.MyTurn = state.Clocks.PlayClock = true;
 
         f.session.NewGameReset();
         SCOPED_TRACE(c.scale);
@@ -177,7 +177,7 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
                 EXPECT_EQ(state.Hand.PrevShownCards[v][k], 0);
             }
         }
-        EXPECT_EQ(state.View.CardBaseTop, c.cardBaseTop);
+        EXPECT_EQ(state.Table.CardBaseTop, c.cardBaseTop);
         for (int v = 1; v < kViewSeats; ++v) EXPECT_EQ(state.Hand.PlayedCount[v], 0) << v;
         EXPECT_EQ(state.Hand.OutCount, 0);
         EXPECT_EQ(state.Hand.DealShown, 0);
@@ -189,10 +189,10 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
         EXPECT_FALSE(state.Hand.BigJokerPlayed);
         EXPECT_FALSE(state.Hand.AutoPass);
         EXPECT_EQ(state.Hand.PlayCount, 0);
-        EXPECT_FALSE(state.Link.DecisionClock);
+        EXPECT_FALSE(state.Clocks.DecisionClock);
         EXPECT_EQ(state.Link.ClockTicks, 0);
-        EXPECT_EQ(state.Link.ReconnectCountdown, 0);
-        EXPECT_EQ(state.Link.RetryCount, 0);
+        EXPECT_EQ(state.Login.ReconnectCountdown, 0);
+        EXPECT_EQ(state.Login.RetryCount, 0);
 
         // Untouched by the reset.
         EXPECT_EQ(state.Hand.EmperorSeat, 2);
@@ -201,19 +201,19 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
         EXPECT_EQ(state.Hand.LastPlay, 3);
         EXPECT_EQ(state.Hand.Countdown, 9);
         EXPECT_TRUE(state.Hand.MyTurn);
-        EXPECT_TRUE(state.Link.PlayClock);
+        EXPECT_TRUE(state.Clocks.PlayClock);
     }
 }
 
 TEST(SessionNewTable, OnlyTheReadyButtonWaitsAndNoGamesWinnerIsKept) {
     GameState state;
-    state.View.AnNiuDone.fill(true);
-    state.View.AnNiuDone[BarReady] = false;
-    state.View.GameWinners[4][200] = true;
-    state.View.GameWinners[0][0] = true;
+    state.Table.AnNiuDone.fill(true);
+    state.Table.AnNiuDone[BarReady] = false;
+    state.Table.GameWinners[4][200] = true;
+    state.Table.GameWinners[0][0] = true;
     ResetTableState(state);
-    for (int i = 0; i < int(state.View.AnNiuDone.size()); ++i) EXPECT_EQ(state.View.AnNiuDone[i], i == 2) << i;
-    for (const auto& games : state.View.GameWinners)
+    for (int i = 0; i < int(state.Table.AnNiuDone.size()); ++i) EXPECT_EQ(state.Table.AnNiuDone[i], i == 2) << i;
+    for (const auto& games : state.Table.GameWinners)
         for (bool won : games) EXPECT_FALSE(won);
 }
 

@@ -81,11 +81,11 @@ TEST(LoginReply, AcceptedSetsUpTheStayAndTellsTheLobby) {
         OutcomeOf({"KeepAlive: KeepAliveOn", "Lobby: PostToHall 771", "StatusLine 0: ClearStatusLine 0",
                    "StatusLine 1: ClearStatusLine 1", "StatusLine 0: SetStatusLine 0 连接服务器成功！",
                    "StatusLine 1: SetStatusLine 1 欢迎进入qintar.example", "Advert: ShowAdvert http://ad.example/p"}));
-    EXPECT_TRUE(f.state.Link.LoggedIn);
+    EXPECT_TRUE(f.state.Login.LoggedIn);
     EXPECT_FALSE(f.state.Link.ReconnectPending || f.state.Link.HoldSendQueue);
     EXPECT_EQ(f.state.Hand.MaxTimeouts, 3);
     EXPECT_EQ(f.state.Hand.TurnSeconds, 15);
-    EXPECT_EQ(f.state.View.AdvertUrl, "http://ad.example/p");
+    EXPECT_EQ(f.state.Table.AdvertUrl, "http://ad.example/p");
 }
 
 TEST(LoginReply, TurnTimeIsOneAndAHalfTimesTheBaseExceptInHideAllMode) {
@@ -97,7 +97,7 @@ TEST(LoginReply, TurnTimeIsOneAndAHalfTimesTheBaseExceptInHideAllMode) {
     for (const Case c :
          {Case{0, false, 0}, Case{7, false, 10}, Case{10, false, 15}, Case{255, false, 382}, Case{10, true, 2}}) {
         StayFixture f;
-        f.state.View.BossKeyMode = c.hideAll;
+        f.state.Table.BossKeyMode = c.hideAll;
         f.Process(Wire(CmdLoginReply).At(11, c.base).At(15, 1).At(9, 2));
         EXPECT_EQ(f.state.Hand.TurnSeconds, c.seconds) << int(c.base);
         EXPECT_EQ(f.state.Hand.MaxTimeouts, 2);
@@ -130,7 +130,7 @@ TEST(LoginReply, RefusedEndsTheProcessAfterTellingTheLobby) {
         f.state.Link.ReconnectPending = true;
         f.Process(Wire(CmdLoginReply).At(15, c.result));
         EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(c.calls)) << int(c.result);
-        EXPECT_FALSE(f.state.Link.LoggedIn || f.state.Link.ReconnectPending);
+        EXPECT_FALSE(f.state.Login.LoggedIn || f.state.Link.ReconnectPending);
     }
 }
 
@@ -139,18 +139,18 @@ TEST(ReconnectReply, AcceptedLogsInAgainAndReleasesTheQueueRefusedEnds) {
     f.state.Hand.TurnSeconds = 12;
     f.state.Link.HoldSendQueue = true;
     f.state.Link.ReconnectPending = true;
-    f.state.Link.EchoTag = {5, 9};
+    f.state.Login.EchoTag = {5, 9};
     f.Process(Wire(CmdReconnectReply).At(15, 1).At(260, 1).At(261, 2));
     // The reply ends the reconnect series.
     EXPECT_EQ(OutcomeOf(f.Calls()),
               OutcomeOf({"ReconnectTimers: ReconnectTimers 00", "ReconnectWindow: UnloadReconnectWindow",
                          "StatusLine 0: ClearStatusLine 0", "StatusLine 1: ClearStatusLine 1",
                          "StatusLine 0: SetStatusLine 0 正在重连服务器，请等待...！"}));
-    EXPECT_TRUE(f.state.Link.LoggedIn && f.state.Link.Reconnected);
+    EXPECT_TRUE(f.state.Login.LoggedIn && f.state.Login.Reconnected);
     // The reply has come: the lobby's state query is answered from the table again.
     EXPECT_FALSE(f.state.Link.HoldSendQueue || f.state.Link.ReconnectPending);
     EXPECT_EQ(f.state.Hand.TurnSeconds, 12);
-    EXPECT_EQ(f.state.Link.EchoTag, (std::array<std::uint8_t, 2>{5, 9}));
+    EXPECT_EQ(f.state.Login.EchoTag, (std::array<std::uint8_t, 2>{5, 9}));
 
     // Refused: the notice does not wait inside the handler; the loop stops, and
     // the lobby comes back and the process ends once the notice is closed.
@@ -171,7 +171,7 @@ TEST(PlayerJoined, FirstJoinLearnsTheOwnSeatAndLaterJoinsSitAroundIt) {
     f.Process(Join(4, 4, "alice", "Alice", 500, "w10"));
     EXPECT_EQ(f.state.Seats[0].SeatMask, 4);
     EXPECT_EQ(f.state.Seats[0].Account, "alice");
-    EXPECT_FALSE(f.state.View.AnNiuDone[BarReady]);
+    EXPECT_FALSE(f.state.Table.AnNiuDone[BarReady]);
     EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"OwnCamera: StartOwnCamera", "ReadyMark 0: SetReadyMarkClass 0 0",
                                                "Portrait 0, Name 0, Cash 0, Level 0, SideName 0: ShowPlayer 0 Alice 19",
                                                "ResultHead 0: ShowSeatInResults 0 Alice 19"}));
@@ -185,8 +185,8 @@ TEST(PlayerJoined, FirstJoinLearnsTheOwnSeatAndLaterJoinsSitAroundIt) {
               OutcomeOf({"ReadyMark 2: SetReadyMarkClass 2 0",
                          "Portrait 2, Name 2, Cash 2, Level 2, SideName 2: ShowPlayer 2 Bob 2",
                          "ResultHead 2: ShowSeatInResults 2 Bob 2", "SeatVideo 2: RequestSeatVideo 2 bob"}));
-    EXPECT_EQ(f.state.View.PlayersPresent, 2);
-    EXPECT_EQ(f.state.View.JoinCount, 2);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 2);
+    EXPECT_EQ(f.state.Table.JoinCount, 2);
 }
 
 TEST(PlayerJoined, ReadyMarkByWealthAndShownWhenTheRecordSaysReady) {
@@ -214,18 +214,18 @@ TEST(PlayerJoined, TheFifthBringsTheTableUpResetsItAndAssignsNoVoices) {
     EXPECT_EQ(*(restore + 1), "Lobby: MinimizeHall");
     EXPECT_EQ(calls.back(), "StatusLine 0: SetStatusLine 0 游戏将在15秒内开始");
     EXPECT_THAT(calls, Contains("Reset: NewGameReset"));
-    EXPECT_TRUE(f.state.View.TableStarted);
-    EXPECT_EQ(f.state.View.PlayersPresent, 5);
-    EXPECT_EQ(f.state.View.JoinCount, 0);
+    EXPECT_TRUE(f.state.Table.TableStarted);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 5);
+    EXPECT_EQ(f.state.Table.JoinCount, 0);
     EXPECT_EQ(f.state.Players[3].VoiceSet, "");  // not assigned by this join
     // The sixth join from seat 1 (view 4) after seat 1 left: no second table-up reset.
 }
 
 TEST(PlayerJoined, FiveJoinsWithoutAResetAssignVoices) {
     StayFixture f;
-    f.state.View.TableStarted = true;  // the table-full reset does not run
+    f.state.Table.TableStarted = true;  // the table-full reset does not run
     f.SeatFive();
-    EXPECT_EQ(f.state.View.JoinCount, 6);
+    EXPECT_EQ(f.state.Table.JoinCount, 6);
     for (const PlayerInfo& p : f.state.Players) EXPECT_EQ(p.VoiceSet, "27");
     EXPECT_EQ(f.state.Players[0].VoiceCode, "10");
     EXPECT_EQ(f.state.Players[1].VoiceCode, "20");
@@ -239,8 +239,8 @@ TEST(PlayerJoined, TheSameAccountTwiceIsRefusedWithAMessage) {
     f.Calls();
     f.Process(Join(4, 16, "bob", "Bob"));
     EXPECT_THAT(f.Calls(), ElementsAre("Box: Notice 出现相同的seatid"));
-    EXPECT_EQ(f.state.View.JoinCount, 3);
-    EXPECT_EQ(f.state.View.PlayersPresent, 2);
+    EXPECT_EQ(f.state.Table.JoinCount, 3);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 2);
     EXPECT_EQ(f.state.Seats[2].Account, "");
 }
 
@@ -274,7 +274,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              f.Process(Join(4, 8, "bob", "Bob"));
              f.Calls();
              f.Process(Join(4, 8, "zed", "Zed", 70000));
-             f.state.View.AnNiuDone[BarReady] = true;
+             f.state.Table.AnNiuDone[BarReady] = true;
              f.Process(Join(4, 4, "zed", "Zed"));  // zed sits at seat 3 now
          },
          {"alice", "zed", "", "", ""},
@@ -284,7 +284,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              EXPECT_EQ(f.state.Players[1].Nickname, "Zed");
              EXPECT_EQ(f.state.Players[1].Coins, 70000);
              EXPECT_EQ(f.state.Seats[1].SeatMask, 8);
-             EXPECT_EQ(f.state.View.JoinCount, 4);
+             EXPECT_EQ(f.state.Table.JoinCount, 4);
              // Bob's pane and video slot are given up before zed's video is asked for: zed's pane is not
              // left blank. Then zed's own-seat join is refused.
              EXPECT_EQ(OutcomeOf(f.services.calls),
@@ -294,7 +294,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
                                   "ResultHead 1: ShowSeatInResults 1 Zed 0", "SeatVideo 1: RequestSeatVideo 1 zed",
                                   "Box: Notice 出现相同的seatid"}));
              // Refused or not, an own-seat join lets the 开始/继续 button act again.
-             EXPECT_FALSE(f.state.View.AnNiuDone[BarReady]);
+             EXPECT_FALSE(f.state.Table.AnNiuDone[BarReady]);
          }},
         {"another account onto a seat of the full table",
          [](StayFixture& f) {
@@ -327,7 +327,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              f.SeatFive();
              f.state.Hand.GameInProgress = true;
              f.state.Seats[0].CardCount = 20;
-             f.state.View.JoinCount = 0;
+             f.state.Table.JoinCount = 0;
              f.Calls();
              f.Process(Join(4, 4, "alice", "Alice", 999).At(208, 1));
              f.Process(Join(4, 8, "bob", "Bob", 999).At(208, 1));
@@ -343,9 +343,9 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              // were; the five joins are counted, and the fifth hands out the voices.
              EXPECT_EQ(f.state.Players[2].Coins, 999);
              EXPECT_EQ(f.state.Seats[0].CardCount, 20);
-             EXPECT_EQ(f.state.View.JoinCount, 6);
+             EXPECT_EQ(f.state.Table.JoinCount, 6);
              for (const PlayerInfo& p : f.state.Players) EXPECT_EQ(p.VoiceSet, "27");
-             EXPECT_TRUE(f.state.View.TableStarted);
+             EXPECT_TRUE(f.state.Table.TableStarted);
              for (const std::string& call : f.services.calls) {
                  EXPECT_NE(call, "Reset: NewGameReset");
                  EXPECT_NE(call, "TableWindow: RestoreTable");
@@ -364,7 +364,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
         for (int u = 0; u < kViewSeats; ++u)
             for (int v = u + 1; v < kViewSeats; ++v)
                 EXPECT_TRUE(seated[u].empty() || seated[u] != seated[v]) << u << " " << v;
-        EXPECT_EQ(f.state.View.PlayersPresent, c.present);
+        EXPECT_EQ(f.state.Table.PlayersPresent, c.present);
         const auto& calls = f.services.calls;
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "Box: Notice 出现相同的seatid"), c.notices);
         for (const std::string& call : calls) EXPECT_EQ(call.rfind("Box: MessageBox", 0), std::string::npos) << call;
@@ -378,14 +378,14 @@ TEST(PlayerJoined, AJoinWhenTheFourOtherMarksShowPreparesTheNextHand) {
     for (int v = 1; v < 5; ++v) f.state.Seats[v].ReadyShown = true;
     f.Process(Join(1, 1, "alice", "Alice"));
     EXPECT_THAT(f.services.calls, Contains("Reset: NewGameReset"));
-    EXPECT_TRUE(f.state.View.TableStarted);
+    EXPECT_TRUE(f.state.Table.TableStarted);
 }
 
 TEST(PlayerJoined, AMaskNamingNoSeatIsIgnored) {
     StayFixture f;
     f.Process(Join(4, 0x20, "x", "X"));
     EXPECT_TRUE(f.services.calls.empty());
-    EXPECT_EQ(f.state.View.JoinCount, 0);
+    EXPECT_EQ(f.state.Table.JoinCount, 0);
 }
 
 // --- a player leaves ------------------------------------------------------------------------------------------------
@@ -394,7 +394,7 @@ TEST(PlayerLeft, EmptiesEverySeatOfTheAccountAndClosesItsSlots) {
     StayFixture f;
     f.SeatFive();
     f.state.Seats[3].Account = "bob";  // the same account in two seats
-    f.state.Link.ReadyClock = true;
+    f.state.Clocks.ReadyClock = true;
     f.Calls();
     f.Process(Wire(CmdPlayerLeft).Text(16, "bob"));
     EXPECT_EQ(
@@ -404,8 +404,8 @@ TEST(PlayerLeft, EmptiesEverySeatOfTheAccountAndClosesItsSlots) {
                    "SeatVideo 1: ClearSeatVideo 1", "ReadyMark 3, Portrait 3, Name 3, Cash 3, Level 3: ClearSeat 3",
                    "StatusLine 0: SetStatusLine 0 Dave退出了游戏 23:59:9", "SideName 3: ClearSideName 3",
                    "SeatVideo 3: ClearSeatVideo 3", "SeatVideo *: CloseAccountSlots bob"}));
-    EXPECT_EQ(f.state.View.PlayersPresent, 3);
-    EXPECT_FALSE(f.state.View.TableStarted || f.state.Link.ReadyClock);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 3);
+    EXPECT_FALSE(f.state.Table.TableStarted || f.state.Clocks.ReadyClock);
     EXPECT_EQ(f.state.Seats[1].Account, "");
     EXPECT_EQ(f.state.Players[1].Nickname, "");
     EXPECT_EQ(f.state.Players[1].Account, "bob");  // kept by the record clear
@@ -415,13 +415,13 @@ TEST(PlayerLeft, OwnAccountEndsUnknownOrEmptyOnlyStopsTheReadyCountdown) {
     StayFixture f;
     f.SeatFive();
     f.Calls();
-    f.state.Link.ReadyClock = true;
+    f.state.Clocks.ReadyClock = true;
     f.Process(Wire(CmdPlayerLeft).Text(16, "zed"));
     EXPECT_THAT(f.Calls(), ElementsAre("SeatVideo *: CloseAccountSlots zed"));
-    EXPECT_FALSE(f.state.Link.ReadyClock);
+    EXPECT_FALSE(f.state.Clocks.ReadyClock);
     f.Process(Wire(CmdPlayerLeft));
     EXPECT_TRUE(f.Calls().empty());
-    EXPECT_EQ(f.state.View.PlayersPresent, 5);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 5);
     f.Process(Wire(CmdPlayerLeft).Text(16, "alice"));
     EXPECT_THAT(f.Calls(), ElementsAre("Process: EndProcess"));
 
@@ -435,7 +435,7 @@ TEST(PlayerLeft, SixteenCharacterAccountAndSpectatorEnd) {
     StayFixture f;
     f.state.Seats[0].Account = "me";
     f.state.Seats[2].Account = "abcdefghijklmnop";
-    f.state.View.IsSpectator = true;
+    f.state.Table.IsSpectator = true;
     f.Process(Wire(CmdPlayerLeft).Text(16, "abcdefghijklmnopq"));  // [32] is not part of it
     EXPECT_EQ(f.state.Seats[2].Account, "");
     const auto calls = f.Calls();
@@ -449,21 +449,21 @@ TEST(PlayerLeft, SixteenCharacterAccountAndSpectatorEnd) {
 TEST(PlayerReady, MarksNamedSeatsAndPreparesOnceTheFourOthersAreReady) {
     StayFixture f;
     f.SeatFive();
-    f.state.View.TableStarted = false;
+    f.state.Table.TableStarted = false;
     f.Calls();
     f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, "alice"));
     EXPECT_THAT(f.Calls(), ElementsAre("ReadyMark 0: ShowReadyMark 0"));  // the own mark never prepares by itself
     for (const char* who : {"bob", "carol", "dave"}) f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, who));
-    EXPECT_FALSE(f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Table.TableStarted);
     f.Process(Wire(CmdPlayerReady).At(15, 0).Text(16, "eve"));  // marks nothing
-    EXPECT_FALSE(f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Table.TableStarted);
     f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, "eve"));
-    EXPECT_TRUE(f.state.View.TableStarted);
-    f.state.View.TableStarted = false;
+    EXPECT_TRUE(f.state.Table.TableStarted);
+    f.state.Table.TableStarted = false;
     f.Calls();
     f.Process(Wire(CmdPlayerReady).At(15, 0).Text(16, "nobody"));  // still prepares: four marks show
     EXPECT_THAT(f.Calls(), ElementsAre("Reset: NewGameReset"));
-    EXPECT_TRUE(f.state.View.TableStarted);
+    EXPECT_TRUE(f.state.Table.TableStarted);
 }
 
 // The seats' names and ready marks as every path that shows or clears them leaves them: after the path the four
@@ -496,7 +496,7 @@ TEST(PlayerReady, MarksFollowEveryPathThatShowsOrClearsASeat) {
         f.SeatFive();
         for (const char* who : {"bob", "carol", "dave", "eve"}) f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, who));
         c.path(f);
-        f.state.View.TableStarted = false;
+        f.state.Table.TableStarted = false;
         f.Calls();
         for (const char* who : c.ready) f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, who));
         const std::vector<std::string> calls = f.Calls();
@@ -504,7 +504,7 @@ TEST(PlayerReady, MarksFollowEveryPathThatShowsOrClearsASeat) {
                                 [](const std::string& call) { return CallOf(call).starts_with("ShowReadyMark"); }),
                   c.marks);
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "Reset: NewGameReset") > 0, c.prepared);
-        EXPECT_EQ(f.state.View.TableStarted, c.prepared);
+        EXPECT_EQ(f.state.Table.TableStarted, c.prepared);
     }
 }
 
@@ -526,7 +526,7 @@ TEST(TableClosed, ShowsTheTextAndLeaves) {
     for (const Case& c : cases) {
         StayFixture f;
         f.state.Hand.GameInProgress = true;
-        f.state.View.NoPopups = c.hideAll;
+        f.state.Table.NoPopups = c.hideAll;
         f.Process(Wire(CmdTableClosed).Text(16, "桌子关了").At(25, 'x'));  // after the 0: ignored
         EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(c.calls));
         EXPECT_FALSE(f.state.Hand.GameInProgress);
@@ -544,7 +544,7 @@ TEST(ChatRelay, HandsTheLineToTheChat) {
 TEST(GameAborted, APlayerLeftTheGame) {
     StayFixture f;
     f.SeatFive();  // own seat 2
-    f.state.Hand.GameInProgress = f.state.Link.ReadyClock = true;
+    f.state.Hand.GameInProgress = f.state.Clocks.ReadyClock = true;
     f.Calls();
     f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1D));  // seat 1 (Eve, view 4) is gone
     EXPECT_EQ(
@@ -554,19 +554,19 @@ TEST(GameAborted, APlayerLeftTheGame) {
                    "Wait: SleepSeconds 2.0", "OtherExit: ShowOtherExit 玩家Eve退出了游戏！游戏结束！",
                    "SeatVideo *: CloseAllSeatVideo", "KeepAlive: KeepAliveOff", "DealAnimation: StopDealAnimation",
                    "Server: WriteNow 16", "Lobby: HoldOrders", "Wait: WaitSeconds 0.4", "Lobby: ReleaseOrders"}));
-    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReadyClock || f.state.View.TableStarted);
-    EXPECT_EQ(f.state.View.PlayersPresent, 4);
+    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Clocks.ReadyClock || f.state.Table.TableStarted);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 4);
 }
 
 TEST(GameAborted, IgnoredReasonsAndFullMasksDoNothing) {
     for (const auto& [reason, mask] : std::vector<std::pair<int, int>>{{0, 0x01}, {2, 0x01}, {1, 0x1F}, {1, 0xFF}}) {
         StayFixture f;
-        f.state.View.IsSpectator = true;
+        f.state.Table.IsSpectator = true;
         f.state.Hand.GameInProgress = true;
         f.Process(Wire(CmdGameAborted).At(15, reason).At(6, mask).At(260, 7));
         EXPECT_TRUE(f.services.calls.empty()) << reason << " " << mask;
         EXPECT_TRUE(f.state.Hand.GameInProgress);
-        EXPECT_EQ(f.state.Link.EchoTag[0], 7);
+        EXPECT_EQ(f.state.Login.EchoTag[0], 7);
     }
 }
 
@@ -610,7 +610,7 @@ TEST(GameAborted, OutOfCoinsNamesThePlayersAndEndsTheSession) {
         f.Process(Join(1, 8, "dave", "Dave"));
         f.Process(Join(1, 16, "eve", "Eve"));
         f.state.Hand.GameInProgress = true;
-        f.state.View.GameCount = 3;
+        f.state.Table.GameCount = 3;
         f.Calls();
         f.Process(Wire(CmdGameAborted).At(15, c.reason).At(6, c.stillThere));
         const auto calls = f.Calls();
@@ -624,8 +624,8 @@ TEST(GameAborted, OutOfCoinsNamesThePlayersAndEndsTheSession) {
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "Wait: SleepSeconds 2.0"), 2);
         EXPECT_THAT(calls, Not(Contains("Server: WriteNow 16")));  // the link is closed by then
         EXPECT_THAT(calls, Not(Contains("Process: EndProcess")));
-        EXPECT_EQ(f.state.View.PlayersPresent, 0);
-        EXPECT_EQ(f.state.View.GameCount, 0);
+        EXPECT_EQ(f.state.Table.PlayersPresent, 0);
+        EXPECT_EQ(f.state.Table.GameCount, 0);
         for (int v = 1; v < 5; ++v) EXPECT_EQ(f.state.Seats[v].Account, "");
     }
 }
@@ -685,10 +685,10 @@ TEST(KeepAlive, QueuesTheKeepAliveAndHidesTheRefusedPlayNotice) {
 struct ReconnectFixture : StayFixture {
     ReconnectFixture() {
         state.Seats[0].SeatMask = 4;
-        state.Hand.GameInProgress = state.Link.LoggedIn = state.Link.LinkWatch = true;
+        state.Hand.GameInProgress = state.Login.LoggedIn = state.Link.LinkWatch = true;
         loop.LoginPacket()[kTypeOffset] = CmdLogin;
         loop.LoginPacket()[16] = 'a';
-        state.Link.EchoTag = {0x12, 0x34};
+        state.Login.EchoTag = {0x12, 0x34};
         loop.Start();
     }
     // The link watch finds the socket closed, and the reconnect window loads.
@@ -733,14 +733,14 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     EXPECT_EQ(OutcomeOf(f.Calls()),
               OutcomeOf({"KeepAlive: KeepAliveOn", "ReconnectWindow: LoadReconnectWindow",
                          "ReconnectTimers: ReconnectTimers 10", "ReconnectTimers: ReconnectTimers 01"}));
-    EXPECT_FALSE(f.state.Link.LoggedIn);
+    EXPECT_FALSE(f.state.Login.LoggedIn);
     EXPECT_TRUE(f.state.Link.HoldSendQueue);
 
     f.session.ReconnectCountTick();  // the first attempt
     EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"StatusLine 0: ClearStatusLine 0", "StatusLine 1: ClearStatusLine 1",
                                                "StatusLine 0: SetStatusLine 0 正在重新连接服务器...",
                                                "Server: CloseSocket", "Server: ConnectDirect"}));
-    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    EXPECT_EQ(f.state.Login.RetryCount, 1);
     EXPECT_TRUE(f.state.Link.LoginPending);
     EXPECT_EQ(f.loop.LoginPacket()[kTypeOffset], CmdReconnect);
     EXPECT_EQ(f.loop.LoginPacket()[kEchoTagOffset], 0x12);
@@ -765,7 +765,7 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     f.Ticks(2);
     f.Calls();
     f.session.ReconnectCountTick();
-    EXPECT_EQ(f.state.Link.RetryCount, 2);
+    EXPECT_EQ(f.state.Login.RetryCount, 2);
     EXPECT_THAT(f.Calls(), Contains("Server: ConnectDirect"));
     f.socket.state = GameSocket::kConnected;
     f.services.connected = true;
@@ -837,10 +837,10 @@ TEST(Reconnect, AnAttemptWithoutItsReplyFailsAtTheTimeLimit) {
         f.Calls();
 
         f.CountTickAt(attempt + MainLoop::kConnectTimeLimit - 0.01);
-        EXPECT_EQ(f.state.Link.RetryCount, 1);
+        EXPECT_EQ(f.state.Login.RetryCount, 1);
         EXPECT_THAT(f.Calls(), Not(Contains("Server: ConnectDirect")));
         f.CountTickAt(attempt + MainLoop::kConnectTimeLimit + 0.01);
-        EXPECT_EQ(f.state.Link.RetryCount, 2);
+        EXPECT_EQ(f.state.Login.RetryCount, 2);
         EXPECT_THAT(f.Calls(), Contains("Server: ConnectDirect"));
     }
 }
@@ -870,12 +870,12 @@ TEST(Reconnect, AReplyThatHasArrivedAnswersTheAttemptHoweverSlowlyTheCommandsBef
         f.socket.Offer(write);
         f.Calls();
         for (int i = 1; i <= 100; ++i) f.CountTickAt(attempt + 3 * i);
-        EXPECT_EQ(f.state.Link.RetryCount, 1);
+        EXPECT_EQ(f.state.Login.RetryCount, 1);
         EXPECT_THAT(f.Calls(), Not(Contains("Server: ConnectDirect")));
 
         f.processor.onCommand = [&f](Command& cmd) { f.session.ProcessCommand(cmd); };
-        for (int i = 0; i < 2000 && !f.state.Link.LoggedIn; ++i) f.Ticks(1);
-        EXPECT_TRUE(f.state.Link.LoggedIn);
+        for (int i = 0; i < 2000 && !f.state.Login.LoggedIn; ++i) f.Ticks(1);
+        EXPECT_TRUE(f.state.Login.LoggedIn);
         EXPECT_THAT(f.Calls(), Contains("ReconnectWindow: UnloadReconnectWindow"));
         ASSERT_FALSE(f.processor.commands.empty());
         EXPECT_EQ(f.processor.commands.back()[kTypeOffset], CmdReconnectReply);
@@ -911,9 +911,9 @@ TEST(Reconnect, AReplyBeyondTheLookAheadLeavesTheAttemptToTheTimeLimit) {
         EXPECT_LE(f.link.RecvWaiting() + f.link.RecvHeld(), CommandLink::kLookAheadBytes);
     }
     f.CountTickAt(attempt + MainLoop::kConnectTimeLimit - 0.01);
-    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    EXPECT_EQ(f.state.Login.RetryCount, 1);
     f.CountTickAt(attempt + MainLoop::kConnectTimeLimit + 0.01);
-    EXPECT_EQ(f.state.Link.RetryCount, 2);
+    EXPECT_EQ(f.state.Login.RetryCount, 2);
     EXPECT_THAT(f.Calls(), Contains("Server: ConnectDirect"));
 }
 
@@ -928,21 +928,21 @@ TEST(Reconnect, AnAttemptsTimeRunsOnceItsReconnectCommandIsWritten) {
     f.socket.BecomeConnected();
     f.services.connected = true;
     for (int i = 1; i <= 100; ++i) f.CountTickAt(attempt + 3 * i);  // not one tick of the main loop meanwhile
-    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    EXPECT_EQ(f.state.Login.RetryCount, 1);
     f.Ticks(8);
     ASSERT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect}));
     const double lastUnwritten = f.clock.now;
     f.CountTickAt(lastUnwritten + MainLoop::kConnectTimeLimit - 0.01);
-    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    EXPECT_EQ(f.state.Login.RetryCount, 1);
     f.CountTickAt(lastUnwritten + MainLoop::kConnectTimeLimit + 0.01);
-    EXPECT_EQ(f.state.Link.RetryCount, 2);
+    EXPECT_EQ(f.state.Login.RetryCount, 2);
 }
 
 TEST(Reconnect, GivesUpAfterTwentyOneAttempts) {
     ReconnectFixture f;
     f.LoseTheLink();
     for (int i = 0; i < 21; ++i) f.session.ReconnectCountTick();
-    EXPECT_EQ(f.state.Link.RetryCount, 21);
+    EXPECT_EQ(f.state.Login.RetryCount, 21);
     f.Calls();
     f.session.ReconnectCountTick();
     const auto calls = f.Calls();
@@ -952,7 +952,7 @@ TEST(Reconnect, GivesUpAfterTwentyOneAttempts) {
     EXPECT_EQ(calls.back(), "OtherExit: ShowOtherExit 网络已断开,请退出大厅重新登陆游戏");
     EXPECT_THAT(calls, Contains("ReconnectWindow: UnloadReconnectWindow"));
     EXPECT_THAT(calls, Contains("Reset: ClearTable"));
-    EXPECT_FALSE(f.state.Link.HoldSendQueue || f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Link.HoldSendQueue || f.state.Table.TableStarted);
 }
 
 TEST(Reconnect, EndsWithoutAnAttemptOnceTheGameIsOverAndNeverCountsAProxyAsTheServer) {
@@ -978,7 +978,7 @@ TEST(Reconnect, ALossOutsideAGameOrBeforeTheLoginStartsNoSeries) {
     for (const bool inGame : {false, true}) {
         ReconnectFixture f;
         f.state.Hand.GameInProgress = inGame;
-        f.state.Link.LoggedIn = false;
+        f.state.Login.LoggedIn = false;
         f.socket.state = GameSocket::kClosed;
         f.Ticks(2);
         EXPECT_THAT(f.services.calls, Not(Contains("ReconnectWindow: LoadReconnectWindow")));
@@ -999,7 +999,7 @@ TEST(ExitChoices, ConfirmLeavesAndReturnsToTheLobbyTheNoticeSendsNothing) {
     EXPECT_THAT(calls, Contains("Server: WriteNow 16"));
     EXPECT_EQ(calls[calls.size() - 3], "TableWindow: MinimizeTable");
     EXPECT_EQ(calls[calls.size() - 2], "Lobby: RestoreHall");
-    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.View.TableStarted);
+    EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Table.TableStarted);
     EXPECT_EQ(f.state.Seats[0].SeatMask, 0);
 
     f.SeatFive();
@@ -1010,7 +1010,7 @@ TEST(ExitChoices, ConfirmLeavesAndReturnsToTheLobbyTheNoticeSendsNothing) {
     EXPECT_THAT(calls, Not(Contains("Server: WriteNow 16")));
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), "Process: EndProcess");
-    EXPECT_TRUE(f.state.View.BackToHall);
+    EXPECT_TRUE(f.state.Table.BackToHall);
 }
 
 }  // namespace

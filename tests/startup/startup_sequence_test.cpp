@@ -1,5 +1,6 @@
 #include "link/startup/startup_sequence.h"
 #include "line_builder.h"
+#include "session/session_start.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -76,10 +77,13 @@ public:
 
 class StartupTest : public ::testing::Test {
 protected:
-    StartupOutcome Load(const std::string& text) { return StartupSequence(host, state, settings).Load(text); }
+    StartupOutcome Load(const std::string& text) {
+        return StartupSequence(host, session, state.Link, settings).Load(text);
+    }
 
     FakeHost host;
     GameState state;
+    SessionStart session{state};
     LinkSettings settings;
 };
 
@@ -87,7 +91,7 @@ TEST_F(StartupTest, DirectLineRunsEveryStepInOrder) {
     state.Link.LinkOpen = false;
     state.Link.TaskTicks[TickLogin] = 3;
     state.Seats[0].SeatMask = 4;
-    state.Link.Reconnected = true;
+    state.Login.Reconnected = true;
     ASSERT_EQ(Load(LineFields().Text()), StartupOutcome::Started);
     EXPECT_THAT(host.calls, ElementsAre("Sound", "PeerLink 10.0.0.7 alice", "Status 正在连接服务器...", "Loop off",
                                         "Connect 10.0.0.7:5000", "Loop on", "LayOutTable", "Location 北京 12",
@@ -98,7 +102,7 @@ TEST_F(StartupTest, DirectLineRunsEveryStepInOrder) {
     EXPECT_EQ(state.Hand.TurnSeconds, 15);
     EXPECT_EQ(state.Seats[0].Account, "alice");
     EXPECT_EQ(state.Seats[0].SeatMask, 0);
-    EXPECT_FALSE(state.Link.Reconnected);
+    EXPECT_FALSE(state.Login.Reconnected);
     EXPECT_EQ(settings.HallTitle, "璨枢山庄");
     EXPECT_EQ(settings.LoginPacket[3], CmdLogin);
     EXPECT_EQ(settings.LoginPacket[16], 'a');
@@ -130,14 +134,14 @@ TEST_F(StartupTest, OtherProxyTypeStartsNoConnection) {
 }
 
 TEST_F(StartupTest, NamedLobbyUsesItsTitleCaptionAndShortTurn) {
-    state.View.BossKeyMode = true;
+    state.Table.BossKeyMode = true;
     ASSERT_EQ(Load(LineFields().Set(11, "1").Set(12, "大厅 A").Set(13, "桌 7").Text()), StartupOutcome::Started);
     EXPECT_THAT(host.calls, ::testing::Contains("Caption 桌 7"));
     EXPECT_THAT(host.calls, ::testing::Contains("RestoreHall 大厅 A"));
     ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls.back(), "Install 桌 7");
     EXPECT_EQ(state.Hand.TurnSeconds, 8);
-    EXPECT_FALSE(state.View.BossKeyMode);
+    EXPECT_FALSE(state.Table.BossKeyMode);
     EXPECT_EQ(settings.HallTitle, "大厅 A");
 }
 
@@ -176,8 +180,9 @@ TEST_F(StartupTest, BadLinesFailStartupBeforeConnecting) {
     for (const auto& text : bad) {
         FakeHost h;
         GameState s;
+        SessionStart ss{s};
         LinkSettings ls;
-        EXPECT_EQ(StartupSequence(h, s, ls).Load(text), StartupOutcome::Ended);
+        EXPECT_EQ(StartupSequence(h, ss, s.Link, ls).Load(text), StartupOutcome::Ended);
         EXPECT_THAT(h.calls, ElementsAre("Sound", "Message 游戏启动失败！|", "RestoreHall 璨枢山庄", "End"));
     }
 }
@@ -187,8 +192,9 @@ TEST_F(StartupTest, AFailingStepTakesTheFailurePath) {
         FakeHost h;
         h.throwIn = step;
         GameState s;
+        SessionStart ss{s};
         LinkSettings ls;
-        EXPECT_EQ(StartupSequence(h, s, ls).Load(LineFields().Text()), StartupOutcome::Ended) << step;
+        EXPECT_EQ(StartupSequence(h, ss, s.Link, ls).Load(LineFields().Text()), StartupOutcome::Ended) << step;
         ASSERT_GE(h.calls.size(), 3u);
         EXPECT_THAT(std::vector<std::string>(h.calls.end() - 3, h.calls.end()),
                     ElementsAre("Message 游戏启动失败！|", "RestoreHall 璨枢山庄", "End"))

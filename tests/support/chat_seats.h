@@ -14,7 +14,7 @@ inline const char* const kChatNames[5] = {"甲", "丙", "乙", "丁", "戊"};
 
 // Logged in, every seat taken, each player with a voice of set 27.
 inline void SeatChatPlayers(GameState& state) {
-    state.Link.LoggedIn = true;
+    state.Login.LoggedIn = true;
     for (int v = 0; v < kViewSeats; ++v) {
         state.Seats[v].SeatMask = kChatMaskOfView[v];
         state.Players[v].Nickname = kChatNames[v];

@@ -469,10 +469,10 @@ struct LinkFixture {
     ManualClock clock;
     RecordingPorts services;
     RecordingProcessor processor;
-    Session session{state, link, loop, services.AsPorts()};
+    Session session{state, state, link, loop, services.AsPorts()};
     ForwardingClient client{session, processor};
-    CommandLink link{state.Link, socket};
-    MainLoop loop{state, link, socket, clock, client};
+    CommandLink link{state.Link, state, socket};
+    MainLoop loop{state.Link, state, link, socket, clock, client};
     int arms = 0;
 
     LinkFixture() {

@@ -185,9 +185,9 @@ TEST(ShowChat, EachKindOfLineReachesHistoryStatusBubbleClipAndBlink) {
             EXPECT_EQ(f.voice.voices[0].first.toStdString(), c.clip) << c.name;
             EXPECT_EQ(f.voice.voices[0].second, c.bubbleSeat) << c.name;
         }
-        EXPECT_EQ(f.state.Link.BlinkOn, c.blink) << c.name;
+        EXPECT_EQ(f.state.Clocks.BlinkOn, c.blink) << c.name;
         if (c.blink) {
-            EXPECT_EQ(f.state.Link.BlinkCount, 8) << c.name;
+            EXPECT_EQ(f.state.Clocks.BlinkCount, 8) << c.name;
         }
         EXPECT_TRUE(f.voice.own.empty());
         EXPECT_TRUE(f.Sent().empty()) << c.name;  // nothing goes back
@@ -203,7 +203,7 @@ TEST(ShowChat, ServerLineWrapsWholeInTheHistoryAndIsCutTo45InTheStatusArea) {
     ASSERT_EQ(history.size(), 3u);  // 55 double-byte characters at 44 columns
     EXPECT_EQ(history[0] + DropChars(history[1], 1) + DropChars(history[2], 1), text);
     EXPECT_EQ(f.Status(0), FirstChars(text, 45));
-    EXPECT_FALSE(f.state.Link.BlinkOn);
+    EXPECT_FALSE(f.state.Clocks.BlinkOn);
 }
 
 TEST(ShowChat, PhrasesThatGetNoBubbleStillReachTheHistory) {
@@ -275,12 +275,12 @@ TEST(ShowChat, TextsWithNoEndOrBrokenGbkShowAsFarAsTheyDecode) {
 TEST(ShowChat, ALineOfAnotherRestartsTheBlinkFromEight) {
     ChatFixture f;
     f.Receive(16, 0, 0, 0, "乙说道： 一");
-    f.state.Link.BlinkCount = 3;
+    f.state.Clocks.BlinkCount = 3;
     f.state.Link.TaskTicks[TickBlink] = 5;
     f.Receive(1, 0, 0, 0, "丁说道： 二");
-    EXPECT_EQ(f.state.Link.BlinkCount, 8);
+    EXPECT_EQ(f.state.Clocks.BlinkCount, 8);
     EXPECT_EQ(f.state.Link.TaskTicks[TickBlink], 0);
-    EXPECT_TRUE(f.state.Link.BlinkOn);
+    EXPECT_TRUE(f.state.Clocks.BlinkOn);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -469,12 +469,12 @@ INSTANTIATE_TEST_SUITE_P(BothScales, MidHand, testing::Values(QSize(1024, 768), 
 TEST_P(MidHand, ResetClearsTheTableForTheNextDeal) {
     // Only pictures: the state of the hand is the session's to reset.
     state.Hand.Multiplier = 8;
-    state.View.CardBaseTop = 500;
+    state.Table.CardBaseTop = 500;
     state.Seats[2].CardCount = 17;
     form->NewGameReset();
     ExpectClearTable();
     EXPECT_EQ(state.Hand.Multiplier, 8);
-    EXPECT_EQ(state.View.CardBaseTop, 500);
+    EXPECT_EQ(state.Table.CardBaseTop, 500);
     EXPECT_EQ(state.Seats[2].CardCount, 17);
 }
 

@@ -74,7 +74,7 @@ protected:
         form->move(40, 30);
         form->show();
         panes = std::make_unique<TableVideoPanes>(*form, state);
-        video = std::make_unique<PeerVideo>(state, library, *panes);
+        video = std::make_unique<PeerVideo>(state.Video, state, library, *panes);
         zooms = std::make_unique<ZoomWindows>(*form, state, video->Video());
         panes->SetZoomWindows(zooms.get());
         PaneBarHooks hooks;

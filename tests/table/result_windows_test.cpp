@@ -87,9 +87,9 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     SheetLists sheet;
     sheet[0] = {"房间条数：100金币", "胜利"};
     f.history.SaveGameSheet(1, sheet);
-    f.state.View.GameCount = 1;
-    f.state.View.AnNiuDone[BarReady] = false;
-    f.state.View.TableStarted = true;
+    f.state.Table.GameCount = 1;
+    f.state.Table.AnNiuDone[BarReady] = false;
+    f.state.Table.TableStarted = true;
 
     f.form.Chat->setText(QStringLiteral("你好"));
     Click(f.form.AnNiu[BarSend]);
@@ -125,7 +125,7 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     Click(f.form.AnNiu[BarReady]);
     EXPECT_FALSE(f.view.Hero().isVisible());
     EXPECT_TRUE(f.form.OK[0]->isVisible());
-    EXPECT_TRUE(f.state.View.AnNiuDone[BarReady]);
+    EXPECT_TRUE(f.state.Table.AnNiuDone[BarReady]);
     EXPECT_EQ(f.link.SendWaiting(), kCommandSize);  // CmdReady queued
 
     Click(f.form.AnNiu[BarScore]);
@@ -204,7 +204,7 @@ TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {
     // After the first 开始 the reset shows 继续.
     Move(f.form.AnNiu[BarReady]);
     EXPECT_TRUE(Shows(f.form.AnNiu[BarReady], ids.AnNiuResIds[5]));
-    f.state.View.StartPending = false;
+    f.state.Table.StartPending = false;
     Move(f.form.pic1);
     EXPECT_TRUE(Shows(f.form.AnNiu[BarReady], ids.AnNiuResIds[6]));
 
@@ -222,7 +222,7 @@ TEST(ResultWindows, HeroRowsStayAlignedAndADoubleClickOpensThatGame) {
     TableFixture f;
     HeroWindow& hero = f.view.Hero();
     f.AddGames(6);
-    f.state.View.GameWinners[2][3] = true;
+    f.state.Table.GameWinners[2][3] = true;
     hero.Num->setCurrentRow(3);
     hero.NumClicked();
     for (QListWidget* grade : hero.Grade) EXPECT_EQ(grade->currentRow(), 3);

@@ -73,7 +73,7 @@ TEST(SeatsOnTheTable, FiveJoinsShowNamesPicturesCoinsAndBringTheTableUp) {
     EXPECT_TRUE(t.form.OK[1]->isVisibleTo(&t.form));
     EXPECT_FALSE(t.form.OK[2]->isVisibleTo(&t.form));
     EXPECT_EQ(t.form.Sysmsg[0]->item(0)->text(), QStringLiteral("游戏将在15秒内开始"));
-    EXPECT_TRUE(t.state.View.TableStarted);
+    EXPECT_TRUE(t.state.Table.TableStarted);
 
     // bob leaves: his seat is empty again.
     t.Send(testing::Wire(CmdPlayerLeft).Raw(16, "bob"));

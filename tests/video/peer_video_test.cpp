@@ -37,17 +37,17 @@ protected:
     GameState state;
     RecordingLibrary library{log};
     RecordingPanes panes{log};
-    PeerVideo video{state, library, panes};
+    PeerVideo video{state.Video, state, library, panes};
 };
 
 // ---------------------------------------------------------------------------------------------------------------
 // Peer link
 
 TEST_F(PeerVideoTest, StartPeerLinkLogsInAtTheGameServersHost) {
-    state.Link.PeerServerOnline = true;
+    state.Video.PeerServerOnline = true;
     library.slotCount = 0;
     video.StartPeerLink("10.0.0.7");
-    EXPECT_FALSE(state.Link.PeerServerOnline);
+    EXPECT_FALSE(state.Video.PeerServerOnline);
     EXPECT_EQ(library.relayHost, "10.0.0.7");
     EXPECT_EQ(library.relayPort, 8888);
     EXPECT_EQ(library.slotCount, 4);
@@ -63,17 +63,17 @@ TEST_F(PeerVideoTest, TheFirstLoginRequestsEverySeatedPlayerOnlyOnce) {
     Seat(1, "ann");
     Seat(3, "cat");
     video.PeerServerStatus(kPeerStatusLoggedIn);
-    EXPECT_TRUE(state.Link.PeerServerLoggedIn);
-    EXPECT_TRUE(state.Link.PeerServerOnline);
+    EXPECT_TRUE(state.Video.PeerServerLoggedIn);
+    EXPECT_TRUE(state.Video.PeerServerOnline);
     // Catch-up: seat order; each request takes the highest free slot.
     EXPECT_THAT(Take(), ElementsAre("RequestVideo 4 ann", "RequestVideo 3 cat"));
 
     video.PeerServerStatus(0);
-    EXPECT_FALSE(state.Link.PeerServerOnline);
-    EXPECT_TRUE(state.Link.PeerServerLoggedIn);
+    EXPECT_FALSE(state.Video.PeerServerOnline);
+    EXPECT_TRUE(state.Video.PeerServerLoggedIn);
     Seat(2, "bob");
     video.PeerServerStatus(kPeerStatusLoggedIn);  // a second report: no catch-up
-    EXPECT_TRUE(state.Link.PeerServerOnline);
+    EXPECT_TRUE(state.Video.PeerServerOnline);
     EXPECT_THAT(Take(), IsEmpty());
 }
 
@@ -120,7 +120,7 @@ TEST_P(SlotChoiceTest, SlotByAccountThenFreeSlotThenSeat) {
     if (c.catchUp) {
         video.PeerServerStatus(kPeerStatusLoggedIn);
     } else {
-        state.Link.PeerServerLoggedIn = true;
+        state.Video.PeerServerLoggedIn = true;
         video.RequestSeatVideo(2);
     }
     EXPECT_EQ(Take(), c.expected);
@@ -163,7 +163,7 @@ TEST_F(PeerVideoTest, SlotsBeyondTheSlotCountAreNeverAsked) {
     library.Bind(1, "x", 10);
     Seat(1, "x");
     Seat(3, "cat");
-    state.Link.PeerServerLoggedIn = true;
+    state.Video.PeerServerLoggedIn = true;
     video.RequestSeatVideo(3);  // fallback slot 3 is above the count
     EXPECT_THAT(Take(), IsEmpty());
 }
@@ -207,7 +207,7 @@ TEST_F(PeerVideoTest, ClearSeatVideoEmptiesThePane) {
 
 TEST_F(PeerVideoTest, LeavingTheTableClosesSlotsOneToFourAndKeepsCameraAndLogin) {
     LoggedIn();
-    state.View.OwnCameraOn = true;
+    state.Video.OwnCameraOn = true;
     library.slotCount = 2;  // a fixed four, whatever the count
     video.Video().OwnFrame = "own";
     for (int i = 1; i <= 4; ++i) {
@@ -229,8 +229,8 @@ TEST_F(PeerVideoTest, LeavingTheTableClosesSlotsOneToFourAndKeepsCameraAndLogin)
         EXPECT_FALSE(video.Video().PaneBlocked[i]);
         EXPECT_TRUE(video.Video().SeatFrame[i].isEmpty());
     }
-    EXPECT_TRUE(state.View.OwnCameraOn);
-    EXPECT_TRUE(state.Link.PeerServerOnline);
+    EXPECT_TRUE(state.Video.OwnCameraOn);
+    EXPECT_TRUE(state.Video.PeerServerOnline);
     EXPECT_EQ(video.Video().OwnFrame, "own");
 
     video.StopPeerVideo();
@@ -244,10 +244,10 @@ TEST_F(PeerVideoTest, CameraStartsInOrderAndStopsOnlyWhenRunning) {
     EXPECT_TRUE(video.StartOwnCamera(true));
     EXPECT_THAT(Take(), ElementsAre("HideOwnCamera", "InitCapture", "PlaceOwnCamera", "CapFlagC on", "CapFlagB on",
                                     "CapSetting 2", "CapFlagA off", "StartCapture", "ShowOwnCamera bar"));
-    EXPECT_TRUE(state.View.OwnCameraOn);
+    EXPECT_TRUE(state.Video.OwnCameraOn);
     video.StopOwnCamera();
     EXPECT_THAT(Take(), ElementsAre("StopCapture", "CloseCapture"));
-    EXPECT_FALSE(state.View.OwnCameraOn);
+    EXPECT_FALSE(state.Video.OwnCameraOn);
     video.StopOwnCamera();
     EXPECT_THAT(Take(), IsEmpty());
 
@@ -260,7 +260,7 @@ TEST_F(PeerVideoTest, NoCameraShowsTheLineAtEveryTry) {
     library.startResult = 1;
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_FALSE(video.StartOwnCamera(attempt == 0));
-        EXPECT_FALSE(state.View.OwnCameraOn);
+        EXPECT_FALSE(state.Video.OwnCameraOn);
         const std::vector<std::string> calls = Take();
         ASSERT_GE(calls.size(), 2u);
         EXPECT_EQ(calls[calls.size() - 2], "HideOwnCamera");

@@ -163,7 +163,7 @@ protected:
     void SetUp() override {
         StartedTable::SetUp();
         panes = std::make_unique<TableVideoPanes>(*form, state);
-        video = std::make_unique<PeerVideo>(state, library, *panes);
+        video = std::make_unique<PeerVideo>(state.Video, state, library, *panes);
         form->Sysmsg[0]->clear();
     }
     std::vector<std::string> log;
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(BothScales, TablePanesTest, BothScreens(), ScreenName);
 TEST_P(TablePanesTest, WithoutACameraTheStatusLineSaysSo) {
     library.startResult = 1;
     EXPECT_FALSE(video->StartOwnCamera(true));
-    EXPECT_FALSE(state.View.OwnCameraOn);
+    EXPECT_FALSE(state.Video.OwnCameraOn);
     EXPECT_TRUE(form->vcap1->isHidden());
     EXPECT_TRUE(form->PicLocal[0]->isHidden());
     ASSERT_EQ(form->Sysmsg[0]->count(), 1);
@@ -186,7 +186,7 @@ TEST_P(TablePanesTest, WithoutACameraTheStatusLineSaysSo) {
 
 TEST_P(TablePanesTest, ARunningCameraShowsOverTheOwnPortraitUnderItsBar) {
     EXPECT_TRUE(video->StartOwnCamera(true));
-    EXPECT_TRUE(state.View.OwnCameraOn);
+    EXPECT_TRUE(state.Video.OwnCameraOn);
     EXPECT_FALSE(form->vcap1->isHidden());
     EXPECT_FALSE(form->PicLocal[0]->isHidden());
     const QRectF tou = form->DesignRect({FormControl::Tou, 0});

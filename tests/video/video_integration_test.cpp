@@ -61,7 +61,7 @@ struct Client {
     MainForm form{state.View};
     QtVideoLibrary library;
     TableVideoPanes panes{form, state};
-    PeerVideo video{state, library, panes};
+    PeerVideo video{state.Video, state, library, panes};
 };
 
 TEST(VideoIntegration, PatternsReachTheSeatsPanesOnlyAtTheTableAndComeBackAfterARelayRestart) {
@@ -73,7 +73,7 @@ TEST(VideoIntegration, PatternsReachTheSeatsPanesOnlyAtTheTableAndComeBackAfterA
     Client alice("alice", {{2, "bob"}}, port);
     Client bob("bob", {{4, "alice"}}, port);
     Client carol("carol", {{1, "alice"}}, port);
-    ASSERT_TRUE(alice.state.View.OwnCameraOn);
+    ASSERT_TRUE(alice.state.Video.OwnCameraOn);
 
     ASSERT_TRUE(WaitUntil([&] { return alice.Shown(2) >= 10 && bob.Shown(4) >= 10; }));
     EXPECT_TRUE(ShowsAccount(alice.form.vshow1[2], "bob"));
@@ -95,10 +95,10 @@ TEST(VideoIntegration, PatternsReachTheSeatsPanesOnlyAtTheTableAndComeBackAfterA
 
     // The relay goes away and comes back on its port: video resumes without leaving the table.
     relay->Close();
-    ASSERT_TRUE(WaitUntil([&] { return !alice.state.Link.PeerServerOnline && !bob.state.Link.PeerServerOnline; }));
+    ASSERT_TRUE(WaitUntil([&] { return !alice.state.Video.PeerServerOnline && !bob.state.Video.PeerServerOnline; }));
     relay = std::make_unique<VideoRelay>();
     ASSERT_TRUE(relay->Listen(QHostAddress::LocalHost, port));
-    ASSERT_TRUE(WaitUntil([&] { return alice.state.Link.PeerServerOnline && bob.state.Link.PeerServerOnline; }));
+    ASSERT_TRUE(WaitUntil([&] { return alice.state.Video.PeerServerOnline && bob.state.Video.PeerServerOnline; }));
     const int aliceBefore = alice.Shown(2), bobBefore = bob.Shown(4);
     ASSERT_TRUE(WaitUntil([&] { return alice.Shown(2) >= aliceBefore + 10 && bob.Shown(4) >= bobBefore + 10; }));
     EXPECT_TRUE(ShowsAccount(alice.form.vshow1[2], "bob"));

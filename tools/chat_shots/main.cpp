@@ -50,11 +50,11 @@ void Seat(MainForm& form, GameState& state) {
     form.name1->setText(names[1]);
     form.name2->setText(names[4]);
     form.Location->setText(QStringLiteral("擎穹二区 第8桌"));
-    state.Link.LoggedIn = true;
+    state.Login.LoggedIn = true;
 }
 
-void Receive(GameState& state, TableChat& chat, std::uint8_t sender, std::uint8_t kind, std::uint8_t phrase,
-             std::uint8_t whisper, const std::string& text) {
+void Receive(GameState& state, MainLoop& loop, TableChat& chat, std::uint8_t sender, std::uint8_t kind,
+             std::uint8_t phrase, std::uint8_t whisper, const std::string& text) {
     ChatLineMessage m;
     m.Header.SeatMask = sender;
     m.Kind = kind;
@@ -62,7 +62,7 @@ void Receive(GameState& state, TableChat& chat, std::uint8_t sender, std::uint8_
     m.RawWhisperMask = m.WhisperMask = whisper;
     m.VoiceLetter = kind == 2 ? 'a' : 0;
     m.Text = text;
-    ShowChatLine(state, chat, m);
+    ShowChatLine(state, loop, chat, m);
 }
 
 using shots::Composite;
@@ -89,23 +89,24 @@ int main(int argc, char** argv) {
         testing::WiredTable t(testing::WiredSwaps{.PhraseFile = phrases, .Screen = screen});
         GameState& state = t.state;
         MainForm& form = t.form;
-        ResetHandState(state);
+        ResetHandState(state, state.View);
         form.NewGameReset();
         form.move(0, 0);
         Seat(form, state);
         TableChat& chat = t.chat;
+        MainLoop& loop = t.app.Loop;
         const QString tag = QString::number(screen.width());
 
-        Receive(state, chat, 0, 0, 0, 0, "欢迎来到擎穹二区第8桌，祝您游戏愉快！");
-        Receive(state, chat, 16, 0, 0, 0, "老张说道： 今天手气不错，大家加油");
-        Receive(state, chat, 8, 0, 0, 4, "等会儿一起保皇吧");
-        Receive(state, chat, 4, 0, 0, 16, "好的，没问题");
-        Receive(state, chat, 2, 0, 0, 0, "右边的玩家说道： 他妈的又是我当皇帝");
-        Receive(state, chat, 4, 1, 1, 0, "我自己说道： 大家好，很高兴见到各位！");
-        Receive(state, chat, 8, 2, 1, 0, "左边的玩家说道： 皇上万岁万万岁！");
-        Receive(state, chat, 16, 1, 2, 0, "老张说道： 快点吧，我等得花儿都谢了。");
-        Receive(state, chat, 1, 2, 3, 0, "小李飞刀说道： 快出牌呀！");
-        Receive(state, chat, 2, 1, 4, 0, "右边的玩家说道： 这把牌打得真漂亮！");
+        Receive(state, loop, chat, 0, 0, 0, 0, "欢迎来到擎穹二区第8桌，祝您游戏愉快！");
+        Receive(state, loop, chat, 16, 0, 0, 0, "老张说道： 今天手气不错，大家加油");
+        Receive(state, loop, chat, 8, 0, 0, 4, "等会儿一起保皇吧");
+        Receive(state, loop, chat, 4, 0, 0, 16, "好的，没问题");
+        Receive(state, loop, chat, 2, 0, 0, 0, "右边的玩家说道： 他妈的又是我当皇帝");
+        Receive(state, loop, chat, 4, 1, 1, 0, "我自己说道： 大家好，很高兴见到各位！");
+        Receive(state, loop, chat, 8, 2, 1, 0, "左边的玩家说道： 皇上万岁万万岁！");
+        Receive(state, loop, chat, 16, 1, 2, 0, "老张说道： 快点吧，我等得花儿都谢了。");
+        Receive(state, loop, chat, 1, 2, 3, 0, "小李飞刀说道： 快出牌呀！");
+        Receive(state, loop, chat, 2, 1, 4, 0, "右边的玩家说道： 这把牌打得真漂亮！");
         for (int v = 0; v < 5; ++v)
             if (frmSpeakBox* box = chat.Bubbles().Find(v))
                 for (int t = 0; t < 26; ++t) box->FadeTick();  // fully faded in
@@ -136,9 +137,9 @@ int main(int argc, char** argv) {
         // Long Latin lines: a name of sixteen W and a line of eighty, then the same in lower case, between Chinese
         // lines.
         const std::string name(16, 'W');
-        Receive(state, chat, 16, 0, 0, 0, name + "说道： " + std::string(80, 'W'));
-        Receive(state, chat, 16, 0, 0, 0, "老张说道： 今天手气不错，大家加油");
-        Receive(state, chat, 16, 0, 0, 0,
+        Receive(state, loop, chat, 16, 0, 0, 0, name + "说道： " + std::string(80, 'W'));
+        Receive(state, loop, chat, 16, 0, 0, 0, "老张说道： 今天手气不错，大家加油");
+        Receive(state, loop, chat, 16, 0, 0, 0,
                 std::string(16, 'm') + "说道： " + "Hello everyone, good luck and have fun at table 8 tonight!");
         ok &= Save(Composite(form, {&chat.TalkWindow()}),
                    QStringLiteral("%1/chat_%2_history_latin.png").arg(outDir, tag));

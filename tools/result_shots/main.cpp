@@ -104,10 +104,10 @@ int main(int argc, char** argv) {
                 if (sheet.Levels[v]) view.ShowSeatLevel(v, *sheet.Levels[v]);
                 view.ShowSeatCash(v, sheet.Cash[v]);
             }
-            ++state.View.GameCount;
-            view.AddHeroGame(std::string(10 - (state.View.GameCount >= 10), ' ') +
-                             std::to_string(state.View.GameCount));
-            history.SaveGameSheet(state.View.GameCount, sheet.Lists);
+            ++state.Table.GameCount;
+            view.AddHeroGame(std::string(10 - (state.Table.GameCount >= 10), ' ') +
+                             std::to_string(state.Table.GameCount));
+            history.SaveGameSheet(state.Table.GameCount, sheet.Lists);
         }
         view.LoadGameSheet(1);
         view.PopUpScore();
@@ -135,8 +135,8 @@ int main(int argc, char** argv) {
         const ResultSheet sheet = CloseHand(state, widest);
         view.ShowSheet(sheet.Lists, sheet.Names);
         for (int v = 0; v < kViewSeats; ++v) view.AddHeroScore(v, sheet.Grades[v], sheet.Totals[v]);
-        ++state.View.GameCount;
-        view.AddHeroGame(std::string(10 - (state.View.GameCount >= 10), ' ') + std::to_string(state.View.GameCount));
+        ++state.Table.GameCount;
+        view.AddHeroGame(std::string(10 - (state.Table.GameCount >= 10), ' ') + std::to_string(state.Table.GameCount));
         view.PopUpScore();
         ok &= Save(Screen(form, {&view.Score()}), QStringLiteral("%1/result_%2_sheet_widest.png").arg(outDir, tag));
         view.HideResultWindows();

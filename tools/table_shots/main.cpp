@@ -145,7 +145,7 @@ void FillHand(MainForm& form, GameState& state) {
         ImageControl* c = form.cardImage0[k];
         const double left = start + k * (small ? 0.26 : 0.25) * 80 * X * X;
         const int raised = (k == 6 || k == 7) ? int(120 * Y / 5) : 0;
-        c->move(int(left), state.View.CardBaseTop - raised);
+        c->move(int(left), state.Table.CardBaseTop - raised);
         ShowCard(form, c, own[k].rank, own[k].suit);
         form.BringToFront(c);
         c->show();
@@ -247,7 +247,7 @@ void ShowVideo(MainForm& form, GameState& state) {
     for (int v = 0; v < 5; ++v) state.Seats[v].Account = accounts[v];
     ShotLibrary library(state);
     TableVideoPanes panes(form, state);
-    PeerVideo video(state, library, panes);
+    PeerVideo video(state.Video, state, library, panes);
     video.SetRelayOverride("127.0.0.1", 0);
     video.StartPeerLink(std::string());
     video.StartOwnCamera(true);
@@ -275,7 +275,7 @@ bool ShootZoom(MainForm& form, GameState& state, const QString& path, bool large
     }
     ShotLibrary library(state);
     TableVideoPanes panes(form, state);
-    PeerVideo video(state, library, panes);
+    PeerVideo video(state.Video, state, library, panes);
     ZoomWindows zooms(form, state, video.Video());
     panes.SetZoomWindows(&zooms);
     HistoryService history(form);

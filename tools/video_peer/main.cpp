@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     library.SetLoginTicket(ticket.toStdString());
     ProbePanes panes;
     library.SetPreview([&panes](const QImage& picture) { panes.Own()->ShowImage(picture); });
-    PeerVideo video(state, library, panes);
+    PeerVideo video(state.Video, state, library, panes);
     video.SetRelayOverride(address->Host, address->Port);
     video.StartPeerLink(std::string());
     video.StartOwnCamera(true);
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
                     CpuMs() - cpuAtStart, static_cast<long long>(wall.elapsed()),
                     static_cast<long long>(library.FramesCaptured()));
         for (int k = 1; k <= 4; ++k) std::printf("%s%d", k > 1 ? "," : "", panes.Pane(k)->FramesShown());
-        std::printf(" logged_in=%d\n", state.Link.PeerServerOnline ? 1 : 0);
+        std::printf(" logged_in=%d\n", state.Video.PeerServerOnline ? 1 : 0);
         std::fflush(stdout);
     };
     if (seconds > 0)

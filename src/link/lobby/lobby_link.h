@@ -49,7 +49,8 @@ public:
     virtual bool SocketConnected() = 0;
     virtual void LeaveTable() = 0;
     virtual void ResetTable() = 0;
-    // The start button shows "ready" again; the clock picture and its digits are hidden.
+    // The start button waits again (its `AnNiuDone` mark cleared) and shows
+    // "ready"; the clock picture and its digits are hidden.
     virtual void ResetStartButton() = 0;
     // Any other message goes on to the window's own handling.
     virtual std::uint32_t DefaultWindowProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam) = 0;
@@ -57,8 +58,11 @@ public:
 
 class LobbyLink {
 public:
-    LobbyLink(WindowPort& windows, LobbyHost& host, GameState& state, const LinkSettings& settings)
-        : windows_(windows), host_(host), state_(state), settings_(settings) {}
+    // Writes the link's part of the game state (`state`); reads whether a game
+    // is on and the login from the whole (`game`).
+    LobbyLink(WindowPort& windows, LobbyHost& host, LinkState& state, const GameState& game,
+              const LinkSettings& settings)
+        : windows_(windows), host_(host), state_(state), game_(game), settings_(settings) {}
 
     const std::string& HallTitle() const { return settings_.HallTitle; }
 
@@ -136,7 +140,8 @@ private:
 
     WindowPort& windows_;
     LobbyHost& host_;
-    GameState& state_;
+    LinkState& state_;
+    const GameState& game_;
     const LinkSettings& settings_;
     bool handling_ = false;
     int held_ = 0;

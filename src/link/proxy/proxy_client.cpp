@@ -27,7 +27,7 @@ void LookUpIpv4(const std::string& host, std::function<void(std::optional<Ipv4Ad
 
 }  // namespace
 
-ProxyClient::ProxyClient(ProxySocket& socket, ProxyHost& host, GameState& state, QObject* parent)
+ProxyClient::ProxyClient(ProxySocket& socket, ProxyHost& host, LinkState& state, QObject* parent)
     : QObject(parent), socket_(socket), host_(host), state_(state) {
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { HandshakeTimedOut(); });
@@ -60,7 +60,7 @@ void ProxyClient::ConnectViaProxy(const ProxyTarget& target) {
     negotiation_.reset();
     active_ = true;
     socketConnecting_ = false;
-    state_.Link.LinkOpen = false;
+    state_.LinkOpen = false;
     timer_.start(timeLimitMs_);
 
     // The CONNECT request carries an IPv4 address: a host name is looked up first.
@@ -91,11 +91,11 @@ void ProxyClient::AddressKnown(Ipv4Address server) {
 void ProxyClient::OnConnected() {
     if (!active_ || !socketConnecting_ || !negotiation_) return;
     socketConnecting_ = false;
-    state_.Link.ReconnectPending = true;
+    state_.ReconnectPending = true;
     const ByteVector greeting = negotiation_->Start();
     socket_.Write(greeting.data(), greeting.size());
-    state_.Link.LinkWatch = true;
-    state_.Link.TaskTicks[TickLinkWatch] = 0;
+    state_.LinkWatch = true;
+    state_.TaskTicks[TickLinkWatch] = 0;
 }
 
 void ProxyClient::OnData(const std::uint8_t* data, std::size_t size) {
@@ -125,7 +125,7 @@ void ProxyClient::Cancel() {
     socketConnecting_ = false;
     timer_.stop();
     negotiation_.reset();
-    state_.Link.LinkOpen = true;
+    state_.LinkOpen = true;
 }
 
 void ProxyClient::HandshakeTimedOut() {
@@ -151,7 +151,7 @@ void ProxyClient::Fail(ProxyFailure failure) {
 void ProxyClient::Succeed(const ByteVector& gameBytes) {
     active_ = false;
     timer_.stop();
-    state_.Link.LinkOpen = true;
+    state_.LinkOpen = true;
     host_.PostToHall(kHallMsgConnected);
     host_.SetStatusLine(kProxyConnectedText);
     host_.WriteLogin();

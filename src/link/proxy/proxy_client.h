@@ -71,7 +71,7 @@ public:
     // Looks up a host name and calls back once with its first IPv4 address, or nullopt.
     using Resolver = std::function<void(const std::string& host, std::function<void(std::optional<Ipv4Address>)>)>;
 
-    ProxyClient(ProxySocket& socket, ProxyHost& host, GameState& state, QObject* parent = nullptr);
+    ProxyClient(ProxySocket& socket, ProxyHost& host, LinkState& state, QObject* parent = nullptr);
     ~ProxyClient() override;
 
     // Starts a new negotiation from the beginning; returns at once.
@@ -107,7 +107,7 @@ private:
 
     ProxySocket& socket_;
     ProxyHost& host_;
-    GameState& state_;
+    LinkState& state_;
     QTimer timer_;
     Resolver resolver_;
     int timeLimitMs_ = kProxyTimeLimitMs;

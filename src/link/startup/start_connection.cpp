@@ -2,15 +2,15 @@
 
 namespace qintar {
 
-void StartConnection(const LinkSettings& settings, GameState& state, ConnectionHost& host) {
+void StartConnection(const LinkSettings& settings, LinkState& state, ConnectionHost& host) {
     if (settings.ProxyType == kProxyDirect) {
         host.ConnectDirect(settings.ServerHost, settings.ServerPort);
         host.ForgetEarlierConnection();
         host.SetMainLoopRunning(true);
-        state.Link.LoginPending = true;
-        state.Link.TaskTicks[TickLogin] = 0;
+        state.LoginPending = true;
+        state.TaskTicks[TickLogin] = 0;
     } else if (settings.ProxyType == kProxySocks5) {
-        state.Link.LoginPending = false;
+        state.LoginPending = false;
         host.ConnectViaProxy(settings);
         host.ForgetEarlierConnection();
     }

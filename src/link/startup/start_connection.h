@@ -28,6 +28,6 @@ public:
 // A fresh login, never the reconnect series: what an earlier connection left
 // is dropped once the connect has started. A proxy type other than direct or
 // SOCKS5 starts nothing.
-void StartConnection(const LinkSettings& settings, GameState& state, ConnectionHost& host);
+void StartConnection(const LinkSettings& settings, LinkState& state, ConnectionHost& host);
 
 }  // namespace qintar

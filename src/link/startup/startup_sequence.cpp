@@ -9,25 +9,15 @@ namespace qintar {
 
 namespace {
 
-// Start values of the shared flags that start-up owns (the rest start with their owners).
-void SetStartValues(GameState& s) {
-    s.Link.SendPending = false;
-    s.Link.RecvActive = false;
-    s.Link.BlinkOn = false;
-    s.Link.LoginPending = false;
-    s.Link.LinkWatch = false;
-    s.Link.PlayClock = false;
-    s.Link.ReadyClock = false;
-    s.Hand.AwaitingPlay = false;
-    s.Link.ReconnectPending = false;
-    s.View.HideAllUsed = false;
-    s.Link.SilentTicks = 0;
-    s.View.TableStarted = false;
-    s.Link.BlinkCount = 0;
-    s.View.PlayersPresent = 0;
-    s.View.GameCount = 0;
-    s.Link.TaskTicks[TickLinkWatch] = 0;
-    s.View.StartPending = true;
+// Start values of the link's flags that start-up owns (the rest start with their owners).
+void SetStartValues(LinkState& s) {
+    s.SendPending = false;
+    s.RecvActive = false;
+    s.LoginPending = false;
+    s.LinkWatch = false;
+    s.ReconnectPending = false;
+    s.SilentTicks = 0;
+    s.TaskTicks[TickLinkWatch] = 0;
 }
 
 }  // namespace
@@ -56,12 +46,8 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
         return StartupOutcome::Ended;
     }
 
-    // 2.
-    state_.View.BossKeyMode = false;
-    state_.Hand.TurnSeconds = 15;
-    state_.View.NoPopups = false;
-
-    // 6-7.
+    // 2 and 6-7.
+    session_.SetStartValues();
     SetStartValues(state_);
     host_.StartSound();
 
@@ -74,7 +60,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     }
     if (!parsed.Ok()) return StartFailed();
     const StartupLine& line = parsed.Line;
-    state_.Seats[0].Account = line.Account;
+    session_.SetOwnAccount(line.Account);
     settings_.LoginTicket = line.LoginTicket;
     settings_.ServerHost = line.ServerHost;
     settings_.ServerPort = line.ServerPort;
@@ -92,7 +78,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
 
     // 12-13.
     host_.SetMainLoopRunning(false);
-    state_.Link.LinkOpen = true;
+    state_.LinkOpen = true;
     settings_.LoginPacket = LoginPacket(line.Account, line.LoginTicket);
 
     // 14. The login itself is written once the socket is connected.
@@ -103,6 +89,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     // play layout included: nothing of the window shows before step 16, so it
     // is laid out in one pass, once the connection is under way (the login's
     // ticks run from the connect and need nothing of the window).
+    session_.ResetTableState();
     const WindowGeometry geometry = host_.LayOutTable();
     host_.SetLocation(line.Location, LocationFontSize(line.Location, geometry.ScreenScaleX < 1.0));
 
@@ -111,8 +98,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
         settings_.HallTitle = line.HallTitle;
         caption_ = line.TableCaption;
         host_.SetWindowCaption(caption_);
-        state_.Hand.TurnSeconds = 8;
-        state_.View.BossKeyMode = false;
+        session_.UseNamedLobbyTurn();
     } else {
         settings_.HallTitle = kDefaultHallTitle;
     }
@@ -123,8 +109,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
     host_.StartOwnCamera();
 
     // 17.
-    state_.Seats[0].SeatMask = 0;
-    state_.Link.Reconnected = false;
+    session_.ClearOwnSeat();
 
     // 18. Last, so no lobby message is handled before start-up is complete.
     if (!host_.InstallTableWndProc(caption_)) return StartFailed();

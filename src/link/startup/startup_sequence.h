@@ -35,11 +35,11 @@ public:
     virtual bool RestoreHall(const std::string& hallTitle) = 0;
 
     // The table window on the screen, laid out in one pass: its geometry for the
-    // screen and the layout scale that follows (written to the shared state),
-    // the window and the table picture sized, the frame painted where the
-    // geometry says and the frame decorations placed, on the small scale the
-    // smaller background and fonts; the picture-id tables for the scale, the
-    // table layout and the play layout. Returns the geometry.
+    // screen and the layout scale that follows (the view's part of the game
+    // state), the window and the table picture sized, the frame painted where
+    // the geometry says and the frame decorations placed, on the small scale
+    // the smaller background and fonts; the picture-id tables for the scale,
+    // the table layout and the play layout. Returns the geometry.
     virtual WindowGeometry LayOutTable() = 0;
     // Sound paths, the device and the looping background sound at full volume.
     virtual void StartSound() = 0;
@@ -56,6 +56,25 @@ public:
     virtual bool InstallTableWndProc(const std::string& caption) = 0;
 };
 
+// Start-up's values in the session's part of the game state, which start-up
+// reads nothing of and cannot write: the session sets them when start-up asks.
+class StartupSession {
+public:
+    virtual ~StartupSession() = default;
+    // Before the sound starts: the hide-all mode off, the turn 15 s, pop-ups on;
+    // no clock and no blink running, no play awaited, the table not started,
+    // nobody present, no game counted and the start button pending.
+    virtual void SetStartValues() = 0;
+    // The own account, from the lobby's line.
+    virtual void SetOwnAccount(const std::string& account) = 0;
+    // Before the table window is laid out: the state of a table just laid out.
+    virtual void ResetTableState() = 0;
+    // In named-lobby mode: the turn 8 s, the hide-all mode off.
+    virtual void UseNamedLobbyTurn() = 0;
+    // Once the window is shown: the own seat not known yet, no reconnect made.
+    virtual void ClearOwnSeat() = 0;
+};
+
 enum class StartupOutcome {
     Started,  // the table waits minimised for the connection and the lobby
     Ended,    // the process was told to end (a message box came first where one is due)
@@ -66,8 +85,10 @@ inline constexpr const char* kDefaultTableCaption = "擎穹";
 
 class StartupSequence {
 public:
-    StartupSequence(StartupHost& host, GameState& state, LinkSettings& settings)
-        : host_(host), state_(state), settings_(settings) {}
+    // Writes the link's part of the game state (`state`); the session's part
+    // through `session`.
+    StartupSequence(StartupHost& host, StartupSession& session, LinkState& state, LinkSettings& settings)
+        : host_(host), session_(session), state_(state), settings_(settings) {}
 
     // Runs start-up on the lobby's line (already read from the arguments or stdin).
     StartupOutcome Load(const std::string& lineText);
@@ -81,7 +102,8 @@ private:
     StartupOutcome StartFailed();
 
     StartupHost& host_;
-    GameState& state_;
+    StartupSession& session_;
+    LinkState& state_;
     LinkSettings& settings_;
     std::string caption_ = kDefaultTableCaption;
 };

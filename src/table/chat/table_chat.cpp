@@ -45,8 +45,7 @@ void ServiceChatVoice::PlayOwnClip(const QString& path) {
     sound_.SetWaveVolume(kFullWaveVolume);
 }
 
-TableChat::TableChat(MainForm& form, const TableViewState& state, ChatVoice& voice, QString soundDir,
-                     QString phraseFile)
+TableChat::TableChat(MainForm& form, const ViewState& state, ChatVoice& voice, QString soundDir, QString phraseFile)
     : form_(form), state_(state), voice_(voice), soundDir_(std::move(soundDir)), phraseFile_(std::move(phraseFile)) {
     QLineEdit* box = form_.Chat;
     box->setMouseTracking(true);

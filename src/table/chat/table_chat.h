@@ -49,7 +49,7 @@ class TableChat final : public QObject, public ChatPort, public ChatActions, pub
     Q_OBJECT
 public:
     // soundDir: the folder of the voice clips, ending in '/'; phraseFile: chat.ini.
-    TableChat(MainForm& form, const TableViewState& state, ChatVoice& voice, QString soundDir, QString phraseFile);
+    TableChat(MainForm& form, const ViewState& state, ChatVoice& voice, QString soundDir, QString phraseFile);
     ~TableChat() override;
 
     // Where what the player types or chooses goes; until then it goes nowhere.
@@ -109,7 +109,7 @@ private:
     void Apply(const ChatBoxEdit& edit);
 
     MainForm& form_;
-    const TableViewState& state_;
+    const ViewState& state_;
     ChatInput* input_ = nullptr;
     ChatVoice& voice_;
     QString soundDir_;

@@ -14,8 +14,8 @@ bool IsGreetingState(std::int16_t state) { return state == kSlotWantsHeader || s
 
 }  // namespace
 
-PeerVideo::PeerVideo(GameState& state, VideoLibrary& library, VideoPanes& panes)
-    : state_(state), library_(library), panes_(panes) {
+PeerVideo::PeerVideo(VideoState& state, const GameState& game, VideoLibrary& library, VideoPanes& panes)
+    : state_(state), game_(game), library_(library), panes_(panes) {
     for (int k = 1; k <= kSeats; ++k) {
         auto timer = std::make_unique<QTimer>();
         timer->setSingleShot(true);
@@ -42,7 +42,7 @@ int PeerVideo::ReadSlotCount() const {
 int PeerVideo::SeatOfAccount(const std::string& account) const {
     if (account.empty()) return 0;
     for (int k = 1; k <= kSeats; ++k)
-        if (state_.Seats[k].Account == account) return k;
+        if (game_.Seats[k].Account == account) return k;
     return 0;
 }
 
@@ -60,22 +60,22 @@ void PeerVideo::SetRelayOverride(const std::string& host, std::int32_t port) {
 }
 
 void PeerVideo::StartPeerLink(const std::string& serverHost) {
-    state_.Link.PeerServerOnline = false;
+    state_.PeerServerOnline = false;
     library_.SetRelayHost(relayOverride_ ? relayHost_ : serverHost);
     library_.SetRelayPort(relayOverride_ ? relayPort_ : kVideoRelayPort);
     library_.SetSlotCount(kPeerSlotCount);
-    library_.PeerLogin(state_.Seats[0].Account);
+    library_.PeerLogin(game_.Seats[0].Account);
 }
 
 void PeerVideo::PeerServerStatus(std::int16_t status) {
-    if (status == kPeerStatusLoggedIn && !state_.Link.PeerServerOnline && !state_.Link.PeerServerLoggedIn) {
-        state_.Link.PeerServerLoggedIn = true;
+    if (status == kPeerStatusLoggedIn && !state_.PeerServerOnline && !state_.PeerServerLoggedIn) {
+        state_.PeerServerLoggedIn = true;
         // Catch-up: the players seated before the first login.
         const int n = std::min(ReadSlotCount(), kSeats);
         for (int v = 1; v <= n; ++v)
-            if (!state_.Seats[v].Account.empty()) RequestVideoFor(v, true);
+            if (!game_.Seats[v].Account.empty()) RequestVideoFor(v, true);
     }
-    state_.Link.PeerServerOnline = status == kPeerStatusLoggedIn;
+    state_.PeerServerOnline = status == kPeerStatusLoggedIn;
 }
 
 void PeerVideo::RequestSeatVideo(int v) {
@@ -84,7 +84,7 @@ void PeerVideo::RequestSeatVideo(int v) {
 }
 
 void PeerVideo::RequestVideoFor(int v, bool catchUp) {
-    const std::string& account = state_.Seats[v].Account;
+    const std::string& account = game_.Seats[v].Account;
     if (account.empty()) return;  // nobody to ask for
     auto user = [&](int slot) { return library_.SlotUser(static_cast<std::int16_t>(slot)); };
     auto slotState = [&](int slot) { return library_.SlotState(static_cast<std::int16_t>(slot)); };
@@ -156,21 +156,21 @@ bool PeerVideo::StartOwnCamera(bool raiseBar) {
     library_.SetCapSetting(2);
     library_.SetCapFlagA(false);
     if (library_.StartCapture() == 0) {
-        state_.View.OwnCameraOn = true;
+        state_.OwnCameraOn = true;
         panes_.ShowOwnCamera(raiseBar);
         return true;
     }
-    state_.View.OwnCameraOn = false;
+    state_.OwnCameraOn = false;
     panes_.HideOwnCamera();
     panes_.AddStatusText(kNoCameraText);
     return false;
 }
 
 void PeerVideo::StopOwnCamera() {
-    if (!state_.View.OwnCameraOn) return;
+    if (!state_.OwnCameraOn) return;
     library_.StopCapture();
     library_.CloseCapture();
-    state_.View.OwnCameraOn = false;
+    state_.OwnCameraOn = false;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

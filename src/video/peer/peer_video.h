@@ -3,7 +3,8 @@
 // the frames: the own camera's start and stop, its frames sent to the peers
 // with a throttle, the greeting of a peer that asks for the stream header,
 // and every received frame routed by account to the seat's pane and zoom
-// window. It reads the seats' accounts from the game state, drives the video
+// window. It keeps the video's part of the game state (the relay login, the
+// own camera), reads the seats' accounts from the rest, drives the video
 // library and paints through the table's panes.
 //
 // Our own frames go only to players seated at the table: a slot whose account
@@ -44,7 +45,8 @@ struct PeerVideoState {
 
 class PeerVideo final : public VideoLibraryEvents, public VideoPort {
 public:
-    PeerVideo(GameState& state, VideoLibrary& library, VideoPanes& panes);
+    // Writes the video's part of the game state (`state`); reads the seats from the whole (`game`).
+    PeerVideo(VideoState& state, const GameState& game, VideoLibrary& library, VideoPanes& panes);
     ~PeerVideo() override;
     PeerVideo(const PeerVideo&) = delete;
     PeerVideo& operator=(const PeerVideo&) = delete;
@@ -68,7 +70,7 @@ public:
     // The session's video port: the seating's calls.
     bool StartOwnCamera() override { return StartOwnCamera(false); }
     void RequestSeatVideo(int view, const std::string& /*account*/) override {
-        if (state_.Link.PeerServerLoggedIn) RequestSeatVideo(view);
+        if (state_.PeerServerLoggedIn) RequestSeatVideo(view);
     }
     // The program ends: every slot closed.
     void StopPeerVideo();
@@ -103,7 +105,8 @@ private:
     // The slot choice; catchUp starts from slot 1 and lets the last bound slot win.
     void RequestVideoFor(int v, bool catchUp);
 
-    GameState& state_;
+    VideoState& state_;
+    const GameState& game_;
     VideoLibrary& library_;
     VideoPanes& panes_;
     PeerVideoState video_;
