@@ -1,5 +1,5 @@
 // The game-history file: sheets stored per game and read back as stored,
-// written whole through a rename, bounded when damaged, and deleted.
+// replaced whole through a rename, bounded when damaged, and deleted.
 #include "services/game_history.h"
 
 #include "services/ini_file.h"
@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <sys/resource.h>
+
+#include <csignal>
 
 namespace qintar {
 namespace {
@@ -95,61 +97,45 @@ TEST_F(HistoryFixture, RemoveDeletesTheFileAndLoadingAfterFindsNothing) {
     file.Remove();  // nothing there: no harm
 }
 
-// The disk's side of a save, watched: at each sync, what the file and its
-// temporary file hold; the file's sync fails when asked to.
-struct WatchedSync final : DiskSync {
-    struct Seen {
-        std::string step;
-        QByteArray file, temporary;  // "(none)" when missing
-        QString folder;
-    };
-    QString path;
-    bool failFile = false;
-    std::vector<Seen> seen;
+QByteArray ReadAll(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
 
-    static QByteArray Read(const QString& name) {
-        QFile f(name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
-    }
-    bool SyncFile(int) override {
-        seen.push_back({"file", Read(path), Read(path + QStringLiteral(".tmp")), {}});
-        errno = EIO;
-        return !failFile;
-    }
-    bool SyncFolder(const QString& folder) override {
-        seen.push_back({"folder", Read(path), Read(path + QStringLiteral(".tmp")), folder});
-        return true;
-    }
-};
-
-// The new file reaches the disk whole before it replaces the old one, and the
-// folder's entry after; a file that cannot be synced replaces nothing.
-TEST_F(HistoryFixture, TheNewFileIsSyncedBeforeItReplacesTheOldOneAndTheFolderAfter) {
+// A save replaces the file in one step: a reader that opened the file before
+// keeps reading the old one whole (nothing was written into it), and a save
+// that cannot be written whole leaves the file as it was. No temporary file
+// stays either way.
+TEST_F(HistoryFixture, ASaveReplacesTheFileInOneStepOrNotAtAll) {
+    const QString temporary = file.Path() + QStringLiteral(".tmp");
     ASSERT_TRUE(file.Save(1, MakeSheet(2, "old")));
-    WatchedSync sync;
-    sync.path = file.Path();
-    const GameHistoryFile watched(file.Path(), sync);
-    const QByteArray before = WatchedSync::Read(file.Path());
+    const QByteArray before = ReadAll(file.Path());
+    QFile reader(file.Path());
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
 
-    ASSERT_TRUE(watched.Save(2, MakeSheet(3, "new")));
-    const QByteArray after = WatchedSync::Read(file.Path());
-    ASSERT_EQ(sync.seen.size(), 2u);
-    EXPECT_EQ(sync.seen[0].step, "file");
-    EXPECT_EQ(sync.seen[0].file, before);
-    EXPECT_EQ(sync.seen[0].temporary, after);
-    EXPECT_EQ(sync.seen[1].step, "folder");
-    EXPECT_EQ(sync.seen[1].folder, QFileInfo(file.Path()).absolutePath());
-    EXPECT_EQ(sync.seen[1].file, after);
-    EXPECT_EQ(sync.seen[1].temporary, "(none)");
+    ASSERT_TRUE(file.Save(2, MakeSheet(3, "new")));
+    EXPECT_EQ(reader.readAll(), before);
+    const QByteArray after = ReadAll(file.Path());
+    EXPECT_TRUE(after.startsWith(before));  // game 1 kept, game 2 after it
+    EXPECT_EQ(file.Load(2)[4], MakeSheet(3, "new")[4]);
+    EXPECT_FALSE(QFile::exists(temporary));
 
-    sync.seen.clear();
-    sync.failFile = true;
+    // The file system takes no more bytes than the file holds now: the next
+    // sheet's write stops part-way.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit small = limit;
+    small.rlim_cur = static_cast<rlim_t>(after.size());
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string why;
-    EXPECT_FALSE(watched.Save(3, MakeSheet(1, "lost"), &why));
-    EXPECT_EQ(sync.seen.size(), 1u);  // no rename, so no folder to sync
-    EXPECT_NE(why.find("synced"), std::string::npos) << why;
-    EXPECT_EQ(WatchedSync::Read(file.Path()), after);
-    EXPECT_FALSE(QFile::exists(file.Path() + QStringLiteral(".tmp")));
+    const bool saved = file.Save(3, MakeSheet(3, "lost"), &why);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(why.find("written"), std::string::npos) << why;
+    EXPECT_EQ(ReadAll(file.Path()), after);
+    EXPECT_FALSE(QFile::exists(temporary));
 }
 
 TEST(GameHistoryPath, LivesInTheUsersDataFolder) {
