@@ -124,11 +124,15 @@ struct LinkState {
     bool PeerServerLoggedIn = false;
 };
 
+// The seconds of a play turn that start-up gives and the end of the hide-all
+// mode gives back; a login reply sets the server's.
+inline constexpr std::int16_t kDefaultTurnSeconds = 15;
+
 // The hand's part: the game being played, its countdown and decisions, the
 // tricks, the turn, the hints and the roles.
 struct HandState {
     bool GameInProgress = false;
-    std::int16_t TurnSeconds = 15;
+    std::int16_t TurnSeconds = kDefaultTurnSeconds;
     std::int16_t MaxTimeouts = 0;
     std::int16_t TimeoutCount = 0;
 

@@ -29,7 +29,7 @@ void Session::TableRestored() {
     if (!ports_.Lobby.MinimizeHall()) return;
     if (state_.View.NoPopups) {
         state_.View.BossKeyMode = false;
-        state_.Hand.TurnSeconds = 15;
+        state_.Hand.TurnSeconds = kDefaultTurnSeconds;
         state_.View.NoPopups = false;
         state_.View.HideAllUsed = false;
     }

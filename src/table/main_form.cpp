@@ -611,7 +611,6 @@ void MainForm::InitTableLayout() {
         ImgShow[k]->hide();
         vshow1[k]->hide();
         ImgKuang[k]->hide();
-        vshow1[k]->ShowFlagB = true;
     }
     for (ImageControl* bar : PicLocal) bar->hide();
     for (int i = 1; i < kPaneButtons; ++i) ImCmd[i]->setCursor(ImCmd[0]->cursor());

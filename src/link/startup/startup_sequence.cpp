@@ -9,6 +9,9 @@ namespace qintar {
 
 namespace {
 
+// The turn time of a table started from a named lobby.
+constexpr std::int16_t kNamedHallTurnSeconds = 8;
+
 // Start values of the shared flags that start-up owns (the rest start with their owners).
 void SetStartValues(GameState& s) {
     s.Link.SendPending = false;
@@ -58,7 +61,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
 
     // 2.
     state_.View.BossKeyMode = false;
-    state_.Hand.TurnSeconds = 15;
+    state_.Hand.TurnSeconds = kDefaultTurnSeconds;
     state_.View.NoPopups = false;
 
     // 6-7.
@@ -111,7 +114,7 @@ StartupOutcome StartupSequence::Run(const std::string& lineText) {
         settings_.HallTitle = line.HallTitle;
         caption_ = line.TableCaption;
         host_.SetWindowCaption(caption_);
-        state_.Hand.TurnSeconds = 8;
+        state_.Hand.TurnSeconds = kNamedHallTurnSeconds;
         state_.View.BossKeyMode = false;
     } else {
         settings_.HallTitle = kDefaultHallTitle;
