@@ -321,7 +321,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
          [](StayFixture& f) {
              EXPECT_EQ(f.state.Seats[0].SeatMask, 0x0C);  // every command the client sends carries it
              EXPECT_EQ(f.state.Seats[1].SeatMask, 0x18);
-             EXPECT_THAT(f.services.calls, Contains("CloseAccountSlots bob"));
+             EXPECT_THAT(f.services.calls, Contains("SeatVideo *: CloseAccountSlots bob"));
          }},
         {"everyone seated again during a hand",
          [](StayFixture& f) {
@@ -394,7 +394,8 @@ TEST(PlayerJoined, MasksOfSeveralSeatsSeatThePlayerAtTheHighestAroundTheOwnSeat)
         if (c.view != 0) {
             EXPECT_EQ(f.state.Seats[c.view].SeatMask, c.joiner & 0x1F);
         }
-        EXPECT_THAT(f.services.calls, Contains("ShowPlayer " + std::to_string(c.view) + " Bob 0"));
+        EXPECT_THAT(f.services.calls, Contains(Entry(At({"Portrait", "Name", "Cash", "Level", "SideName"}, c.view),
+                                                     "ShowPlayer " + std::to_string(c.view) + " Bob 0")));
         EXPECT_EQ(f.state.View.PlayersPresent, c.view == 0 ? 1 : 2);
     }
 
