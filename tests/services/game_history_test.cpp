@@ -11,9 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 namespace qintar {
 namespace {
@@ -136,6 +144,59 @@ TEST_F(HistoryFixture, ASaveReplacesTheFileInOneStepOrNotAtAll) {
     EXPECT_NE(why.find("written"), std::string::npos) << why;
     EXPECT_EQ(ReadAll(file.Path()), after);
     EXPECT_FALSE(QFile::exists(temporary));
+}
+
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr std::uint32_t kAuditArch = 0;
+#endif
+
+// From here on every call that waits for the disk (fsync, fdatasync, syncfs,
+// sync, sync_file_range) fails with EIO in this process, as on a disk that
+// cannot be reached. False when the system does not let the filter in.
+bool RefuseDiskSyncs() {
+    constexpr std::uint32_t kRefused = SECCOMP_RET_ERRNO | EIO;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fsync, 5, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fdatasync, 4, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_syncfs, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_sync, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_sync_file_range, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, kRefused),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A save waits for no disk: it asks for no sync, so in a process where every
+// sync fails it still replaces the file, and the sheet reads back. Run in a
+// fresh copy of this program, since the refusal cannot be lifted.
+TEST_F(HistoryFixture, ASaveAsksForNoSync) {
+    if (kAuditArch == 0) GTEST_SKIP() << "no sync filter for this processor";
+    ASSERT_TRUE(file.Save(1, MakeSheet(2, "old")));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!RefuseDiskSyncs()) {
+                std::fputs("the sync filter was not let in\n", stderr);
+                std::exit(2);
+            }
+            std::string why;
+            const bool saved = file.Save(2, MakeSheet(3, "new"), &why);
+            const bool readBack = file.Load(2).size() == kHistoryLists && file.Load(2)[4] == MakeSheet(3, "new")[4];
+            if (!saved) std::fprintf(stderr, "not saved: %s\n", why.c_str());
+            if (!readBack) std::fputs("the sheet does not read back\n", stderr);
+            std::exit(saved && readBack ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(GameHistoryPath, LivesInTheUsersDataFolder) {
