@@ -41,7 +41,7 @@ public:
         if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
         size_ = static_cast<std::size_t>(st.st_size);
         if (size_ > 0) {
-            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
             if (at == MAP_FAILED) return;
             data_ = static_cast<const char*>(at);
         }
