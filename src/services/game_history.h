@@ -34,7 +34,7 @@ public:
     // whole: the file is read once and written once, to a temporary file
     // beside it that is renamed over it, so a reader finds the old file or
     // the new one whole, never half a sheet. Nothing waits for the disk: the
-    // save costs the window thread the writing of the bytes.
+    // save costs the window thread the reading and writing of the file's bytes.
     // Its folder must be the client's own (EnsureOwnFolder); a folder or a
     // file that is a symbolic link is refused. False on failure, with the
     // reason in `why` when given (a refused folder, the system's error).
