@@ -1,9 +1,11 @@
 // Storing one hand's sheet in the game-history file when it already holds
 // 0, 49, 99 and 199 earlier hands (the save of hands 1, 50, 100 and 200): one
 // read and one atomic write of the whole file, so the cost follows the file's
-// size and stays in milliseconds. Sheets of 230 lines, as a hand gives them.
+// size. Sheets of 230 lines, as a hand gives them. Beside it, the floor: the
+// same bytes written to a new file of their own, nothing read, nothing renamed.
 #include "services/game_history.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -57,6 +59,24 @@ void SaveAtHand(benchmark::State& state) {
     state.counters["file_KB"] = static_cast<double>(QFileInfo(file.Path()).size()) / 1024.0;
 }
 BENCHMARK(SaveAtHand)->Arg(1)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void WriteBytesAtHand(benchmark::State& state) {
+    const int hand = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const GameHistoryFile file(dir.path() + QStringLiteral("/qintar/info.qv"));
+    for (int g = 1; g <= hand; ++g) file.Save(g, Sheet(g));
+    QFile stored(file.Path());
+    stored.open(QIODevice::ReadOnly);
+    const QByteArray bytes = stored.readAll();
+    const QString copy = dir.path() + QStringLiteral("/qintar/bytes");
+    for (auto _ : state) {
+        QFile out(copy);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+            state.SkipWithError("not written");
+    }
+    state.counters["file_KB"] = static_cast<double>(bytes.size()) / 1024.0;
+}
+BENCHMARK(WriteBytesAtHand)->Arg(1)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

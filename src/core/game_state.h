@@ -135,13 +135,17 @@ struct LoginState {
     bool KeepAliveOn = false;
 };
 
+// The seconds of a play turn that start-up gives and the end of the hide-all
+// mode gives back; a login reply sets the server's.
+inline constexpr std::int16_t kDefaultTurnSeconds = 15;
+
 // The hand: the game being played, its countdown and decisions, the tricks,
 // the turn, the hints and the roles. Part of the session's part; the play's
 // functions move it on for the session. Read by the windows, and by the link
 // (whether a game is on).
 struct HandState {
     bool GameInProgress = false;
-    std::int16_t TurnSeconds = 15;
+    std::int16_t TurnSeconds = kDefaultTurnSeconds;
     std::int16_t MaxTimeouts = 0;
     std::int16_t TimeoutCount = 0;
 

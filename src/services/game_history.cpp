@@ -21,8 +21,8 @@
 
 namespace qintar {
 
-// Warnings when a sheet cannot be stored; with QT_LOGGING_RULES="qintar.history.debug=true"
-// also how long each store took (the long-stay benchmark reads it).
+// With QT_LOGGING_RULES="qintar.history.debug=true", how long each store took
+// (the long-stay benchmark reads it).
 Q_LOGGING_CATEGORY(lcHistory, "qintar.history", QtWarningMsg)
 
 namespace {
@@ -41,7 +41,7 @@ public:
         if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
         size_ = static_cast<std::size_t>(st.st_size);
         if (size_ > 0) {
-            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
             if (at == MAP_FAILED) return;
             data_ = static_cast<const char*>(at);
         }
@@ -64,27 +64,12 @@ private:
     bool ok_ = false;
 };
 
-class FsyncDiskSync final : public DiskSync {
-public:
-    bool SyncFile(int fd) override { return ::fsync(fd) == 0 || errno == EINVAL; }
-    bool SyncFolder(const QString& folder) override {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return false;
-        const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return synced;
-    }
-};
-
-// Writes the pieces, in order, to a fresh file beside the target, syncs it
-// and renames it over the target in one step, so a reader finds the old file
-// or the new one whole, also after a power loss; then syncs the folder, so
-// the rename itself lasts. On failure `why` says which step failed and the
-// system's reason; the old file stays as it was and no temporary file is left.
-bool ReplaceWhole(const QString& path, std::initializer_list<std::string_view> pieces, DiskSync& sync,
-                  std::string& why) {
+// Writes the pieces, in order, to a fresh file beside the target and renames
+// it over the target in one step, so a reader finds the old file or the new
+// one whole. No sync: the file lives for the stay only and is never read
+// after a crash. On failure `why` says which step failed and the system's
+// reason; the old file stays as it was and no temporary file is left.
+bool ReplaceWhole(const QString& path, std::initializer_list<std::string_view> pieces, std::string& why) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = QFile::encodeName(path + QStringLiteral(".tmp"));
     ::unlink(temp.constData());
@@ -105,10 +90,6 @@ bool ReplaceWhole(const QString& path, std::initializer_list<std::string_view> p
             if (!written) why = std::string("the file cannot be written: ") + std::strerror(errno);
         }
     }
-    if (written && !sync.SyncFile(fd)) {
-        why = std::string("the file cannot be synced: ") + std::strerror(errno);
-        written = false;
-    }
     if (::close(fd) != 0 && written) {
         why = std::string("the file cannot be written: ") + std::strerror(errno);
         written = false;
@@ -117,15 +98,8 @@ bool ReplaceWhole(const QString& path, std::initializer_list<std::string_view> p
         why = std::string("the file cannot be replaced: ") + std::strerror(errno);
         written = false;
     }
-    if (!written) {
-        ::unlink(temp.constData());
-        return false;
-    }
-    // The new file is in place and whole; a folder that cannot be synced only
-    // leaves the rename less sure to outlast a power loss.
-    if (!sync.SyncFolder(QFileInfo(path).absolutePath()))
-        qCWarning(lcHistory, "the history file's folder cannot be synced: %s", std::strerror(errno));
-    return true;
+    if (!written) ::unlink(temp.constData());
+    return written;
 }
 
 // A value as the INI class reads it: blanks at both ends dropped; empty when absent.
@@ -163,11 +137,6 @@ std::vector<std::string> GbkLines(const std::array<std::vector<std::string>, kHi
 }
 
 }  // namespace
-
-DiskSync& SystemDiskSync() {
-    static FsyncDiskSync sync;
-    return sync;
-}
 
 QString HistorySection(int game) { return QStringLiteral("juNum:%1").arg(game); }
 QString HistoryCountKey(int list) { return QStringLiteral("count( %1 )").arg(list); }
@@ -215,7 +184,7 @@ bool GameHistoryFile::Store(int game, const std::array<std::vector<std::string>,
         why = "the file cannot be read as sections";
         return false;
     }
-    return ReplaceWhole(path_, {text.substr(0, place->From), place->Block, text.substr(place->To)}, *sync_, why);
+    return ReplaceWhole(path_, {text.substr(0, place->From), place->Block, text.substr(place->To)}, why);
 }
 
 std::vector<std::vector<std::string>> GameHistoryFile::Load(int game) const {

@@ -1,7 +1,9 @@
 // The game-history file "info.qv": the result sheet of every game played at
 // the current table, one INI section per game ("juNum:<n>") with a count key
 // and a key per line for each of the sheet's ten lists. It lives in the
-// user's data folder and is deleted when the table is left.
+// user's data folder for the stay only: it is deleted when the table is left
+// and removed at start (a file an earlier run left behind), so nothing is
+// ever read from it after a crash.
 #pragma once
 
 #include <QString>
@@ -20,36 +22,19 @@ inline constexpr int kMaxHistoryLines = 64;
 // Longest line read back, in characters.
 inline constexpr int kMaxHistoryLineChars = 64;
 
-// How a stored file reaches the disk: the new file's contents before it
-// replaces the old one, then the folder's entry for it, so that after a power
-// loss the file is the old one or the new one, never an empty one.
-class DiskSync {
-public:
-    virtual ~DiskSync() = default;
-    // False when the file's contents may not be on the disk.
-    virtual bool SyncFile(int fd) = 0;
-    // False when the folder's entries may not be on the disk.
-    virtual bool SyncFolder(const QString& folder) = 0;
-};
-
-// The system's: fsync(2) of the file and of the folder. A file system that
-// cannot sync (EINVAL) counts as synced: nothing more can be done there.
-DiskSync& SystemDiskSync();
-
 class GameHistoryFile {
 public:
     // $XDG_DATA_HOME/qintar/info.qv (~/.local/share when unset).
     static QString DefaultPath();
 
-    // `sync` (tests put their own) outlives the file.
-    explicit GameHistoryFile(QString path = DefaultPath(), DiskSync& sync = SystemDiskSync())
-        : path_(std::move(path)), sync_(&sync) {}
+    explicit GameHistoryFile(QString path = DefaultPath()) : path_(std::move(path)) {}
     const QString& Path() const { return path_; }
 
     // Stores the lists under game n, replacing an earlier sheet of that game
     // whole: the file is read once and written once, to a temporary file
-    // beside it that is synced to the disk and renamed over it, the folder
-    // synced after, so neither a crash nor a power loss leaves half a sheet.
+    // beside it that is renamed over it, so a reader finds the old file or
+    // the new one whole, never half a sheet. Nothing waits for the disk: the
+    // save costs the window thread the reading and writing of the file's bytes.
     // Its folder must be the client's own (EnsureOwnFolder); a folder or a
     // file that is a symbolic link is refused. False on failure, with the
     // reason in `why` when given (a refused folder, the system's error).
@@ -71,7 +56,6 @@ private:
     bool Store(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists, std::string& why) const;
 
     QString path_;
-    DiskSync* sync_;
 };
 
 // The section and keys of the file.

@@ -250,6 +250,29 @@ bool IsSectionLine(std::string_view line) {
     return !t.empty() && t.front() == '[';
 }
 
+// The section lines of a text (those whose first character after blanks is
+// '['), without their line ends, each with its start offset: the lines that
+// ForEachLine gives and IsSectionLine takes, found by their '[' alone, so a
+// long file of entries is not walked line by line.
+template <typename F> void ForEachSectionLine(std::string_view data, F&& f) {
+    std::size_t from = 0;
+    while (from < data.size()) {
+        const std::size_t bracket = data.find('[', from);
+        if (bracket == std::string_view::npos) return;
+        const std::size_t lf = data.rfind('\n', bracket);
+        const std::size_t start = lf == std::string_view::npos ? 0 : lf + 1;
+        std::size_t end = data.find('\n', bracket);
+        const std::size_t next = end == std::string_view::npos ? data.size() : end + 1;
+        if (end == std::string_view::npos) end = data.size();
+        if (Trim(data.substr(start, bracket - start)).empty()) {
+            std::string_view line = data.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (!f(line, start)) return;
+        }
+        from = next;
+    }
+}
+
 // The value as the 1024-byte buffer of the read functions hands it back.
 std::string ReadBack(std::string_view value) {
     std::string_view v = CString(value);
@@ -308,8 +331,7 @@ std::optional<SectionPlace> PlaceSection(std::string_view data, std::string_view
 
     place.From = place.To = data.size();
     bool found = false;
-    ForEachLine(data, [&](std::string_view line, std::size_t at) {
-        if (!IsSectionLine(line)) return true;
+    ForEachSectionLine(data, [&](std::string_view line, std::size_t at) {
         if (found) {
             place.To = at;
             return false;

@@ -29,23 +29,27 @@ void AssignVoicesAtTheFifthJoin(const HandlerContext& ctx) {
 void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     SessionState& state = ctx_.State;
     const Ports& ports = ctx_.Ports;
-    // A join must name exactly one seat and a player: anything else cannot be placed.
-    if (!IsSingleSeatMask(m.JoinerMask) || m.Account.empty()) return;
+    // A join whose seat mask names no seat cannot be placed.
+    if (m.JoinerMask == 0) return;
 
     state.Table.BackToHall = false;
     const std::string& account = m.Account;
-    // The own seat is learned from the first join whose [6] names exactly one seat.
-    if (state.Seats[0].SeatMask == 0 && IsSingleSeatMask(m.Header.SeatMask))
-        state.Seats[0].SeatMask = m.Header.SeatMask;
-    const int view = ViewSeatOfMask(state, m.JoinerMask);
-    // Every join counts towards the voices, one that brings a seat up to date too,
-    // and every join of the own seat lets the 开始/继续 button act again.
+    // Every join counts towards the voices, one that brings a seat up to date too.
     ++state.Table.JoinCount;
+    // The own seat is learned from the first join: its [6], taken with 0x1F
+    // (several seats as they stand), read again only once the mask is cleared.
+    if (state.Seats[0].SeatMask == 0) state.Seats[0].SeatMask = m.Header.SeatMask;
+    // A mask of several seats names its highest.
+    const int view = ViewSeatOfMask(state, m.JoinerMask);
+    // Every join of the own seat lets the 开始/继续 button act again.
     if (view == 0) state.Table.AnNiuDone[BarReady] = false;
+    // An empty account is an empty seat: a join naming none seats nobody.
+    if (account.empty()) return;
 
     // The player already sits in this seat (the server seats everyone again,
-    // as after a reconnect): the seat is brought up to date in place.
-    const std::string& holder = SeatedAccount(state, view);
+    // as after a reconnect): the seat is brought up to date in place. A copy:
+    // the seat's account is written further down.
+    const std::string holder = SeatedAccount(state, view);
     if (holder == account && (view != 0 || state.Seats[0].NameShown)) {
         UpdateSeat(view, m);
         AssignVoicesAtTheFifthJoin(ctx_);

@@ -4,9 +4,16 @@
 
 namespace qintar {
 
+namespace {
+
+// The turn time of a table started from a named lobby.
+constexpr std::int16_t kNamedHallTurnSeconds = 8;
+
+}  // namespace
+
 void SessionStart::SetStartValues() {
     state_.Table.BossKeyMode = false;
-    state_.Hand.TurnSeconds = 15;
+    state_.Hand.TurnSeconds = kDefaultTurnSeconds;
     state_.Table.NoPopups = false;
     state_.Clocks.BlinkOn = false;
     state_.Clocks.PlayClock = false;
@@ -23,7 +30,7 @@ void SessionStart::SetStartValues() {
 void SessionStart::ResetTableState() { qintar::ResetTableState(state_); }
 
 void SessionStart::UseNamedLobbyTurn() {
-    state_.Hand.TurnSeconds = 8;
+    state_.Hand.TurnSeconds = kNamedHallTurnSeconds;
     state_.Table.BossKeyMode = false;
 }
 

@@ -29,7 +29,7 @@ void Session::TableRestored() {
     if (!ports_.Lobby.MinimizeHall()) return;
     if (state_.Table.NoPopups) {
         state_.Table.BossKeyMode = false;
-        state_.Hand.TurnSeconds = 15;
+        state_.Hand.TurnSeconds = kDefaultTurnSeconds;
         state_.Table.NoPopups = false;
         state_.Table.HideAllUsed = false;
     }

@@ -35,6 +35,52 @@ QString TableBackground(bool smallScale) {
     return smallScale ? QStringLiteral("table_bg_small") : QStringLiteral("table_bg");
 }
 
+// The design pictures the window shows from its layout on, each with the controls that show it, in the order the
+// window shows them: the one list that start-up reads ahead (StartPictures) and the window walks
+// (ShowDesignPictures). The frame's own pictures follow them (SkinFrame::PictureNames).
+struct DesignPictureUse {
+    const char* Name;
+    void (*Show)(MainForm& form, const QPixmap& picture);
+};
+const DesignPictureUse kDesignPictures[] = {
+    {"window_icon", [](MainForm& f, const QPixmap& p) { f.setWindowIcon(QIcon(p)); }},
+    {"bottom_bar", [](MainForm& f, const QPixmap& p) { f.imgDilan->SetPicture(p); }},
+    {"top_left", [](MainForm& f, const QPixmap& p) { f.img_LDinglan->SetPicture(p); }},
+    {"top_middle", [](MainForm& f, const QPixmap& p) { f.img_MDinglan->SetPicture(p); }},
+    {"top_right", [](MainForm& f, const QPixmap& p) { f.img_RDinglan->SetPicture(p); }},
+    {"seat_frame_left", [](MainForm& f, const QPixmap& p) { f.ImageML->SetPicture(p); }},
+    {"seat_frame_right", [](MainForm& f, const QPixmap& p) { f.ImageMR->SetPicture(p); }},
+    {"location_strip", [](MainForm& f, const QPixmap& p) { f.imgLocation->SetPicture(p); }},
+    {"ad_banner", [](MainForm& f, const QPixmap& p) { f.imgAd2->SetPicture(p); }},
+    {"bird", [](MainForm& f, const QPixmap& p) { f.Bird->SetPicture(p); }},
+    {"video_frame",
+     [](MainForm& f, const QPixmap& p) {
+         for (int k = 1; k < int(f.ImgKuang.size()); ++k) f.ImgKuang[k]->SetPicture(p);
+     }},
+    {"clock", [](MainForm& f, const QPixmap& p) { f.Time_Img->SetPicture(p); }},
+    {"open_video",
+     [](MainForm& f, const QPixmap& p) {
+         for (int k = 1; k < int(f.ImgShow.size()); ++k) f.ImgShow[k]->SetPicture(p);
+     }},
+    {"pane_bar_own", [](MainForm& f, const QPixmap& p) { f.PicLocal[0]->SetPicture(p); }},
+    {"pane_bar_side",
+     [](MainForm& f, const QPixmap& p) {
+         f.PicLocal[1]->SetPicture(p);
+         f.PicLocal[4]->SetPicture(p);
+     }},
+    {"pane_bar_top",
+     [](MainForm& f, const QPixmap& p) {
+         f.PicLocal[2]->SetPicture(p);
+         f.PicLocal[3]->SetPicture(p);
+     }},
+    // The pane buttons, under the hand of the design's cursor.
+    {"cursor_hand",
+     [](MainForm& f, const QPixmap&) {
+         const QCursor hand = DesignHandCursor();
+         for (ImageControl* button : f.ImCmd) button->setCursor(hand);
+     }},
+};
+
 QRect PixelRect(const LayoutRect& r) { return NearestPixelRect(QRectF(r.Left, r.Top, r.Width, r.Height)); }
 
 LayoutRect FromQRect(const QRect& r) { return {double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
@@ -409,10 +455,7 @@ PictureList MainForm::StartPictures(QSize screen) {
     for (int i = 0; i < kBarButtons; ++i) list.ResIds.push_back(ids.AnNiuResIds[AnNiuPictureIndex(i)]);
     for (int i = 0; i < kPlayButtons; ++i) list.ResIds.push_back(ids.OperationResIds[OperationPictureIndex(i)]);
     // As ShowDesignPictures shows them, the frame's last.
-    for (const char* name : {"window_icon", "bottom_bar", "top_left", "top_middle", "top_right", "seat_frame_left",
-                             "seat_frame_right", "location_strip", "ad_banner", "bird", "video_frame", "clock",
-                             "open_video", "pane_bar_own", "pane_bar_side", "pane_bar_top", "cursor_hand"})
-        list.DesignNames.push_back(QString::fromLatin1(name));
+    for (const DesignPictureUse& use : kDesignPictures) list.DesignNames.push_back(QString::fromLatin1(use.Name));
     for (const QString& name : SkinFrame::PictureNames()) list.DesignNames.push_back(name);
     // The table picture is first drawn after start-up.
     list.LaterDesignNames.push_back(TableBackground(small));
@@ -439,31 +482,10 @@ void MainForm::LayOut(const WindowGeometry& geometry) {
 }
 
 void MainForm::ShowDesignPictures() {
-    setWindowIcon(QIcon(DesignPixmap(QStringLiteral("window_icon"))));
-    imgDilan->SetPicture(DesignPixmap(QStringLiteral("bottom_bar")));
-    img_LDinglan->SetPicture(DesignPixmap(QStringLiteral("top_left")));
-    img_MDinglan->SetPicture(DesignPixmap(QStringLiteral("top_middle")));
-    img_RDinglan->SetPicture(DesignPixmap(QStringLiteral("top_right")));
-    ImageML->SetPicture(DesignPixmap(QStringLiteral("seat_frame_left")));
-    ImageMR->SetPicture(DesignPixmap(QStringLiteral("seat_frame_right")));
-    imgLocation->SetPicture(DesignPixmap(QStringLiteral("location_strip")));
-    imgAd2->SetPicture(DesignPixmap(QStringLiteral("ad_banner")));
-    Bird->SetPicture(DesignPixmap(QStringLiteral("bird")));
-    for (int k = 1; k < int(ImgKuang.size()); ++k) ImgKuang[k]->SetPicture(DesignPixmap(QStringLiteral("video_frame")));
+    for (const DesignPictureUse& use : kDesignPictures) use.Show(*this, DesignPixmap(QString::fromLatin1(use.Name)));
+    // The resource pictures among them: the ready marks and the pane buttons.
     for (ImageControl* mark : OK) mark->LoadPicture(resIds_.ReadyMarkResIds[0]);
-    Time_Img->SetPicture(DesignPixmap(QStringLiteral("clock")));
-    for (int k = 1; k < int(ImgShow.size()); ++k) ImgShow[k]->SetPicture(DesignPixmap(QStringLiteral("open_video")));
-    for (int b = 0; b < int(PicLocal.size()); ++b) {
-        PicLocal[b]->SetPicture(DesignPixmap(
-            b == 0 ? QStringLiteral("pane_bar_own")
-                   : (b == 2 || b == 3 ? QStringLiteral("pane_bar_top") : QStringLiteral("pane_bar_side"))));
-    }
-    // The pane buttons, under the hand of the design's cursor.
-    const QCursor hand = DesignHandCursor();
-    for (int i = 0; i < kPaneButtons; ++i) {
-        ImCmd[i]->LoadPicture(PaneButtonPicture(i));
-        ImCmd[i]->setCursor(hand);
-    }
+    for (int i = 0; i < kPaneButtons; ++i) ImCmd[i]->LoadPicture(PaneButtonPicture(i));
     Frame->ShowPictures();
 }
 
@@ -589,7 +611,6 @@ void MainForm::InitTableLayout() {
         ImgShow[k]->hide();
         vshow1[k]->hide();
         ImgKuang[k]->hide();
-        vshow1[k]->ShowFlagB = true;
     }
     for (ImageControl* bar : PicLocal) bar->hide();
     for (int i = 1; i < kPaneButtons; ++i) ImCmd[i]->setCursor(ImCmd[0]->cursor());

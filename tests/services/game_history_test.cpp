@@ -1,5 +1,5 @@
 // The game-history file: sheets stored per game and read back as stored,
-// written whole through a rename, bounded when damaged, and deleted.
+// replaced whole through a rename, bounded when damaged, and deleted.
 #include "services/game_history.h"
 
 #include "services/ini_file.h"
@@ -11,7 +11,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+
+#include <csignal>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 namespace qintar {
 namespace {
@@ -95,61 +105,98 @@ TEST_F(HistoryFixture, RemoveDeletesTheFileAndLoadingAfterFindsNothing) {
     file.Remove();  // nothing there: no harm
 }
 
-// The disk's side of a save, watched: at each sync, what the file and its
-// temporary file hold; the file's sync fails when asked to.
-struct WatchedSync final : DiskSync {
-    struct Seen {
-        std::string step;
-        QByteArray file, temporary;  // "(none)" when missing
-        QString folder;
-    };
-    QString path;
-    bool failFile = false;
-    std::vector<Seen> seen;
+QByteArray ReadAll(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
 
-    static QByteArray Read(const QString& name) {
-        QFile f(name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
-    }
-    bool SyncFile(int) override {
-        seen.push_back({"file", Read(path), Read(path + QStringLiteral(".tmp")), {}});
-        errno = EIO;
-        return !failFile;
-    }
-    bool SyncFolder(const QString& folder) override {
-        seen.push_back({"folder", Read(path), Read(path + QStringLiteral(".tmp")), folder});
-        return true;
-    }
-};
-
-// The new file reaches the disk whole before it replaces the old one, and the
-// folder's entry after; a file that cannot be synced replaces nothing.
-TEST_F(HistoryFixture, TheNewFileIsSyncedBeforeItReplacesTheOldOneAndTheFolderAfter) {
+// A save replaces the file in one step: a reader that opened the file before
+// keeps reading the old one whole (nothing was written into it), and a save
+// that cannot be written whole leaves the file as it was. No temporary file
+// stays either way.
+TEST_F(HistoryFixture, ASaveReplacesTheFileInOneStepOrNotAtAll) {
+    const QString temporary = file.Path() + QStringLiteral(".tmp");
     ASSERT_TRUE(file.Save(1, MakeSheet(2, "old")));
-    WatchedSync sync;
-    sync.path = file.Path();
-    const GameHistoryFile watched(file.Path(), sync);
-    const QByteArray before = WatchedSync::Read(file.Path());
+    const QByteArray before = ReadAll(file.Path());
+    QFile reader(file.Path());
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
 
-    ASSERT_TRUE(watched.Save(2, MakeSheet(3, "new")));
-    const QByteArray after = WatchedSync::Read(file.Path());
-    ASSERT_EQ(sync.seen.size(), 2u);
-    EXPECT_EQ(sync.seen[0].step, "file");
-    EXPECT_EQ(sync.seen[0].file, before);
-    EXPECT_EQ(sync.seen[0].temporary, after);
-    EXPECT_EQ(sync.seen[1].step, "folder");
-    EXPECT_EQ(sync.seen[1].folder, QFileInfo(file.Path()).absolutePath());
-    EXPECT_EQ(sync.seen[1].file, after);
-    EXPECT_EQ(sync.seen[1].temporary, "(none)");
+    ASSERT_TRUE(file.Save(2, MakeSheet(3, "new")));
+    EXPECT_EQ(reader.readAll(), before);
+    const QByteArray after = ReadAll(file.Path());
+    EXPECT_TRUE(after.startsWith(before));  // game 1 kept, game 2 after it
+    EXPECT_EQ(file.Load(2)[4], MakeSheet(3, "new")[4]);
+    EXPECT_FALSE(QFile::exists(temporary));
 
-    sync.seen.clear();
-    sync.failFile = true;
+    // The file system takes no more bytes than the file holds now: the next
+    // sheet's write stops part-way.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit small = limit;
+    small.rlim_cur = static_cast<rlim_t>(after.size());
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string why;
-    EXPECT_FALSE(watched.Save(3, MakeSheet(1, "lost"), &why));
-    EXPECT_EQ(sync.seen.size(), 1u);  // no rename, so no folder to sync
-    EXPECT_NE(why.find("synced"), std::string::npos) << why;
-    EXPECT_EQ(WatchedSync::Read(file.Path()), after);
-    EXPECT_FALSE(QFile::exists(file.Path() + QStringLiteral(".tmp")));
+    const bool saved = file.Save(3, MakeSheet(3, "lost"), &why);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(why.find("written"), std::string::npos) << why;
+    EXPECT_EQ(ReadAll(file.Path()), after);
+    EXPECT_FALSE(QFile::exists(temporary));
+}
+
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr std::uint32_t kAuditArch = 0;
+#endif
+
+// From here on every call that waits for the disk (fsync, fdatasync, syncfs,
+// sync, sync_file_range) fails with EIO in this process, as on a disk that
+// cannot be reached. False when the system does not let the filter in.
+bool RefuseDiskSyncs() {
+    constexpr std::uint32_t kRefused = SECCOMP_RET_ERRNO | EIO;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fsync, 5, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fdatasync, 4, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_syncfs, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_sync, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_sync_file_range, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, kRefused),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A save waits for no disk: it asks for no sync, so in a process where every
+// sync fails it still replaces the file, and the sheet reads back. Run in a
+// fresh copy of this program, since the refusal cannot be lifted.
+TEST_F(HistoryFixture, ASaveAsksForNoSync) {
+    if (kAuditArch == 0) GTEST_SKIP() << "no sync filter for this processor";
+    ASSERT_TRUE(file.Save(1, MakeSheet(2, "old")));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!RefuseDiskSyncs()) {
+                std::fputs("the sync filter was not let in\n", stderr);
+                std::exit(2);
+            }
+            std::string why;
+            const bool saved = file.Save(2, MakeSheet(3, "new"), &why);
+            const bool readBack = file.Load(2).size() == kHistoryLists && file.Load(2)[4] == MakeSheet(3, "new")[4];
+            if (!saved) std::fprintf(stderr, "not saved: %s\n", why.c_str());
+            if (!readBack) std::fputs("the sheet does not read back\n", stderr);
+            std::exit(saved && readBack ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(GameHistoryPath, LivesInTheUsersDataFolder) {

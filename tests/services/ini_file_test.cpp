@@ -215,6 +215,11 @@ TEST(WholeSection, ReplacesOrAppendsInTheFilesOwnLineEnds) {
          "; top\r\n[a]\r\nx=1\r\n[s]\r\nk=1\r\n[b]\r\ny=2"},
         {"only the first of two copies", "[s]\nk=1\n[s]\nk=2\n", "s", {}, "[s]\n[s]\nk=2\n"},
         {"the last section", "[a]\r\n[s]\r\nk=1", "s", {{"k", "2"}}, "[a]\r\n[s]\r\nk=2\r\n"},
+        {"a [ inside a line, or as a character's second byte, starts no section",
+         "[a]\nx=[s]\n\x81[s]\n\t[s]\nold=[1]\n\x81[x]\n[b]\n",
+         "s",
+         {{"k", "1"}},
+         "[a]\nx=[s]\n\x81[s]\n[s]\nk=1\n[b]\n"},
         {"a key holding =", "", "s", {{"k=x", "1"}}, std::nullopt},
         {"a section holding ]", "", "s]x", kv, std::nullopt},
     };

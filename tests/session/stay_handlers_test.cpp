@@ -308,19 +308,20 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              EXPECT_THAT(f.services.calls, Contains("SeatVideo *: CloseAccountSlots carol"));
              EXPECT_EQ(f.state.Players[2].Nickname, "Zed");
          }},
-        {"masks of several seats",
+        {"masks of several seats name their highest",
          [](StayFixture& f) {
-             f.Process(Join(0xFF, 0x18, "bob", "Bob"));   // places nobody, learns nothing
-             f.Process(Join(0xFF, 4, "alice", "Alice"));  // no own seat from [6]: alice is not placed twice
-             f.Process(Join(4, 4, "alice", "Alice"));
-             f.Process(Join(0xFF, 8, "bob", "Bob"));
+             f.Process(Join(0xEC, 0x0C, "alice", "Alice"));  // the own mask 0x0C: seat 3, and alice sits there
+             f.Process(Join(0x01, 0x11, "bob", "Bob"));      // [6] is not read again; seat 4
+             f.Process(Join(0x01, 0xF0, "alice", "A2"));     // seat 4 too: alice sits at seat 3 already
+             f.Process(Join(0x01, 0x18, "carol", "Carol"));  // seat 4 again: carol takes it from bob
          },
-         {"alice", "bob", "", "", ""},
+         {"alice", "carol", "", "", ""},
          2,
          1,
          [](StayFixture& f) {
-             EXPECT_EQ(f.state.Seats[0].SeatMask, 4);  // every command the client sends carries it
-             EXPECT_EQ(f.state.Seats[1].SeatMask, 8);
+             EXPECT_EQ(f.state.Seats[0].SeatMask, 0x0C);  // every command the client sends carries it
+             EXPECT_EQ(f.state.Seats[1].SeatMask, 0x18);
+             EXPECT_THAT(f.services.calls, Contains("SeatVideo *: CloseAccountSlots bob"));
          }},
         {"everyone seated again during a hand",
          [](StayFixture& f) {
@@ -370,6 +371,62 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
         for (const std::string& call : calls) EXPECT_EQ(call.rfind("Box: MessageBox", 0), std::string::npos) << call;
         if (c.check) c.check(f);
     }
+}
+
+// The seat mask [226] of a join names its seat by the view-seat rule, several
+// bits or one, and the own mask is the first join's [6] taken with 0x1F; the
+// commands the client sends carry the own mask so learned.
+TEST(PlayerJoined, MasksOfSeveralSeatsSeatThePlayerAtTheHighestAroundTheOwnSeat) {
+    struct Case {
+        std::uint8_t own, joiner;
+        int view;
+    };
+    // The first join's [6] gives the own mask 0x0C: seat 3.
+    for (const Case c : {Case{0xEC, 0x0C, 0}, Case{0x0C, 0x11, 1}, Case{0x8C, 0x01, 2}, Case{0x0C, 0xE3, 3},
+                         Case{0x0C, 0x07, 4}, Case{0x0C, 0x1F, 1}}) {
+        SCOPED_TRACE(int(c.joiner));
+        StayFixture f;
+        f.Process(Join(c.own, 0x08, "alice", "Alice"));
+        const std::string account = c.view == 0 ? "alice" : "bob";
+        f.Process(Join(0x01, c.joiner, account, "Bob"));
+        EXPECT_EQ(f.state.Seats[0].SeatMask, 0x0C);  // the own seat keeps the learned mask
+        EXPECT_EQ(f.state.Seats[c.view].Account, account);
+        if (c.view != 0) {
+            EXPECT_EQ(f.state.Seats[c.view].SeatMask, c.joiner & 0x1F);
+        }
+        EXPECT_THAT(f.services.calls, Contains(Entry(At({"Portrait", "Name", "Cash", "Level", "SideName"}, c.view),
+                                                     "ShowPlayer " + std::to_string(c.view) + " Bob 0")));
+        EXPECT_EQ(f.state.Table.PlayersPresent, c.view == 0 ? 1 : 2);
+    }
+
+    StayFixture f;
+    f.state.Link.LinkOpen = true;
+    f.socket.state = testing::FakeGameSocket::kConnected;
+    f.Process(Join(0xEC, 0x0C, "alice", "Alice"));
+    f.session.KeepAliveTick();
+    f.Ticks(8);
+    ASSERT_FALSE(f.socket.sent.empty());
+    EXPECT_EQ(f.socket.sent.back()[kTypeOffset], CmdKeepAlive);
+    EXPECT_EQ(f.socket.sent.back()[kSeatMaskOffset], 0x0C);
+}
+
+// A join naming no account seats nobody (an empty account reads as an empty
+// seat), but it is a join all the same: it is counted, teaches the own seat and
+// lets the own 开始/继续 act again.
+TEST(PlayerJoined, AJoinWithoutAnAccountSeatsNobodyButTeachesTheOwnSeat) {
+    StayFixture f;
+    f.state.Table.AnNiuDone[BarReady] = true;
+    f.Process(Join(0x04, 0x04, "", "Nobody"));
+    EXPECT_TRUE(f.Calls().empty());
+    EXPECT_EQ(f.state.Seats[0].SeatMask, 0x04);
+    EXPECT_EQ(f.state.Table.JoinCount, 1);
+    EXPECT_FALSE(f.state.Table.AnNiuDone[BarReady]);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 0);
+    for (int v = 0; v < kViewSeats; ++v) EXPECT_FALSE(f.state.Seats[v].NameShown) << v;
+
+    f.Process(Join(0x00, 0x08, "bob", "Bob"));  // seat 3 from seat 2
+    EXPECT_EQ(f.state.Seats[1].Account, "bob");
+    EXPECT_EQ(f.state.Table.PlayersPresent, 1);
 }
 
 TEST(PlayerJoined, AJoinWhenTheFourOtherMarksShowPreparesTheNextHand) {

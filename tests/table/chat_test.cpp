@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -723,6 +725,79 @@ TEST(ChatHistory, ARowTooWideEvenNarrowerIsWrappedAtTheListsWidth) {
         joined += i > 0 ? shown.mid(1) : shown;
     }
     EXPECT_EQ(joined, row);
+}
+
+// Latin text in a history row is drawn in one face and size whatever stands
+// beside it: a name between Chinese characters ("鲍勃Bob说道", "你对Dave说道")
+// as the same word after a space at the row's end, in the same face, at the
+// same size and as dark, at every size of the table.
+TEST(ChatHistory, LatinTextIsDrawnInOneFaceWhateverStandsBesideIt) {
+    for (QSize screen : {QSize(1024, 768), QSize(800, 600), QSize(1280, 1024)}) {
+        SCOPED_TRACE(screen.width());
+        ChatFixture f(screen);
+        Talk& talk = f.chat.TalkWindow();
+        const std::vector<std::pair<QString, QString>> rows = {
+            {QStringLiteral("鲍勃Bob说道： Let us play Bob"), "Bob"},
+            {QStringLiteral("你对Dave说道： Let us play Dave"), "Dave"}};
+        for (const auto& [row, word] : rows) talk.AddDisplayLine(row);
+        f.chat.ShowChatHistory();
+        QApplication::processEvents();
+        QListWidget* list = talk.Text1;
+        ASSERT_EQ(list->count(), int(rows.size()));
+
+        // The faces: every piece holding Latin letters in one.
+        TextRecorder recorder(*list->viewport());
+        list->viewport()->render(&recorder);
+        std::vector<QFont> latin;
+        for (const auto& [y, line] : recorder.pieces)
+            for (const auto& [x, text] : line)
+                if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; }))
+                    latin.push_back(recorder.faces[y][x]);
+        ASSERT_GE(latin.size(), 4u);
+        for (const QFont& face : latin) {
+            EXPECT_EQ(QFontInfo(face).family().toStdString(), QFontInfo(latin[0]).family().toStdString());
+            EXPECT_EQ(QFontInfo(face).pixelSize(), QFontInfo(latin[0]).pixelSize());
+            EXPECT_EQ(face.weight(), latin[0].weight());
+            EXPECT_EQ(face.stretch(), latin[0].stretch());
+        }
+
+        // What shows: the word's ink and height where it stands between
+        // Chinese characters and where it ends the row.
+        QImage drawn(list->viewport()->size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        list->viewport()->render(&drawn);
+        for (int r = 0; r < int(rows.size()); ++r) {
+            const QString& row = rows[r].first;
+            const QString& word = rows[r].second;
+            SCOPED_TRACE(word.toStdString());
+            const QRect rect = list->visualItemRect(list->item(r));
+            const double left = recorder.pieces.lower_bound(rect.top())->second.begin()->first;
+            struct Ink {
+                long sum = 0;
+                int top = 1 << 20, bottom = -1;
+            };
+            auto inkOf = [&](qsizetype at) {
+                Ink ink;
+                const int x0 = int(std::lround(left + talk.RowWidth(row.left(at))));
+                const int x1 = int(std::lround(left + talk.RowWidth(row.left(at + word.size()))));
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    for (int x = x0; x < x1; ++x) {
+                        const int dark = 255 - qGray(drawn.pixel(x, y));
+                        ink.sum += dark;
+                        if (dark > 96) {
+                            ink.top = std::min(ink.top, y);
+                            ink.bottom = std::max(ink.bottom, y);
+                        }
+                    }
+                return ink;
+            };
+            const Ink between = inkOf(row.indexOf(word));
+            const Ink atEnd = inkOf(row.lastIndexOf(word));
+            ASSERT_GT(atEnd.sum, 0);
+            EXPECT_NEAR(double(between.sum) / double(atEnd.sum), 1.0, 0.1);
+            EXPECT_NEAR(between.bottom - between.top, atEnd.bottom - atEnd.top, 1);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -252,7 +252,6 @@ TEST_P(StartedTable, ShowsWhatIsSeenFromTheStartAndHidesTheRest) {
         EXPECT_TRUE(form->tishi[v]->isHidden()) << v;
         EXPECT_TRUE(form->ImgKuang[v]->isHidden()) << v;
         EXPECT_TRUE(form->vshow1[v]->isHidden()) << v;
-        EXPECT_TRUE(form->vshow1[v]->ShowFlagB) << v;
         EXPECT_TRUE(form->ImgShow[v]->isHidden()) << v;
     }
     for (int i = 0; i < 10; ++i) {

@@ -141,6 +141,9 @@ int main(int argc, char** argv) {
         Receive(state, loop, chat, 16, 0, 0, 0, "老张说道： 今天手气不错，大家加油");
         Receive(state, loop, chat, 16, 0, 0, 0,
                 std::string(16, 'm') + "说道： " + "Hello everyone, good luck and have fun at table 8 tonight!");
+        // Latin names between Chinese characters, beside the same words after a space.
+        Receive(state, loop, chat, 8, 0, 0, 0, "鲍勃Bob说道： Let us play, Bob");
+        Receive(state, loop, chat, 4, 0, 0, 8, "Dave我们一起保皇吧 Dave");
         ok &= Save(Composite(form, {&chat.TalkWindow()}),
                    QStringLiteral("%1/chat_%2_history_latin.png").arg(outDir, tag));
         for (int kind : {1, 2}) {

@@ -27,9 +27,6 @@ public:
     QRect PictureRect() const;
     int FramesShown() const { return shown_; }
 
-    bool ShowFlagA = false;
-    bool ShowFlagB = false;
-
 signals:
     void MouseMoved();
 

@@ -81,8 +81,6 @@ ZoomWindow::ZoomWindow(int seat, double scaleX, double scaleY, std::function<QRe
     bgResOffset_ = scaleX_ < 1.0 ? 3 : 0;
     LoadBackground(1);
     vshow1 = new VideoDisplay(this);
-    vshow1->ShowFlagA = true;
-    vshow1->ShowFlagB = true;
     const ZoomSizeTwips n = ZoomSizeOf(ZoomSize::Normal);
     setFixedSize(X(n.Width), Y(n.Height));
     vshow1->setGeometry(X(n.DisplayLeft), Y(n.DisplayTop), X(n.DisplayWidth), Y(n.DisplayHeight));
