@@ -1,8 +1,9 @@
 // Storing one hand's sheet in the game-history file when it already holds
-// 0, 49, 99 and 199 earlier hands (the save of hands 1, 50, 100 and 200): one
-// read and one atomic write of the whole file, so the cost follows the file's
-// size. Sheets of 230 lines, as a hand gives them. Beside it, the floor: the
-// same bytes written to a new file of their own, nothing read, nothing renamed.
+// 0, 49, 99 and 199 earlier hands (the save of hands 1, 50, 100 and 200), by
+// the client that stored them, so the file's text is the one it kept: one
+// atomic write of the whole file, whose cost follows the file's size. Sheets
+// of 230 lines, as a hand gives them. Beside it, the floor: the same bytes
+// written to a file of their own, nothing read, nothing renamed.
 #include "services/game_history.h"
 
 #include <QFile>

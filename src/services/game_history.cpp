@@ -11,13 +11,12 @@
 #include <QtGlobal>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
+#include <new>
 
 namespace qintar {
 
@@ -27,49 +26,13 @@ Q_LOGGING_CATEGORY(lcHistory, "qintar.history", QtWarningMsg)
 
 namespace {
 
-// The file mapped for reading, without following a link: an empty view for a
-// missing file, nothing for a link or anything but a plain file.
-class MappedFile {
-public:
-    explicit MappedFile(const QString& path) {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd_ < 0) {
-            ok_ = errno == ENOENT;
-            return;
-        }
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
-        size_ = static_cast<std::size_t>(st.st_size);
-        if (size_ > 0) {
-            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
-            if (at == MAP_FAILED) return;
-            data_ = static_cast<const char*>(at);
-        }
-        ok_ = true;
-    }
-    ~MappedFile() {
-        if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_);
-        if (fd_ >= 0) ::close(fd_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    bool Ok() const { return ok_; }
-    std::string_view Text() const { return data_ != nullptr ? std::string_view(data_, size_) : std::string_view(); }
-
-private:
-    int fd_ = -1;
-    const char* data_ = nullptr;
-    std::size_t size_ = 0;
-    bool ok_ = false;
-};
-
-// Writes the pieces, in order, to a fresh file beside the target and renames
-// it over the target in one step, so a reader finds the old file or the new
-// one whole. No sync: the file lives for the stay only and is never read
-// after a crash. On failure `why` says which step failed and the system's
-// reason; the old file stays as it was and no temporary file is left.
-bool ReplaceWhole(const QString& path, std::initializer_list<std::string_view> pieces, std::string& why) {
+// Writes the text to a fresh file beside the target and renames it over the
+// target in one step, so a reader finds the old file or the new one whole;
+// `written` is then what the new file looks like. No sync: the file lives for
+// the stay only and is never read after a crash. On failure `why` says which
+// step failed and the system's reason; the old file stays as it was and no
+// temporary file is left.
+bool ReplaceWhole(const QString& path, std::string_view text, struct stat& written, std::string& why) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = QFile::encodeName(path + QStringLiteral(".tmp"));
     ::unlink(temp.constData());
@@ -78,33 +41,36 @@ bool ReplaceWhole(const QString& path, std::initializer_list<std::string_view> p
         why = std::string("the file cannot be made: ") + std::strerror(errno);
         return false;
     }
-    bool written = true;
-    for (const std::string_view piece : pieces) {
-        std::size_t done = 0;
-        while (written && done < piece.size()) {
-            const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            written = n > 0;
-            if (written) done += static_cast<std::size_t>(n);
-            if (n == 0) errno = ENOSPC;
-            if (!written) why = std::string("the file cannot be written: ") + std::strerror(errno);
-        }
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+        if (n == 0) errno = ENOSPC;
+        if (!ok) why = std::string("the file cannot be written: ") + std::strerror(errno);
     }
-    if (::close(fd) != 0 && written) {
+    // The last write set the modification time; the close and the rename keep it.
+    if (ok && ::fstat(fd, &written) != 0) {
+        why = std::string("the file cannot be read back: ") + std::strerror(errno);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
         why = std::string("the file cannot be written: ") + std::strerror(errno);
-        written = false;
+        ok = false;
     }
-    if (written && std::rename(temp.constData(), target.constData()) != 0) {
+    if (ok && std::rename(temp.constData(), target.constData()) != 0) {
         why = std::string("the file cannot be replaced: ") + std::strerror(errno);
-        written = false;
+        ok = false;
     }
-    if (!written) ::unlink(temp.constData());
-    return written;
+    if (!ok) ::unlink(temp.constData());
+    return ok;
 }
 
 // A value as the INI class reads it: blanks at both ends dropped; empty when absent.
-QString ValueOf(const std::vector<profile::Entry>& entries, const QString& key) {
-    const std::string* value = profile::FindEntry(entries, key.toStdString());
+QString ValueOf(const std::vector<profile::Entry>& entries, const std::string& key) {
+    const std::string* value = profile::FindEntry(entries, key);
     if (value == nullptr) return {};
     QString text = FromSystemCodePage(*value);
     qsizetype b = 0;
@@ -138,9 +104,38 @@ std::vector<std::string> GbkLines(const std::array<std::vector<std::string>, kHi
 
 }  // namespace
 
-QString HistorySection(int game) { return QStringLiteral("juNum:%1").arg(game); }
-QString HistoryCountKey(int list) { return QStringLiteral("count( %1 )").arg(list); }
-QString HistoryLineKey(int list, int line) { return QStringLiteral("count( %1 )( %2 )").arg(list).arg(line); }
+// The file's text as this client last wrote or read it, and what the file
+// looked like then; `valid` only while the text is the whole file.
+struct GameHistoryFile::KnownText {
+    bool valid = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    std::string text;
+
+    bool Describes(const struct stat& st) const {
+        return valid && st.st_dev == device && st.st_ino == inode && st.st_size == size &&
+               st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec;
+    }
+    void Take(const struct stat& st) {
+        valid = true;
+        device = st.st_dev;
+        inode = st.st_ino;
+        size = st.st_size;
+        modified = st.st_mtim;
+    }
+    void Forget() {
+        valid = false;
+        text.clear();
+    }
+};
+
+GameHistoryFile::GameHistoryFile(QString path) : path_(std::move(path)), known_(std::make_shared<KnownText>()) {}
+
+std::string HistorySection(int game) { return "juNum:" + std::to_string(game); }
+std::string HistoryCountKey(int list) { return "count( " + std::to_string(list) + " )"; }
+std::string HistoryLineKey(int list, int line) { return HistoryCountKey(list) + "( " + std::to_string(line) + " )"; }
 
 QString GameHistoryFile::DefaultPath() { return DataFolderPath() + QStringLiteral("/info.qv"); }
 
@@ -162,37 +157,96 @@ bool GameHistoryFile::Store(int game, const std::array<std::vector<std::string>,
         why = "its folder is refused: " + reason.toStdString();
         return false;
     }
-    const MappedFile old(path_);
-    if (!old.Ok()) {
+    std::string* text = CurrentText();
+    if (text == nullptr) {
         why = "it is not a plain file";
         return false;
     }
-    const std::vector<std::string> gbk = GbkLines(lists);
+    std::vector<std::string> gbk = GbkLines(lists);
     std::vector<profile::Entry> entries;
     std::size_t next = 0;
     for (int i = 0; i < kHistoryLists; ++i) {
         const auto& lines = lists[static_cast<std::size_t>(i)];
-        entries.push_back({HistoryCountKey(i).toStdString(), std::to_string(lines.size())});
+        entries.push_back({HistoryCountKey(i), std::to_string(lines.size())});
         for (std::size_t j = 0; j < lines.size(); ++j)
             entries.push_back(
-                {HistoryLineKey(i, static_cast<int>(j)).toStdString(), next < gbk.size() ? gbk[next++] : ""});
+                {HistoryLineKey(i, static_cast<int>(j)), next < gbk.size() ? std::move(gbk[next++]) : ""});
     }
     // A sheet stored again under the same number replaces the earlier one whole.
-    const std::string_view text = old.Text();
-    const auto place = profile::PlaceSection(text, HistorySection(game).toStdString(), entries);
+    const auto place = profile::PlaceSection(*text, HistorySection(game), entries);
     if (!place) {
         why = "the file cannot be read as sections";
         return false;
     }
-    return ReplaceWhole(path_, {text.substr(0, place->From), place->Block, text.substr(place->To)}, why);
+    // The kept text becomes the new file's; on failure it is dropped, and the
+    // next save or load reads the file, which stayed as it was.
+    text->replace(place->From, place->To - place->From, place->Block);
+    struct stat written {};
+    if (!ReplaceWhole(path_, *text, written, why)) {
+        known_->Forget();
+        return false;
+    }
+    known_->Take(written);
+    return true;
+}
+
+// The file's text: the kept one while the file is still the one it was taken
+// from, else the file read anew (without following a link) and kept. Empty for
+// a missing file; null for a link, anything but a plain file, or a failed read.
+std::string* GameHistoryFile::CurrentText() const {
+    KnownText& known = *known_;
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const bool missing = errno == ENOENT;
+        known.Forget();
+        return missing ? &known.text : nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        known.Forget();
+        return nullptr;
+    }
+    if (known.Describes(st)) {
+        ::close(fd);
+        return &known.text;
+    }
+    known.Forget();
+    try {
+        known.text.resize(static_cast<std::size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::size_t done = 0;
+    bool failed = false;
+    while (done < known.text.size()) {
+        const ssize_t n = ::read(fd, known.text.data() + done, known.text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed = n < 0;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (failed) {
+        known.Forget();
+        return nullptr;
+    }
+    // A file that shrank while read is taken as far as it went, and not kept
+    // as the file's text: the next call reads it again.
+    known.text.resize(done);
+    if (done == static_cast<std::size_t>(st.st_size)) known.Take(st);
+    return &known.text;
 }
 
 std::vector<std::vector<std::string>> GameHistoryFile::Load(int game) const {
     std::vector<std::vector<std::string>> out;
     if (game == 0 || !OwnFolderExists(QFileInfo(path_).absolutePath())) return out;
-    const MappedFile file(path_);
-    if (!file.Ok() || file.Text().empty()) return out;
-    const auto entries = profile::SectionEntries(file.Text(), HistorySection(game).toStdString());
+    const std::string* text = CurrentText();
+    if (text == nullptr || text->empty()) return out;
+    const auto entries = profile::SectionEntries(*text, HistorySection(game));
     if (!entries) return out;
     for (int i = 0; i < kHistoryLists; ++i) {
         const QString countText = ValueOf(*entries, HistoryCountKey(i));
@@ -218,6 +272,8 @@ void GameHistoryFile::Remove() const {
     if (!OwnFolderExists(QFileInfo(path_).absolutePath())) return;  // nothing of ours, nothing through a link
     QFile::remove(path_);
     QFile::remove(path_ + QStringLiteral(".tmp"));
+    known_->Forget();
+    known_->text.shrink_to_fit();
 }
 
 }  // namespace qintar

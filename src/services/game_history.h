@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,18 @@ public:
     // $XDG_DATA_HOME/qintar/info.qv (~/.local/share when unset).
     static QString DefaultPath();
 
-    explicit GameHistoryFile(QString path = DefaultPath()) : path_(std::move(path)) {}
+    // Copies share the text kept of the file (see Save).
+    explicit GameHistoryFile(QString path = DefaultPath());
     const QString& Path() const { return path_; }
 
     // Stores the lists under game n, replacing an earlier sheet of that game
-    // whole: the file is read once and written once, to a temporary file
-    // beside it that is renamed over it, so a reader finds the old file or
-    // the new one whole, never half a sheet. Nothing waits for the disk: the
-    // save costs the window thread the reading and writing of the file's bytes.
+    // whole: the file is written once, to a temporary file beside it that is
+    // renamed over it, so a reader finds the old file or the new one whole,
+    // never half a sheet. The text written is kept, and the next save or load
+    // takes it instead of reading the file while the file is still the one
+    // written (same device, inode, size and modification time); a file
+    // changed or replaced by anyone else is read again. Nothing waits for the
+    // disk: the save costs the window thread about the writing of the bytes.
     // Its folder must be the client's own (EnsureOwnFolder); a folder or a
     // file that is a symbolic link is refused. False on failure, with the
     // reason in `why` when given (a refused folder, the system's error).
@@ -53,14 +58,18 @@ public:
     void Remove() const;
 
 private:
+    struct KnownText;
+
     bool Store(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists, std::string& why) const;
+    std::string* CurrentText() const;
 
     QString path_;
+    std::shared_ptr<KnownText> known_;
 };
 
 // The section and keys of the file.
-QString HistorySection(int game);
-QString HistoryCountKey(int list);
-QString HistoryLineKey(int list, int line);
+std::string HistorySection(int game);
+std::string HistoryCountKey(int list);
+std::string HistoryLineKey(int list, int line);
 
 }  // namespace qintar

@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 
 #include <csignal>
@@ -144,6 +146,62 @@ TEST_F(HistoryFixture, ASaveReplacesTheFileInOneStepOrNotAtAll) {
     EXPECT_NE(why.find("written"), std::string::npos) << why;
     EXPECT_EQ(ReadAll(file.Path()), after);
     EXPECT_FALSE(QFile::exists(temporary));
+    // The sheet that was not stored is not shown either, nor written with the next.
+    EXPECT_TRUE(file.Load(3).empty());
+    ASSERT_TRUE(file.Save(4, MakeSheet(1, "next")));
+    EXPECT_TRUE(file.Load(3).empty());
+}
+
+timespec Modified(const QString& name) {
+    struct stat st {};
+    ::stat(QFile::encodeName(name).constData(), &st);
+    return st.st_mtim;
+}
+
+void SetModified(const QString& name, timespec when) {
+    const timespec times[2] = {{0, UTIME_OMIT}, when};
+    ::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, 0);
+}
+
+// Whoever changes the file between two saves, the next load shows the change
+// and the next save keeps it: the text kept of the file is taken only while
+// the file is still the one written. Each change differs from the file
+// written in one respect alone.
+TEST_F(HistoryFixture, AFileChangedBehindTheClientIsReadAgain) {
+    enum class Change { ReplacedAlike, EditedAnHourBack, GrownInPlace };
+    for (const Change change : {Change::ReplacedAlike, Change::EditedAnHourBack, Change::GrownInPlace}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        file.Remove();
+        ASSERT_TRUE(file.Save(1, MakeSheet(2, "mine")));
+        const timespec written = Modified(file.Path());
+        QByteArray text = ReadAll(file.Path());
+        std::string theirs = "them";
+        switch (change) {
+        case Change::ReplacedAlike:  // a new file of the same size and time
+            ASSERT_TRUE(GameHistoryFile(file.Path()).Save(1, MakeSheet(2, "them")));
+            SetModified(file.Path(), written);
+            break;
+        case Change::EditedAnHourBack:  // the same file and size, another time
+            text.replace("mine", "them");
+            break;
+        case Change::GrownInPlace:  // the same file and time, another size
+            theirs = "their";
+            text.replace("mine", "their");
+            break;
+        }
+        if (change != Change::ReplacedAlike) {
+            QFile raw(file.Path());
+            ASSERT_TRUE(raw.open(QIODevice::ReadWrite));
+            ASSERT_EQ(raw.write(text), text.size());
+            raw.close();
+            SetModified(file.Path(),
+                        change == Change::GrownInPlace ? written : timespec{written.tv_sec - 3600, written.tv_nsec});
+        }
+        EXPECT_EQ(file.Load(1)[3], MakeSheet(2, theirs)[3]);
+        ASSERT_TRUE(file.Save(2, MakeSheet(1, "more")));
+        EXPECT_EQ(GameHistoryFile(file.Path()).Load(1)[3], MakeSheet(2, theirs)[3]);
+        EXPECT_EQ(GameHistoryFile(file.Path()).Load(2)[3], MakeSheet(1, "more")[3]);
+    }
 }
 
 #if defined(__x86_64__)
