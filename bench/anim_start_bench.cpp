@@ -5,6 +5,8 @@
 // - the table's seven event animations (resources/pictures/420.gif to 426.gif), one start each a pass;
 // - an animation of many small frames with transparency and disposals 2 and 3 over a full first frame, made here;
 // - the same with a colour table of its own on every frame;
+// - 12 small animations of transparent frames the size of the picture, disposals 2 and 3 (gif_reference.py's
+//   small-transparent class);
 // - a 2000 x 2000 still.
 //
 //   anim_start_bench [--benchmark_repetitions=N]
@@ -36,6 +38,7 @@ constexpr Class kClasses[] = {
     {"TableAnimations", gif_corpus::TableAnimations},
     {"SmallTransparentFrames", gif_corpus::SmallTransparentFrames},
     {"SmallFramesOwnTables", gif_corpus::SmallFramesOwnTables},
+    {"SmallTransparentAnimations", gif_corpus::SmallTransparentAnimations},
     {"Still2000", gif_corpus::Still2000},
 };
 
@@ -46,7 +49,7 @@ void Mix(std::uint64_t& digest, const qintar::Argb* pixels, std::size_t n) {
 // One start, as the control's load and its timer run it (control_path.h). digest, when given, takes every composed
 // picture.
 void Start(control_path::Control& c, const Bytes& bytes, std::uint64_t* digest) {
-    c.Start(bytes, [digest](const qintar::Argb* pixels, std::size_t n) {
+    c.Start(bytes, [digest](const qintar::Argb* pixels, std::size_t n, std::size_t) {
         benchmark::DoNotOptimize(static_cast<const void*>(pixels));  // a value: the const overload
         if (digest != nullptr) Mix(*digest, pixels, n);
     });

@@ -53,10 +53,7 @@ struct Ours {
     void Compose() {
         for (std::size_t k = 0; k < gif.FrameCount(); ++k) {
             if (composer.HasCanvas()) {
-                composer.Before(gif, k);
-                composer.Draw(gif, k);
-                composer.After(gif, k);
-                benchmark::DoNotOptimize(composer.Pixels());
+                benchmark::DoNotOptimize(composer.Show(gif, k));
             } else {
                 qintar::FramePixels(gif, k, frame);
                 benchmark::DoNotOptimize(frame.data());

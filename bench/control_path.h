@@ -2,7 +2,7 @@
 // decoded animation, the canvas, the frame's colours) and what a load and the frame timer do with it. A start loads
 // frame 1 and composes it (the first paint), decodes the other frames (the delayed load), then composes them in turn
 // (the timer's paints), onto the canvas with each frame's disposal where the animation needs a canvas, else each
-// frame straight into colours. Every composed picture is handed to a callback.
+// frame straight into colours. Every composed picture is handed to a callback with its frame's number.
 #pragma once
 
 #include "anigif/compose.h"
@@ -19,7 +19,8 @@ struct Control {
     qintar::FrameComposer composer;
     qintar::PixelBuffer frame;
 
-    // One start. picture(pixels, count) sees every composed picture, 32-bit ARGB; false when the file does not load.
+    // One start. picture(pixels, count, k) sees every composed picture, 32-bit ARGB (the canvas, or frame k alone where
+    // there is none); false when the file does not load.
     template <typename Picture> bool Start(std::span<const std::uint8_t> bytes, Picture&& picture) {
         // The control's ClearGif: the memory stays for the next animation.
         gif.Clear();
@@ -38,14 +39,10 @@ struct Control {
         for (std::size_t k = 0; k < gif.FrameCount(); ++k) {
             if (k == 1) qintar::DecodeRemainingFrames(bytes, gif);
             if (composer.HasCanvas()) {
-                composer.Before(gif, k);
-                composer.Draw(gif, k);
-                picture(composer.Pixels(), std::size_t{composer.Width()} * composer.Height());
-                const std::uint8_t disposal = gif.stream.frames[k].disposal;
-                if (disposal == 2 || disposal == 3) composer.After(gif, k);
+                picture(composer.Show(gif, k), std::size_t{composer.Width()} * composer.Height(), k);
             } else {
                 if (k > 0 || !frameOneColoured) qintar::FramePixels(gif, k, frame);
-                picture(frame.data(), frame.size());
+                picture(frame.data(), frame.size(), k);
             }
         }
         return true;

@@ -1,7 +1,8 @@
 // gif_classes OUTDIR: writes the GIF files of the benchmarks' classes that are made rather than found (gif_corpus.h),
 // for programs that read files: OUTDIR/generated/NNN.gif (the random small animations), OUTDIR/small_frames.gif
 // (small transparent frames, disposals 2 and 3), OUTDIR/small_frames_own_tables.gif (the same, each frame with a
-// colour table of its own) and OUTDIR/still_2000.gif (a 2000 x 2000 still).
+// colour table of its own), OUTDIR/small_transparent/NN.gif (small animations of transparent frames the size of the
+// picture) and OUTDIR/still_2000.gif (a 2000 x 2000 still).
 #include "gif_corpus.h"
 
 #include <cstdio>
@@ -25,12 +26,19 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir / "generated");
+    std::filesystem::create_directories(dir / "small_transparent");
     bool ok = true;
     int n = 0;
     for (const auto& bytes : gif_corpus::RandomAnimations()) {
         char name[16];
         std::snprintf(name, sizeof name, "%03d.gif", n++);
         ok = Write(dir / "generated" / name, bytes) && ok;
+    }
+    n = 0;
+    for (const auto& bytes : gif_corpus::SmallTransparentAnimations()) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d.gif", n++);
+        ok = Write(dir / "small_transparent" / name, bytes) && ok;
     }
     ok = Write(dir / "small_frames.gif", gif_corpus::SmallFrames(false)) && ok;
     ok = Write(dir / "small_frames_own_tables.gif", gif_corpus::SmallFrames(true)) && ok;

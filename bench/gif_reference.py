@@ -1,32 +1,50 @@
 #!/usr/bin/env python3
-"""The animation control's GIF path against the reference decoder used well, side by side, class by class.
+"""The animation control's GIF path against the reference decoder used well, side by side, class by class: first
+the pictures both draw, then the time they take.
 
     bench/gif_reference.py [--build BUILD] [--runs N] [--cpu C] [--neighbour CPU] [--fresh] [--class NAME ...]
+                           [--no-compare] [--no-timing]
 
 Both programs share the reference's driver (its common.h): `gif_rgba` loads every file into the one decoded
 animation the control keeps and composes every frame as the control paints it (bench/control_path.h), under the
 client's malloc setting (`GIFFRESH=1`, --fresh: a new decoded animation for every load); `gif_rgba_reference` is the
-reference's own program (its decoder and buffers kept between files, every frame composited to RGBA). Both are built
-when the reference's folder is found (CMake cache variable QINTAR_GIF_REFERENCE_DIR).
+reference's own program (its folder's wuffs_rgba.c: its decoder and buffers kept between files, every frame
+composited to RGBA). Both are built when the reference's folder is found (CMake cache variable
+QINTAR_GIF_REFERENCE_DIR). Neither takes the driver's checksum of its pictures: both hand every picture to the same
+hook (bench/frame_dump.h), which counts it and, for the comparison only, writes it.
 
-For each class the two programs run N times in turn (default 7), each pinned to core C (default 3) and timing its own
-passes over the files (`inproc_ms`); the order within a pair alternates. Printed: each side's time of a pass and the
-ratio reference time / our time (above 1: ours is faster), pair by pair, as min / median / max, and the load average
-before and after. --neighbour CPU runs `memory_neighbour`, which streams through 512 MiB, pinned to that core for the
-whole measurement.
+The comparison runs each program once on every file of the classes, each writing every composed picture as a whole
+picture in RGBA, and compares them frame by frame, byte for byte. Where GIF89a and our rules agree the two must be the
+same; a file where our rules make them differ is listed with the rule: the picture's size taken from its frames, not
+from the logical screen (then the part both pictures cover must be the same), an uncovered canvas drawn opaque black
+(then only pixels the reference leaves transparent may be black in ours), frame 1 kept where it asks to be taken off
+again (disposal 3 on the first frame counts as 0: only pixels the reference leaves transparent may be painted in ours),
+a damaged file one side refuses. Any other
+difference fails the run (exit status 1).
+
+For each class the two programs then run N times in turn (default 7), each pinned to core C (default 3) and timing its
+own passes over the files (`inproc_ms`); the order within a pair alternates. Printed: each side's time of a pass and
+the ratio reference time / our time (above 1: ours is faster), pair by pair, as min / median / max, and the load
+average before and after; then the same for the processor time of a pass (the process's user and system time over its
+passes, start-up included), which other work on the same core disturbs less than the time on the clock. --neighbour CPU runs `memory_neighbour`, which streams through 512 MiB, pinned to that core
+for the whole measurement.
 
 Classes: real-world (the GIFs of Debian packages that both read), imaging (the ImageMagick test corpus, not its two
 large animations), generated (200 small animations made at random, `gif_classes`), big-animation (60 frames of
 640 x 480), table (the table's seven event animations), small-frames-own-tables (150 small transparent frames with a
-colour table each, disposals 2 and 3) and still-2000 (a 2000 x 2000 still).
+colour table each, disposals 2 and 3), small-transparent (12 animations of 64 x 64 to 240 x 180, 40 to 120
+transparent frames the size of the picture each, disposals 2 and 3) and still-2000 (a 2000 x 2000 still).
 """
 import argparse
+import array
 import os
 import pathlib
 import re
 import statistics
+import struct
 import subprocess
 import sys
+import tempfile
 
 from gif_files import real_world_gifs
 
@@ -39,13 +57,14 @@ REPS = {
     "big-animation": 6,
     "table": 12,
     "small-frames-own-tables": 200,
+    "small-transparent": 16,
     "still-2000": 8,
 }
 
 
 def classes(build):
     made = build / "bench" / "gif_classes_files"
-    if not (made / "still_2000.gif").exists():
+    if not (made / "still_2000.gif").exists() or not (made / "small_transparent").is_dir():
         subprocess.run([str(build / "bench" / "gif_classes"), str(made)], check=True)
     corpus = build / "tests" / "anigif" / "corpus"
     return {
@@ -55,22 +74,113 @@ def classes(build):
         "big-animation": [corpus / "big_anim.gif"],
         "table": [ROOT / "resources" / "pictures" / f"{i}.gif" for i in range(420, 427)],
         "small-frames-own-tables": [made / "small_frames_own_tables.gif"],
+        "small-transparent": sorted((made / "small_transparent").glob("*.gif")),
         "still-2000": [made / "still_2000.gif"],
     }
 
 
-def readable(program, files):
-    """The files the program loads without an error."""
-    return [f for f in files if subprocess.run([program, str(f)], stdout=subprocess.DEVNULL,
-                                               stderr=subprocess.DEVNULL).returncode == 0]
+def pictures(program, path):
+    """Every picture the program composes of one file: (width, height, flags, RGBA bytes), or None when it refuses
+    the file."""
+    with tempfile.NamedTemporaryFile(suffix=".rgba") as dump:
+        out = subprocess.run([program, str(path)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             env={**os.environ, "GIFDUMP": dump.name, "GIFREPS": "1"})
+        if out.returncode != 0:
+            return None
+        data = pathlib.Path(dump.name).read_bytes()
+    found, at = [], 0
+    while at < len(data):
+        w, h, flags = struct.unpack_from("<III", data, at)
+        at += 12
+        found.append((w, h, flags, data[at:at + 4 * w * h]))
+        at += 4 * w * h
+    return found
+
+
+OPAQUE_BLACK = 0xFF000000  # red, green, blue 0, alpha 255, read as a little-endian word
+
+
+def difference(ours, ref):
+    """Why two pictures of one frame differ: None when they are the same, a rule of ours that explains the
+    difference, or the first pixel that no rule explains, as text starting with "pixel"."""
+    ow, oh, flags, opix = ours
+    rw, rh, _, rpix = ref
+    if (ow, oh) == (rw, rh) and opix == rpix:
+        return None
+    w, h = min(ow, rw), min(oh, rh)
+    rules = set()
+    if (ow, oh) != (rw, rh):
+        rules.add("size from the frames")
+    for y in range(h):
+        a = opix[4 * y * ow:4 * (y * ow + w)]
+        b = rpix[4 * y * rw:4 * (y * rw + w)]
+        if a == b:
+            continue
+        wa, wb = array.array("I", a), array.array("I", b)
+        for x in range(w):
+            if wa[x] == wb[x]:
+                continue
+            if flags & 1 and wa[x] == OPAQUE_BLACK and wb[x] >> 24 == 0:
+                rules.add("uncovered canvas black")
+                continue
+            if flags & 2 and wa[x] >> 24 == 0xFF and wb[x] >> 24 == 0:
+                rules.add("disposal 3 on frame 1 kept")
+                continue
+            return f"pixel {x},{y}: ours {wa[x]:08x}, reference {wb[x]:08x} (RGBA read little-endian)"
+    return ", ".join(sorted(rules))
+
+
+def compare(ours, ref, files):
+    """Compares the pictures of every file; returns the files both draw (those one side refuses left out) and whether
+    every difference is one our rules make."""
+    drawn, good = [], True
+    listed = []
+    for f in files:
+        a, b = pictures(ours, f), pictures(ref, f)
+        if a is None or b is None:
+            if a is not b:
+                listed.append((f, "damaged: refused by " + ("ours" if a is None else "the reference")))
+            continue
+        drawn.append(f)
+        why = set()
+        if len(a) != len(b):
+            why.add(f"frames: ours {len(a)}, the reference {len(b)}")
+        for k, (pa, pb) in enumerate(zip(a, b)):
+            d = difference(pa, pb)
+            if d is not None and d.startswith("pixel"):
+                print(f"  DIFFERENT {f} frame {k + 1}: {d}")
+                good = False
+                break
+            if d:
+                why.update(d.split(", "))
+        if any(w.startswith("frames") for w in why):
+            good = False
+            print(f"  DIFFERENT {f}: {', '.join(sorted(why))}")
+        elif why:
+            listed.append((f, ", ".join(sorted(why))))
+    same = len(drawn) - sum(1 for f, w in listed if not w.startswith("damaged"))
+    print(f"  pictures the same frame by frame: {same} of {len(files)} files")
+    by_rule = {}
+    for f, why in listed:
+        by_rule.setdefault(why, []).append(f.name)
+    for why, names in sorted(by_rule.items()):
+        print(f"  differs by our rules ({why}): {len(names)} file(s): {' '.join(names)}")
+    return drawn, good
 
 
 def run(program, files, cpu, reps, env):
-    out = subprocess.run(["taskset", "-c", str(cpu), program, *map(str, files)], capture_output=True, text=True,
-                         env={**os.environ, **env, "GIFREPS": str(reps), "GIFTIME": "1"})
-    if out.returncode != 0:
-        sys.exit(f"{program} failed: {out.stderr.strip()}")
-    return float(re.search(r"inproc_ms ([0-9.]+)", out.stderr).group(1)), out.stdout.strip()
+    """One run: the time of a pass on the clock (the program's own inproc_ms), the processor time of a pass (the
+    process's user and system time over its passes, start-up included) and what it printed."""
+    proc = subprocess.Popen(["taskset", "-c", str(cpu), program, *map(str, files)], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True,
+                            env={**os.environ, **env, "GIFREPS": str(reps), "GIFTIME": "1"})
+    stdout, stderr = proc.stdout.read(), proc.stderr.read()
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        sys.exit(f"{program} failed: {stderr.strip()}")
+    processor = (usage.ru_utime + usage.ru_stime) * 1e3 / reps
+    return float(re.search(r"inproc_ms ([0-9.]+)", stderr).group(1)), processor, stdout.strip()
 
 
 def spread(values, fmt="{:.3f}"):
@@ -90,6 +200,8 @@ def main():
     parser.add_argument("--neighbour", type=int, default=None, metavar="CPU")
     parser.add_argument("--fresh", action="store_true")
     parser.add_argument("--class", dest="names", action="append")
+    parser.add_argument("--no-compare", dest="compare", action="store_false")
+    parser.add_argument("--no-timing", dest="timing", action="store_false")
     args = parser.parse_args()
     build = pathlib.Path(args.build)
     ours = str(build / "bench" / "gif_rgba")
@@ -101,34 +213,50 @@ def main():
     neighbour = None
     if args.neighbour is not None:
         neighbour = subprocess.Popen(["taskset", "-c", str(args.neighbour), str(build / "bench" / "memory_neighbour")])
+    all_good = True
     try:
         for name, files in classes(build).items():
             if args.names and name not in args.names:
                 continue
-            files = readable(ref, readable(ours, files))
+            if args.compare:
+                print(f"{name}: comparing pictures")
+                files, good = compare(ours, ref, files)
+                all_good = all_good and good
+            else:
+                files = [f for f in files if pictures(ours, f) is not None and pictures(ref, f) is not None]
+            if not args.timing:
+                continue
             if not files:
                 print(f"{name}: no files")
                 continue
             before = load()
             t = {ours: [], ref: []}
-            sums = {ours: set(), ref: set()}
+            cpu = {ours: [], ref: []}
+            counts = {ours: set(), ref: set()}
             for i in range(args.runs):
                 for program in ((ours, ref) if i % 2 == 0 else (ref, ours)):
-                    ms, summary = run(program, files, args.cpu, REPS[name], env if program == ours else {})
+                    ms, processor, summary = run(program, files, args.cpu, REPS[name], env if program == ours else {})
                     t[program].append(ms)
-                    sums[program].add(summary)
-            if len(sums[ours]) != 1 or len(sums[ref]) != 1:
-                sys.exit(f"{name}: a program's checksum changed from run to run")
+                    cpu[program].append(processor)
+                    counts[program].add(int(summary.split()[1]) // REPS[name])
+            if len(counts[ours]) != 1 or len(counts[ref]) != 1:
+                sys.exit(f"{name}: a program's count of pictures changed from run to run")
             ratios = [r / o for o, r in zip(t[ours], t[ref])]
             print(f"{name}: {len(files)} file(s), {args.runs} pairs, load {before:.1f}-{load():.1f}"
-                  f"{', memory-heavy neighbour' if neighbour else ''}{', fresh' if args.fresh else ''}")
+                  f"{', memory-heavy neighbour' if neighbour else ''}{', fresh' if args.fresh else ''}"
+                  f", pictures a pass: ours {counts[ours].pop()}, the reference's {counts[ref].pop()}")
             print(f"  ours       {spread(t[ours])} ms a pass (min / median / max)")
             print(f"  reference  {spread(t[ref])} ms")
             print(f"  reference / ours  {spread(ratios, '{:.2f}')}")
+            cpu_ratios = [r / o for o, r in zip(cpu[ours], cpu[ref])]
+            print(f"  processor time: ours {spread(cpu[ours])} ms a pass, reference {spread(cpu[ref])} ms,"
+                  f" reference / ours {spread(cpu_ratios, '{:.2f}')}")
     finally:
         if neighbour is not None:
             neighbour.kill()
             neighbour.wait()
+    if not all_good:
+        sys.exit("the pictures differ where no rule of ours explains it")
 
 
 if __name__ == "__main__":

@@ -1,9 +1,9 @@
 // libFuzzer target: any bytes through the GIF stream reader and the frame decoder, as a load does it, in run and
 // design mode (a load stays within the decoder's limits of frames and strip size), plus decoding each frame on its own,
-// composing every frame on the canvas with its disposal, mirroring, and exporting frames as GIF files that must load
-// again. The same bytes also load as the animation control loads them, into one decoded animation kept from input to
-// input with frame 1 painted as it decodes, and must read and paint exactly as the fresh load. Inputs that declare
-// more pixels than a budget are skipped (below).
+// composing every frame on the canvas with its disposal (also after frames passed without a paint), mirroring, and
+// exporting frames as GIF files that must load again. The same bytes also load as the animation control loads them,
+// into one decoded animation kept from input to input with frame 1 painted as it decodes, and must read and paint
+// exactly as the fresh load. Inputs that declare more pixels than a budget are skipped (below).
 #include "anigif/compose.h"
 #include "anigif/film_strip.h"
 #include "anigif/gif_export.h"
@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -75,17 +76,24 @@ void ExpectKeptLoadAsFresh(std::span<const std::uint8_t> bytes, const qintar::De
     paint.Reset(fresh);
     if (paint.HasCanvas() != kept.composer.HasCanvas()) __builtin_trap();
     if (paint.HasCanvas()) {
-        paint.Before(fresh, 0);
-        paint.Draw(fresh, 0);
-        kept.composer.Before(kept.gif, 0);
-        kept.composer.Draw(kept.gif, 0);
+        const qintar::Argb* fromDecoding = kept.composer.Show(kept.gif, 0);
+        const qintar::Argb* painted = paint.Show(fresh, 0);
         const std::size_t n = std::size_t{paint.Width()} * paint.Height();
-        if (!std::equal(paint.Pixels(), paint.Pixels() + n, kept.composer.Pixels())) __builtin_trap();
+        if (!std::equal(painted, painted + n, fromDecoding)) __builtin_trap();
     } else if (coloured) {
         qintar::PixelBuffer colours;
         qintar::FramePixels(fresh, 0, colours);
         if (colours != kept.colours) __builtin_trap();
     }
+}
+
+// A digest of the picture the composer shows.
+std::uint64_t Digest(const qintar::FrameComposer& composer, const qintar::Argb* pixels) {
+    std::uint64_t digest = 0xCBF29CE484222325u;
+    if (pixels == nullptr) return digest;
+    for (std::size_t i = 0; i < std::size_t{composer.Width()} * composer.Height(); ++i)
+        digest = (digest ^ pixels[i]) * 0x100000001B3u;
+    return digest;
 }
 
 }  // namespace
@@ -111,20 +119,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> pixels;
         for (std::size_t k = 0; k < gif.FrameCount() && k < 64; ++k) renderer.DecodeFrame(bytes, gif.stream, k, pixels);
 
-        // Painting's part without a window: two passes over the frames, mirrored in between.
+        // Painting's part without a window: every frame in turn, each picture's digest kept; then frames shown after
+        // others were passed without a paint, and frames shown after the whole picture was mirrored while another
+        // was shown, must show what painting every frame (of the mirrored animation) shows.
+        const std::size_t painted = std::min<std::size_t>(gif.FrameCount(), 64);
         qintar::FrameComposer composer;
         composer.Reset(gif);
-        qintar::PixelBuffer colours;
-        for (int pass = 0; pass < 2; ++pass) {
-            for (std::size_t k = 0; k < gif.FrameCount() && k < 64; ++k) {
-                composer.Before(gif, k);
-                composer.Draw(gif, k);
-                composer.After(gif, k);
-                qintar::FramePixels(gif, k, colours);
-            }
+        std::vector<std::uint64_t> digests(painted);
+        for (std::size_t k = 0; k < painted; ++k) digests[k] = Digest(composer, composer.Show(gif, k));
+        if (composer.HasCanvas()) {
+            const std::size_t stride = 2 + size % 3;
+            for (std::size_t k = stride - 1; k < painted; k += stride)
+                if (Digest(composer, composer.Show(gif, k)) != digests[k]) __builtin_trap();
+            if (Digest(composer, composer.Show(gif, painted - 1)) != digests[painted - 1]) __builtin_trap();
+            const std::size_t at = size % painted;  // the frame shown when the picture is mirrored
+            composer.Show(gif, at);
             qintar::MirrorFrames(gif, 3, 0, gif.FrameCount() - 1);
             composer.Mirror(3);
+            qintar::FrameComposer mirrored;
+            mirrored.Reset(gif);
+            for (std::size_t k = 0; k < painted; ++k) {
+                const std::uint64_t want = Digest(mirrored, mirrored.Show(gif, k));
+                if (k >= at && Digest(composer, composer.Show(gif, k)) != want) __builtin_trap();
+            }
         }
+        qintar::PixelBuffer colours;
+        for (std::size_t k = 0; k < painted; ++k) qintar::FramePixels(gif, k, colours);
         for (std::size_t k = 0; k < gif.FrameCount() && k < 8; ++k) {
             const std::vector<std::uint8_t> out = qintar::FrameToGif(gif, k);
             qintar::DecodedGif again;

@@ -529,11 +529,10 @@ bool ucAniGIF::PaintFrame(int frame, QPainter& painter) {
                         RoundPixels(sy * f.height)));
         return true;
     }
-    composer_.Before(gif_, k);
-    composer_.Draw(gif_, k);
+    // Frames the timer advanced without a paint (the window minimised) are composed on the way.
+    composer_.Show(gif_, k);
     BlitCanvas(painter, stretched,
                QRect(0, 0, RoundPixels(sx * composer_.Width()), RoundPixels(sy * composer_.Height())));
-    if (f.disposal == 2 || f.disposal == 3) composer_.After(gif_, k);
     return true;
 }
 
@@ -658,13 +657,17 @@ void ucAniGIF::EmitMouse(void (ucAniGIF::*signal)(int, int, float, float), int b
 }
 
 void ucAniGIF::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) leftPressed_ = true;
+    clickGate_.Press(*event);
+    EmitMouse(&ucAniGIF::MouseDown, ButtonCode(event->button()), event);
+}
+
+void ucAniGIF::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click: a press for the host, but no second click.
     EmitMouse(&ucAniGIF::MouseDown, ButtonCode(event->button()), event);
 }
 
 void ucAniGIF::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = event->button() == Qt::LeftButton && leftPressed_ && rect().contains(event->pos());
-    if (event->button() == Qt::LeftButton) leftPressed_ = false;
+    const bool click = clickGate_.Release(*event, *this);
     QPointer<ucAniGIF> self(this);
     EmitMouse(&ucAniGIF::MouseUp, ButtonCode(event->button()), event);
     if (self && click) emit Click();

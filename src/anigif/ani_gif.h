@@ -11,6 +11,7 @@
 #include "anigif/anim_timer.h"
 #include "anigif/compose.h"
 #include "anigif/film_strip.h"
+#include "desktop/click_gate.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -158,6 +159,7 @@ public:
     void WriteProperties(PropertyBag& bag) const;
 
 signals:
+    // A left-button press on the control let go over it (the click gate's click); a double click is one click.
     void Click();
     // Button: 1 left, 2 right, 4 middle (MouseMove: the buttons held); Shift: 1 shift, 2 control, 4 alt; X, Y: the
     // position in the container's units.
@@ -181,6 +183,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -245,7 +248,7 @@ private:
     bool painting_ = false;
     bool resizing_ = false;
     QSize sizeSeen_;  // the size the display scales were last worked out for
-    bool leftPressed_ = false;
+    ClickGate clickGate_;
     PixelBuffer framePixels_;
     int framePixelsOf_ = 0;  // the frame (1-based) whose colours framePixels_ holds; 0 none
 

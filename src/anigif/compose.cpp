@@ -1,5 +1,7 @@
 #include "anigif/compose.h"
 
+#include "anigif/gif_limits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -48,6 +50,10 @@ void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColors& c
     const std::uint32_t width = f.width;
     src += std::size_t{first} * width;
     dst += std::size_t{first} * stride;
+    if (!kOver && stride == width) {  // a frame as wide as the canvas: its rows follow one another there too
+        PaintRow(colors, src, dst, std::size_t{end - first} * width);
+        return;
+    }
     for (std::uint32_t y = first; y < end; ++y, dst += stride, src += width) {
         if constexpr (kOver)
             PaintRowOver(colors, src, dst, width);
@@ -56,22 +62,44 @@ void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColors& c
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Every buffer from 128 KiB up is a mapping of its own, given back when it is freed: a buffer stays from animation to
-// animation, whose pages are then in place, unless it is large and the new one would use less than half of it.
-constexpr std::size_t kKeptPixels = std::size_t{1} << 20;  // 4 MiB
-
+// animation, whose pages are then in place, where KeepsBlock lets it.
 template <typename Buffer> void Resize(Buffer& buffer, std::size_t pixels) {
-    if (buffer.capacity() > kKeptPixels && pixels <= buffer.capacity() / 2) buffer = {};
+    using T = typename Buffer::value_type;
+    if (!KeepsBlock(buffer.capacity() * sizeof(T), pixels * sizeof(T))) buffer = {};
     buffer.resize(pixels);
 }
 
 template <typename Buffer> void ReleaseLarge(Buffer& buffer) {
     buffer.clear();
-    if (buffer.capacity() > kKeptPixels) buffer = {};
+    if (!KeepsBlock(buffer.capacity() * sizeof(typename Buffer::value_type), 0)) buffer = {};
+}
+
+// Pixels over one another: where the frame is transparent, what lies under it (under), else the frame's colour. The
+// pixel under is read whatever the frame's is, so that the loop is vectorised: a read only where the frame is
+// transparent could not be made ahead of the test.
+inline void PaintRowOverInto(const FrameColors& colors, const std::uint8_t* src, const Argb* under,
+                             Argb* __restrict dst, std::size_t n) {
+    for (std::size_t x = 0; x < n; ++x) {
+        const Argb c = colors[src[x]];
+        const Argb below = under[x];
+        dst[x] = c != kTransparentPixel ? c : below;
+    }
+}
+
+// Flips a block of width x height pixels in place: bit 0 of flips left to right, bit 1 top to bottom.
+template <typename T> void FlipBlock(T* pixels, std::uint32_t width, std::uint32_t height, int flips) {
+    if (flips & 1)
+        for (std::uint32_t y = 0; y < height; ++y) {
+            T* row = pixels + std::size_t{y} * width;
+            std::reverse(row, row + width);
+        }
+    if (flips & 2)
+        for (std::uint32_t y = 0; y < height / 2; ++y) {
+            T* a = pixels + std::size_t{y} * width;
+            T* b = pixels + std::size_t{height - 1 - y} * width;
+            std::swap_ranges(a, a + width, b);
+        }
 }
 
 }  // namespace
@@ -100,23 +128,21 @@ bool FrameComposer::Reset(const DecodedGif& gif) {
         Release();
         return false;
     }
-    // Black, but written only when the canvas is first used: frame 1's Before fills it anyway.
-    unfilled_ = true;
+    // Written when the first frame is shown (Begin).
     width_ = gif.stream.imageWidth;
     height_ = gif.stream.imageHeight;
     mask_ = gif.canvas == CanvasKind::CanvasWithMask;
     return true;
 }
 
-void FrameComposer::Fill(Argb colour) {
-    std::fill(canvas_.begin(), canvas_.end(), colour);
-    unfilled_ = false;
-}
-
 void FrameComposer::Clear() {
-    composed_ = kNoFrame;
-    unfilled_ = false;
+    shown_ = kNoFrame;
+    pending_ = Pending::None;
+    pictureShown_ = false;
+    clear_ = {};
+    coloursKey_ = ~std::uint64_t{0};
     canvas_.clear();
+    picture_.clear();
     saved_.clear();
     width_ = height_ = 0;
     mask_ = false;
@@ -125,45 +151,231 @@ void FrameComposer::Clear() {
 void FrameComposer::Release() {
     Clear();
     ReleaseLarge(canvas_);
+    ReleaseLarge(picture_);
     ReleaseLarge(saved_);
 }
 
-void FrameComposer::Before(const DecodedGif& gif, std::size_t k) {
-    if (composed_ == k) return;
-    composed_ = kNoFrame;
-    if (!HasCanvas() || k >= gif.stream.frames.size()) return;
-    if (k == 0)
-        Fill(mask_ ? kTransparentPixel : kOpaqueBlack);
-    else if (unfilled_)
-        Fill(kOpaqueBlack);
-    const GifFrame& f = gif.stream.frames[k];
-    saved_.clear();
-    if (f.disposal != 3 || !InCanvas(f, width_, height_)) return;
-    saved_.reserve(std::size_t{f.width} * f.height);
-    for (std::uint32_t y = 0; y < f.height; ++y) {
-        const Argb* row = canvas_.data() + std::size_t{f.top + y} * width_ + f.left;
-        saved_.insert(saved_.end(), row, row + f.width);
+// A frame's colours are made once for a run of frames that share a colour table and transparency.
+const FrameColors& FrameComposer::ColoursOf(const GifStream& stream, const GifFrame& f) {
+    const std::uint64_t key = (std::uint64_t{f.paletteSlot} << 9) | (std::uint64_t{f.transparencyFlag != 0} << 8) |
+                              (f.transparencyFlag ? f.transparentIndex : 0);
+    if (key != coloursKey_) {
+        colours_ = ColorsOfFrame(stream, f);
+        coloursKey_ = key;
+    }
+    return colours_;
+}
+
+bool FrameComposer::Covers(const GifFrame& f) const { return InCanvas(f, width_, height_); }
+
+void FrameComposer::FillRect(Argb* pixels, const Rect& r, Argb colour) {
+    if (r.Empty()) return;
+    if (r.left == 0 && r.width == width_) {  // whole rows: one run
+        std::fill_n(pixels + std::size_t{r.top} * width_, std::size_t{r.width} * r.height, colour);
+        return;
+    }
+    for (std::uint32_t y = r.top; y < r.top + r.height; ++y)
+        std::fill_n(pixels + std::size_t{y} * width_ + r.left, r.width, colour);
+}
+
+// Fills what lies in outer but not in inner, which lies inside it.
+void FrameComposer::FillAround(Argb* pixels, const Rect& outer, const Rect& inner, Argb colour) {
+    FillRect(pixels, {outer.left, outer.top, outer.width, inner.top - outer.top}, colour);
+    FillRect(pixels, {outer.left, inner.top, inner.left - outer.left, inner.height}, colour);
+    const std::uint32_t right = inner.left + inner.width;
+    FillRect(pixels, {right, inner.top, outer.left + outer.width - right, inner.height}, colour);
+    const std::uint32_t bottom = inner.top + inner.height;
+    FillRect(pixels, {outer.left, bottom, outer.width, outer.top + outer.height - bottom}, colour);
+}
+
+void FrameComposer::ApplyClear() {
+    FillRect(canvas_.data(), clear_, Empty());
+    clear_ = {};
+}
+
+// Frame 1 from an empty canvas: everything around it written empty, its own area left to be written with its pixels.
+void FrameComposer::Begin(const DecodedGif& gif) {
+    shown_ = kNoFrame;
+    pending_ = Pending::None;
+    pictureShown_ = false;
+    const GifFrame& f = gif.stream.frames[0];
+    if (Covers(f)) {
+        clear_ = {f.left, f.top, f.width, f.height};
+        FillAround(canvas_.data(), All(), clear_, Empty());
+    } else {
+        clear_ = All();
     }
 }
 
-void FrameComposer::Draw(const DecodedGif& gif, std::size_t k) {
-    if (!HasCanvas() || composed_ == k) return;
-    if (unfilled_) Fill(kOpaqueBlack);
-    const std::uint8_t* indexes = gif.FrameIndexes(k);
-    if (indexes == nullptr) return;
-    const GifFrame& f = gif.stream.frames[k];
-    DrawRows(f, ColorsOfFrame(gif.stream, f), indexes, 0, f.height);
+// The disposal of the frame shown, now that another follows it.
+void FrameComposer::Settle(const DecodedGif& gif) {
+    const GifFrame& f = gif.stream.frames[shown_];
+    if (pending_ == Pending::Clear && Covers(f)) {
+        clear_ = {f.left, f.top, f.width, f.height};
+    } else if (pending_ == Pending::Restore && Covers(f) && f.width == savedWidth_ && f.height == savedHeight_) {
+        for (std::uint32_t y = 0; y < f.height; ++y)
+            std::copy_n(saved_.data() + std::size_t{y} * f.width, f.width,
+                        canvas_.data() + std::size_t{f.top + y} * width_ + f.left);
+    }
+    pending_ = Pending::None;
+    pictureShown_ = false;
 }
 
-void FrameComposer::DrawRows(const GifFrame& f, const FrameColors& colors, const std::uint8_t* indexes,
-                             std::uint32_t first, std::uint32_t end) {
-    if (!HasCanvas() || !InCanvas(f, width_, height_) || first >= end || end > f.height) return;
-    if (unfilled_) Fill(kOpaqueBlack);
+// Frame k passed without a paint: the canvas as its paint and its disposal would have left it. A frame that its
+// disposal takes off again is not drawn.
+void FrameComposer::Pass(const DecodedGif& gif, std::size_t k) {
+    const GifFrame& f = gif.stream.frames[k];
+    if (!Covers(f)) return;
+    if (f.disposal == 3) return;  // put back as it was
+    if (f.disposal == 2) {
+        const Rect r{f.left, f.top, f.width, f.height};
+        if (!r.Contains(clear_)) ApplyClear();
+        clear_ = r;
+        return;
+    }
+    Draw(f, gif.FrameIndexes(k));
+}
+
+// Frame k onto the canvas (or, with disposal 3 over most of it, onto the picture beside it), its disposal pending.
+void FrameComposer::Present(const DecodedGif& gif, std::size_t k) {
+    const GifFrame& f = gif.stream.frames[k];
+    const std::uint8_t* indexes = gif.FrameIndexes(k);
+    if (Covers(f)) {
+        // Disposal 3 over at least half the canvas: the picture is made beside the canvas, which already holds what
+        // the next frame builds on. One pass, where keeping and putting back the pixels under the frame takes two.
+        if (f.disposal == 3 && std::uint64_t{f.width} * f.height * 2 >= std::uint64_t{width_} * height_ &&
+            ShowOnPicture(f, indexes))
+            return;
+        if (f.disposal == 3) {
+            ApplyClear();
+            Resize(saved_, std::size_t{f.width} * f.height);
+            savedWidth_ = f.width;
+            savedHeight_ = f.height;
+            for (std::uint32_t y = 0; y < f.height; ++y) {
+                const Argb* row = canvas_.data() + std::size_t{f.top + y} * width_ + f.left;
+                std::copy_n(row, f.width, saved_.data() + std::size_t{y} * f.width);
+            }
+            pending_ = Pending::Restore;
+        } else if (f.disposal == 2) {
+            pending_ = Pending::Clear;
+        }
+        Draw(f, indexes);
+    }
+    ApplyClear();
+}
+
+// Frame f's pixels onto the canvas: its painted pixels replace the canvas's, its transparent pixels leave them. Over
+// an area still to be cleared that holds it, the frame is written with its transparent pixels as the empty ones, and
+// the rest of that area cleared, in place of a clear and a paint over it.
+void FrameComposer::Draw(const GifFrame& f, const std::uint8_t* indexes) {
+    if (indexes == nullptr) return;
+    const FrameColors& colors = colours_;
+    const Rect r{f.left, f.top, f.width, f.height};
     Argb* dst = canvas_.data() + std::size_t{f.top} * width_ + f.left;
+    if (!clear_.Empty() && clear_.Contains(r) && (mask_ || !f.transparencyFlag)) {
+        FillAround(canvas_.data(), clear_, r, Empty());
+        clear_ = {};
+        PaintFrame<false>(indexes, f, colors, dst, width_, 0, f.height);
+        return;
+    }
+    ApplyClear();
     if (f.transparencyFlag)
-        PaintFrame<true>(indexes, f, colors, dst, width_, first, end);
+        PaintFrame<true>(indexes, f, colors, dst, width_, 0, f.height);
     else  // every pixel painted
-        PaintFrame<false>(indexes, f, colors, dst, width_, first, end);
+        PaintFrame<false>(indexes, f, colors, dst, width_, 0, f.height);
+}
+
+// The canvas with frame f over it, into picture_; the canvas, and an area of it still to be cleared, stay as they
+// are. False, and nothing done, when there is no memory for the picture.
+bool FrameComposer::ShowOnPicture(const GifFrame& f, const std::uint8_t* indexes) {
+    try {
+        Resize(picture_, canvas_.size());
+    } catch (const std::bad_alloc&) {
+        ReleaseLarge(picture_);
+        return false;
+    }
+    const Rect r{f.left, f.top, f.width, f.height};
+    // Over the area still to be cleared, exactly: the frame is written with its transparent pixels as the empty ones.
+    const bool intoCleared = clear_ == r && (mask_ || !f.transparencyFlag);
+    if (!intoCleared) ApplyClear();
+    const std::size_t stride = width_;
+    const Argb* canvas = canvas_.data();
+    Argb* picture = picture_.data();
+    const FrameColors& colors = colours_;
+    const std::size_t at = std::size_t{f.top} * stride;
+    const std::size_t area = std::size_t{f.height} * stride;
+    std::copy_n(canvas, at, picture);               // the rows above the frame
+    if (f.width == stride && indexes != nullptr) {  // whole rows: the frame's follow one another there too
+        if (intoCleared || !f.transparencyFlag)
+            PaintRow(colors, indexes, picture + at, area);
+        else
+            PaintRowOverInto(colors, indexes, canvas + at, picture + at, area);
+    } else {
+        for (std::uint32_t y = f.top; y < f.top + f.height; ++y) {
+            const Argb* under = canvas + std::size_t{y} * stride;
+            Argb* row = picture + std::size_t{y} * stride;
+            std::copy_n(under, f.left, row);
+            const std::uint8_t* src = indexes != nullptr ? indexes + std::size_t{y - f.top} * f.width : nullptr;
+            if (src == nullptr && intoCleared)  // no pixels: the canvas shows
+                std::fill_n(row + f.left, f.width, Empty());
+            else if (src == nullptr)
+                std::copy_n(under + f.left, f.width, row + f.left);
+            else if (intoCleared || !f.transparencyFlag)
+                PaintRow(colors, src, row + f.left, f.width);
+            else
+                PaintRowOverInto(colors, src, under + f.left, row + f.left, f.width);
+            std::copy(under + f.left + f.width, under + stride, row + f.left + f.width);
+        }
+    }
+    std::copy(canvas + at + area, canvas + canvas_.size(), picture + at + area);  // and below it
+    pictureShown_ = true;
+    return true;
+}
+
+const Argb* FrameComposer::Show(const DecodedGif& gif, std::size_t k) {
+    if (!HasCanvas() || k >= gif.stream.frames.size()) return nullptr;
+    if (k == shown_) return Pixels();
+    std::size_t next = 0;
+    if (shown_ == kNoFrame || k < shown_) {
+        Begin(gif);
+    } else {
+        Settle(gif);
+        next = shown_ + 1;
+    }
+    for (; next < k; ++next) {
+        ColoursOf(gif.stream, gif.stream.frames[next]);
+        Pass(gif, next);
+    }
+    ColoursOf(gif.stream, gif.stream.frames[k]);
+    Present(gif, k);
+    shown_ = k;
+    return Pixels();
+}
+
+bool FrameComposer::BeginFirstFrame(const DecodedGif& gif) {
+    if (!HasCanvas() || gif.stream.frames.empty()) return false;
+    const GifFrame& f = gif.stream.frames[0];
+    if (!Covers(f) || f.disposal == 3) return false;
+    Begin(gif);
+    ColoursOf(gif.stream, f);
+    pending_ = f.disposal == 2 ? Pending::Clear : Pending::None;
+    firstOver_ = !mask_ && f.transparencyFlag;
+    if (firstOver_) ApplyClear();
+    return true;
+}
+
+void FrameComposer::FirstFrameRows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first,
+                                   std::uint32_t end) {
+    Argb* dst = canvas_.data() + std::size_t{f.top} * width_ + f.left;
+    if (firstOver_)
+        PaintFrame<true>(indexes, f, colours_, dst, width_, first, end);
+    else  // into the cleared area: transparent pixels are the empty ones
+        PaintFrame<false>(indexes, f, colours_, dst, width_, first, end);
+}
+
+void FrameComposer::FirstFrameShown() {
+    clear_ = {};
+    shown_ = 0;
 }
 
 void FirstPaint::Planned(const DecodedGif& gif) {
@@ -172,13 +384,11 @@ void FirstPaint::Planned(const DecodedGif& gif) {
     rows_ = height_ = 0;
     if (!paint_ || gif.stream.frames.empty()) return;
     const GifFrame& f = gif.stream.frames[0];
-    colors_ = ColorsOfFrame(gif.stream, f);
     height_ = f.height;
     if (composer_.HasCanvas()) {
-        if (f.disposal > 1) return;  // its paint clears it again: painted at the first paint
-        composer_.Before(gif, 0);
-        target_ = Target::Canvas;
+        if (composer_.BeginFirstFrame(gif)) target_ = Target::Canvas;
     } else if (gif.canvas == CanvasKind::None) {
+        colors_ = ColorsOfFrame(gif.stream, f);
         Resize(colours_, std::size_t{f.width} * f.height);
         target_ = Target::Colours;
     }
@@ -187,7 +397,7 @@ void FirstPaint::Planned(const DecodedGif& gif) {
 void FirstPaint::Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) {
     if (first != rows_ || end > height_) return;  // rows come once each, in order
     if (target_ == Target::Canvas)
-        composer_.DrawRows(f, colors_, indexes, first, end);
+        composer_.FirstFrameRows(f, indexes, first, end);
     else if (target_ == Target::Colours)
         PaintRow(colors_, indexes + std::size_t{first} * f.width, colours_.data() + std::size_t{first} * f.width,
                  std::size_t{end - first} * f.width);
@@ -196,43 +406,17 @@ void FirstPaint::Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint3
 
 bool FirstPaint::Finish() {
     const bool whole = height_ > 0 && rows_ == height_;
-    if (target_ == Target::Canvas && whole) composer_.Composed(0);
+    if (target_ == Target::Canvas && whole) composer_.FirstFrameShown();
     return target_ == Target::Colours && whole;
 }
 
-void FrameComposer::After(const DecodedGif& gif, std::size_t k) {
-    if (!HasCanvas() || k >= gif.stream.frames.size()) return;
-    if (unfilled_) Fill(kOpaqueBlack);
-    const GifFrame& f = gif.stream.frames[k];
-    if (!InCanvas(f, width_, height_)) return;
-    if (f.disposal == 2) {
-        for (std::uint32_t y = 0; y < f.height; ++y) {
-            Argb* row = canvas_.data() + std::size_t{f.top + y} * width_ + f.left;
-            std::fill(row, row + f.width, mask_ ? kTransparentPixel : kOpaqueBlack);
-        }
-    } else if (f.disposal == 3 && saved_.size() == std::size_t{f.width} * f.height) {
-        for (std::uint32_t y = 0; y < f.height; ++y)
-            std::copy_n(saved_.data() + std::size_t{y} * f.width, f.width,
-                        canvas_.data() + std::size_t{f.top + y} * width_ + f.left);
-    }
-    saved_.clear();
-}
-
 void FrameComposer::Mirror(int flips) {
-    composed_ = kNoFrame;
-    if (!HasCanvas() || unfilled_) return;  // one colour all over
-    if (flips & 1)
-        for (std::uint32_t y = 0; y < height_; ++y) {
-            Argb* row = canvas_.data() + std::size_t{y} * width_;
-            std::reverse(row, row + width_);
-        }
-    if (flips & 2) {
-        for (std::uint32_t y = 0; y < height_ / 2; ++y) {
-            Argb* a = canvas_.data() + std::size_t{y} * width_;
-            Argb* b = canvas_.data() + std::size_t{height_ - 1 - y} * width_;
-            std::swap_ranges(a, a + width_, b);
-        }
-    }
+    flips &= 3;
+    if (!HasCanvas() || shown_ == kNoFrame || flips == 0) return;  // nothing composed yet
+    ApplyClear();
+    FlipBlock(canvas_.data(), width_, height_, flips);
+    if (pictureShown_) FlipBlock(picture_.data(), width_, height_, flips);
+    if (pending_ == Pending::Restore) FlipBlock(saved_.data(), savedWidth_, savedHeight_, flips);
 }
 
 void MirrorFrames(DecodedGif& gif, int flips, std::size_t first, std::size_t last) {

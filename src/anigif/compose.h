@@ -44,77 +44,107 @@ template <typename T> struct PixelAllocator : UninitialisedAllocator<T> {
 using PixelBuffer = std::vector<Argb, PixelAllocator<Argb>>;
 
 // Frame k (0-based) in colour: width x height pixels, rows top to bottom. out is resized; its memory stays from frame
-// to frame unless it is large (over 4 MiB) and the frame would use less than half of it.
+// to frame where it may (KeepsBlock).
 void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out);
 // Empties a frame's colours and lets a large buffer go.
 void ReleaseFramePixels(PixelBuffer& buffer);
 
 // The canvas of the whole image (`Canvas`) with the transparency mask (`TransparencyMask`) folded into its alpha:
 // a transparent canvas pixel is a masked one, and it is black, as the mask's invariant wants.
+//
+// Frames are put on the canvas in the order they are shown, each frame's disposal applied when the next one is shown
+// (so that a repaint of the frame shown costs nothing). Frames the animation passed without a paint are composed on
+// the way to the next frame shown, as painting each of them would have left the canvas.
 class FrameComposer {
 public:
-    // Makes the canvas the decoded animation's CanvasKind asks for, in the memory of the one before when it fits
-    // (unless that is large, over 4 MiB, and the new canvas would use less than half of it); CanvasKind::None leaves
-    // no canvas. False when the canvas cannot be made (painting then draws frames straight from the strip).
+    // Makes the canvas the decoded animation's CanvasKind asks for, in the memory of the one before where it may
+    // (KeepsBlock); CanvasKind::None leaves no canvas. False when the canvas cannot be made (painting then draws
+    // frames straight from the strip).
     bool Reset(const DecodedGif& gif);
     // No canvas. Its memory stays for the next one.
     void Clear();
-    // No canvas, and a large canvas's memory given back: for a holder that stays empty.
+    // No canvas, and large blocks given back: for a holder that stays empty.
     void Release();
 
     bool HasCanvas() const { return !canvas_.empty(); }
     bool HasMask() const { return mask_; }
     std::uint32_t Width() const { return width_; }
     std::uint32_t Height() const { return height_; }
-    // The canvas's pixels, once a frame's Before has run since Reset.
-    const Argb* Pixels() const { return canvas_.data(); }
 
-    // Before frame k (0-based) is shown: frame 1 empties the canvas (black, and all transparent with a mask); a
-    // frame with disposal 3 keeps the pixels under it for After.
-    void Before(const DecodedGif& gif, std::size_t k);
-    // Frame k onto the canvas at its place, 1:1: its painted pixels replace the canvas's, its transparent pixels
-    // leave them.
-    void Draw(const DecodedGif& gif, std::size_t k);
-    // After frame k has been shown: disposal 2 empties its rectangle again (black; transparent with a mask), disposal
-    // 3 puts back what Before kept. Disposals 0 and 1 leave the frame on the canvas.
-    void After(const DecodedGif& gif, std::size_t k);
+    // The picture of frame k (0-based) as painting every frame in turn leaves it when k is painted: from the frame
+    // shown last (or from frame 1 again, when k comes before it) each frame passed is composed and disposed of, then
+    // frame k is put on with its transparency. Showing the frame shown already changes nothing. Returns Pixels();
+    // null without a canvas or for a frame the animation does not have.
+    const Argb* Show(const DecodedGif& gif, std::size_t k);
+    // The picture of the frame shown last: Width() x Height() pixels, rows top to bottom.
+    const Argb* Pixels() const { return pictureShown_ ? picture_.data() : canvas_.data(); }
 
-    // Flips the whole canvas: bit 0 left to right, bit 1 top to bottom.
+    // Flips the picture shown and what the next frames build on: bit 0 left to right, bit 1 top to bottom. The
+    // frames themselves are flipped by MirrorFrames.
     void Mirror(int flips);
 
-    // Rows first to end - 1 of frame f onto the canvas with the frame's colours, as Draw paints them; indexes is the
-    // frame's first row. For a frame painted while it decodes (FirstPaint).
-    void DrawRows(const GifFrame& f, const FrameColors& colors, const std::uint8_t* indexes, std::uint32_t first,
-                  std::uint32_t end);
-    // The canvas shows frame k as its paint leaves it (painted while it decoded): the next Before and Draw of frame
-    // k leave the canvas as it is. Another frame's Before, Reset, Clear and Mirror forget it.
-    void Composed(std::size_t k) { composed_ = k; }
-
 private:
-    void Fill(Argb colour);
+    friend class FirstPaint;
+    struct Rect {
+        std::uint32_t left = 0, top = 0, width = 0, height = 0;
+        bool Empty() const { return width == 0 || height == 0; }
+        bool Contains(const Rect& r) const {
+            return r.left >= left && r.top >= top && r.left + r.width <= left + width &&
+                   r.top + r.height <= top + height;
+        }
+        bool operator==(const Rect&) const = default;
+    };
+    enum class Pending { None, Clear, Restore };  // the disposal of the frame shown, not applied yet
+
+    // Frame 1 painted as it decodes: set up (false when it cannot be), its rows, and its paint done.
+    bool BeginFirstFrame(const DecodedGif& gif);
+    void FirstFrameRows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end);
+    void FirstFrameShown();
+
+    void Begin(const DecodedGif& gif);
+    void Settle(const DecodedGif& gif);
+    void Pass(const DecodedGif& gif, std::size_t k);
+    void Present(const DecodedGif& gif, std::size_t k);
+    void Draw(const GifFrame& f, const std::uint8_t* indexes);
+    bool ShowOnPicture(const GifFrame& f, const std::uint8_t* indexes);
+    const FrameColors& ColoursOf(const GifStream& stream, const GifFrame& f);
+    bool Covers(const GifFrame& f) const;
+    void ApplyClear();
+    void FillRect(Argb* pixels, const Rect& r, Argb colour);
+    void FillAround(Argb* pixels, const Rect& outer, const Rect& inner, Argb colour);
+    Argb Empty() const { return mask_ ? kTransparentPixel : kOpaqueBlack; }
+    Rect All() const { return {0, 0, width_, height_}; }
 
     static constexpr std::size_t kNoFrame = ~std::size_t{0};
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     bool mask_ = false;
-    std::size_t composed_ = kNoFrame;
-    bool unfilled_ = false;  // Reset's black not written yet
+    std::size_t shown_ = kNoFrame;  // the frame whose picture Pixels() holds; none since Reset
+    Pending pending_ = Pending::None;
+    bool pictureShown_ = false;  // the picture is in picture_; the canvas holds what the next frame builds on
+    Rect clear_;                 // an area of the canvas that is empty (Empty()) though its pixels are not written yet
+    bool firstOver_ = false;     // frame 1's rows as they decode go over the canvas, not into its cleared area
+    std::uint64_t coloursKey_ = ~std::uint64_t{0};  // the colour table and transparency colours_ was made for
+    FrameColors colours_{};
     PixelBuffer canvas_;
-    PixelBuffer saved_;  // disposal 3: the pixels under the frame, between Before and After
+    PixelBuffer picture_;  // disposal 3 over most of the canvas: the frame shown, composed beside the canvas
+    PixelBuffer saved_;    // disposal 3 over a smaller area: the pixels under the frame, put back at the next frame
+    std::uint32_t savedWidth_ = 0;
+    std::uint32_t savedHeight_ = 0;
 };
 
 // Frame 1 painted while it decodes, as the first paint after a load paints it, while its rows are still in the
 // cache: a load's FirstFrame (LoadGifData). Planned makes the canvas (FrameComposer::Reset). With paint set, frame 1's
-// rows then go onto the canvas, when frame 1 stays there after its paint (disposal 0 or 1), or into colours
-// (frameColors, as FramePixels makes them) for an animation without a canvas.
+// rows then go onto the canvas or, for an animation without a canvas, into colours (frameColors, as FramePixels makes
+// them).
 class FirstPaint final : public FirstFrame {
 public:
     FirstPaint(FrameComposer& composer, PixelBuffer& frameColors, bool paint)
         : composer_(composer), colours_(frameColors), paint_(paint) {}
     void Planned(const DecodedGif& gif) override;
     void Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) override;
-    // After a load that succeeded: marks the canvas when frame 1 was painted onto it whole (FrameComposer::Composed);
-    // true when frame 1's colours stand whole in frameColors.
+    // After a load that succeeded: the canvas shows frame 1 when its rows all came (FrameComposer::Show(gif, 0) then
+    // changes nothing); true when frame 1's colours stand whole in frameColors.
     bool Finish();
 
 private:

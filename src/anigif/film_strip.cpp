@@ -30,22 +30,15 @@ void* AllocateBlock(std::size_t size) {
     return std::malloc(size);
 }
 
-namespace {
-
-// The block stays from strip to strip: every block from 128 KiB up is a mapping of its own, given back when it is
-// freed, and a new one for every animation started would be faulted in (and zeroed by the system) each time. A block
-// larger than this is kept only while the strips in it use at least half of it.
-constexpr std::size_t kKeptBlock = 2 * kHugePage;
-
-}  // namespace
-
 bool FilmStrip::Reset(std::size_t size) {
     Clear();
     if (size > kMaxStripBytes) return false;
     // The slack lets the decoder write whole words at the end of the last frame. Not zeroed here: rendering writes a
     // frame's whole area.
+    // The block stays from strip to strip (KeepsBlock): every block from 128 KiB up is a mapping of its own, given back
+    // when it is freed, and a new one for every animation started would be faulted in (and zeroed by the system).
     const std::size_t needed = size + LzwDecoder::kOutputSlack;
-    if (needed > capacity_ || (capacity_ > kKeptBlock && needed <= capacity_ / 2)) {
+    if (needed > capacity_ || !KeepsBlock(capacity_, needed)) {
         bits_.reset();
         capacity_ = 0;
         bits_.reset(static_cast<std::uint8_t*>(AllocateBlock(needed)));
@@ -64,7 +57,7 @@ void FilmStrip::Clear() {
 
 void FilmStrip::Release() {
     Clear();
-    if (capacity_ > kKeptBlock) {
+    if (!KeepsBlock(capacity_, 0)) {
         bits_.reset();
         capacity_ = 0;
     }
@@ -179,8 +172,7 @@ LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, co
 }
 
 void FrameRenderer::Trim() {
-    constexpr std::size_t kKeep = 4u * 1024 * 1024;
-    if (linear_.capacity() > kKeep) linear_ = {};
+    if (!KeepsBlock(linear_.capacity(), 0)) linear_ = {};
 }
 
 LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,

@@ -26,8 +26,8 @@ enum class CanvasKind {
 
 // All frames as palette indexes, one after the other, each at its own size: frame f's width x height indexes, rows
 // top to bottom and f.width apart, from f.stripOffset. Pixels no frame data reached are 0, once the frame is rendered.
-// The block stays from strip to strip: a new strip that fits in it takes it over, unless the block is large (over
-// 4 MiB) and the new strip would use less than half of it.
+// The block stays from strip to strip: a new strip that fits in it takes it over where KeepsBlock (gif_limits.h) lets
+// it.
 class FilmStrip {
 public:
     // Bytes the frames take.

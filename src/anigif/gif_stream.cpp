@@ -215,9 +215,9 @@ void GifStream::Clear() {
 
 namespace {
 
-// A list that has grown past bound entries and is less than half used gives its memory back down to its size.
+// A list that has grown past bound entries and is at most half used gives its memory back down to its size.
 template <typename List> void TrimList(List& list, std::size_t bound) {
-    if (list.capacity() > bound && list.capacity() / 2 > list.size()) list.shrink_to_fit();
+    if (!KeepsBlock(list.capacity(), list.size(), bound)) list.shrink_to_fit();
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ struct GifStream {
 
     // No stream; the lists keep their memory.
     void Clear();
-    // A list grown large (past 1024 frames or 64 colour tables) and now less than half used gives the rest back.
+    // A list grown large (past 1024 frames or 64 colour tables) and now at most half used gives the rest back.
     void Trim();
 };
 

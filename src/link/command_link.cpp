@@ -31,7 +31,7 @@ void PackChatText(Command& cmd, std::string_view text) {
 CommandLink::CommandLink(LinkState& state, GameSocket& socket) : state_(state), socket_(socket) {
     socket_.OnDataArrival([this](std::span<const std::uint8_t> bytes) { DataArrival(bytes); });
     // While the SOCKS5 negotiation runs its replies are small and taken whole.
-    socket_.SetReceiveRoom([this] { return state_.LinkOpen ? RecvRoom() : std::numeric_limits<std::size_t>::max(); });
+    socket_.SetReceiveRoom([this] { return state_.LinkOpen ? ReadRoom() : std::numeric_limits<std::size_t>::max(); });
     socket_.OnConnected([this] { StartConnection(); });
     // The server closed the connection: close our end; the link watch notices.
     socket_.OnClose([this] { socket_.Close(); });
@@ -63,6 +63,7 @@ void CommandLink::Queue(Command& cmd) {
     state_.TaskTicks[TickSend] = 0;
     cmd[kEchoTagOffset] = state_.EchoTag[0];
     cmd[kEchoTagOffset + 1] = state_.EchoTag[1];
+    if (queued_) queued_(cmd);
 }
 
 void CommandLink::SendStep() {
@@ -142,7 +143,15 @@ void CommandLink::ReadOn() {
         const std::size_t moved = Store(held_);
         held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(moved));
     }
-    if (held_.empty()) socket_.ReadMore();
+    if (ReadRoom() > 0) socket_.ReadMore();
+}
+
+bool CommandLink::ReadingAhead() const { return state_.HoldSendQueue && !arrived_.test(CmdReconnectReply); }
+
+std::size_t CommandLink::ReadRoom() const {
+    if (!ReadingAhead()) return RecvRoom();
+    const std::size_t waiting = RecvWaiting() + held_.size();
+    return waiting < kLookAheadBytes ? kLookAheadBytes - waiting : 0;
 }
 
 bool CommandLink::CutStep(Command& packet) {

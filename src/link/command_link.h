@@ -50,14 +50,18 @@ public:
     void LoginWritten();
     // Told after each login written (start-up's and every later connection's).
     void SetLoginWrittenObserver(std::function<void()> observer) { loginWritten_ = std::move(observer); }
+    // Told of each command queued (SendCommand and SendChat), in order, as it
+    // enters the queue; a refused command is not told.
+    void SetQueuedObserver(std::function<void(const Command&)> observer) { queued_ = std::move(observer); }
 
     // The socket's data event. Bytes go to the receive ring while `LinkOpen`,
     // else to the proxy receiver. They restart the cut's count of ticks unless
     // a whole command already waits. The socket hands over no more than the
-    // ring has room for, so a flood waits in TCP; bytes that come in beyond the
-    // room all the same (the rest of a proxy reply, what a closed connection
-    // still held) are held in order and move into the ring as it drains.
-    // Nothing is dropped here (the resets below drop what an old connection left).
+    // link has room for, so a flood waits in TCP; bytes that come in
+    // beyond the ring's room (read ahead, the rest of a proxy reply, what a
+    // closed connection still held) are held in order and move into the ring
+    // as it drains. Nothing is dropped here (the resets below drop what an old
+    // connection left).
     void DataArrival(std::span<const std::uint8_t> bytes);
 
     // Cut step: when a whole command waits, copies it to `packet` and returns
@@ -93,9 +97,17 @@ public:
     // received into the ring or held beyond it, however many commands of an
     // earlier connection wait before it.
     bool ArrivedOnLiveConnection(std::uint8_t type) const { return arrived_.test(type); }
-    // Bytes an earlier connection left still wait beyond the ring: nothing of
-    // the live connection is read until they have moved in.
+    // Bytes an earlier connection left still wait beyond the ring: the live
+    // connection's commands come after them, and while they wait they take
+    // from the room for reading ahead.
     bool LiveConnectionHeldUp() const { return earlier_ > RecvWaiting(); }
+
+    // While a lost link is being reconnected (`HoldSendQueue`) and the reply
+    // has not arrived on the live connection, the socket is read ahead of the
+    // ring up to this many bytes waiting in all (those of an earlier
+    // connection included), so that a reply sent in time is seen however many
+    // commands wait before it; beyond that a flood waits in TCP again.
+    static constexpr std::size_t kLookAheadBytes = 256 * 1024;  // 963 commands
 
     // While `LinkOpen` is false the SOCKS5 client takes the bytes.
     void SetProxyReceiver(std::function<void(std::span<const std::uint8_t>)> receiver) {
@@ -123,6 +135,10 @@ private:
     std::size_t Store(std::span<const std::uint8_t> bytes);
     // Moves held bytes into the room made, then lets the socket read on.
     void ReadOn();
+    bool ReadingAhead() const;
+    // Bytes the socket may hand over now: the ring's room, or while reading
+    // ahead what the bound leaves.
+    std::size_t ReadRoom() const;
     // Notes the types of the live connection's commands as each one is whole.
     void NoteArrivals(std::span<const std::uint8_t> bytes);
 
@@ -130,6 +146,7 @@ private:
     GameSocket& socket_;
     std::function<void(std::span<const std::uint8_t>)> proxyReceiver_;
     std::function<void()> loginWritten_;
+    std::function<void(const Command&)> queued_;
     std::size_t refused_ = 0;
     std::vector<std::uint8_t> held_;
     // Bytes at the front of the ring and the held bytes that an earlier

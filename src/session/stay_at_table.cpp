@@ -67,13 +67,17 @@ void Session::ReconnectCountTick() {
     const double now = clock_.NowSeconds();
     // The server's time to answer has not begun while the reconnect command
     // waits to be written on the new connection, nor while what the lost
-    // connection left still fills the receive ring, so that the new one is not read.
+    // connection left still fills the receive ring and takes the room the new
+    // one is read ahead into.
     if (linkBack && (state_.Link.LoginPending || link_.LiveConnectionHeldUp())) attemptStarted_ = now;
     // The attempt is answered once the reply has arrived on the connection it
     // made (the link forgets what came before that connection's start), even
-    // while the commands received before the reply are still being handled;
-    // the reply's handling then ends the series. An attempt has the connect's
-    // time limit to be answered, whatever else the server sends meanwhile.
+    // while the commands received before the reply are still being handled:
+    // until the reply has come the link reads that connection ahead of the
+    // ring, within its bound, so what the server sent in time is looked
+    // through however slowly the table handles it. The reply's handling then
+    // ends the series. An attempt has the connect's time limit to be answered,
+    // whatever else the server sends meanwhile.
     const bool answered = linkBack && link_.ArrivedOnLiveConnection(CmdReconnectReply);
     const bool answerDue = answered || now - attemptStarted_ < MainLoop::kConnectTimeLimit;
     if (linkBack && (state_.Link.LoggedIn || !state_.Hand.GameInProgress)) {

@@ -421,6 +421,16 @@ TEST(Control, MouseEvents) {
     send(QEvent::MouseButtonRelease, {1, 1}, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(log, (std::vector<std::string>{"down 1 1 10,5", "move 1 0 12,6", "up 1 2 12,6", "click", "down 2 4 1,1",
                                              "up 2 0 1,1"}));
+    // A press let go away from the control is no click; a double click is one click.
+    log.clear();
+    send(QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, {60, 3}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    send(QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    send(QEvent::MouseButtonDblClick, {3, 3}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(log, (std::vector<std::string>{"down 1 0 3,3", "up 1 0 60,3", "down 1 0 3,3", "up 1 0 3,3", "click",
+                                             "down 1 0 3,3", "up 1 0 3,3"}));
 }
 
 }  // namespace

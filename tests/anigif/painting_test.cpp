@@ -48,6 +48,12 @@ std::vector<Source> BuiltSources() {
                                                                     {6, 6, 20, 20, 1, 6, 3},
                                                                     {0, 0, 10, 30, 3, 7, 4},
                                                                     {10, 10, 20, 20, 2, 8, 5}})});
+    s.push_back({"frames the size of the image, transparent, disposals 2 and 3", Animation({{0, 0, 24, 16, 2, 3, 1},
+                                                                                            {0, 0, 24, 16, 3, 5, 2},
+                                                                                            {0, 0, 24, 16, 3, 2, 3},
+                                                                                            {0, 0, 24, 16, 2, 7, 4},
+                                                                                            {0, 0, 24, 16, 1, 1, 5},
+                                                                                            {0, 0, 24, 16, 3, 4, 6}})});
     s.push_back({"index 7 transparent, then opaque in the next frame",
                  Animation({{0, 0, 16, 16, 1, 7, 7}, {0, 0, 16, 16, 1, -1, 7}})});
     s.push_back({"local colour tables",
@@ -152,6 +158,48 @@ TEST(Painting, MirroredFramesMatchTheReference) {
     }
 }
 
+// Frames the timer advances without a paint (the table minimised during an animation) are composed all the same:
+// the next frame painted shows what painting every frame shows. The control is never shown, so stepping paints
+// nothing; every second or third frame is painted, over two runs.
+TEST(Painting, FramesAdvancedWithoutAPaint) {
+    struct Case {
+        Source src;
+        int mirrored;
+    };
+    std::vector<Case> cases;
+    // Frame 2's disposal makes a hole at (10,5) that frame 3 does not cover.
+    cases.push_back({{"disposal 2 on frame 2",
+                      Animation({{0, 0, 40, 30, 1, -1, 1}, {5, 3, 20, 12, 2, -1, 2}, {25, 16, 10, 10, 1, 0, 3}})},
+                     0});
+    const auto table = testing::ReadBytes(std::filesystem::path(QINTAR_PICTURES_DIR) / "421.gif");
+    cases.push_back({{"421.gif", table}, 0});
+    cases.push_back({{"421.gif mirrored", table}, 1});
+    for (const auto& src : BuiltSources()) cases.push_back({src, 0});
+    for (const Case& c : cases) {
+        const auto ref = testing::DecodeWithGiflib(c.src.bytes);
+        ASSERT_TRUE(ref.ok) << c.src.name;
+        const ReferenceAnimation a = Compose(ref);
+        const QSize size(a.width, a.height);
+        const int frames = int(ref.frames.size());
+        for (int stride : {2, 3}) {
+            SCOPED_TRACE(c.src.name + ", every " + std::to_string(stride) + " frames painted");
+            Loaded l(c.src.bytes, size, 0, c.mirrored);
+            ASSERT_TRUE(l.ok);
+            for (int step = 1; step <= 2 * frames; ++step) {
+                l.control.SetAction(ucAniGIF::kStep);
+                if (step % stride != 0) continue;
+                const int k = step % frames;
+                ASSERT_EQ(l.control.curFrame(), k + 1);
+                ASSERT_EQ(testing::FirstDifference(
+                              testing::Rendered(l.control, size, kBackground),
+                              testing::Expected(a, std::size_t(k), size, kBackground, size, 1, 1, c.mirrored)),
+                          "")
+                    << "frame " << k + 1;
+            }
+        }
+    }
+}
+
 // Mirroring a shown animation flips the frames and the canvas as they are: what follows is the mirrored animation.
 TEST(Painting, MirroringWhilePlayingFlipsFramesAndCanvas) {
     for (const auto& src : BuiltSources()) {
@@ -166,6 +214,10 @@ TEST(Painting, MirroringWhilePlayingFlipsFramesAndCanvas) {
         testing::Rendered(l.control, size, kBackground);  // frame 2
         l.control.SetMirrored(3);
         EXPECT_EQ(l.control.Action(), ucAniGIF::kPause);
+        // The frame shown, repainted, is the mirrored frame.
+        ASSERT_EQ(testing::FirstDifference(testing::Rendered(l.control, size, kBackground),
+                                           testing::Expected(a, 1, size, kBackground, size, 1, 1, 3)),
+                  "");
         for (std::size_t k = 2; k < ref.frames.size(); ++k) {
             l.control.SetAction(ucAniGIF::kStep);
             ASSERT_EQ(testing::FirstDifference(testing::Rendered(l.control, size, kBackground),

@@ -1,8 +1,10 @@
 // The reply to a reconnect, on the whole client in process against the
 // scripted game server and a lobby window: a server that takes every reconnect
 // and never answers it (only chats now and then) makes each attempt fail after
-// the connect's time limit, and the series goes on to its notice; and the
-// keep-alives held while the reply is awaited go out as one once it comes.
+// the connect's time limit, and the series goes on to its notice; a reply
+// written in time behind more lines than the client handles within that limit
+// answers the attempt; and the keep-alives held while the reply is awaited go
+// out as one once it comes.
 #include "link/hall_messages.h"
 #include "link/main_loop.h"
 #include "support/process_helpers.h"
@@ -70,6 +72,33 @@ class ReplyAwaitedTest : public testing::ScriptedClientTest {
 protected:
     ReplyAwaitedTest() : ScriptedClientTest(0.2) {}
 };
+
+// The server takes the reconnect and writes 600 chat lines, the accepted reply
+// and an offer of the throne in one write: far more than the table handles
+// (one command a tick) within the attempt's time limit. The reply was sent in
+// time: the attempt is not given up, no second reconnect is made, and the offer
+// is shown and answered on that same connection.
+TEST_F(ReplyAwaitedTest, AReplyWrittenBehindSixHundredLinesAnswersTheAttempt) {
+    constexpr int kLines = 600;
+    std::string scenario = kDealt + "close\naccept\nexpect 28 timeout=180000\nhold\n";
+    for (int i = 1; i <= kLines; ++i) scenario += "send 19 6=4 16:text=\"Carol说道： 第" + std::to_string(i) + "句\"\n";
+    scenario +=
+        "send 29 15=1\n"
+        "send 2 8=1 12=1 13=1 15=1\n"  // the throne offered to alice
+        "flush\n"
+        "expect 2 timeout=180000\n";
+    const testing::ReconnectAttempts attempts(app);
+    Play(scenario);
+    const GameState& gs = app.State;
+    ASSERT_TRUE(WaitUntil([&] { return gs.Hand.PendingChoice == 1 || server.Finished(); })) << server.Failure();
+    EXPECT_EQ(gs.Hand.PendingChoice, 1);  // the offer is shown
+    ASSERT_TRUE(WaitUntil([&] { return server.Finished(); })) << server.Failure();
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    EXPECT_EQ(Received(CmdReconnect), 1);
+    EXPECT_EQ(attempts.Times().size(), 1u);
+    EXPECT_TRUE(gs.Link.LoggedIn);
+    EXPECT_EQ(ends, 0);
+}
 
 // Two attempts are dropped before their reply, the third is answered twelve
 // seconds after its command, and a deal follows: of the keep-alives made while

@@ -169,11 +169,14 @@ TEST(ReconnectTable, ALinkLostMidHandComesBackWithEachPlayerOnceAndTheHandGoesOn
 }
 
 // The server takes every reconnect, reads its command, and drops the link a
-// few beats of the series later without an answer. Each such attempt has
-// failed: the next one follows on the series' beat, and after the last the
-// client gives up with its notice and brings the lobby back.
+// beat and a half of the series later without an answer (the series has seen
+// the link back and the reply awaited). Each such attempt has failed: the next
+// one follows on the series' beat, and after the last the client gives up with
+// its notice and brings the lobby back. The client's periods run 25 times
+// faster: the count of attempts is pinned on a hand clock, this case shows the
+// drops over the wire.
 TEST(ReconnectTable, AReconnectDroppedBeforeItsReplyFailsAndTheSeriesGoesOnToItsNotice) {
-    constexpr double kScale = 0.1;
+    constexpr double kScale = 0.04;
     constexpr int kAttempts = 21;
     constexpr double kSeriesBeatSeconds = 3;
     RecordingLobby recording;
@@ -209,7 +212,7 @@ TEST(ReconnectTable, AReconnectDroppedBeforeItsReplyFailsAndTheSeriesGoesOnToIts
                     if (first && type == CmdDealShown) peer->disconnectFromHost();  // the link drops mid-hand
                     if (!first && type == CmdReconnect) {                           // taken, never answered
                         ++reconnects;
-                        QTimer::singleShot(static_cast<int>(2 * kSeriesBeatSeconds * 1000 * kScale), peer,
+                        QTimer::singleShot(static_cast<int>(1.5 * kSeriesBeatSeconds * 1000 * kScale), peer,
                                            [peer] { peer->disconnectFromHost(); });
                     }
                 }

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -329,23 +330,25 @@ TEST(ClientProcess, SitsDownKeepsTheLinkAliveReconnectsAndLeaves) {
 // deal comes after it, up to the third keep-alive of the new login (15 s of
 // the client's clock after its reply, long after the old showing would have
 // ended).
+// A deal of 33 cards whose showing takes a while.
+const char* const kDeal =
+    "send 1 8=33 260=0x5A 261=0xA5 16:hex=080D0001020800020407000308090004080E0005020C"
+    "0006040E0007040A0008010600091011000A0209000B010D000C080A000D0807000E0408000F0206001002"
+    "0B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B"
+    "080F001C0010001D040D001E080B001F040C002001090021\n";
+
 TEST(ClientProcess, LeavingDuringTheDealSendsTheLoginFirstOnTheNewLink) {
     Environment env(kFast);
-    auto server =
-        StartServer(std::string(kLoginAnswered) + kFiveSeated +
-                        "send 1 8=33 260=0x5A 261=0xA5 16:hex=080D0001020800020407000308090004080E0005020C"
-                        "0006040E0007040A0008010600091011000A0209000B010D000C080A000D0807000E0408000F0206001002"
-                        "0B00110806001208080013020E0014020A00150406001604090017010C0018040F0019010A001A0107001B"
-                        "080F001C0010001D040D001E080B001F040C002001090021\n"
-                        "expect 16 timeout=180000\n"  // the leave order
-                        "await-close timeout=180000\n"
-                        "accept\n"
-                        "expect 18 timeout=180000\n"
-                        "send 18 15=1 11=10 9=3\n"
-                        "expect 24 timeout=180000\n"
-                        "expect 24 timeout=180000\n"
-                        "expect 24 timeout=180000\n",
-                    kFast);
+    auto server = StartServer(std::string(kLoginAnswered) + kFiveSeated + kDeal +
+                                  "expect 16 timeout=180000\n"  // the leave order
+                                  "await-close timeout=180000\n"
+                                  "accept\n"
+                                  "expect 18 timeout=180000\n"
+                                  "send 18 15=1 11=10 9=3\n"
+                                  "expect 24 timeout=180000\n"
+                                  "expect 24 timeout=180000\n"
+                                  "expect 24 timeout=180000\n",
+                              kFast);
     Lobby lobby(env, LineFor(server->Port()));
     int at = lobby.WaitForLine("recv 1127 0 0");  // the deal has begun: its cards are being shown
     ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
@@ -361,6 +364,96 @@ TEST(ClientProcess, LeavingDuringTheDealSendsTheLoginFirstOnTheNewLink) {
     ASSERT_LT(leave + 1, received.size());
     EXPECT_EQ(received[leave + 1], ExpectedLogin("alice", "T0KEN"));
     for (std::size_t i = leave + 1; i < received.size(); ++i) EXPECT_NE(received[i][kTypeOffset], CmdDealShown) << i;
+}
+
+// How many datagrams a window's queue takes before it refuses more.
+int WindowQueueLength() {
+    std::ifstream limit("/proc/sys/net/unix/max_dgram_qlen");
+    int n = 10;
+    limit >> n;
+    return n + 1;
+}
+
+// A lobby busy elsewhere is alive. Seated, no game: the lobby stops reading
+// while it goes on asking (1125) and ordering (a leave after each query, then
+// a connect), far beyond what its queue takes; seated again and dealt, it asks
+// on and orders a leave. The client stays, and when the lobby reads again it
+// gets what its queue took, then every order's answer and every notice in
+// order, with the latest answer to its queries and the latest minimise or
+// restore each in its place: none of the answers the keep replaced.
+TEST(ClientProcess, ALobbyThatStopsReadingIsAnsweredInOrderWhenItReadsAgain) {
+    Environment env(kFast);
+    auto server = StartServer(std::string(kLoginAnswered) + kFiveSeated +
+                                  "expect 16 timeout=180000\n"  // the first leave order
+                                  "await-close timeout=180000\n"
+                                  "accept\n"
+                                  "expect 18 timeout=180000\n"  // the connect order
+                                  "send 18 15=1 11=10 9=3\n" +
+                                  kFiveSeated + kDeal +
+                                  "expect 1 timeout=180000\n"   // the deal shown
+                                  "expect 16 timeout=180000\n"  // the last leave order
+                                  "await-close timeout=180000\n",
+                              kFast);
+    Lobby lobby(env, LineFor(server->Port()));
+    int at = lobby.WaitForLine("recv 274 61472 0 minimise");  // seated: the table came up
+    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+    lobby.Order("deaf");
+    const int deaf = lobby.WaitForLine("deaf", at);
+    ASSERT_GE(deaf, 0) << lobby.Out();
+
+    const int queue = WindowQueueLength();
+    const int leaves = queue + 80;  // beyond the queue and the 64 the keep once held
+    std::string orders;
+    for (int i = 0; i < queue + 20; ++i) orders += "query\n";
+    for (int i = 0; i < leaves; ++i) orders += "leave\nquery\n";
+    lobby.Write(orders + "connect\n");
+    // Dealt at the new table: everything the lobby sent before was handled.
+    auto dealShown = [&] {
+        const auto received = server->Received();
+        return std::any_of(received.begin(), received.end(),
+                           [](const Command& c) { return c[kTypeOffset] == CmdDealShown; });
+    };
+    auto ended = [&] { return lobby.Out().find("client-exit") != std::string::npos; };
+    ASSERT_TRUE(WaitUntil([&] { return dealShown() || ended(); })) << server->Failure() << lobby.Err();
+    ASSERT_FALSE(ended()) << lobby.Out() << lobby.Err();
+    // In the game; the server sees the leave once the queries before it were answered.
+    orders.clear();
+    for (int i = 0; i < 30; ++i) orders += "query\n";
+    lobby.Write(orders + "leave\n");
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished() || ended(); })) << server->Failure();
+    ASSERT_FALSE(ended()) << lobby.Out() << lobby.Err();
+    EXPECT_TRUE(server->Succeeded()) << server->Failure();
+
+    lobby.Order("listen");
+    const int listening = lobby.WaitForLine("listening", deaf);
+    ASSERT_GE(listening, 0) << lobby.Out();
+    const int connecting = lobby.WaitForLine("recv 22 0 0", listening);
+    ASSERT_GT(connecting, listening) << lobby.Out() << lobby.Err();
+    const int last = lobby.WaitForLine("recv 1024 0 0", lobby.WaitForLine("recv 1127 0 0", connecting));
+    ASSERT_GT(last, connecting) << lobby.Out();
+    // Still there: it answers a query at once.
+    lobby.Order("query");
+    ASSERT_GT(lobby.WaitForLine("recv 1024 0 0", last), last) << lobby.Out();
+    EXPECT_THAT(lobby.Out(), Not(HasSubstr("client-exit")));
+
+    std::vector<std::string> got;
+    const std::vector<std::string> lines = lobby.Lines();
+    for (int i = listening + 1; i < int(lines.size()); ++i)
+        if (lines[i].rfind("recv ", 0) == 0) got.push_back(lines[i].substr(5));
+    // First what the queue took (answers to the first queries; the table window's own minimise may come before
+    // them), then the leave orders' answers.
+    const auto firstNotice = std::find(got.begin(), got.end(), "22 0 0");
+    ASSERT_GT(std::distance(got.begin(), firstNotice), queue) << lobby.Out();
+    const auto sysCommands = std::count(got.begin(), firstNotice, "274 61472 0 minimise");
+    EXPECT_EQ(std::count(got.begin() + queue, firstNotice, "274 61472 0 minimise"), 0) << lobby.Out();
+    const auto freeBefore = std::count(got.begin(), firstNotice, "1024 0 0");
+    EXPECT_EQ(std::distance(got.begin(), firstNotice), freeBefore + sysCommands) << lobby.Out();
+    EXPECT_GE(freeBefore, leaves) << lobby.Out();
+    EXPECT_LE(freeBefore, leaves + queue) << lobby.Out();
+    EXPECT_EQ(std::vector<std::string>(firstNotice, got.end()),
+              (std::vector<std::string>{"22 0 0", "771 0 0", "771 0 0", "274 61472 0 minimise", "1127 0 0", "1125 0 0",
+                                        "1024 0 0", "1024 0 0"}))
+        << lobby.Out();
 }
 
 // The client's process id: the lobby stand-in's child.
@@ -545,7 +638,8 @@ std::vector<std::string> ErrorLines(const ::qintar::testing::TestProcess& p) {
 }
 
 // A line the lobby did not send shows its warning and ends; a line that is wrong shows the failure text (no title),
-// brings the lobby back and ends.
+// brings the lobby back and ends. One program of each, end to end: which lines are wrong is the unit table's
+// (tests/startup/command_line_test.cpp), what each kind leads to the start-up's (startup_sequence_test.cpp).
 TEST(ClientProcess, StartUpFailureTexts) {
     Environment env;
     Lobby lobby(env, "");  // a lobby window to restore; its own client fails at once
@@ -557,14 +651,8 @@ TEST(ClientProcess, StartUpFailureTexts) {
         std::string line;
         bool restores;
     } cases[] = {
-        {{}, notFromLobby, false},
-        {{"   "}, notFromLobby, false},
-        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$"}, failed, true},    // 12 fields
-        {{"alice$T$127.0.0.1$port$$0$$0$$$$$$"}, failed, true},   // port not a number
-        {{"alice$T$127.0.0.1$5000$$0$$$$$$$$"}, failed, true},    // empty proxy port
-        {{"alice$T$127.0.0.1$70000$$0$$0$$$$$$"}, failed, true},  // port out of range
-        {{"alice$T$127.0.0.1$5000$$0$$0$$$$$$x"}, failed, true},  // does not end with $
-        {{"张三$T$127.0.0.1$5000$$0$$0$$$$$$"}, failed, true},    // a double-byte account
+        {{}, notFromLobby, false},                               // no line
+        {{"alice$T$127.0.0.1$port$$0$$0$$$$$$"}, failed, true},  // port not a number
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

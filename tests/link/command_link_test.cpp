@@ -216,7 +216,7 @@ TEST(Rings, TheMainLoopHandlesAFloodOneCommandATick) {
     ASSERT_EQ(f.processor.commands.size(), 1000u);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(NumberOf(f.processor.commands[static_cast<std::size_t>(i)]), i);
     EXPECT_LE(ticks, 1002);  // the first cut waits for the second tick
-    EXPECT_FALSE(f.Called("EndProcess"));
+    EXPECT_FALSE(f.Called("Process: EndProcess"));
     EXPECT_TRUE(f.socket.backlog.empty());
 }
 
@@ -349,6 +349,82 @@ TEST(Rings, ACommandHasArrivedOnTheLiveConnectionOnceWhole) {
         for (Command& c : cut) ASSERT_TRUE(f.link.CutStep(c));
         EXPECT_EQ(cut, (std::vector<Command>{earlierReply, chat, reply}));
     }
+}
+
+// While a lost link is being reconnected the live connection is read ahead of
+// the ring until its reply has come, within a bound on what waits in all: a
+// reply behind 600 lines in one write has arrived before one command is cut,
+// wherever the socket splits the stream and whatever an earlier connection
+// left (its whole commands kept, its cut-off tail dropped). A flood that puts
+// the reply beyond the bound stays within it, the rest waiting in TCP, until
+// the table has made room. Every command is cut once, in order, the reply in its turn.
+TEST(Rings, WhileAReconnectAwaitsItsReplyTheLiveConnectionIsReadAheadWithinABound) {
+    const struct {
+        const char* name;
+        int kept;    // whole commands the lost connection left
+        int before;  // lines the server wrote before the reply
+        std::size_t split;
+        bool arrivedAtOnce;
+    } cases[] = {
+        {"600 lines, then the reply", 0, 600, 100000, true},
+        {"behind what the lost connection left", 200, 600, 100000, true},
+        {"in odd pieces", 0, 600, 1001, true},
+        {"beyond the bound", 0, 1200, 100000, false},
+        {"beyond the bound, behind what the lost connection left", 200, 800, 100000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkFixture f;
+        f.state.Link.HoldSendQueue = true;  // the link was lost in a logged-in stay
+        std::vector<std::uint8_t> lost = Numbered(0, c.kept);
+        lost.insert(lost.end(), 100, 0x02);  // a command cut off by the loss
+        f.link.DataArrival(lost);            // as a closing socket hands over what it held
+        f.socket.Connect("127.0.0.1", 1);
+        f.socket.BecomeConnected();
+
+        std::vector<std::uint8_t> live = Numbered(1000, c.before);
+        const Command reply = MakeCommand(CmdReconnectReply, 0xAA);
+        const Command offer = MakeCommand(CmdEmperor, 0xBB);
+        live.insert(live.end(), reply.begin(), reply.end());
+        live.insert(live.end(), offer.begin(), offer.end());
+        for (std::size_t at = 0; at < live.size(); at += c.split)
+            f.socket.Offer(std::span(live.data() + at, std::min(c.split, live.size() - at)));
+        EXPECT_EQ(f.link.ArrivedOnLiveConnection(CmdReconnectReply), c.arrivedAtOnce);
+        EXPECT_LE(f.link.RecvWaiting() + f.link.RecvHeld(), CommandLink::kLookAheadBytes);
+        EXPECT_EQ(f.socket.backlog.empty(), c.arrivedAtOnce);
+
+        std::vector<int> cut;
+        std::size_t mostWaiting = 0;
+        for (Command cmd{}; f.link.CutStep(cmd);) {
+            cut.push_back(cmd[kTypeOffset] == CmdChatLine ? NumberOf(cmd) : -cmd[kTypeOffset]);
+            mostWaiting = std::max(mostWaiting, f.link.RecvWaiting() + f.link.RecvHeld());
+        }
+        EXPECT_LE(mostWaiting, CommandLink::kLookAheadBytes);
+        EXPECT_TRUE(f.link.ArrivedOnLiveConnection(CmdReconnectReply));
+        std::vector<int> expected(static_cast<std::size_t>(c.kept));
+        std::iota(expected.begin(), expected.end(), 0);
+        for (int i = 0; i < c.before; ++i) expected.push_back(1000 + i);
+        expected.push_back(-CmdReconnectReply);
+        expected.push_back(-CmdEmperor);
+        EXPECT_EQ(cut, expected);
+        EXPECT_EQ(f.link.RecvWaiting() + f.link.RecvHeld(), 0u);
+        EXPECT_TRUE(f.socket.backlog.empty());
+    }
+}
+
+// Once the reply has come, and outside a reconnect, nothing is read beyond the
+// ring: a flood behind the reply waits in TCP.
+TEST(Rings, ReadingAheadEndsWithTheReply) {
+    LinkFixture f;
+    f.state.Link.HoldSendQueue = true;
+    f.socket.Connect("127.0.0.1", 1);
+    f.socket.BecomeConnected();
+    f.socket.Offer(MakeCommand(CmdReconnectReply, 1));
+    ASSERT_TRUE(f.link.ArrivedOnLiveConnection(CmdReconnectReply));
+    const std::vector<std::uint8_t> flood = Numbered(0, 400);
+    f.socket.Offer(flood);
+    EXPECT_EQ(f.link.RecvWaiting() + f.link.RecvHeld(), CommandLink::kRingSize - 1);
+    EXPECT_EQ(f.socket.backlog.size(), flood.size() + kCommandSize - (CommandLink::kRingSize - 1));
 }
 
 TEST(Rings, BytesGoToTheProxyWhileTheLinkIsNotOpen) {

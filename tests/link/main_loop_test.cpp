@@ -143,9 +143,11 @@ TEST(MainLoopReceive, SilenceDuringAGameLeadsBackToTheLobby) {
     f.state.View.TableStarted = true;
     f.Ticks(2);
     EXPECT_EQ(f.services.calls,
-              (std::vector<std::string>{"SetStatusLine 0 已经与服务器断开连接，请重新入座！", "MinimizeTable",
-                                        "RestoreHall", "KeepAliveOff", "StopDealAnimation", "CancelConnect",
-                                        "ClearResults", "ClearTable", "UnloadExitWindows", "NewGameReset"}));
+              (std::vector<std::string>{
+                  "StatusLine 0: SetStatusLine 0 已经与服务器断开连接，请重新入座！", "TableWindow: MinimizeTable",
+                  "Lobby: RestoreHall", "KeepAlive: KeepAliveOff", "DealAnimation: StopDealAnimation",
+                  "Server: CancelConnect", "ScoreWindow, HeroWindow, Sheet, HeroLists, ResultHead *: ClearResults",
+                  "Reset: ClearTable", "ExitDialog, OtherExit: UnloadExitWindows", "Reset: NewGameReset"}));
     EXPECT_FALSE(f.state.View.TableStarted);
     EXPECT_EQ(f.state.Link.SilentTicks, 0);
 }
@@ -158,7 +160,7 @@ TEST(MainLoopReceive, SilenceWithoutALobbyEndsTheProcess) {
     f.state.Link.SilentTicks = MainLoop::kSilenceLimit - 1;
     f.socket.Deliver(MakeCommand(CmdPlay));
     f.Ticks(2);
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"EndProcess"}));
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"Process: EndProcess"}));
     EXPECT_TRUE(f.processor.commands.empty());
     EXPECT_FALSE(f.loop.Running());
 }
@@ -191,7 +193,7 @@ TEST_F(MainLoopLogin, WrittenAtTheFourthTickOnceConnected) {
     f.loop.Tick();
     ASSERT_EQ(f.socket.sent.size(), 1u);
     EXPECT_EQ(f.socket.sent[0], LoginBytes());
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"PostToHall 22", "PostToHall 771"}));
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"Lobby: PostToHall 22", "Lobby: PostToHall 771"}));
     EXPECT_FALSE(f.state.Link.LoginPending);
     EXPECT_TRUE(f.state.Link.LinkWatch);
     EXPECT_TRUE(f.state.Link.ReconnectPending);
@@ -204,7 +206,7 @@ TEST_F(MainLoopLogin, TickIsHeldAtTheLoginStepUntilTheSocketConnects) {
     f.socket.state = GameSocket::kConnecting;
     f.Ticks(4);
     EXPECT_TRUE(f.loop.AwaitingConnection());
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"PostToHall 22"}));
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"Lobby: PostToHall 22"}));
 
     Command keepAlive = MakeCommand(CmdKeepAlive);
     f.link.SendCommand(keepAlive);
@@ -240,8 +242,8 @@ TEST_F(MainLoopLogin, ConnectThatNeverCompletesEndsInTheLinkWatch) {
     EXPECT_FALSE(f.state.Link.LoginPending);
     EXPECT_EQ(f.socket.closes, 1);
     f.Ticks(2);
-    EXPECT_TRUE(f.Called("RestoreHall"));
-    EXPECT_TRUE(f.Called("ClearTable"));
+    EXPECT_TRUE(f.Called("Lobby: RestoreHall"));
+    EXPECT_TRUE(f.Called("Reset: ClearTable"));
     EXPECT_TRUE(f.socket.sent.empty());
 }
 
@@ -263,7 +265,7 @@ TEST_F(MainLoopLogin, ConnectOrderDuringTheHeldWriteStartsTheLoginAfresh) {
     f.state.Link.LoginPending = true;
     f.state.Link.TaskTicks[TickLogin] = 0;
     f.Ticks(4);
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"PostToHall 22", "PostToHall 22"}));
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"Lobby: PostToHall 22", "Lobby: PostToHall 22"}));
     f.clock.now += MainLoop::kConnectTimeLimit - 1;  // long past the first limit, not the second
     f.loop.Tick();
     EXPECT_TRUE(f.loop.AwaitingConnection());
@@ -290,7 +292,7 @@ TEST(MainLoopBlink, ButtonAlternatesAndEndsOnItsNormalPicture) {
     EXPECT_TRUE(f.services.calls.empty());
     f.Ticks(8 * 7 - 7);
     // Entries 2 and 3 of the bar's picture table: 聊天 and its highlighted picture.
-    const std::string normal = "ShowBarPicture 1 2", lit = "ShowBarPicture 1 3";
+    const std::string normal = "BarButton 1: ShowBarPicture 1 2", lit = "BarButton 1: ShowBarPicture 1 3";
     EXPECT_EQ(f.services.calls, (std::vector<std::string>{lit, normal, lit, normal, lit, normal, normal}));
     EXPECT_FALSE(f.state.Link.BlinkOn);
 }
@@ -314,16 +316,18 @@ TEST(MainLoopDecision, DefaultAnswersByPendingChoice) {
         f.Ticks(19);
         EXPECT_TRUE(f.services.calls.empty());
         f.loop.Tick();
-        EXPECT_EQ(f.services.calls.back(), "ShowCountdown 9 green");
+        ASSERT_FALSE(f.services.calls.empty());
+        EXPECT_EQ(f.services.calls.back(), "Clock: ShowCountdown 9 green");
         f.Ticks(180);
-        EXPECT_EQ(f.services.calls.back(), "ShowCountdown 0 red");
+        EXPECT_EQ(f.services.calls.back(), "Clock: ShowCountdown 0 red");
         EXPECT_EQ(f.state.Hand.Countdown, 0);
         const std::size_t mark = f.services.calls.size();
         f.Ticks(19);
         EXPECT_FALSE(f.state.Link.SendPending);
         f.loop.Tick();  // one second after 0 was shown
         EXPECT_EQ(CallsSince(f, mark),
-                  (std::vector<std::string>{std::string("HideDecisionButtons ") + c.buttons, "HideCountdown"}));
+                  (std::vector<std::string>{std::string("DecisionButtons: HideDecisionButtons ") + c.buttons,
+                                            "Server: SendCommand " + std::to_string(c.type), "Clock: HideCountdown"}));
         EXPECT_EQ(f.state.Hand.PendingChoice, 0);
         EXPECT_FALSE(f.state.Link.DecisionClock);
         f.loop.Tick();
@@ -366,13 +370,14 @@ TEST_F(MainLoopPlay, StepsOncePerSecondWithTheWarningFromFiveDown) {
     f.state.Link.PlayClock = true;
     f.state.Hand.Countdown = 7;
     f.loop.Tick();
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"ShowCountdown 6 green"}));
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"Clock: ShowCountdown 6 green"}));
     f.Ticks(19);
     EXPECT_EQ(f.services.calls.size(), 1u);  // the clock has not moved
     f.clock.now += 1.0;
     f.loop.Tick();
-    EXPECT_EQ(CallsSince(f, 1), (std::vector<std::string>{"ShowCountdown 5 red", "PlayWave ../common/music/tishi.wav",
-                                                          "SetWaveVolume 3000"}));
+    EXPECT_EQ(CallsSince(f, 1),
+              (std::vector<std::string>{"Clock: ShowCountdown 5 red", "MainBuffer: PlayWave ../common/music/tishi.wav",
+                                        "MainBuffer: SetWaveVolume 3000"}));
 }
 
 TEST_F(MainLoopPlay, RunOutTurnPassesOrPlaysTheHint) {
@@ -380,13 +385,13 @@ TEST_F(MainLoopPlay, RunOutTurnPassesOrPlaysTheHint) {
         const char* name;
         bool myTurn, mustLead;
         int cards;
-        std::vector<std::string> cardCalls;
+        std::vector<std::string> turnCalls;  // between the buttons hidden and the countdown
         bool passSent;
     };
     const std::vector<Case> cases = {
-        {"free to pass", true, false, 10, {}, true},
+        {"free to pass", true, false, 10, {"Server: SendCommand 7"}, true},
         // The own cards are lowered, the hint raised and played (nothing here: the hand is empty of codes).
-        {"must lead with cards", true, true, 10, {"PlaceOwnCards", "PlaceOwnCards"}, false},
+        {"must lead with cards", true, true, 10, {"OwnCards: PlaceOwnCards", "OwnCards: PlaceOwnCards"}, false},
         {"must lead without cards", true, true, 0, {}, false},
         {"not my turn", false, false, 10, {}, false},
     };
@@ -402,9 +407,9 @@ TEST_F(MainLoopPlay, RunOutTurnPassesOrPlaysTheHint) {
         g.state.Hand.Countdown = 0;
         g.clock.now += 1.0;
         g.loop.Tick();
-        std::vector<std::string> expected = {"HidePlayButtons 0-2"};
-        expected.insert(expected.end(), c.cardCalls.begin(), c.cardCalls.end());
-        expected.push_back("HideCountdown");
+        std::vector<std::string> expected = {"PlayButtons: HidePlayButtons 0-2"};
+        expected.insert(expected.end(), c.turnCalls.begin(), c.turnCalls.end());
+        expected.push_back("Clock: HideCountdown");
         EXPECT_EQ(g.services.calls, expected) << c.name;
         EXPECT_FALSE(g.state.Hand.AwaitingPlay) << c.name;
         EXPECT_FALSE(g.state.Link.PlayClock) << c.name;
@@ -430,7 +435,7 @@ TEST_F(MainLoopPlay, ThirdCountedTimeoutPressesTheHideAllKey) {
     EXPECT_EQ(f.state.Hand.TimeoutCount, 2);
     RunOutTurn();
     EXPECT_TRUE(f.state.View.HideAllUsed);
-    EXPECT_TRUE(f.Called("MinimizeHall"));
+    EXPECT_TRUE(f.Called("Lobby: MinimizeHall"));
 }
 
 TEST_F(MainLoopPlay, NoLimitOrHideAllUsedNeverPressesTheKey) {
@@ -440,7 +445,7 @@ TEST_F(MainLoopPlay, NoLimitOrHideAllUsedNeverPressesTheKey) {
     f.state.View.HideAllUsed = true;
     RunOutTurn();
     EXPECT_EQ(f.state.Hand.TimeoutCount, 6);
-    EXPECT_FALSE(f.Called("MinimizeHall"));
+    EXPECT_FALSE(f.Called("Lobby: MinimizeHall"));
 }
 
 TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
@@ -450,8 +455,10 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
         std::vector<std::uint8_t> sentTypes;
     };
     const std::vector<Case> cases = {
-        {false, {"HideCountdown", "ShowBarPicture 2 6", "NewGameReset"}, {CmdKeepAlive, CmdReady}},
-        {true, {"HideCountdown"}, {CmdKeepAlive, CmdKeepAlive, CmdReady}},
+        {false,
+         {"Clock: HideCountdown", "BarButton 2: ShowBarPicture 2 6", "Reset: NewGameReset", "Server: SendCommand 16"},
+         {CmdKeepAlive, CmdReady}},
+        {true, {"Clock: HideCountdown", "Server: SendCommand 16"}, {CmdKeepAlive, CmdKeepAlive, CmdReady}},
     };
     for (const Case& c : cases) {
         LinkFixture f;
@@ -463,6 +470,7 @@ TEST(MainLoopReady, RunOutResetsAnUnstartedTableBeforeQueueingReady) {
             Command keepAlive = MakeCommand(CmdKeepAlive);
             f.link.SendCommand(keepAlive);
         }
+        f.services.calls.clear();
         f.loop.Tick();  // sends one keep-alive, then the countdown runs out
         EXPECT_EQ(f.services.calls, c.calls) << c.tableStarted;
         EXPECT_TRUE(f.state.View.TableStarted);
@@ -483,8 +491,8 @@ TEST(MainLoopReady, CountsDownInGreenThenRedWithoutSound) {
         f.loop.Tick();
         f.clock.now += 1.0;
     }
-    EXPECT_EQ(f.services.calls,
-              (std::vector<std::string>{"ShowCountdown 6 green", "ShowCountdown 5 red", "ShowCountdown 4 red"}));
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"Clock: ShowCountdown 6 green", "Clock: ShowCountdown 5 red",
+                                                          "Clock: ShowCountdown 4 red"}));
 }
 
 TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
@@ -495,16 +503,23 @@ TEST(MainLoopLinkWatch, BranchesWhenTheSocketIsDown) {
         bool linkWatchAfter;
     };
     const std::vector<Case> cases = {
-        {"no lobby", false, false, false, {"MessageBox 没有找到璨枢山庄！", "EndProcess"}, true},
+        {"no lobby", false, false, false, {"Box: MessageBox 没有找到璨枢山庄！", "Process: EndProcess"}, true},
         {"outside a game",
          true,
          false,
          true,
-         {"MinimizeTable", "RestoreHall", "KeepAliveOff", "StopDealAnimation", "CancelConnect", "ClearResults",
-          "ClearTable", "UnloadExitWindows", "NewGameReset"},
+         {"TableWindow: MinimizeTable", "Lobby: RestoreHall", "KeepAlive: KeepAliveOff",
+          "DealAnimation: StopDealAnimation", "Server: CancelConnect",
+          "ScoreWindow, HeroWindow, Sheet, HeroLists, ResultHead *: ClearResults", "Reset: ClearTable",
+          "ExitDialog, OtherExit: UnloadExitWindows", "Reset: NewGameReset"},
          false},
         // The reconnect series: keep-alives on and the reconnect window loaded.
-        {"in a game, logged in", true, true, true, {"KeepAliveOn", "LoadReconnectWindow"}, false},
+        {"in a game, logged in",
+         true,
+         true,
+         true,
+         {"KeepAlive: KeepAliveOn", "ReconnectWindow: LoadReconnectWindow"},
+         false},
         {"in a game, not logged in", true, true, false, {}, true},
     };
     for (const Case& c : cases) {
@@ -550,7 +565,7 @@ TEST(MainLoopTimer, ReArmsAfterEachTickUntilStopped) {
     f.state.Link.TaskTicks[TickLinkWatch] = 0;
     f.socket.state = GameSocket::kClosed;
     f.Ticks(2);
-    EXPECT_TRUE(f.Called("ClearTable"));
+    EXPECT_TRUE(f.Called("Reset: ClearTable"));
     EXPECT_EQ(f.arms, 5);
     EXPECT_FALSE(f.loop.Running());
 }

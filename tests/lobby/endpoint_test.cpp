@@ -22,6 +22,10 @@
 #include <thread>
 
 namespace qintar {
+
+// "msg wParam lParam" in a failure's message.
+void PrintTo(const WindowMessage& m, std::ostream* os) { *os << m.Msg << " " << m.WParam << " " << m.LParam; }
+
 namespace {
 
 using ::qintar::testing::WaitUntil;
@@ -271,51 +275,108 @@ TEST_F(EndpointTest, AFileThatIsNoSocketIsLeftAlone) {
     EXPECT_EQ(stat(path.c_str(), &st), 0);
 }
 
-// A window that stops reading: what its full queue refuses is kept in order
-// and delivered when it reads again. The keep is bounded: its oldest message
-// that may be given up goes first, and with none such the new one is refused.
-// A window that goes away is not posted to any more.
-TEST_F(EndpointTest, AnOutboxKeepsWhatAFullQueueRefusesUntilTheWindowReadsAgain) {
+// What a window that stops reading gets when it reads again: what its full
+// queue took, then what the outbox kept. Nothing is refused while the window
+// exists; of the answers to queries and of the window commands only the latest
+// waits, at the end of the line; everything else waits in its place, however
+// much of it comes.
+struct Posted {
+    WindowMessage Message;
+    Keeping As = Keeping::InOrder;
+};
+Posted Order(std::uint32_t msg) { return {{msg, 0, 0}, Keeping::InOrder}; }
+Posted Answer(std::uint32_t msg) { return {{msg, 0, 0}, Keeping::LatestAnswer}; }
+const Posted kRestore{{kWmSysCommand, kScRestore, 0}, Keeping::LatestSysCommand};
+const Posted kMinimise{{kWmSysCommand, kScMinimize, 0}, Keeping::LatestSysCommand};
+// A run of posts, n times over.
+std::vector<Posted> Times(std::size_t n, const std::vector<Posted>& run) {
+    std::vector<Posted> all;
+    for (std::size_t i = 0; i < n; ++i) all.insert(all.end(), run.begin(), run.end());
+    return all;
+}
+std::vector<Posted> operator+(std::vector<Posted> a, const std::vector<Posted>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct KeepCase {
+    const char* Name;
+    std::vector<Posted> Posts;    // after the window's queue is full
+    std::vector<Posted> Kept;     // what waits, in order
+    std::size_t MostEntries = 8;  // what the keep may hold for it
+};
+
+TEST_F(EndpointTest, WhatAnOutboxKeepsWhileTheWindowDoesNotRead) {
+    const KeepCase cases[] = {
+        {"answers: only the latest", {Answer(1024), Answer(1125), Answer(1126)}, {Answer(1126)}},
+        {"window commands: only the latest", {kRestore, kMinimise, kRestore}, {kRestore}},
+        {"eighty answers, then a restore", Times(80, {Answer(1024)}) + std::vector{kRestore}, {Answer(1024), kRestore}},
+        {"orders' answers and notices: every one, in order",
+         Times(300, {Order(1024)}) + std::vector{Order(22), Order(771), Order(771), Order(1127)} +
+             Times(90, {Order(1024)}),
+         Times(300, {Order(1024)}) + std::vector{Order(22), Order(771), Order(771), Order(1127)} +
+             Times(90, {Order(1024)}),
+         6},
+        {"an answer never takes an order's answer of its number",
+         {Order(1024), Answer(1024), Order(1024), Answer(1125)},
+         {Order(1024), Order(1024), Answer(1125)}},
+        {"the latest answer and command go to the end of the line",
+         {Answer(1125), kMinimise, Order(1024), Order(22), Answer(1024), kRestore},
+         {Order(1024), Order(22), Answer(1024), kRestore}},
+        {"answers and commands do not take each other's place",
+         {kRestore, Answer(1125), kMinimise, Answer(1024)},
+         {kMinimise, Answer(1024)}},
+        {"polling among the orders",
+         Times(60, {Answer(1024), Order(1024)}) +
+             std::vector{Answer(1125), Order(22), Answer(1126), kMinimise, Order(1127), Answer(1125)},
+         Times(60, {Order(1024)}) + std::vector{Order(22), kMinimise, Order(1127), Answer(1125)}},
+    };
+    int row = 0;
+    for (const KeepCase& c : cases) {
+        const std::string title = "大厅 " + std::to_string(row++);
+        std::vector<WindowMessage> got;
+        WindowEndpoint lobby;
+        ASSERT_TRUE(lobby.Open(folder, title, [&](const WindowMessage& m) { got.push_back(m); })) << c.Name;
+        lobby.SetReading(false);
+        WindowOutbox outbox(folder, title);
+        // The window's queue filled: the last of these is the first message kept.
+        std::vector<WindowMessage> expected;
+        for (std::uint32_t n = 5000;; ++n) {
+            const PostResult r = outbox.Post({n, 0, 0});
+            ASSERT_NE(r, PostResult::NoWindow) << c.Name;
+            expected.push_back({n, 0, 0});
+            if (r == PostResult::Kept) break;
+            ASSERT_LT(n, 6000u) << "the window's queue never fills";
+        }
+        for (const Posted& p : c.Posts) ASSERT_EQ(outbox.Post(p.Message, p.As), PostResult::Kept) << c.Name;
+        std::vector<WindowMessage> kept{expected.back()};
+        for (const Posted& p : c.Kept) kept.push_back(p.Message);
+        EXPECT_EQ(outbox.KeptMessages(), kept) << c.Name;
+        EXPECT_LE(outbox.KeptEntries(), c.MostEntries) << c.Name;
+
+        lobby.SetReading(true);
+        expected.insert(expected.end(), kept.begin() + 1, kept.end());
+        ASSERT_TRUE(WaitUntil([&] { return outbox.KeptCount() == 0 && got.size() >= expected.size(); })) << c.Name;
+        EXPECT_EQ(got, expected) << c.Name;
+    }
+}
+
+// Nothing kept: a message goes straight out. A window that is gone takes what
+// was kept for it along, and is not posted to any more.
+TEST_F(EndpointTest, AnOutboxToAWindowThatIsGone) {
     WindowEndpoint lobby;
     ASSERT_TRUE(lobby.Open(folder, "璨枢山庄", Recorder()));
-    lobby.SetReading(false);
-    // Odd message numbers may be given up.
-    WindowOutbox outbox(folder, "璨枢山庄", 3, [](const WindowMessage& m) { return m.Msg % 2 == 1; });
-    std::vector<std::uint32_t> sent;
-    std::uint32_t n = 1000;
-    for (PostResult r = PostResult::Delivered; r == PostResult::Delivered; n += 2) {
-        r = outbox.Post({n, 0, 0});
-        ASSERT_NE(r, PostResult::NoWindow);
-        if (r == PostResult::Delivered) sent.push_back(n);
-        ASSERT_LT(sent.size(), 10000u) << "the window's queue never fills";
-    }
-    const std::uint32_t firstKept = n - 2;
-    EXPECT_EQ(outbox.Post({1, 0, 0}), PostResult::Kept);
-    EXPECT_EQ(outbox.Post({3, 0, 0}), PostResult::Kept);     // the keep is full
-    EXPECT_EQ(outbox.Post({5, 0, 0}), PostResult::Kept);     // 1 goes
-    EXPECT_EQ(outbox.Post({2000, 0, 0}), PostResult::Kept);  // 3 goes
-    EXPECT_EQ(outbox.Post({2002, 0, 0}), PostResult::Kept);  // 5 goes
-    EXPECT_EQ(outbox.Post({7, 0, 0}), PostResult::Dropped);  // nothing may go
-    EXPECT_EQ(outbox.Post({2004, 0, 0}), PostResult::Dropped);
-    EXPECT_EQ(outbox.KeptCount(), 3u);
-
-    lobby.SetReading(true);
-    ASSERT_TRUE(WaitUntil([&] { return outbox.KeptCount() == 0 && !received.empty() && received.back().Msg == 2002; }));
-    for (const std::uint32_t m : {firstKept, 2000u, 2002u}) sent.push_back(m);
-    std::vector<std::uint32_t> got;
-    for (const WindowMessage& m : received) got.push_back(m.Msg);
-    EXPECT_EQ(got, sent);
-    // Nothing kept: a message goes straight out again.
+    WindowOutbox outbox(folder, "璨枢山庄");
     EXPECT_EQ(outbox.Post({9, 0, 0}), PostResult::Delivered);
-
-    // A window that is gone takes what was kept for it along.
     lobby.SetReading(false);
     while (outbox.Post({11, 0, 0}) == PostResult::Delivered) {
     }
-    ASSERT_EQ(outbox.KeptCount(), 1u);
+    EXPECT_EQ(outbox.Post({kWmSysCommand, kScRestore, 0}, Keeping::LatestSysCommand), PostResult::Kept);
+    ASSERT_EQ(outbox.KeptCount(), 2u);
     lobby.Close();
-    EXPECT_EQ(outbox.Post({13, 0, 0}), PostResult::NoWindow);
+    EXPECT_EQ(outbox.Post({kWmSysCommand, kScRestore, 0}, Keeping::LatestSysCommand), PostResult::NoWindow);
     EXPECT_EQ(outbox.KeptCount(), 0u);
+    EXPECT_EQ(outbox.Post({13, 0, 0}), PostResult::NoWindow);
 }
 
 // Before the process ends, what is kept is waited for, within a bound: a
@@ -327,7 +388,7 @@ TEST_F(EndpointTest, AnOutboxDeliversWhatIsKeptWhileTheWindowReads) {
     addr.sun_family = AF_UNIX;
     std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", EndpointPath(folder, "璨枢山庄").c_str());
     ASSERT_EQ(bind(window, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
-    WindowOutbox outbox(folder, "璨枢山庄", 64, {});
+    WindowOutbox outbox(folder, "璨枢山庄");
     std::uint32_t n = 0;
     while (outbox.Post({n, 0, 0}) == PostResult::Delivered) ++n;
     for (std::uint32_t k = n + 1; k <= n + 5; ++k) ASSERT_EQ(outbox.Post({k, 0, 0}), PostResult::Kept);
@@ -365,6 +426,36 @@ TEST_F(EndpointTest, LobbyLinkOverEndpoints) {
     EXPECT_FALSE(port.PostMessage("擎穹", 1024, 0, 0));
     ASSERT_TRUE(WaitUntil([&] { return received.size() == 2; }));
     EXPECT_THAT(received, ElementsAre(WindowMessage{kWmSysCommand, kScRestore, 0}, WindowMessage{1024, 0, 0}));
+}
+
+// A lobby that does not read is there all the same: restoring, minimising and
+// posting to it succeed, each kept by where it comes from; only a lobby that
+// is gone fails them.
+TEST_F(EndpointTest, APortFindsALobbyThatDoesNotReadThere) {
+    WindowEndpoint lobby;
+    ASSERT_TRUE(lobby.Open(folder, "璨枢山庄", Recorder()));
+    lobby.SetReading(false);
+    EndpointWindowPort port(folder);
+    std::uint32_t n = 5000;
+    while (port.Kept("璨枢山庄").empty()) {
+        ASSERT_TRUE(port.PostMessage("璨枢山庄", ++n, 0, 0));
+        ASSERT_LT(n, 6000u) << "the lobby's queue never fills";
+    }
+    for (int i = 0; i < 80; ++i) EXPECT_TRUE(port.PostAnswer("璨枢山庄", 1024));
+    EXPECT_TRUE(port.SendSysCommand("璨枢山庄", kScRestore));
+    for (int i = 0; i < 90; ++i) EXPECT_TRUE(port.PostMessage("璨枢山庄", 1024, 0, 0));
+    EXPECT_TRUE(port.SendSysCommand("璨枢山庄", kScMinimize));
+    EXPECT_TRUE(port.PostAnswer("璨枢山庄", 1125));
+    std::vector<WindowMessage> kept{{n, 0, 0}};
+    kept.insert(kept.end(), 90, WindowMessage{1024, 0, 0});
+    kept.push_back({kWmSysCommand, kScMinimize, 0});
+    kept.push_back({1125, 0, 0});
+    EXPECT_EQ(port.Kept("璨枢山庄"), kept);
+
+    lobby.Close();
+    EXPECT_FALSE(port.SendSysCommand("璨枢山庄", kScRestore));
+    EXPECT_FALSE(port.PostAnswer("璨枢山庄", 1125));
+    EXPECT_FALSE(port.PostMessage("璨枢山庄", 1024, 0, 0));
 }
 
 }  // namespace

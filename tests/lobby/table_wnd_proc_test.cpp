@@ -35,6 +35,12 @@ public:
         sent.push_back(std::to_string(msg));
         return true;
     }
+    // An answer to a query shows as "answer N".
+    bool PostAnswer(const std::string& title, std::uint32_t msg) override {
+        if (!FindWindow(title)) return false;
+        sent.push_back("answer " + std::to_string(msg));
+        return true;
+    }
 };
 
 class FakeHost : public LobbyHost {
@@ -116,11 +122,11 @@ struct WndProcCase {
 
 TEST_F(LobbyLinkTest, AnswersToTheLobby) {
     const WndProcCase cases[] = {
-        {"1125 during a game", 1125, true, true, false, true, {}, {"1125"}},
-        {"1125 between games", 1125, true, false, false, true, {}, {"1024"}},
+        {"1125 during a game", 1125, true, true, false, true, {}, {"answer 1125"}},
+        {"1125 between games", 1125, true, false, false, true, {}, {"answer 1024"}},
         {"1125 without a lobby", 1125, false, true, false, true, {}, {}},
-        {"771 while the login reply is awaited", 771, true, true, true, true, {}, {"1126"}},
-        {"771 during a game", 771, true, true, false, true, {}, {"1125"}},
+        {"771 while the login reply is awaited", 771, true, true, true, true, {}, {"answer 1126"}},
+        {"771 during a game", 771, true, true, false, true, {}, {"answer 1125"}},
         {"771 idle and connected", 771, true, false, false, true, {"Leave", "Reset"}, {"1024"}},
         {"771 idle and not connected", 771, true, false, false, false, {"Reset"}, {"1024"}},
         {"771 without a lobby", 771, false, false, false, true, {}, {}},
@@ -236,6 +242,8 @@ TEST_F(LobbyOrdersTest, AFloodOfOrdersNeverNestsOrLeavesTwice) {
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "Leave"), 1);
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "Reset"), 2);
     EXPECT_EQ(link.WaitingOrders(), 0u);
+    // Yet every order is answered.
+    EXPECT_EQ(windows.sent, std::vector<std::string>(101, "1024"));
 }
 
 TEST_F(LobbyOrdersTest, HeldOrdersWaitForTheRelease) {
@@ -247,7 +255,7 @@ TEST_F(LobbyOrdersTest, HeldOrdersWaitForTheRelease) {
     link.HoldOrders(false);
     RunEventLoop();
     EXPECT_THAT(host.calls, ElementsAre("Connect 10.0.0.7:5000", "Loop on", "StartButton"));
-    EXPECT_THAT(windows.sent, ElementsAre("1024"));  // answered after the connect, in order
+    EXPECT_THAT(windows.sent, ElementsAre("answer 1024"));  // answered after the connect, in order
 }
 
 }  // namespace
@@ -342,6 +350,7 @@ TEST_F(QuietPeriodTest, ALeaveOrderEndsThePeriod) {
     now += 1;
     Order(kHallMsgConnect);  // to the next table, at once
     EXPECT_EQ(Connects(), 2);
+    ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls.back(), "StartButton");
 }
 

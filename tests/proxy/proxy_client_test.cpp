@@ -142,6 +142,7 @@ TEST_F(ProxyClientTest, RefusalShowsItsTextThenClosesAndKeepsTheLinkShut) {
     for (const auto& c : cases) {
         FreshNegotiation run(target, c.replies);
         EXPECT_THAT(run.h.calls, ElementsAre(c.text));
+        ASSERT_FALSE(run.s.calls.empty());
         EXPECT_EQ(run.s.calls.back(), "Close");
         EXPECT_FALSE(run.st.Link.LinkOpen);
         EXPECT_FALSE(run.pc.Active());
@@ -177,6 +178,7 @@ TEST_F(ProxyClientTest, TimeLimitEndsTheHandshakeInTheFailurePath) {
     client.ConnectViaProxy(target);
     client.HandshakeTimedOut();
     EXPECT_THAT(host.calls, ElementsAre("Message 请求代理失败！"));
+    ASSERT_FALSE(socket.calls.empty());
     EXPECT_EQ(socket.calls.back(), "Close");
 
     FakeSocket s;

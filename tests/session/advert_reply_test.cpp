@@ -23,9 +23,9 @@ TEST(AdvertReply, TheLoginReplysAddressGoesToTheBrowser) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"an address", "http://127.0.0.1:8080/ad.html", {"ShowAdvert http://127.0.0.1:8080/ad.html"}},
+        {"an address", "http://127.0.0.1:8080/ad.html", {"Advert: ShowAdvert http://127.0.0.1:8080/ad.html"}},
         {"no address", "", {}},
-        {"a hundred characters with no 0 byte", hundred, {"ShowAdvert " + hundred}},
+        {"a hundred characters with no 0 byte", hundred, {"Advert: ShowAdvert " + hundred}},
     };
     for (const Case& c : cases) {
         LinkFixture f;
@@ -33,7 +33,7 @@ TEST(AdvertReply, TheLoginReplysAddressGoesToTheBrowser) {
         f.session.ProcessCommand(reply);
         std::vector<std::string> adverts;
         for (const std::string& call : f.services.calls)
-            if (call.rfind("ShowAdvert", 0) == 0) adverts.push_back(call);
+            if (call.rfind("Advert: ShowAdvert", 0) == 0) adverts.push_back(call);
         EXPECT_EQ(adverts, c.calls) << c.name;
         EXPECT_EQ(f.state.View.AdvertUrl, c.bytes) << c.name;
     }

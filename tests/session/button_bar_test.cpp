@@ -47,16 +47,21 @@ TEST(ButtonBar, EachButtonReachesItsWindow) {
         std::vector<std::string> session;
     };
     const std::vector<Case> cases = {
-        {BarSend, false, false, {"SendChatLine"}, {}},
-        {BarChat, false, false, {"ToggleChatHistory"}, {}},
-        {BarSettings, false, false, {"ToggleSoundSettings"}, {}},
-        {BarHide, false, false, {"HideTable", "HideSideWindows"}, {}},
-        {BarScore, false, false, {"ToggleScoreSheet 3"}, {}},
-        {BarHistory, false, false, {"ToggleHero"}, {}},
-        {BarRules, false, false, {"OpenRulesPage"}, {}},
-        {BarExit, false, false, {}, {"ToggleExitDialog topmost"}},
-        {BarExit, true, false, {}, {"ToggleExitDialog warning topmost"}},
-        {BarExit, true, true, {}, {"ToggleExitDialog topmost"}},
+        {BarSend, false, false, {"ChatBox: SendChatLine"}, {}},
+        {BarChat, false, false, {"ChatHistory: ToggleChatHistory"}, {}},
+        {BarSettings, false, false, {"SoundSettings: ToggleSoundSettings"}, {}},
+        {BarHide,
+         false,
+         false,
+         {"TableWindow, ScoreWindow, HeroWindow: HideTable",
+          "ChatHistory, PhraseWindow, SoundSettings: HideSideWindows"},
+         {}},
+        {BarScore, false, false, {"ScoreWindow, Sheet: ToggleScoreSheet 3"}, {}},
+        {BarHistory, false, false, {"HeroWindow: ToggleHero"}, {}},
+        {BarRules, false, false, {"RulesPage: OpenRulesPage"}, {}},
+        {BarExit, false, false, {}, {"ExitDialog: ToggleExitDialog topmost"}},
+        {BarExit, true, false, {}, {"ExitDialog: ToggleExitDialog warning topmost"}},
+        {BarExit, true, true, {}, {"ExitDialog: ToggleExitDialog topmost"}},
     };
     for (const Case& c : cases) {
         BarFixture f;
@@ -76,11 +81,14 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     f.state.Link.ReadyClock = true;
     Command stale = BuildKeepAlive(0x04);
     f.link.SendCommand(stale);  // emptied by the reset
+    f.services.calls.clear();
     f.bar.Click(BarReady);
-    EXPECT_EQ(f.windows.calls, std::vector<std::string>{"HideResultWindows"});
-    // 继续 and the own mark shown, the countdown gone, then the table reset for the hand (it leaves the marks).
+    EXPECT_EQ(f.windows.calls, std::vector<std::string>{"ScoreWindow, HeroWindow: HideResultWindows"});
+    // 继续 and the own mark shown, the countdown gone, then the table reset for the hand (it leaves the marks),
+    // then CmdReady queued.
     EXPECT_EQ(OutcomeOf(f.services.calls),
-              OutcomeOf({"ShowBarPicture 2 6", "ShowReadyMark 0", "HideCountdown", "NewGameReset"}));
+              OutcomeOf({"BarButton 2: ShowBarPicture 2 6", "ReadyMark 0: ShowReadyMark 0", "Clock: HideCountdown",
+                         "Reset: NewGameReset", testing::Queued(CmdReady)}));
     EXPECT_FALSE(f.state.Link.ReadyClock || f.state.View.StartPending);
     EXPECT_TRUE(f.state.View.AnNiuDone[BarReady] && f.state.View.TableStarted);
     const auto sent = f.Queued();
@@ -91,7 +99,7 @@ TEST(ButtonBar, ReadyResetsTheTableThenSendsCmdReadyOncePerHand) {
     f.services.calls.clear();
     f.windows.calls.clear();
     f.bar.Click(BarReady);
-    EXPECT_EQ(f.windows.calls, std::vector<std::string>{"HideResultWindows"});
+    EXPECT_EQ(f.windows.calls, std::vector<std::string>{"ScoreWindow, HeroWindow: HideResultWindows"});
     EXPECT_TRUE(f.services.calls.empty());
     EXPECT_TRUE(f.Queued().empty());
 }
@@ -102,7 +110,7 @@ TEST(ButtonBar, ReadyDuringAGameSendsNothing) {
     f.state.View.TableStarted = true;
     f.state.Hand.GameInProgress = true;
     f.bar.Click(BarReady);
-    EXPECT_FALSE(f.Called("NewGameReset"));
+    EXPECT_FALSE(f.Called("Reset: NewGameReset"));
     EXPECT_TRUE(f.Queued().empty());
     EXPECT_TRUE(f.state.View.AnNiuDone[BarReady]);
 }
@@ -114,9 +122,9 @@ TEST(ButtonBar, AfterLeavingReadyGoesBackToTheLobbyOrEnds) {
         f.state.View.AnNiuDone[BarReady] = false;
         f.services.hallExists = hall;
         f.bar.Click(BarReady);
-        EXPECT_TRUE(f.Called("ClearTable")) << hall;
-        EXPECT_EQ(f.Called("RestoreHall"), hall);
-        EXPECT_EQ(f.Called("EndProcess"), !hall);
+        EXPECT_TRUE(f.Called("Reset: ClearTable")) << hall;
+        EXPECT_EQ(f.Called("Lobby: RestoreHall"), hall);
+        EXPECT_EQ(f.Called("Process: EndProcess"), !hall);
         EXPECT_TRUE(f.Queued().empty()) << hall;
     }
 }

@@ -40,7 +40,10 @@ struct ChatBoxFixture {
     std::string box;
     std::vector<std::string> history;
 
-    ChatBoxFixture() { testing::SeatChatPlayers(state); }
+    ChatBoxFixture() {
+        ports.Watch(link);
+        testing::SeatChatPlayers(state);
+    }
 
     // An answer applied as the window applies it: a new text is a change of the box.
     void Apply(const ChatBoxEdit& edit) {
@@ -290,7 +293,10 @@ TEST(ChatBoxButtons, APhraseGoesAtOnceAndAloneToTheAddresseeOfAStandingPrefix) {
     f.Apply(f.chat.SendPhrase(1, 1, "快点吧", 0, f.box));
     EXPECT_EQ(f.Sent(), (std::vector<Line>{
                             {"甲说道： x", 0}, {"甲说道： 大家好", 0}, {"快出牌呀！", 16}, {"甲说道： 快点吧", 0}}));
-    EXPECT_EQ(f.ports.calls, std::vector<std::string>{"PlayOwnClip v271013a0.wav"});
+    // Only the phrase of the voice list plays the own clip, once its line is queued.
+    const std::string chat = "Server: SendChat " + std::to_string(CmdChatLine);
+    EXPECT_EQ(f.ports.calls,
+              (std::vector<std::string>{chat, chat, chat, "MainBuffer: PlayOwnClip v271013a0.wav", chat}));
 }
 
 TEST(PhraseButtonHover, EachButtonLoadsItsHoverPictureOnceAndTheSurroundRestoresIt) {

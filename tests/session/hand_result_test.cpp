@@ -152,9 +152,11 @@ TEST(HandResult, RoleAndEventLinesFollowTheRecord) {
             f.Deliver(r);
         }
         const Lines& col = f.results.sheet[c.view];
+        ASSERT_GE(col.size(), 3u) << c.name;
         const auto place = std::find(col.begin() + 3, col.end(), B8);
         EXPECT_EQ(Lines(col.begin() + 3, place), c.roleLines) << c.name;
         // The revolt and kick lines stand after the outcome line and two four-blank lines.
+        ASSERT_GE(col.end() - place, 2) << c.name;
         auto fours = std::find(place + 2, col.end(), B4);
         ASSERT_LT(fours + 3, col.end()) << c.name;
         EXPECT_EQ(*(fours + 2), c.revoltLine) << c.name;
@@ -218,25 +220,28 @@ TEST(HandResult, ClosingCountsStoresAndStartsTheReadyCountdown) {
     f.DeliverAll(PlainHand());
     EXPECT_EQ(f.state.View.GameCount, 7);
     EXPECT_EQ(f.results.games, Lines{"          7"});
-    EXPECT_EQ(f.results.calls.back(), "SaveGameSheet 7");
+    ASSERT_FALSE(f.results.calls.empty());
+    EXPECT_EQ(f.results.calls.back(), "HistoryFile: SaveGameSheet 7");
     EXPECT_EQ(f.results.saved[7], f.results.sheet);
-    EXPECT_TRUE(f.Called("SetStatusLine 0 请点击【继续】按钮继续游戏！"));
-    EXPECT_TRUE(f.Called("SetStatusLine 1 游戏将在15秒内开始"));
-    EXPECT_TRUE(f.Called("ShowCountdown 15 green"));
+    EXPECT_TRUE(f.Called("StatusLine 0: SetStatusLine 0 请点击【继续】按钮继续游戏！"));
+    EXPECT_TRUE(f.Called("StatusLine 1: SetStatusLine 1 游戏将在15秒内开始"));
+    EXPECT_TRUE(f.Called("Clock: ShowCountdown 15 green"));
     EXPECT_TRUE(f.state.Link.ReadyClock);
     EXPECT_EQ(f.state.Hand.Countdown, 15);
     EXPECT_FALSE(f.state.View.AnNiuDone[BarReady] || f.state.Hand.GameInProgress || f.state.View.TableStarted);
-    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "PopUpScore"), f.results.calls.end());
+    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "ScoreWindow: PopUpScore"),
+              f.results.calls.end());
 
     ResultFixture quiet;
     quiet.state.View.NoPopups = true;
     quiet.state.View.IsSpectator = true;
     quiet.DeliverAll(PlainHand());
-    EXPECT_EQ(std::find(quiet.results.calls.begin(), quiet.results.calls.end(), "PopUpScore"),
+    EXPECT_EQ(std::find(quiet.results.calls.begin(), quiet.results.calls.end(), "ScoreWindow: PopUpScore"),
               quiet.results.calls.end());
     EXPECT_FALSE(quiet.state.Link.ReadyClock);
-    EXPECT_TRUE(quiet.Called("SetStatusLine 1 游戏将在15秒内开始"));
-    EXPECT_EQ(quiet.results.calls.back(), "SaveGameSheet 1");
+    EXPECT_TRUE(quiet.Called("StatusLine 1: SetStatusLine 1 游戏将在15秒内开始"));
+    ASSERT_FALSE(quiet.results.calls.empty());
+    EXPECT_EQ(quiet.results.calls.back(), "HistoryFile: SaveGameSheet 1");
 }
 
 TEST(HandResult, TwoHandsKeepRunningTotalsAndTheirOwnGames) {
@@ -293,7 +298,8 @@ TEST(HandResult, TheFifthRecordClosesTheHandWhateverTheRecordsName) {
         f.DeliverAll(records);
         EXPECT_EQ(f.hand.RecordsGathered(), 0);
         ASSERT_EQ(f.state.View.GameCount, 1);
-        EXPECT_EQ(f.results.calls.back(), "SaveGameSheet 1");
+        ASSERT_FALSE(f.results.calls.empty());
+        EXPECT_EQ(f.results.calls.back(), "HistoryFile: SaveGameSheet 1");
         EXPECT_TRUE(f.state.Link.ReadyClock);
         EXPECT_FALSE(f.state.Hand.GameInProgress);
         for (int list = 0; list < kSheetLists; ++list) {
@@ -316,8 +322,11 @@ TEST(HandResult, LeavingDuringTheWaitNeitherCountsNorStoresTheHand) {
     EXPECT_EQ(f.state.View.GameCount, 0);
     EXPECT_FALSE(f.state.Link.ReadyClock);
     EXPECT_TRUE(f.results.saved.empty());
-    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "DeleteHistory"), f.results.calls.end());
-    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "ClearResults"), f.results.calls.end());
+    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "HistoryFile: DeleteHistory"),
+              f.results.calls.end());
+    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(),
+                        "ScoreWindow, HeroWindow, Sheet, HeroLists, ResultHead *: ClearResults"),
+              f.results.calls.end());
 }
 
 TEST(HandResult, EdgeValuesOfTheRecords) {
@@ -337,7 +346,7 @@ TEST(HandResult, EdgeValuesOfTheRecords) {
     EXPECT_EQ(f.state.Seats[3].Cards[0].Code, CardCode::Make(14, 8, 7));  // sorted into hand order
     EXPECT_EQ(f.state.Seats[3].Cards[1].Code, CardCode::Make(9, 1, 5));
     EXPECT_EQ(f.state.Seats[0].CardCount, 0);
-    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "LayoutResultCards 3 2"),
+    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "ResultCards 3: LayoutResultCards 3 2"),
               f.results.calls.end());
     EXPECT_TRUE(f.state.View.GameWinners[3][200]);
 

@@ -24,6 +24,7 @@ using testing::DealtHand;
 using testing::LinkFixture;
 using testing::OutcomeOf;
 using testing::Play;
+using testing::Queued;
 
 // Own seat 2 (mask 0x04): mask 0x08 is view 1, 0x10 view 2, 0x01 view 3, 0x02 view 4.
 constexpr int kOwn = 0x04;
@@ -81,9 +82,10 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
     f.Send(Deal(DealtHand()));
 
     EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"NewGameReset", "PostToHall 1127", "KeepAliveOff", "CloseExitConfirmation", "HideReadyMarks",
-                         "PlayWave ../common/pk/sys010.wav", "SetWaveVolume 3000", "StartDealAnimation 33",
-                         "ShowMultiplierBanner 1"}));
+              OutcomeOf({"Reset: NewGameReset", "Lobby: PostToHall 1127", "KeepAlive: KeepAliveOff",
+                         "ExitDialog: CloseExitConfirmation", "ReadyMark *: HideReadyMarks",
+                         "MainBuffer: PlayWave ../common/pk/sys010.wav", "MainBuffer: SetWaveVolume 3000",
+                         "DealAnimation: StartDealAnimation 33", "MultiplierBanner: ShowMultiplierBanner 1"}));
     EXPECT_TRUE(f.state.Hand.GameInProgress && f.state.View.AnNiuDone[BarReady]);
     EXPECT_FALSE(f.state.Link.KeepAliveOn || f.state.Link.ReadyClock || f.state.Link.PlayClock ||
                  f.state.Hand.OwnRaised[3]);
@@ -97,10 +99,11 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
 
     for (int k = 0; k < 33; ++k) f.session.DealAnimationStep();
     EXPECT_TRUE(f.Sent().empty());
-    for (int k = 0; k < 33; ++k) EXPECT_EQ(f.services.calls[k], "ShowDealtCard " + std::to_string(k));
+    for (int k = 0; k < 33; ++k) EXPECT_EQ(f.services.calls[k], "OwnCards: ShowDealtCard " + std::to_string(k));
     f.services.calls.clear();
     f.session.DealAnimationStep();
-    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"StopDealAnimation", "LayoutOwnHand"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"DealAnimation: StopDealAnimation", "OwnCards: LayoutOwnHand", Queued(CmdDealShown)}));
     const auto sent = f.Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], Expected(CmdDealShown, {}));
@@ -114,12 +117,12 @@ TEST(HandDeal, ACountOtherThan33TakesNoCardButTheHandStillStarts) {
     HandFixture f;
     f.state.Seats[0].CardCount = 7;
     f.Send(Deal(DealtHand(), 32));
-    EXPECT_FALSE(f.Has("NewGameReset"));
-    EXPECT_FALSE(f.Has("StartDealAnimation 33"));
+    EXPECT_FALSE(f.Has("Reset: NewGameReset"));
+    EXPECT_FALSE(f.Has("DealAnimation: StartDealAnimation 33"));
     EXPECT_TRUE(f.state.Hand.GameInProgress);
     EXPECT_EQ(f.state.Seats[0].CardCount, 7);
     EXPECT_EQ(f.state.Seats[3].CardCount, 33);
-    EXPECT_TRUE(f.Has("ShowMultiplierBanner 1"));
+    EXPECT_TRUE(f.Has("MultiplierBanner: ShowMultiplierBanner 1"));
 }
 
 // Cards that do not decode are left out and the player is told; the deal is
@@ -148,8 +151,8 @@ TEST(HandDeal, CardsThatDoNotDecodeAreLeftOutAndTheHandGoesOn) {
         f.Send(deal);
         const int kept = 33 - int(c.bad.size());
         EXPECT_EQ(f.state.Seats[0].CardCount, kept);
-        EXPECT_TRUE(f.Has("StartDealAnimation " + std::to_string(kept)));
-        EXPECT_TRUE(f.Has("AddStatusText 收到的牌中有" + std::to_string(c.bad.size()) + "张无法识别！"));
+        EXPECT_TRUE(f.Has("DealAnimation: StartDealAnimation " + std::to_string(kept)));
+        EXPECT_TRUE(f.Has("StatusLine *: AddStatusText 收到的牌中有" + std::to_string(c.bad.size()) + "张无法识别！"));
         for (int i = 0, slot = 0; i < 33; ++i) {
             if (std::find(c.bad.begin(), c.bad.end(), i) != c.bad.end()) continue;
             EXPECT_EQ(f.state.Seats[0].Cards[slot++].Code, cards[i]) << i;
@@ -157,7 +160,7 @@ TEST(HandDeal, CardsThatDoNotDecodeAreLeftOutAndTheHandGoesOn) {
 
         // The showing ends with CmdDealShown.
         for (int k = 0; k <= kept; ++k) f.session.DealAnimationStep();
-        EXPECT_TRUE(f.Has("StopDealAnimation"));
+        EXPECT_TRUE(f.Has("DealAnimation: StopDealAnimation"));
         EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdDealShown, {})}));
 
         // A turn left alone leads from the cards there are.
@@ -183,18 +186,25 @@ TEST(HandEmperor, OffersPlaceTheButtonsAndTheCountdownAnswersWithTheDefault) {
          1,
          1,
          1,
-         {"ShowDecisionButton 0 0", "ShowDecisionButton 2 1", "ShowDecisionButton 1 2", "ShowDecisionButton 3 3"},
+         {"DecisionButtons: ShowDecisionButton 0 0", "DecisionButtons: ShowDecisionButton 2 1",
+          "DecisionButtons: ShowDecisionButton 1 2", "DecisionButtons: ShowDecisionButton 3 3"},
          1,
          Expected(CmdEmperorChoice, {{15, 1}})},
-        {0, 0, 1, 0, {"ShowDecisionButton 1 1"}, 2, Expected(CmdEmperorChoice, {{13, 1}})},
-        {1, 0, 0, 1, {"ShowDecisionButton 2 0", "ShowDecisionButton 3 1"}, 1, Expected(CmdEmperorChoice, {{15, 1}})},
+        {0, 0, 1, 0, {"DecisionButtons: ShowDecisionButton 1 1"}, 2, Expected(CmdEmperorChoice, {{13, 1}})},
+        {1,
+         0,
+         0,
+         1,
+         {"DecisionButtons: ShowDecisionButton 2 0", "DecisionButtons: ShowDecisionButton 3 1"},
+         1,
+         Expected(CmdEmperorChoice, {{15, 1}})},
         {0, 0, 0, 0, {}, 2, Expected(CmdEmperorChoice, {{13, 1}})},
     };
     for (const Case& c : cases) {
         HandFixture f;
         f.Send(Cmd(CmdEmperor, {{8, 1}, {12, c.lone}, {13, c.throne}, {14, c.abdicate}, {15, c.pass}}));
         auto expected = c.buttons;
-        expected.push_back("ShowDecisionClock");
+        expected.push_back("Clock: ShowDecisionClock");
         EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(expected));
         EXPECT_EQ(f.state.Hand.PendingChoice, c.pending);
         EXPECT_TRUE(f.state.Hand.MyTurn && f.state.Link.DecisionClock);
@@ -216,17 +226,17 @@ TEST(HandEmperor, EnthronementWaitsThenMarksTheEmperorUnlessTheHandEndedMeanwhil
         f.DealAll();
         if (leftDuringWait) f.services.onWait = [&](float) { f.session.ResetTable(); };
         f.Send(Cmd(CmdEmperor, {{8, 2}, {10, 1}, {11, kV4}}));
-        const std::vector<std::string> wait = {"PlayWave ../common/qintar/dengji.wav",
-                                               "SetWaveVolume 3000",
-                                               "ShowPlayer",
-                                               "PlayResAnimation 420 1",
-                                               "WaitSeconds 3.0",
-                                               "HidePlayer"};
+        const std::vector<std::string> wait = {"MainBuffer: PlayWave ../common/qintar/dengji.wav",
+                                               "MainBuffer: SetWaveVolume 3000",
+                                               "EventAnimation: SetPlayerVisible 1",
+                                               "EventAnimation: PlayResAnimation 420 1",
+                                               "Wait: WaitSeconds 3.0",
+                                               "EventAnimation: SetPlayerVisible 0"};
         auto calls = f.Calls();
         ASSERT_GE(calls.size(), wait.size());
         EXPECT_TRUE(std::equal(wait.begin(), wait.end() - 1, calls.begin()));
         EXPECT_EQ(f.state.Hand.EmperorSeat, leftDuringWait ? -1 : 4);
-        EXPECT_EQ(calls.back() == "ShowSign 0 401 4 0", !leftDuringWait);
+        EXPECT_EQ(calls.back() == "Signs: ShowSign 0 401 4 0", !leftDuringWait);
     }
 }
 
@@ -236,9 +246,9 @@ TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
     const SeatState& hand = f.state.Seats[0];
     std::vector<std::string> redrawn;
     for (int i = 0; i < 4; ++i)
-        if (hand.Cards[i].Code.IsMarkedJoker()) redrawn.push_back("DrawOwnCard " + std::to_string(i));
+        if (hand.Cards[i].Code.IsMarkedJoker()) redrawn.push_back("OwnCards: DrawOwnCard " + std::to_string(i));
     ASSERT_EQ(redrawn.size(), 2u);  // both marked jokers sort among the first four
-    redrawn.push_back("ShowSign 0 400 0 0");
+    redrawn.push_back("Signs: ShowSign 0 400 0 0");
     f.Send(Cmd(CmdEmperor, {{8, 2}, {10, 2}, {11, kOwn}}));
     EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(redrawn));
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(hand.Cards[i].Code.IsMarkedJoker()) << i;
@@ -251,7 +261,8 @@ TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
         if (g.state.Seats[0].Cards[i].Code == testing::EmperorCard(15)) picture = g.state.Seats[0].Cards[i].ImageIndex;
     ASSERT_EQ(picture, 0);  // sorting moved the code to slot 0, whose picture is 0
     g.Send(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kOwn}, {168, kV3}}));
-    EXPECT_EQ(OutcomeOf(g.Calls()), OutcomeOf({"CloseUpOwnHand " + std::to_string(picture), "ShowSign 0 401 3 0"}));
+    EXPECT_EQ(OutcomeOf(g.Calls()),
+              OutcomeOf({"OwnCards: CloseUpOwnHand " + std::to_string(picture), "Signs: ShowSign 0 401 3 0"}));
     EXPECT_EQ(g.state.Seats[0].CardCount, 32);
     for (int i = 0; i < 32; ++i) EXPECT_NE(g.state.Seats[0].Cards[i].Code, testing::EmperorCard(15));
     EXPECT_EQ(g.state.Seats[3].CardCount, 34);
@@ -259,7 +270,7 @@ TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
     // ... view 3 hands it back: it joins the hand in rank order, on a free picture.
     g.Send(
         testing::Wire(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}})).Card(169, testing::EmperorCard(15)));
-    EXPECT_EQ(OutcomeOf(g.Calls()), OutcomeOf({"LayoutOwnHand", "ShowSign 0 401 0 0"}));
+    EXPECT_EQ(OutcomeOf(g.Calls()), OutcomeOf({"OwnCards: LayoutOwnHand", "Signs: ShowSign 0 401 0 0"}));
     EXPECT_EQ(g.state.Seats[3].CardCount, 33);
     EXPECT_EQ(g.state.Seats[0].CardCount, 33);
     // Among the big jokers, ahead of everything else.
@@ -280,32 +291,36 @@ TEST(HandPhases, GuardRebelAndKickOffersAndResults) {
 
     // Guard: an offer, then an open guard at the emperor's own seat.
     f.Send(Cmd(CmdGuard, {{12, 1}}));
-    EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"ShowDecisionButton 4 0", "ShowDecisionButton 5 1", "ShowDecisionClock"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"DecisionButtons: ShowDecisionButton 4 0",
+                                               "DecisionButtons: ShowDecisionButton 5 1", "Clock: ShowDecisionClock"}));
     EXPECT_EQ(f.state.Hand.PendingChoice, 3);
     f.session.ClickDecision(5);
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdGuardChoice, {{11, 2}})}));
     EXPECT_FALSE(f.state.Link.DecisionClock);
     EXPECT_EQ(f.state.Hand.Countdown, f.state.Hand.TurnSeconds);
-    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"PlayWave ../common/pk/sys080.wav", "SetWaveVolume 3000",
-                                               "HideDecisionButtons 4-5", "HideCountdown"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"MainBuffer: PlayWave ../common/pk/sys080.wav", "MainBuffer: SetWaveVolume 3000",
+                         "DecisionButtons: HideDecisionButtons 4-5", Queued(CmdGuardChoice), "Clock: HideCountdown"}));
     f.Send(Cmd(CmdGuard, {{12, 2}, {11, 2}, {13, kV2}}));
     EXPECT_EQ(f.state.Hand.Multiplier, 2);
     EXPECT_EQ(f.state.Hand.GuardSeat, 2);
     auto calls = f.Calls();
-    EXPECT_EQ(calls.front(), "PlayWave ../common/qintar/liangjian.wav");
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls.front(), "MainBuffer: PlayWave ../common/qintar/liangjian.wav");
     EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
-              (std::vector<std::string>{"ShowMultiplierBanner 2", "ShowSign 1 402 2 1"}));
+              (std::vector<std::string>{"MultiplierBanner: ShowMultiplierBanner 2", "Signs: ShowSign 1 402 2 1"}));
 
     // Rebels: the waiting banner, then a revolt whose guard sits at view 1, and two flags.
     f.Send(Cmd(CmdRebel, {{12, 3}}));
-    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"HideWaitingBanner", "ShowWaitingBanner 410"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"WaitingBanner: HideWaitingBanner", "WaitingBanner: ShowWaitingBanner 410"}));
     f.Send(Cmd(CmdRebel, {{12, 2}, {8, 1}, {10, kV1}, {168, 0}, {169, kOwn}, {171, 0x20}}));
     calls = f.Calls();
-    EXPECT_TRUE(std::find(calls.begin(), calls.end(), "PlayResAnimation 426 2") != calls.end());
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_TRUE(std::find(calls.begin(), calls.end(), "EventAnimation: PlayResAnimation 426 2") != calls.end());
     EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
-              (std::vector<std::string>{"ShowMultiplierBanner 4", "ShowSign 1 402 1 0", "ShowSign 3 403 0 0",
-                                        "ShowSign 5 403 3 0"}));
+              (std::vector<std::string>{"MultiplierBanner: ShowMultiplierBanner 4", "Signs: ShowSign 1 402 1 0",
+                                        "Signs: ShowSign 3 403 0 0", "Signs: ShowSign 5 403 3 0"}));
 
     // Kick: the offer times out with 过; the result's boots stand after the emblems.
     f.Send(Cmd(CmdKick, {{12, 1}}));
@@ -316,9 +331,10 @@ TEST(HandPhases, GuardRebelAndKickOffersAndResults) {
     f.Send(Cmd(CmdKick, {{12, 2}, {11, 1}, {168, kV2}, {169, kV1}, {170, kV4}}));
     EXPECT_EQ(f.state.Hand.Multiplier, 8);
     calls = f.Calls();
+    ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
-              (std::vector<std::string>{"ShowMultiplierBanner 8", "ShowSign 6 404 2 1", "ShowSign 7 404 1 1",
-                                        "ShowSign 8 404 4 0"}));
+              (std::vector<std::string>{"MultiplierBanner: ShowMultiplierBanner 8", "Signs: ShowSign 6 404 2 1",
+                                        "Signs: ShowSign 7 404 1 1", "Signs: ShowSign 8 404 4 0"}));
 
     // A secret guard in the next hand: the mask animation, nothing doubled.
     f.DealAll();
@@ -326,7 +342,7 @@ TEST(HandPhases, GuardRebelAndKickOffersAndResults) {
     f.Send(Cmd(CmdGuard, {{12, 2}, {11, 1}}));
     EXPECT_FALSE(f.state.Hand.NoSecretGuard);
     EXPECT_EQ(f.state.Hand.Multiplier, 1);
-    EXPECT_TRUE(f.Has("PlayResAnimation 424 1"));
+    EXPECT_TRUE(f.Has("EventAnimation: PlayResAnimation 424 1"));
 }
 
 TEST(HandPlayRelay, TurnsBubblesAndOtherSeatsPlays) {
@@ -334,8 +350,9 @@ TEST(HandPlayRelay, TurnsBubblesAndOtherSeatsPlays) {
     f.DealAll();
     // The first play: view 2 passes (no bubble), the local player leads.
     f.Send(Play(kV2, kOwn, 1));
-    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"HideWaitingBanner", "HideSpeech", "ShowPlayButtons lead",
-                                               "PlaceTurnClock 0", "ShowTurnClock 0 15"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"WaitingBanner: HideWaitingBanner", "Speech: HideSpeech", "PlayButtons: ShowPlayButtons lead",
+                         "Clock: PlaceTurnClock 0", "Clock: ShowTurnClock 0 15"}));
     EXPECT_TRUE(f.state.Hand.MyTurn && f.state.Hand.PlayTurn && f.state.Hand.AwaitingPlay && f.state.Hand.MustLead &&
                 f.state.Link.PlayClock);
 
@@ -355,8 +372,8 @@ TEST(HandPlayRelay, TurnsBubblesAndOtherSeatsPlays) {
 
     // View 3 passes: its bubble; the local player is next and may pass.
     f.Send(Play(kV3, kOwn, 2));
-    EXPECT_TRUE(f.Has("ShowSpeech 3 238"));
-    EXPECT_TRUE(f.Has("ShowPlayButtons"));
+    EXPECT_TRUE(f.Has("Speech: ShowSpeech 3 238"));
+    EXPECT_TRUE(f.Has("PlayButtons: ShowPlayButtons"));
     EXPECT_FALSE(f.state.Hand.MustLead);
 
     // A big joker from view 4 with the local player next ends the turn at once.
@@ -364,13 +381,13 @@ TEST(HandPlayRelay, TurnsBubblesAndOtherSeatsPlays) {
     EXPECT_TRUE(f.state.Hand.AutoPass);
     EXPECT_FALSE(f.state.Hand.BigJokerPlayed);
     EXPECT_EQ(f.state.Hand.Countdown, 0);
-    EXPECT_TRUE(f.Has("ShowTurnClock 0 0"));
+    EXPECT_TRUE(f.Has("Clock: ShowTurnClock 0 0"));
 
     // Trick state 10: every face-up card goes, no buttons, no play by click.
     f.Calls();
     f.Send(Play(kV4, kOwn, 10));
-    EXPECT_TRUE(f.Has("HideSeatCards 2 33 32 31"));
-    EXPECT_FALSE(f.Has("ShowPlayButtons"));
+    EXPECT_TRUE(f.Has("SeatCards: HideSeatCards 2 33 32 31"));
+    EXPECT_FALSE(f.Has("PlayButtons: ShowPlayButtons"));
     EXPECT_TRUE(f.state.Hand.AwaitingPlay && f.state.Hand.MyTurn);
     EXPECT_FALSE(f.state.Hand.PlayTurn);
 }
@@ -408,7 +425,7 @@ TEST(HandPlayRelay, APlayDrawsTheCardsThatDecodeAndCountsThemAll) {
         EXPECT_EQ(f.state.Seats[2].CardCount, 33 - n);
         EXPECT_EQ(f.state.Hand.ShownCards[2][kMaxCards], c.drawn);
         EXPECT_EQ(f.state.Hand.LastPlayCount, n);
-        EXPECT_TRUE(f.Has("AddStatusText 老包出的牌中有" + std::to_string(n - c.drawn) + "张无法识别！"));
+        EXPECT_TRUE(f.Has("StatusLine *: AddStatusText 老包出的牌中有" + std::to_string(n - c.drawn) + "张无法识别！"));
 
         // The seat's next play takes the pictures below the whole of this one.
         f.Send(Play(kV2, kV3, 2, {CardCode::Make(10, 8, 95)}));
@@ -429,8 +446,9 @@ TEST(HandPlayRelay, TheGuardsCardFromAnotherSeatShowsTheEmblemWhileTheGuardIsSec
     EXPECT_TRUE(p.GuardCard && p.GuardEmblem);
     EXPECT_EQ(p.EmblemPlace, 1);  // the emperor guards himself
     const auto calls = f.Calls();
-    EXPECT_TRUE(std::find(calls.begin(), calls.end(), "PlayResAnimation 423 1") != calls.end());
-    EXPECT_EQ(calls.back(), "ShowTurnClock 4 15");
+    EXPECT_TRUE(std::find(calls.begin(), calls.end(), "EventAnimation: PlayResAnimation 423 1") != calls.end());
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "Clock: ShowTurnClock 4 15");
 }
 
 // Another seat's guard card as its last card: its speech, count and badge come
@@ -453,10 +471,10 @@ TEST(HandPlayRelay, TheGuardCardsSeatFinishesAfterTheWaitInTheOrderTheSeatsWentO
     f.Send(Play(kV3, kOwn, 2, {testing::GuardCard(70)}));
     const auto calls = f.Calls();
     const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call); };
-    ASSERT_NE(at("ShowOwnFinishBadge 523"), calls.end());
-    ASSERT_NE(at("FinishSeatPlay 3"), calls.end());
-    EXPECT_LT(at("PlayResAnimation 423 1"), at("ShowOwnFinishBadge 523"));
-    EXPECT_LT(at("(wait ends)"), at("FinishSeatPlay 3"));
+    ASSERT_NE(at("OwnFinishBadge: ShowOwnFinishBadge 523"), calls.end());
+    ASSERT_NE(at("Speech, SeatFinish: FinishSeatPlay 3"), calls.end());
+    EXPECT_LT(at("EventAnimation: PlayResAnimation 423 1"), at("OwnFinishBadge: ShowOwnFinishBadge 523"));
+    EXPECT_LT(at("(wait ends)"), at("Speech, SeatFinish: FinishSeatPlay 3"));
     EXPECT_EQ(f.services.seatPlays.back().FinishBadge, 522);
     EXPECT_EQ(f.Sent().size(), 1u);  // the own play
 }
@@ -478,7 +496,8 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     EXPECT_TRUE(f.Calls().empty());
     f.session.PressOwnCard(pictureOfRank(9), false);
     EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"PlaceOwnCards", "PlayWave ../common/pk/sys020.wav", "SetWaveVolume 3000"}));
+              OutcomeOf({"OwnCards: PlaceOwnCards", "MainBuffer: PlayWave ../common/pk/sys020.wav",
+                         "MainBuffer: SetWaveVolume 3000"}));
     const SlotPick raised = RaisedPick(hand, f.state.Hand.OwnRaised);
     ASSERT_EQ(raised.Size(), 4);
     std::vector<std::uint8_t> ids;
@@ -508,11 +527,13 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     f.session.PressOwnCard(pictureOfRank(14), false);  // the first goes down again
     f.Calls();
     f.session.PressTable(2);  // a right press on the table plays the raised card
-    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"HideChatWindows", "ShowRefusedPlay", "HideResultWindows"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"ChatHistory, PhraseWindow: HideChatWindows", "RefusedPlay: ShowRefusedPlay",
+                         "ScoreWindow, HeroWindow: HideResultWindows"}));
     EXPECT_TRUE(f.Sent().empty());
     // 提示 hides the notice, lowers everything and raises a beating group.
     f.session.ClickPlayButton(1);
-    EXPECT_TRUE(f.Has("HideRefusedPlay"));
+    EXPECT_TRUE(f.Has("RefusedPlay: HideRefusedPlay"));
     const SlotPick hint = RaisedPick(hand, f.state.Hand.OwnRaised);
     ASSERT_EQ(hint.Size(), 2);
     EXPECT_GT(hand.Cards[hint[1]].Code.CardRank(), 10);
@@ -521,9 +542,10 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     f.session.ClickPlayButton(2);
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdMyPlay, {{15, 1}})}));
     EXPECT_FALSE(AnyRaised(hand, f.state.Hand.OwnRaised));
-    EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"HideCountdown", "PlayWave ../common/pk/sys080.wav", "SetWaveVolume 3000", "HideCountdown",
-                         "HidePlayButtons 0-2", "PlaceOwnCards", "ResetPlayButtonPictures"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"Clock: HideCountdown", "MainBuffer: PlayWave ../common/pk/sys080.wav",
+                                               "MainBuffer: SetWaveVolume 3000", Queued(CmdMyPlay),
+                                               "Clock: HideCountdown", "PlayButtons: HidePlayButtons 0-2",
+                                               "OwnCards: PlaceOwnCards", "PlayButtons: ResetPlayButtonPictures"}));
     EXPECT_FALSE(f.state.Link.PlayClock);
 }
 
@@ -591,15 +613,17 @@ TEST(HandOwnPlay, TheOwnFinishBadgeFollowsTheGuardCardsWait) {
         f.session.ClickPlayButton(0);
         const auto calls = f.Calls();
         const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call); };
-        ASSERT_NE(at("PlayResAnimation 423 1"), calls.end());
-        EXPECT_LT(at("DrawOwnPlay"), at("PlayResAnimation 423 1"));
+        ASSERT_NE(at("EventAnimation: PlayResAnimation 423 1"), calls.end());
+        EXPECT_LT(at("OwnCards: DrawOwnPlay"), at("EventAnimation: PlayResAnimation 423 1"));
         if (c.badge) {
-            ASSERT_NE(at("ShowOwnFinishBadge 522"), calls.end());
-            EXPECT_LT(at("(wait ends)"), at("ShowOwnFinishBadge 522"));
-            EXPECT_EQ(calls.back(), "SetWaveVolume 3000");  // the play's sound last
+            ASSERT_NE(at("OwnFinishBadge: ShowOwnFinishBadge 522"), calls.end());
+            EXPECT_LT(at("(wait ends)"), at("OwnFinishBadge: ShowOwnFinishBadge 522"));
+            EXPECT_EQ(calls.back(), "MainBuffer: SetWaveVolume 3000");  // the play's sound last
         } else {
             EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                    [](const std::string& call) { return call.starts_with("ShowOwnFinishBadge"); }),
+                                    [](const std::string& call) {
+                                        return call.starts_with("OwnFinishBadge: ShowOwnFinishBadge");
+                                    }),
                       0);
         }
         if (c.during == During::SeatGoesOut) {
@@ -636,13 +660,15 @@ TEST(HandOver, EachRecordClearsTheTableAndGoesToTheResult) {
         f.Send(Cmd(CmdHandOver, {{6, mask}, {216, 1}}));
         const auto calls = f.Calls();
         for (const char* cleared :
-             {"HideCountdown", "ClearResultLists", "HideSigns", "HideDecisionButtons 0-9", "HideMultiplierBanner"})
+             {"Clock: HideCountdown", "Sheet: ClearResultLists", "Signs: HideSigns",
+              "DecisionButtons: HideDecisionButtons 0-9", "MultiplierBanner: HideMultiplierBanner"})
             EXPECT_THAT(calls, ::testing::Contains(cleared)) << mask;
         EXPECT_FALSE(f.state.Link.PlayClock);
         // The records gather until the fifth draws the sheet.
         EXPECT_EQ(result.RecordsGathered(), mask == 16 ? 0 : std::countr_zero(unsigned(mask)) + 1);
     }
-    EXPECT_EQ(sheet.calls.front(), "ShowSheet");
+    ASSERT_FALSE(sheet.calls.empty());
+    EXPECT_EQ(sheet.calls.front(), "Sheet: ShowSheet");
 }
 
 }  // namespace

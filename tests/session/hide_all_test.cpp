@@ -18,10 +18,17 @@ TEST(HideAll, EachKeyHidesTheWindowsItsWayThenBothWindowsAndForChatTheBubbles) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"F1 on the table", false, {"HideAllSecondary table", "HideRefusedPlay", "MinimizeTable", "MinimizeHall"}},
+        {"F1 on the table",
+         false,
+         {"PlayerCard, ChatHistory, PhraseWindow, SoundSettings, ExitDialog, ScoreWindow, HeroWindow, RefusedPlay: "
+          "HideAllSecondary table",
+          "RefusedPlay: HideRefusedPlay", "TableWindow: MinimizeTable", "Lobby: MinimizeHall"}},
         {"F1 in the chat box",
          true,
-         {"HideAllSecondary chat", "HideRefusedPlay", "MinimizeTable", "MinimizeHall", "HideSpeechBubbles"}},
+         {"PlayerCard, ChatHistory, PhraseWindow, SoundSettings, ExitDialog, ScoreWindow, HeroWindow, RefusedPlay: "
+          "HideAllSecondary chat",
+          "RefusedPlay: HideRefusedPlay", "TableWindow: MinimizeTable", "Lobby: MinimizeHall",
+          "SpeechBubble *: HideSpeechBubbles"}},
     };
     for (const Case& c : cases) {
         LinkFixture f;
@@ -42,7 +49,9 @@ TEST(HideAll, WithoutALobbyWindowTheProcessEndsBeforeTheBubbles) {
     f.services.hallExists = false;
     f.session.HideAllFromChatBox();
     EXPECT_EQ(OutcomeOf(f.services.calls),
-              OutcomeOf({"HideAllSecondary chat", "HideRefusedPlay", "MinimizeTable", "MinimizeHall"}));
+              OutcomeOf({"PlayerCard, ChatHistory, PhraseWindow, SoundSettings, ExitDialog, ScoreWindow, HeroWindow, "
+                         "RefusedPlay: HideAllSecondary chat",
+                         "RefusedPlay: HideRefusedPlay", "TableWindow: MinimizeTable", "Lobby: MinimizeHall"}));
 }
 
 class HideAllTurns : public ::testing::Test {
@@ -87,14 +96,18 @@ TEST_F(HideAllTurns, TheMainLoopsHideAllIsTheTableKeyOnce) {
     f.state.Hand.Countdown = 0;
     f.state.Hand.MyTurn = f.state.Hand.AwaitingPlay = f.state.Link.PlayClock = true;
     OneSecond();
-    EXPECT_TRUE(f.Called("HideAllSecondary table"));
+    EXPECT_TRUE(
+        f.Called("PlayerCard, ChatHistory, PhraseWindow, SoundSettings, ExitDialog, ScoreWindow, HeroWindow, "
+                 "RefusedPlay: HideAllSecondary table"));
     // The table's windows break a pending Alt there (tests/app/client_windows_test.cpp).
 
     // Until the table is restored, timed-out turns do not raise it again.
     f.services.calls.clear();
     StartTurn();
     OneSecond();
-    EXPECT_FALSE(f.Called("HideAllSecondary table"));
+    EXPECT_FALSE(
+        f.Called("PlayerCard, ChatHistory, PhraseWindow, SoundSettings, ExitDialog, ScoreWindow, HeroWindow, "
+                 "RefusedPlay: HideAllSecondary table"));
 }
 
 }  // namespace

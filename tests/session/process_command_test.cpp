@@ -90,13 +90,14 @@ TEST(ProcessCommand, NeverRunsInsideItself) {
     Dispatch d;
     d.handlers.during = [&] {
         EXPECT_TRUE(d.dispatcher.Busy());
-        if (d.handlers.calls.back() == "Emperor") d.Receive(CmdPlay, 7, 7);  // refused
+        if (!d.handlers.calls.empty() && d.handlers.calls.back() == "Emperor") d.Receive(CmdPlay, 7, 7);  // refused
     };
     d.Receive(CmdEmperor, 1, 1);
     EXPECT_EQ(d.handlers.calls, std::vector<std::string>{"Emperor"});
     EXPECT_EQ(d.state.Link.EchoTag, (std::array<std::uint8_t, 2>{1, 1}));
     EXPECT_FALSE(d.dispatcher.Busy());
     d.Receive(CmdPlay);
+    ASSERT_FALSE(d.handlers.calls.empty());
     EXPECT_EQ(d.handlers.calls.back(), "Play");
 }
 

@@ -23,17 +23,18 @@ TEST(SessionLeave, WritesTheLeaveAndHoldsTheLobbysOrdersDuringItsWait) {
         {"connected",
          true,
          false,
-         {"CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4",
-          "ReleaseOrders"}},
+         {"SeatVideo *: CloseAllSeatVideo", "KeepAlive: KeepAliveOff", "DealAnimation: StopDealAnimation",
+          "Server: WriteNow 16", "Lobby: HoldOrders", "Wait: WaitSeconds 0.4", "Lobby: ReleaseOrders"}},
         {"after a reconnect",
          true,
          true,
-         {"CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation", "WriteNow 16", "HoldOrders", "WaitSeconds 0.8",
-          "ReleaseOrders"}},
+         {"SeatVideo *: CloseAllSeatVideo", "KeepAlive: KeepAliveOff", "DealAnimation: StopDealAnimation",
+          "Server: WriteNow 16", "Lobby: HoldOrders", "Wait: WaitSeconds 0.8", "Lobby: ReleaseOrders"}},
         {"not connected",
          false,
          false,
-         {"CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+         {"SeatVideo *: CloseAllSeatVideo", "KeepAlive: KeepAliveOff", "DealAnimation: StopDealAnimation",
+          "Lobby: HoldOrders", "Wait: WaitSeconds 0.4", "Lobby: ReleaseOrders"}},
     };
     for (const Case& c : cases) {
         LinkFixture f;
@@ -70,13 +71,16 @@ TEST(SessionReset, EndsAConnectUnderWayAndEmptiesTheStay) {
     Command c{};
     c[kTypeOffset] = CmdKeepAlive;
     f.link.SendCommand(c);
+    f.services.calls.clear();
     f.loop.Start();
 
     f.session.ResetTable();
 
     // A SOCKS5 negotiation under way is abandoned with the socket: no failure box later.
-    EXPECT_EQ(OutcomeOf(f.services.calls), OutcomeOf({"KeepAliveOff", "StopDealAnimation", "CancelConnect",
-                                                      "ClearResults", "ClearTable", "UnloadExitWindows"}));
+    EXPECT_EQ(OutcomeOf(f.services.calls),
+              OutcomeOf({"KeepAlive: KeepAliveOff", "DealAnimation: StopDealAnimation", "Server: CancelConnect",
+                         "ScoreWindow, HeroWindow, Sheet, HeroLists, ResultHead *: ClearResults", "Reset: ClearTable",
+                         "ExitDialog, OtherExit: UnloadExitWindows"}));
     EXPECT_FALSE(f.loop.Running());
     EXPECT_EQ(f.link.SendWaiting(), 0u);
     EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReconnectPending);
@@ -91,7 +95,9 @@ TEST(SessionHideAll, HidesTheTableAndTheLobbyAndRunsTurnsOutAtOnce) {
     LinkFixture f;
     f.session.HideAll();
     EXPECT_EQ(OutcomeOf(f.services.calls),
-              OutcomeOf({"HideAllSecondary table", "HideRefusedPlay", "MinimizeTable", "MinimizeHall"}));
+              OutcomeOf({"PlayerCard, ChatHistory, PhraseWindow, SoundSettings, ExitDialog, ScoreWindow, HeroWindow, "
+                         "RefusedPlay: HideAllSecondary table",
+                         "RefusedPlay: HideRefusedPlay", "TableWindow: MinimizeTable", "Lobby: MinimizeHall"}));
     EXPECT_TRUE(f.state.View.BossKeyMode && f.state.View.NoPopups && f.state.View.HideAllUsed);
     EXPECT_EQ(f.state.Hand.TurnSeconds, 0);
     f.session.TableRestored();
@@ -106,13 +112,13 @@ TEST(SessionTableWindow, RestoringParksTheBubblesOnlyAfterAGameMinimisingClosesT
         f.state.Hand.TimeoutCount = 2;
         f.session.TableRestored();
         EXPECT_EQ(f.state.Hand.TimeoutCount, 0);
-        std::vector<std::string> expected = {"MinimizeHall"};
-        if (games > 0) expected.push_back("ParkSpeechBubbles");
+        std::vector<std::string> expected = {"Lobby: MinimizeHall"};
+        if (games > 0) expected.push_back("SpeechBubble *: ParkSpeechBubbles");
         EXPECT_EQ(OutcomeOf(f.services.calls), OutcomeOf(expected));
     }
     LinkFixture f;
     f.session.TableMinimised();
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"CloseFloatingWindows"}));
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"SeatVideo *, SpeechBubble *: CloseFloatingWindows"}));
 }
 
 TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
@@ -160,7 +166,7 @@ TEST(SessionNewHand, ResetsTheHandsStateOnBothScreensAndThenTheTablesPictures) {
 
         f.session.NewGameReset();
         SCOPED_TRACE(c.scale);
-        EXPECT_EQ(f.services.calls, std::vector<std::string>{"NewGameReset"});
+        EXPECT_EQ(f.services.calls, std::vector<std::string>{"Reset: NewGameReset"});
         for (int v = 0; v < kViewSeats; ++v) {
             EXPECT_EQ(state.Seats[v].RowLeft, c.rows[v].Left) << v;
             EXPECT_EQ(state.Seats[v].RowTop, c.rows[v].Top) << v;

@@ -17,8 +17,11 @@
 namespace qintar {
 namespace {
 
+using testing::At;
+using testing::CallOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using testing::Entry;
 using testing::LinkFixture;
 using ::testing::Not;
 using testing::OutcomeOf;
@@ -73,10 +76,11 @@ TEST(LoginReply, AcceptedSetsUpTheStayAndTellsTheLobby) {
     Wire reply(CmdLoginReply);
     reply.At(9, 3).At(11, 10).At(15, 1).Text(16, "http://ad.example/p");
     f.Process(reply);
-    EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"KeepAliveOn", "PostToHall 771", "ClearStatusLine 0", "ClearStatusLine 1",
-                         "SetStatusLine 0 连接服务器成功！", "SetStatusLine 1 欢迎进入qintar.example",
-                         "ShowAdvert http://ad.example/p"}));
+    EXPECT_EQ(
+        OutcomeOf(f.Calls()),
+        OutcomeOf({"KeepAlive: KeepAliveOn", "Lobby: PostToHall 771", "StatusLine 0: ClearStatusLine 0",
+                   "StatusLine 1: ClearStatusLine 1", "StatusLine 0: SetStatusLine 0 连接服务器成功！",
+                   "StatusLine 1: SetStatusLine 1 欢迎进入qintar.example", "Advert: ShowAdvert http://ad.example/p"}));
     EXPECT_TRUE(f.state.Link.LoggedIn);
     EXPECT_FALSE(f.state.Link.ReconnectPending || f.state.Link.HoldSendQueue);
     EXPECT_EQ(f.state.Hand.MaxTimeouts, 3);
@@ -98,7 +102,7 @@ TEST(LoginReply, TurnTimeIsOneAndAHalfTimesTheBaseExceptInHideAllMode) {
         EXPECT_EQ(f.state.Hand.TurnSeconds, c.seconds) << int(c.base);
         EXPECT_EQ(f.state.Hand.MaxTimeouts, 2);
         // An empty address leaves the browser as it was.
-        EXPECT_THAT(f.services.calls, Not(Contains(::testing::StartsWith("ShowAdvert"))));
+        EXPECT_THAT(f.services.calls, Not(Contains(::testing::StartsWith("Advert: ShowAdvert"))));
     }
 }
 
@@ -109,14 +113,17 @@ TEST(LoginReply, RefusedEndsTheProcessAfterTellingTheLobby) {
     };
     const std::vector<Case> cases = {
         {2,
-         {"KeepAliveOn", "PostToHall 22", "SetStatusLine 0 启动游戏失败，请重新在大厅就座后进入游戏！", "RestoreHall",
-          "EndProcess"}},
+         {"KeepAlive: KeepAliveOn", "Lobby: PostToHall 22",
+          "StatusLine 0: SetStatusLine 0 启动游戏失败，请重新在大厅就座后进入游戏！", "Lobby: RestoreHall",
+          "Process: EndProcess"}},
         {0,
-         {"KeepAliveOn", "PostToHall 22", "SetStatusLine 0 验证错误，请重新在大厅就座后进入游戏！", "RestoreHall",
-          "Notice 验证错误", "EndProcess"}},
+         {"KeepAlive: KeepAliveOn", "Lobby: PostToHall 22",
+          "StatusLine 0: SetStatusLine 0 验证错误，请重新在大厅就座后进入游戏！", "Lobby: RestoreHall",
+          "Box: Notice 验证错误", "Process: EndProcess"}},
         {3,
-         {"KeepAliveOn", "PostToHall 22", "SetStatusLine 0 验证错误，请重新在大厅就座后进入游戏！", "RestoreHall",
-          "Notice 验证错误", "EndProcess"}},
+         {"KeepAlive: KeepAliveOn", "Lobby: PostToHall 22",
+          "StatusLine 0: SetStatusLine 0 验证错误，请重新在大厅就座后进入游戏！", "Lobby: RestoreHall",
+          "Box: Notice 验证错误", "Process: EndProcess"}},
     };
     for (const Case& c : cases) {
         StayFixture f;
@@ -135,8 +142,10 @@ TEST(ReconnectReply, AcceptedLogsInAgainAndReleasesTheQueueRefusedEnds) {
     f.state.Link.EchoTag = {5, 9};
     f.Process(Wire(CmdReconnectReply).At(15, 1).At(260, 1).At(261, 2));
     // The reply ends the reconnect series.
-    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"ReconnectTimers 00", "UnloadReconnectWindow", "ClearStatusLine 0",
-                                               "ClearStatusLine 1", "SetStatusLine 0 正在重连服务器，请等待...！"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"ReconnectTimers: ReconnectTimers 00", "ReconnectWindow: UnloadReconnectWindow",
+                         "StatusLine 0: ClearStatusLine 0", "StatusLine 1: ClearStatusLine 1",
+                         "StatusLine 0: SetStatusLine 0 正在重连服务器，请等待...！"}));
     EXPECT_TRUE(f.state.Link.LoggedIn && f.state.Link.Reconnected);
     // The reply has come: the lobby's state query is answered from the table again.
     EXPECT_FALSE(f.state.Link.HoldSendQueue || f.state.Link.ReconnectPending);
@@ -148,11 +157,11 @@ TEST(ReconnectReply, AcceptedLogsInAgainAndReleasesTheQueueRefusedEnds) {
     f.loop.Start();
     f.services.keepNoticesOpen = true;
     f.Process(Wire(CmdReconnectReply).At(15, 2));
-    EXPECT_THAT(f.Calls(), ElementsAre("Notice 重连服务器失败，退出后请重新入座！"));
+    EXPECT_THAT(f.Calls(), ElementsAre("Box: Notice 重连服务器失败，退出后请重新入座！"));
     EXPECT_FALSE(f.loop.Running());
     ASSERT_EQ(f.services.openNotices.size(), 1u);
     f.services.openNotices[0]();
-    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"RestoreHall", "EndProcess"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"Lobby: RestoreHall", "Process: EndProcess"}));
 }
 
 // --- seating --------------------------------------------------------------------------------------------------------
@@ -163,16 +172,19 @@ TEST(PlayerJoined, FirstJoinLearnsTheOwnSeatAndLaterJoinsSitAroundIt) {
     EXPECT_EQ(f.state.Seats[0].SeatMask, 4);
     EXPECT_EQ(f.state.Seats[0].Account, "alice");
     EXPECT_FALSE(f.state.View.AnNiuDone[BarReady]);
-    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"StartOwnCamera", "SetReadyMarkClass 0 0", "ShowPlayer 0 Alice 19",
-                                               "ShowSeatInResults 0 Alice 19"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"OwnCamera: StartOwnCamera", "ReadyMark 0: SetReadyMarkClass 0 0",
+                                               "Portrait 0, Name 0, Cash 0, Level 0, SideName 0: ShowPlayer 0 Alice 19",
+                                               "ResultHead 0: ShowSeatInResults 0 Alice 19"}));
     // [6] is not read again; seat 4 (mask 16) is view seat 2 from seat 2.
     f.Process(Join(8, 16, "bob", "Bob", 500, "W3"));
     EXPECT_EQ(f.state.Seats[0].SeatMask, 4);
     EXPECT_EQ(f.state.Seats[2].SeatMask, 16);
     EXPECT_EQ(f.state.Seats[2].Account, "bob");
     EXPECT_EQ(f.state.Players[2].NameTag, "擎天");
-    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"SetReadyMarkClass 2 0", "ShowPlayer 2 Bob 2",
-                                               "ShowSeatInResults 2 Bob 2", "RequestSeatVideo 2 bob"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"ReadyMark 2: SetReadyMarkClass 2 0",
+                         "Portrait 2, Name 2, Cash 2, Level 2, SideName 2: ShowPlayer 2 Bob 2",
+                         "ResultHead 2: ShowSeatInResults 2 Bob 2", "SeatVideo 2: RequestSeatVideo 2 bob"}));
     EXPECT_EQ(f.state.View.PlayersPresent, 2);
     EXPECT_EQ(f.state.View.JoinCount, 2);
 }
@@ -186,8 +198,9 @@ TEST(PlayerJoined, ReadyMarkByWealthAndShownWhenTheRecordSaysReady) {
         StayFixture f;
         f.state.Seats[0].SeatMask = 1;
         f.Process(Join(1, 2, "bob", "Bob", c.coins).At(208, 1));
-        EXPECT_THAT(f.services.calls, Contains("SetReadyMarkClass 1 " + std::to_string(c.wealth))) << c.coins;
-        EXPECT_THAT(f.services.calls, Contains("ShowReadyMark 1"));
+        EXPECT_THAT(f.services.calls, Contains("ReadyMark 1: SetReadyMarkClass 1 " + std::to_string(c.wealth)))
+            << c.coins;
+        EXPECT_THAT(f.services.calls, Contains("ReadyMark 1: ShowReadyMark 1"));
     }
 }
 
@@ -195,11 +208,12 @@ TEST(PlayerJoined, TheFifthBringsTheTableUpResetsItAndAssignsNoVoices) {
     StayFixture f;
     f.SeatFive();
     const auto calls = f.Calls();
-    const auto restore = std::find(calls.begin(), calls.end(), "RestoreTable");
+    const auto restore = std::find(calls.begin(), calls.end(), "TableWindow: RestoreTable");
     ASSERT_NE(restore, calls.end());
-    EXPECT_EQ(*(restore + 1), "MinimizeHall");
-    EXPECT_EQ(calls.back(), "SetStatusLine 0 游戏将在15秒内开始");
-    EXPECT_THAT(calls, Contains("NewGameReset"));
+    ASSERT_NE(restore + 1, calls.end());
+    EXPECT_EQ(*(restore + 1), "Lobby: MinimizeHall");
+    EXPECT_EQ(calls.back(), "StatusLine 0: SetStatusLine 0 游戏将在15秒内开始");
+    EXPECT_THAT(calls, Contains("Reset: NewGameReset"));
     EXPECT_TRUE(f.state.View.TableStarted);
     EXPECT_EQ(f.state.View.PlayersPresent, 5);
     EXPECT_EQ(f.state.View.JoinCount, 0);
@@ -224,7 +238,7 @@ TEST(PlayerJoined, TheSameAccountTwiceIsRefusedWithAMessage) {
     f.Process(Join(4, 8, "bob", "Bob"));
     f.Calls();
     f.Process(Join(4, 16, "bob", "Bob"));
-    EXPECT_THAT(f.Calls(), ElementsAre("Notice 出现相同的seatid"));
+    EXPECT_THAT(f.Calls(), ElementsAre("Box: Notice 出现相同的seatid"));
     EXPECT_EQ(f.state.View.JoinCount, 3);
     EXPECT_EQ(f.state.View.PlayersPresent, 2);
     EXPECT_EQ(f.state.Seats[2].Account, "");
@@ -271,14 +285,14 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              EXPECT_EQ(f.state.Players[1].Coins, 70000);
              EXPECT_EQ(f.state.Seats[1].SeatMask, 8);
              EXPECT_EQ(f.state.View.JoinCount, 4);
-             // Bob's pane and video slot are given up before zed's video is asked for.
-             const auto& calls = f.services.calls;
-             const auto freed = std::find(calls.begin(), calls.end(), "CloseAccountSlots bob");
-             ASSERT_NE(freed, calls.end());
-             EXPECT_EQ(*(freed - 1), "ClearSeatVideo 1");
-             const std::vector<std::string> after(freed, calls.end());
-             EXPECT_THAT(after, Contains("ShowPlayer 1 Zed 0"));
-             EXPECT_THAT(after, Contains("RequestSeatVideo 1 zed"));
+             // Bob's pane and video slot are given up before zed's video is asked for: zed's pane is not
+             // left blank. Then zed's own-seat join is refused.
+             EXPECT_EQ(OutcomeOf(f.services.calls),
+                       OutcomeOf({"SeatVideo 1: ClearSeatVideo 1", "SeatVideo *: CloseAccountSlots bob",
+                                  "ReadyMark 1: SetReadyMarkClass 1 2",
+                                  "Portrait 1, Name 1, Cash 1, Level 1, SideName 1: ShowPlayer 1 Zed 0",
+                                  "ResultHead 1: ShowSeatInResults 1 Zed 0", "SeatVideo 1: RequestSeatVideo 1 zed",
+                                  "Box: Notice 出现相同的seatid"}));
              // Refused or not, an own-seat join lets the 开始/继续 button act again.
              EXPECT_FALSE(f.state.View.AnNiuDone[BarReady]);
          }},
@@ -291,7 +305,7 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
          5,
          0,
          [](StayFixture& f) {
-             EXPECT_THAT(f.services.calls, Contains("CloseAccountSlots carol"));
+             EXPECT_THAT(f.services.calls, Contains("SeatVideo *: CloseAccountSlots carol"));
              EXPECT_EQ(f.state.Players[2].Nickname, "Zed");
          }},
         {"masks of several seats",
@@ -333,9 +347,9 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
              for (const PlayerInfo& p : f.state.Players) EXPECT_EQ(p.VoiceSet, "27");
              EXPECT_TRUE(f.state.View.TableStarted);
              for (const std::string& call : f.services.calls) {
-                 EXPECT_NE(call, "NewGameReset");
-                 EXPECT_NE(call, "RestoreTable");
-                 EXPECT_EQ(call.rfind("ShowReadyMark", 0), std::string::npos) << call;
+                 EXPECT_NE(call, "Reset: NewGameReset");
+                 EXPECT_NE(call, "TableWindow: RestoreTable");
+                 EXPECT_FALSE(CallOf(call).starts_with("ShowReadyMark")) << call;
              }
          }},
     };
@@ -352,8 +366,8 @@ TEST(PlayerJoined, NoAccountAtTwoSeatsAndNoMoreThanFivePresent) {
                 EXPECT_TRUE(seated[u].empty() || seated[u] != seated[v]) << u << " " << v;
         EXPECT_EQ(f.state.View.PlayersPresent, c.present);
         const auto& calls = f.services.calls;
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Notice 出现相同的seatid"), c.notices);
-        for (const std::string& call : calls) EXPECT_EQ(call.rfind("MessageBox", 0), std::string::npos) << call;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Box: Notice 出现相同的seatid"), c.notices);
+        for (const std::string& call : calls) EXPECT_EQ(call.rfind("Box: MessageBox", 0), std::string::npos) << call;
         if (c.check) c.check(f);
     }
 }
@@ -363,7 +377,7 @@ TEST(PlayerJoined, AJoinWhenTheFourOtherMarksShowPreparesTheNextHand) {
     f.state.Seats[0].SeatMask = 1;
     for (int v = 1; v < 5; ++v) f.state.Seats[v].ReadyShown = true;
     f.Process(Join(1, 1, "alice", "Alice"));
-    EXPECT_THAT(f.services.calls, Contains("NewGameReset"));
+    EXPECT_THAT(f.services.calls, Contains("Reset: NewGameReset"));
     EXPECT_TRUE(f.state.View.TableStarted);
 }
 
@@ -383,10 +397,13 @@ TEST(PlayerLeft, EmptiesEverySeatOfTheAccountAndClosesItsSlots) {
     f.state.Link.ReadyClock = true;
     f.Calls();
     f.Process(Wire(CmdPlayerLeft).Text(16, "bob"));
-    EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"ClearSeat 1", "SetStatusLine 0 Bob退出了游戏 23:59:9", "ClearSideName 1", "ClearSeatVideo 1",
-                         "ClearSeat 3", "SetStatusLine 0 Dave退出了游戏 23:59:9", "ClearSideName 3", "ClearSeatVideo 3",
-                         "CloseAccountSlots bob"}));
+    EXPECT_EQ(
+        OutcomeOf(f.Calls()),
+        OutcomeOf({"ReadyMark 1, Portrait 1, Name 1, Cash 1, Level 1: ClearSeat 1",
+                   "StatusLine 0: SetStatusLine 0 Bob退出了游戏 23:59:9", "SideName 1: ClearSideName 1",
+                   "SeatVideo 1: ClearSeatVideo 1", "ReadyMark 3, Portrait 3, Name 3, Cash 3, Level 3: ClearSeat 3",
+                   "StatusLine 0: SetStatusLine 0 Dave退出了游戏 23:59:9", "SideName 3: ClearSideName 3",
+                   "SeatVideo 3: ClearSeatVideo 3", "SeatVideo *: CloseAccountSlots bob"}));
     EXPECT_EQ(f.state.View.PlayersPresent, 3);
     EXPECT_FALSE(f.state.View.TableStarted || f.state.Link.ReadyClock);
     EXPECT_EQ(f.state.Seats[1].Account, "");
@@ -400,18 +417,18 @@ TEST(PlayerLeft, OwnAccountEndsUnknownOrEmptyOnlyStopsTheReadyCountdown) {
     f.Calls();
     f.state.Link.ReadyClock = true;
     f.Process(Wire(CmdPlayerLeft).Text(16, "zed"));
-    EXPECT_THAT(f.Calls(), ElementsAre("CloseAccountSlots zed"));
+    EXPECT_THAT(f.Calls(), ElementsAre("SeatVideo *: CloseAccountSlots zed"));
     EXPECT_FALSE(f.state.Link.ReadyClock);
     f.Process(Wire(CmdPlayerLeft));
     EXPECT_TRUE(f.Calls().empty());
     EXPECT_EQ(f.state.View.PlayersPresent, 5);
     f.Process(Wire(CmdPlayerLeft).Text(16, "alice"));
-    EXPECT_THAT(f.Calls(), ElementsAre("EndProcess"));
+    EXPECT_THAT(f.Calls(), ElementsAre("Process: EndProcess"));
 
     // Before the own seat is known an empty account is the own one.
     StayFixture g;
     g.Process(Wire(CmdPlayerLeft));
-    EXPECT_THAT(g.Calls(), ElementsAre("EndProcess"));
+    EXPECT_THAT(g.Calls(), ElementsAre("Process: EndProcess"));
 }
 
 TEST(PlayerLeft, SixteenCharacterAccountAndSpectatorEnd) {
@@ -422,8 +439,9 @@ TEST(PlayerLeft, SixteenCharacterAccountAndSpectatorEnd) {
     f.Process(Wire(CmdPlayerLeft).Text(16, "abcdefghijklmnopq"));  // [32] is not part of it
     EXPECT_EQ(f.state.Seats[2].Account, "");
     const auto calls = f.Calls();
-    EXPECT_EQ(calls[calls.size() - 2], "Notice 有用户退出，旁观结束！");
-    EXPECT_EQ(calls.back(), "EndProcess");
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], "Box: Notice 有用户退出，旁观结束！");
+    EXPECT_EQ(calls.back(), "Process: EndProcess");
 }
 
 // --- ready marks, table closure, chat -------------------------------------------------------------------------------
@@ -434,7 +452,7 @@ TEST(PlayerReady, MarksNamedSeatsAndPreparesOnceTheFourOthersAreReady) {
     f.state.View.TableStarted = false;
     f.Calls();
     f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, "alice"));
-    EXPECT_THAT(f.Calls(), ElementsAre("ShowReadyMark 0"));  // the own mark never prepares by itself
+    EXPECT_THAT(f.Calls(), ElementsAre("ReadyMark 0: ShowReadyMark 0"));  // the own mark never prepares by itself
     for (const char* who : {"bob", "carol", "dave"}) f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, who));
     EXPECT_FALSE(f.state.View.TableStarted);
     f.Process(Wire(CmdPlayerReady).At(15, 0).Text(16, "eve"));  // marks nothing
@@ -444,7 +462,7 @@ TEST(PlayerReady, MarksNamedSeatsAndPreparesOnceTheFourOthersAreReady) {
     f.state.View.TableStarted = false;
     f.Calls();
     f.Process(Wire(CmdPlayerReady).At(15, 0).Text(16, "nobody"));  // still prepares: four marks show
-    EXPECT_THAT(f.Calls(), ElementsAre("NewGameReset"));
+    EXPECT_THAT(f.Calls(), ElementsAre("Reset: NewGameReset"));
     EXPECT_TRUE(f.state.View.TableStarted);
 }
 
@@ -483,9 +501,9 @@ TEST(PlayerReady, MarksFollowEveryPathThatShowsOrClearsASeat) {
         for (const char* who : c.ready) f.Process(Wire(CmdPlayerReady).At(15, 1).Text(16, who));
         const std::vector<std::string> calls = f.Calls();
         EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                [](const std::string& call) { return call.rfind("ShowReadyMark", 0) == 0; }),
+                                [](const std::string& call) { return CallOf(call).starts_with("ShowReadyMark"); }),
                   c.marks);
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewGameReset") > 0, c.prepared);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Reset: NewGameReset") > 0, c.prepared);
         EXPECT_EQ(f.state.View.TableStarted, c.prepared);
     }
 }
@@ -497,11 +515,13 @@ TEST(TableClosed, ShowsTheTextAndLeaves) {
     };
     const std::vector<Case> cases = {
         {false,
-         {"ShowHero", "SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff",
-          "StopDealAnimation", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+         {"HeroWindow: ShowHero", "Wait: SleepSeconds 2.0", "OtherExit: ShowOtherExit 桌子关了",
+          "SeatVideo *: CloseAllSeatVideo", "KeepAlive: KeepAliveOff", "DealAnimation: StopDealAnimation",
+          "Server: WriteNow 16", "Lobby: HoldOrders", "Wait: WaitSeconds 0.4", "Lobby: ReleaseOrders"}},
         {true,
-         {"SleepSeconds 2.0", "ShowOtherExit 桌子关了", "CloseAllSeatVideo", "KeepAliveOff", "StopDealAnimation",
-          "WriteNow 16", "HoldOrders", "WaitSeconds 0.4", "ReleaseOrders"}},
+         {"Wait: SleepSeconds 2.0", "OtherExit: ShowOtherExit 桌子关了", "SeatVideo *: CloseAllSeatVideo",
+          "KeepAlive: KeepAliveOff", "DealAnimation: StopDealAnimation", "Server: WriteNow 16", "Lobby: HoldOrders",
+          "Wait: WaitSeconds 0.4", "Lobby: ReleaseOrders"}},
     };
     for (const Case& c : cases) {
         StayFixture f;
@@ -516,7 +536,7 @@ TEST(TableClosed, ShowsTheTextAndLeaves) {
 TEST(ChatRelay, HandsTheLineToTheChat) {
     StayFixture f;
     f.Process(Wire(CmdChatLine).At(6, 2).Text(16, "大家好！"));
-    EXPECT_THAT(f.Calls(), ElementsAre("ShowChatLine 大家好！ | 大家好！"));
+    EXPECT_THAT(f.Calls(), ElementsAre("ChatHistory, StatusLine *: ShowChatLine 大家好！ | 大家好！"));
 }
 
 // --- game aborts ----------------------------------------------------------------------------------------------------
@@ -527,11 +547,13 @@ TEST(GameAborted, APlayerLeftTheGame) {
     f.state.Hand.GameInProgress = f.state.Link.ReadyClock = true;
     f.Calls();
     f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1D));  // seat 1 (Eve, view 4) is gone
-    EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"ClearSideName 4", "ClearSeat 4", "SetStatusLine 0 Eve退出了游戏！ 23:59:9", "ShowHero",
-                         "SleepSeconds 2.0", "ShowOtherExit 玩家Eve退出了游戏！游戏结束！", "CloseAllSeatVideo",
-                         "KeepAliveOff", "StopDealAnimation", "WriteNow 16", "HoldOrders", "WaitSeconds 0.4",
-                         "ReleaseOrders"}));
+    EXPECT_EQ(
+        OutcomeOf(f.Calls()),
+        OutcomeOf({"SideName 4: ClearSideName 4", "ReadyMark 4, Portrait 4, Name 4, Cash 4, Level 4: ClearSeat 4",
+                   "StatusLine 0: SetStatusLine 0 Eve退出了游戏！ 23:59:9", "HeroWindow: ShowHero",
+                   "Wait: SleepSeconds 2.0", "OtherExit: ShowOtherExit 玩家Eve退出了游戏！游戏结束！",
+                   "SeatVideo *: CloseAllSeatVideo", "KeepAlive: KeepAliveOff", "DealAnimation: StopDealAnimation",
+                   "Server: WriteNow 16", "Lobby: HoldOrders", "Wait: WaitSeconds 0.4", "Lobby: ReleaseOrders"}));
     EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.Link.ReadyClock || f.state.View.TableStarted);
     EXPECT_EQ(f.state.View.PlayersPresent, 4);
 }
@@ -553,8 +575,8 @@ TEST(GameAborted, TheLocalPlayerLeftEndsTheProcess) {
     f.state.Seats[0].SeatMask = 1;
     f.state.Hand.GameInProgress = true;
     f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x1E));
-    EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"ClearSideName 0", "CancelConnect", "UnloadTable", "Notice 16号指令", "EndProcess"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"SideName 0: ClearSideName 0", "Server: CancelConnect",
+                                               "Process: UnloadTable", "Box: Notice 16号指令", "Process: EndProcess"}));
     EXPECT_FALSE(f.state.Hand.GameInProgress);
 }
 
@@ -563,8 +585,8 @@ TEST(GameAborted, TwoMissingTakesTheHigherSeat) {
     f.SeatFive();
     f.Calls();
     f.Process(Wire(CmdGameAborted).At(15, 1).At(6, 0x16));  // seats 0 and 3 missing: 3 (Bob, view 1)
-    EXPECT_THAT(f.services.calls, Contains("ClearSeat 1"));
-    EXPECT_THAT(f.services.calls, Not(Contains("ClearSeat 3")));
+    EXPECT_THAT(f.services.calls, Contains("ReadyMark 1, Portrait 1, Name 1, Cash 1, Level 1: ClearSeat 1"));
+    EXPECT_THAT(f.services.calls, Not(Contains("ReadyMark 3, Portrait 3, Name 3, Cash 3, Level 3: ClearSeat 3")));
 }
 
 TEST(GameAborted, OutOfCoinsNamesThePlayersAndEndsTheSession) {
@@ -592,13 +614,16 @@ TEST(GameAborted, OutOfCoinsNamesThePlayersAndEndsTheSession) {
         f.Calls();
         f.Process(Wire(CmdGameAborted).At(15, c.reason).At(6, c.stillThere));
         const auto calls = f.Calls();
-        EXPECT_EQ(calls[0], "SetStatusLine 0 " + c.status) << c.status;
-        for (int v : c.emptied) EXPECT_THAT(calls, Contains("ClearSeat " + std::to_string(v)));
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowOtherExit " + c.notice), 2) << c.notice;
-        EXPECT_THAT(calls, Contains("ShowScore"));
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "SleepSeconds 2.0"), 2);
-        EXPECT_THAT(calls, Not(Contains("WriteNow 16")));  // the link is closed by then
-        EXPECT_THAT(calls, Not(Contains("EndProcess")));
+        ASSERT_FALSE(calls.empty()) << c.status;
+        EXPECT_EQ(calls[0], "StatusLine 0: SetStatusLine 0 " + c.status) << c.status;
+        for (int v : c.emptied)
+            EXPECT_THAT(calls, Contains(Entry(At({"ReadyMark", "Portrait", "Name", "Cash", "Level"}, v),
+                                              "ClearSeat " + std::to_string(v))));
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "OtherExit: ShowOtherExit " + c.notice), 2) << c.notice;
+        EXPECT_THAT(calls, Contains("ScoreWindow: ShowScore"));
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Wait: SleepSeconds 2.0"), 2);
+        EXPECT_THAT(calls, Not(Contains("Server: WriteNow 16")));  // the link is closed by then
+        EXPECT_THAT(calls, Not(Contains("Process: EndProcess")));
         EXPECT_EQ(f.state.View.PlayersPresent, 0);
         EXPECT_EQ(f.state.View.GameCount, 0);
         for (int v = 1; v < 5; ++v) EXPECT_EQ(f.state.Seats[v].Account, "");
@@ -610,7 +635,7 @@ TEST(GameAborted, OutOfCoinsWhileMinimisedShowsNoSheet) {
     f.state.Seats[0].SeatMask = 1;
     f.services.tableMinimized = true;
     f.Process(Wire(CmdGameAborted).At(15, 3).At(6, 0x1D));
-    EXPECT_THAT(f.services.calls, Not(Contains("ShowScore")));
+    EXPECT_THAT(f.services.calls, Not(Contains("ScoreWindow: ShowScore")));
 }
 
 // --- voices ---------------------------------------------------------------------------------------------------------
@@ -650,7 +675,7 @@ TEST(KeepAlive, QueuesTheKeepAliveAndHidesTheRefusedPlayNotice) {
     StayFixture f;
     f.state.Seats[0].SeatMask = 8;
     f.session.KeepAliveTick();
-    EXPECT_THAT(f.Calls(), ElementsAre("HideRefusedPlay"));
+    EXPECT_THAT(f.Calls(), ElementsAre(testing::Queued(CmdKeepAlive), "RefusedPlay: HideRefusedPlay"));
     f.Ticks(1);
     ASSERT_EQ(f.socket.sent.size(), 1u);
     EXPECT_EQ(f.socket.sent[0][kTypeOffset], CmdKeepAlive);
@@ -703,16 +728,18 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     ReconnectFixture f;
     Command play = BuildPass(4);
     f.link.SendCommand(play);
+    f.Calls();
     f.LoseTheLink();
     EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"KeepAliveOn", "LoadReconnectWindow", "ReconnectTimers 10", "ReconnectTimers 01"}));
+              OutcomeOf({"KeepAlive: KeepAliveOn", "ReconnectWindow: LoadReconnectWindow",
+                         "ReconnectTimers: ReconnectTimers 10", "ReconnectTimers: ReconnectTimers 01"}));
     EXPECT_FALSE(f.state.Link.LoggedIn);
     EXPECT_TRUE(f.state.Link.HoldSendQueue);
 
     f.session.ReconnectCountTick();  // the first attempt
-    EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"ClearStatusLine 0", "ClearStatusLine 1", "SetStatusLine 0 正在重新连接服务器...",
-                         "CloseSocket", "ConnectDirect"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"StatusLine 0: ClearStatusLine 0", "StatusLine 1: ClearStatusLine 1",
+                                               "StatusLine 0: SetStatusLine 0 正在重新连接服务器...",
+                                               "Server: CloseSocket", "Server: ConnectDirect"}));
     EXPECT_EQ(f.state.Link.RetryCount, 1);
     EXPECT_TRUE(f.state.Link.LoginPending);
     EXPECT_EQ(f.loop.LoginPacket()[kTypeOffset], CmdReconnect);
@@ -729,7 +756,7 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     EXPECT_EQ(f.socket.sent[0][16], 'a');
     f.services.connected = true;
     f.session.ReconnectCountTick();  // connected: the series waits for the server's answer
-    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"PostToHall 22", "PostToHall 771"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"Lobby: PostToHall 22", "Lobby: PostToHall 771"}));
 
     // The link is lost again before the answer: that attempt has failed, and
     // the series' next tick makes the next one.
@@ -739,7 +766,7 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     f.Calls();
     f.session.ReconnectCountTick();
     EXPECT_EQ(f.state.Link.RetryCount, 2);
-    EXPECT_THAT(f.Calls(), Contains("ConnectDirect"));
+    EXPECT_THAT(f.Calls(), Contains("Server: ConnectDirect"));
     f.socket.state = GameSocket::kConnected;
     f.services.connected = true;
     f.Ticks(8);
@@ -751,7 +778,7 @@ TEST(Reconnect, ALostLinkInAGameStartsASeriesThatWritesTheReconnectCommand) {
     EXPECT_EQ(f.socket.sent.size(), 2u);
     f.Calls();
     f.Process(Wire(CmdReconnectReply).At(15, 1));
-    EXPECT_THAT(f.Calls(), Contains("UnloadReconnectWindow"));
+    EXPECT_THAT(f.Calls(), Contains("ReconnectWindow: UnloadReconnectWindow"));
     f.Ticks(2);
     EXPECT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect, CmdReconnect, CmdMyPlay}));
 }
@@ -811,37 +838,83 @@ TEST(Reconnect, AnAttemptWithoutItsReplyFailsAtTheTimeLimit) {
 
         f.CountTickAt(attempt + MainLoop::kConnectTimeLimit - 0.01);
         EXPECT_EQ(f.state.Link.RetryCount, 1);
-        EXPECT_THAT(f.Calls(), Not(Contains("ConnectDirect")));
+        EXPECT_THAT(f.Calls(), Not(Contains("Server: ConnectDirect")));
         f.CountTickAt(attempt + MainLoop::kConnectTimeLimit + 0.01);
         EXPECT_EQ(f.state.Link.RetryCount, 2);
-        EXPECT_THAT(f.Calls(), Contains("ConnectDirect"));
+        EXPECT_THAT(f.Calls(), Contains("Server: ConnectDirect"));
     }
 }
 
-// The reply has arrived behind commands that the lost connection brought,
-// a ring of them or more than it holds, and the ticks that handle them come
-// far more slowly than the series' clock runs: the attempt is not given up.
-// Once they are handled the reply is, and the series is over.
+// The reply has arrived behind commands that the lost connection brought (a
+// ring of them or more than it holds) or behind lines the server wrote before
+// it on the new connection (600 in one write with the reply and an offer),
+// and the ticks that handle them come far more slowly than the series' clock
+// runs: the attempt is not given up. Once they are handled the reply is, and
+// the series is over; the offer comes after it, each command handled once.
 TEST(Reconnect, AReplyThatHasArrivedAnswersTheAttemptHoweverSlowlyTheCommandsBeforeItAreHandled) {
-    for (const int kept : {126, 200}) {
-        SCOPED_TRACE(kept);
+    const struct {
+        int kept;    // lines the lost connection left
+        int before;  // lines the server wrote before the reply
+    } cases[] = {{126, 0}, {200, 0}, {0, 600}, {200, 600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.kept << " kept, " << c.before << " before");
         ReconnectFixture f;
-        const double attempt = f.FirstAttemptConnects(kept);
-        f.socket.Offer(Wire(CmdReconnectReply).At(15, 1).c);
+        const double attempt = f.FirstAttemptConnects(c.kept);
+        std::vector<std::uint8_t> write;
+        for (int i = 0; i < c.before; ++i) {
+            const Command line = Wire(CmdChatLine).At(100, static_cast<std::uint8_t>(i)).At(101, 1).c;
+            write.insert(write.end(), line.begin(), line.end());
+        }
+        for (const Command& cmd : {Wire(CmdReconnectReply).At(15, 1).c, Wire(CmdEmperor).At(8, 1).At(15, 1).c})
+            write.insert(write.end(), cmd.begin(), cmd.end());
+        f.socket.Offer(write);
         f.Calls();
         for (int i = 1; i <= 100; ++i) f.CountTickAt(attempt + 3 * i);
         EXPECT_EQ(f.state.Link.RetryCount, 1);
-        EXPECT_THAT(f.Calls(), Not(Contains("ConnectDirect")));
+        EXPECT_THAT(f.Calls(), Not(Contains("Server: ConnectDirect")));
 
         f.processor.onCommand = [&f](Command& cmd) { f.session.ProcessCommand(cmd); };
-        for (int i = 0; i < 400 && !f.state.Link.LoggedIn; ++i) f.Ticks(1);
+        for (int i = 0; i < 2000 && !f.state.Link.LoggedIn; ++i) f.Ticks(1);
         EXPECT_TRUE(f.state.Link.LoggedIn);
-        EXPECT_THAT(f.Calls(), Contains("UnloadReconnectWindow"));
+        EXPECT_THAT(f.Calls(), Contains("ReconnectWindow: UnloadReconnectWindow"));
         ASSERT_FALSE(f.processor.commands.empty());
         EXPECT_EQ(f.processor.commands.back()[kTypeOffset], CmdReconnectReply);
-        EXPECT_EQ(f.processor.commands.size(), static_cast<std::size_t>(kept) + 1);
+        EXPECT_EQ(f.processor.commands.size(), static_cast<std::size_t>(c.kept + c.before) + 1);
+        for (int i = 0; i < c.before; ++i)
+            ASSERT_EQ(f.processor.commands[static_cast<std::size_t>(c.kept + i)][100], static_cast<std::uint8_t>(i));
+        f.Ticks(4);
+        ASSERT_EQ(f.processor.commands.size(), static_cast<std::size_t>(c.kept + c.before) + 2);
+        EXPECT_EQ(f.processor.commands.back()[kTypeOffset], CmdEmperor);
         EXPECT_EQ(f.SentTypes(), (std::vector<std::uint8_t>{CmdReconnect}));
     }
+}
+
+// A server that keeps writing without the reply, faster than the table handles
+// its commands, with the reply only beyond what the client reads ahead: what
+// waits stays within the bound, and the attempt fails at the time limit.
+TEST(Reconnect, AReplyBeyondTheLookAheadLeavesTheAttemptToTheTimeLimit) {
+    ReconnectFixture f;
+    const double attempt = f.FirstAttemptConnects(0);
+    std::vector<std::uint8_t> write;
+    const std::size_t lines = CommandLink::kLookAheadBytes / kCommandSize + 100;
+    for (std::size_t i = 0; i < lines; ++i) {
+        const Command line = Wire(CmdChatLine).c;
+        write.insert(write.end(), line.begin(), line.end());
+    }
+    const Command reply = Wire(CmdReconnectReply).At(15, 1).c;
+    write.insert(write.end(), reply.begin(), reply.end());
+    f.socket.Offer(write);
+    f.Calls();
+    for (double t = attempt; t < attempt + MainLoop::kConnectTimeLimit; t += 3) {
+        f.CountTickAt(t);
+        f.Ticks(10);  // a few commands handled between the series' ticks
+        EXPECT_LE(f.link.RecvWaiting() + f.link.RecvHeld(), CommandLink::kLookAheadBytes);
+    }
+    f.CountTickAt(attempt + MainLoop::kConnectTimeLimit - 0.01);
+    EXPECT_EQ(f.state.Link.RetryCount, 1);
+    f.CountTickAt(attempt + MainLoop::kConnectTimeLimit + 0.01);
+    EXPECT_EQ(f.state.Link.RetryCount, 2);
+    EXPECT_THAT(f.Calls(), Contains("Server: ConnectDirect"));
 }
 
 // The ticks that write the reconnect command on the new connection come
@@ -873,11 +946,12 @@ TEST(Reconnect, GivesUpAfterTwentyOneAttempts) {
     f.Calls();
     f.session.ReconnectCountTick();
     const auto calls = f.Calls();
-    EXPECT_EQ(calls[0], "MinimizeTable");
-    EXPECT_EQ(calls[1], "RestoreHall");
-    EXPECT_EQ(calls.back(), "ShowOtherExit 网络已断开,请退出大厅重新登陆游戏");
-    EXPECT_THAT(calls, Contains("UnloadReconnectWindow"));
-    EXPECT_THAT(calls, Contains("ClearTable"));
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "TableWindow: MinimizeTable");
+    EXPECT_EQ(calls[1], "Lobby: RestoreHall");
+    EXPECT_EQ(calls.back(), "OtherExit: ShowOtherExit 网络已断开,请退出大厅重新登陆游戏");
+    EXPECT_THAT(calls, Contains("ReconnectWindow: UnloadReconnectWindow"));
+    EXPECT_THAT(calls, Contains("Reset: ClearTable"));
     EXPECT_FALSE(f.state.Link.HoldSendQueue || f.state.View.TableStarted);
 }
 
@@ -889,14 +963,15 @@ TEST(Reconnect, EndsWithoutAnAttemptOnceTheGameIsOverAndNeverCountsAProxyAsTheSe
     f.services.proxyType = 5;
     f.state.Link.LinkOpen = false;
     f.session.ReconnectCountTick();
-    EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"ClearStatusLine 0", "ClearStatusLine 1", "SetStatusLine 0 正在重新连接服务器...",
-                         "CloseSocket", "ConnectViaProxy"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"StatusLine 0: ClearStatusLine 0", "StatusLine 1: ClearStatusLine 1",
+                                               "StatusLine 0: SetStatusLine 0 正在重新连接服务器...",
+                                               "Server: CloseSocket", "Server: ConnectViaProxy"}));
     EXPECT_TRUE(f.state.Link.LinkOpen);
     f.state.Hand.GameInProgress = false;
     f.services.connected = false;
     f.session.ReconnectCountTick();
-    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"ReconnectTimers 00", "UnloadReconnectWindow"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"ReconnectTimers: ReconnectTimers 00", "ReconnectWindow: UnloadReconnectWindow"}));
 }
 
 TEST(Reconnect, ALossOutsideAGameOrBeforeTheLoginStartsNoSeries) {
@@ -906,7 +981,7 @@ TEST(Reconnect, ALossOutsideAGameOrBeforeTheLoginStartsNoSeries) {
         f.state.Link.LoggedIn = false;
         f.socket.state = GameSocket::kClosed;
         f.Ticks(2);
-        EXPECT_THAT(f.services.calls, Not(Contains("LoadReconnectWindow")));
+        EXPECT_THAT(f.services.calls, Not(Contains("ReconnectWindow: LoadReconnectWindow")));
     }
 }
 
@@ -919,10 +994,11 @@ TEST(ExitChoices, ConfirmLeavesAndReturnsToTheLobbyTheNoticeSendsNothing) {
     f.Calls();
     f.session.ExitConfirmed();
     auto calls = f.Calls();
-    EXPECT_EQ(calls[0], "CloseSpeechBubbles");
-    EXPECT_THAT(calls, Contains("WriteNow 16"));
-    EXPECT_EQ(calls[calls.size() - 3], "MinimizeTable");
-    EXPECT_EQ(calls[calls.size() - 2], "RestoreHall");
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0], "SpeechBubble *: CloseSpeechBubbles");
+    EXPECT_THAT(calls, Contains("Server: WriteNow 16"));
+    EXPECT_EQ(calls[calls.size() - 3], "TableWindow: MinimizeTable");
+    EXPECT_EQ(calls[calls.size() - 2], "Lobby: RestoreHall");
     EXPECT_FALSE(f.state.Hand.GameInProgress || f.state.View.TableStarted);
     EXPECT_EQ(f.state.Seats[0].SeatMask, 0);
 
@@ -931,8 +1007,9 @@ TEST(ExitChoices, ConfirmLeavesAndReturnsToTheLobbyTheNoticeSendsNothing) {
     f.services.hallExists = false;
     f.session.OtherExitChosen();
     calls = f.Calls();
-    EXPECT_THAT(calls, Not(Contains("WriteNow 16")));
-    EXPECT_EQ(calls.back(), "EndProcess");
+    EXPECT_THAT(calls, Not(Contains("Server: WriteNow 16")));
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "Process: EndProcess");
     EXPECT_TRUE(f.state.View.BackToHall);
 }
 

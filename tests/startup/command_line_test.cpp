@@ -69,6 +69,7 @@ std::vector<LineCase> LineCases() {
         {"server port 65535", LineFields().Set(4, "65535").Text(), true},
         {"server port 0", LineFields().Set(4, "0").Text(), true},
         {"server port 65536", LineFields().Set(4, "65536").Text(), false},
+        {"server port 70000", LineFields().Set(4, "70000").Text(), false},
         {"server port empty", LineFields().Set(4, "").Text(), false},
         {"server port not a number", LineFields().Set(4, "abc").Text(), false},
         {"server port negative", LineFields().Set(4, "-1").Text(), false},
@@ -137,6 +138,7 @@ TEST(StartupLine, LineComesFromArgumentsOrFromStandardInput) {
     EXPECT_EQ(ReadStartupText({"a$b", "c$"}, unused), "a$b c$");
     EXPECT_EQ(ReadStartupText({"-", "x$"}, unused), "- x$");
     EXPECT_EQ(ReadStartupText({}, unused), "");
+    EXPECT_EQ(ReadStartupText({"   "}, unused), "   ");  // blank: not from the lobby (BlankLinesAreNotFromTheLobby)
     std::istringstream empty("");
     EXPECT_EQ(ReadStartupText({"-"}, empty), "");
 }

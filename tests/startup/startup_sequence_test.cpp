@@ -134,6 +134,7 @@ TEST_F(StartupTest, NamedLobbyUsesItsTitleCaptionAndShortTurn) {
     ASSERT_EQ(Load(LineFields().Set(11, "1").Set(12, "大厅 A").Set(13, "桌 7").Text()), StartupOutcome::Started);
     EXPECT_THAT(host.calls, ::testing::Contains("Caption 桌 7"));
     EXPECT_THAT(host.calls, ::testing::Contains("RestoreHall 大厅 A"));
+    ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls.back(), "Install 桌 7");
     EXPECT_EQ(state.Hand.TurnSeconds, 8);
     EXPECT_FALSE(state.View.BossKeyMode);
@@ -143,6 +144,7 @@ TEST_F(StartupTest, NamedLobbyUsesItsTitleCaptionAndShortTurn) {
 TEST_F(StartupTest, UnnamedModeIgnoresTheTitleField) {
     ASSERT_EQ(Load(LineFields().Set(12, "大厅 A").Set(13, "桌 7").Text()), StartupOutcome::Started);
     EXPECT_EQ(settings.HallTitle, "璨枢山庄");
+    ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls.back(), "Install 擎穹");
 }
 
@@ -197,6 +199,7 @@ TEST_F(StartupTest, AFailingStepTakesTheFailurePath) {
 TEST_F(StartupTest, EndpointThatCannotBeInstalledFailsStartup) {
     host.installOk = false;
     EXPECT_EQ(Load(LineFields().Text()), StartupOutcome::Ended);
+    ASSERT_GE(host.calls.size(), 3u);
     EXPECT_EQ(host.calls.back(), "End");
     EXPECT_EQ(host.calls[host.calls.size() - 3], "Message 游戏启动失败！|");
 }
@@ -204,6 +207,7 @@ TEST_F(StartupTest, EndpointThatCannotBeInstalledFailsStartup) {
 TEST_F(StartupTest, MissingLobbyStopsStartupWhereTheLobbyLinkEndedIt) {
     host.hallPresent = false;
     EXPECT_EQ(Load(LineFields().Text()), StartupOutcome::Ended);
+    ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls.back(), "RestoreHall 璨枢山庄");
 }
 

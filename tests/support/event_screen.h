@@ -4,6 +4,8 @@
 // is what the player sees and hears while the handler waits.
 #pragma once
 
+#include "support/call_log.h"
+
 #include <string>
 #include <vector>
 
@@ -23,9 +25,10 @@ inline EventScreen ScreenOf(const std::vector<std::string>& calls) {
     auto after = [](const std::string& call, const std::string& name) {
         return call.rfind(name + " ", 0) == 0 ? call.substr(name.size() + 1) : std::string();
     };
-    for (const std::string& call : calls) {
-        if (call == "ShowPlayer") s.animationShown = true;
-        if (call == "HidePlayer") s.animationShown = false;
+    for (const std::string& entry : calls) {
+        const std::string call = CallOf(entry);
+        if (call == "SetPlayerVisible 1") s.animationShown = true;
+        if (call == "SetPlayerVisible 0") s.animationShown = false;
         if (const std::string a = after(call, "PlayResAnimation"); !a.empty()) s.animation = a;
         if (const std::string c = after(call, "PlayWave"); !c.empty()) s.clip = c;
         if (const std::string v = after(call, "SetWaveVolume"); !v.empty()) s.volume = v;

@@ -13,12 +13,14 @@
 #include "session/connection_port.h"
 #include "session/ports.h"
 #include "session/session.h"
+#include "support/call_log.h"
 #include "support/server_command.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qintar::testing {
@@ -75,7 +77,12 @@ public:
     double NowSeconds() const override { return now; }
 };
 
-// Records every port call as a short line, e.g. "PostToHall 22".
+// Records every port call as a short line that names the controls it acts on
+// (call_log.h), e.g. "ReadyMark 2: ShowReadyMark 2", "Lobby: PostToHall 22".
+// One name for each control, whichever port reaches it: a seat's video pane
+// (with its zoom window) "SeatVideo v", the event animation's place
+// "EventAnimation", a seat's speech bubble "SpeechBubble v". Hand the fake
+// the link (Watch) and the commands queued on it enter the log too.
 class RecordingPorts final : public TableView,
                              public CardView,
                              public AnimationPort,
@@ -108,45 +115,61 @@ public:
     bool cameraStarts = false;
     int proxyType = 0;
 
-    void Log(std::string s) { calls.push_back(std::move(s)); }
+    void Log(std::string_view controls, const std::string& call) { calls.push_back(Entry(controls, call)); }
+    // The commands queued on the link, each as "Server: SendCommand <type>"
+    // ("SendChat 19" for a chat line), in their place among the calls.
+    void Watch(CommandLink& link) {
+        link.SetQueuedObserver([this](const Command& cmd) {
+            const int type = cmd[kTypeOffset];
+            if (type == CmdChatLine) {
+                Log(kServer, "SendChat " + std::to_string(type));
+            } else {
+                calls.push_back(Queued(type));
+            }
+        });
+    }
 
     // TableView.
-    void NewGameReset() override { Log("NewGameReset"); }
+    void NewGameReset() override { Log(kReset, "NewGameReset"); }
     void ShowCountdown(int seconds, bool red) override {
-        Log("ShowCountdown " + std::to_string(seconds) + (red ? " red" : " green"));
+        Log("Clock", "ShowCountdown " + std::to_string(seconds) + (red ? " red" : " green"));
     }
-    void HideCountdown() override { Log("HideCountdown"); }
+    void HideCountdown() override { Log("Clock", "HideCountdown"); }
     void HideDecisionButtons(int first, int last) override {
-        Log("HideDecisionButtons " + std::to_string(first) + "-" + std::to_string(last));
+        Log("DecisionButtons", "HideDecisionButtons " + std::to_string(first) + "-" + std::to_string(last));
     }
     void HidePlayButtons(int first, int last) override {
-        Log("HidePlayButtons " + std::to_string(first) + "-" + std::to_string(last));
+        Log("PlayButtons", "HidePlayButtons " + std::to_string(first) + "-" + std::to_string(last));
     }
     void ShowBarPicture(int button, int entry) override {
-        Log("ShowBarPicture " + std::to_string(button) + " " + std::to_string(entry));
+        Log(At("BarButton", button), "ShowBarPicture " + std::to_string(button) + " " + std::to_string(entry));
     }
     void SetStatusLine(int line, const std::string& text) override {
-        Log("SetStatusLine " + std::to_string(line) + " " + text);
+        Log(At("StatusLine", line), "SetStatusLine " + std::to_string(line) + " " + text);
     }
-    void MinimizeTable() override { Log("MinimizeTable"); }
+    void MinimizeTable() override { Log("TableWindow", "MinimizeTable"); }
     void ShowRefusedPlay() override {
         refusedShown = true;
-        Log("ShowRefusedPlay");
+        Log("RefusedPlay", "ShowRefusedPlay");
     }
     void ClearTable() override {
-        Log("ClearTable");
+        Log(kReset, "ClearTable");
         if (onClearTable) onClearTable();
     }
 
     // CardView.
-    void PlaceOwnCards() override { Log("PlaceOwnCards"); }
-    void DrawOwnPlay(const OwnPlay&) override { Log("DrawOwnPlay"); }
-    void ShowOwnFinishBadge(int resId) override { Log("ShowOwnFinishBadge " + std::to_string(resId)); }
+    void PlaceOwnCards() override { Log("OwnCards", "PlaceOwnCards"); }
+    void DrawOwnPlay(const OwnPlay&) override { Log("OwnCards", "DrawOwnPlay"); }
+    void ShowOwnFinishBadge(int resId) override {
+        Log("OwnFinishBadge", "ShowOwnFinishBadge " + std::to_string(resId));
+    }
 
     // AnimationPort.
-    void SetPlayerVisible(bool visible) override { Log(visible ? "ShowPlayer" : "HidePlayer"); }
+    void SetPlayerVisible(bool visible) override {
+        Log("EventAnimation", visible ? "SetPlayerVisible 1" : "SetPlayerVisible 0");
+    }
     bool PlayResAnimation(int resId, int loops) override {
-        Log("PlayResAnimation " + std::to_string(resId) + " " + std::to_string(loops));
+        Log("EventAnimation", "PlayResAnimation " + std::to_string(resId) + " " + std::to_string(loops));
         return true;
     }
 
@@ -154,33 +177,33 @@ public:
     bool SoundDeviceOn() const override { return soundDevice; }
     bool SoundOn() const override { return soundOn; }
     void PlayWave(const std::string& path, bool looping) override {
-        Log("PlayWave " + path + (looping ? " loop" : ""));
+        Log("MainBuffer", "PlayWave " + path + (looping ? " loop" : ""));
     }
-    void SetWaveVolume(int volume) override { Log("SetWaveVolume " + std::to_string(volume)); }
+    void SetWaveVolume(int volume) override { Log("MainBuffer", "SetWaveVolume " + std::to_string(volume)); }
 
     // LobbyPort.
     bool HallExists() override { return hallExists; }
     bool RestoreHall() override {
-        Log("RestoreHall");
+        Log(kLobby, "RestoreHall");
         return hallExists;
     }
     bool MinimizeHall() override {
-        Log("MinimizeHall");
+        Log(kLobby, "MinimizeHall");
         return hallExists;
     }
-    void PostToHall(std::uint32_t message) override { Log("PostToHall " + std::to_string(message)); }
-    void HoldOrders(bool held) override { Log(held ? "HoldOrders" : "ReleaseOrders"); }
+    void PostToHall(std::uint32_t message) override { Log(kLobby, "PostToHall " + std::to_string(message)); }
+    void HoldOrders(bool held) override { Log(kLobby, held ? "HoldOrders" : "ReleaseOrders"); }
 
     // ProcessPort.
-    void EndProcess() override { Log("EndProcess"); }
+    void EndProcess() override { Log(kProcess, "EndProcess"); }
     void MessageBox(const std::string& text, const std::string& title) override {
-        Log("MessageBox " + text + (title.empty() ? "" : " / " + title));
+        Log(kBox, "MessageBox " + text + (title.empty() ? "" : " / " + title));
     }
     // A notice is closed at once unless the test keeps it open.
     bool keepNoticesOpen = false;
     std::vector<std::function<void()>> openNotices;
     void ShowNotice(const std::string& text, std::function<void()> closed) override {
-        Log("Notice " + text);
+        Log(kBox, "Notice " + text);
         if (!closed) return;
         if (keepNoticesOpen) {
             openNotices.push_back(std::move(closed));
@@ -190,35 +213,36 @@ public:
     }
 
     // VideoPort.
-    void CloseAllSeatVideo() override { Log("CloseAllSeatVideo"); }
+    void CloseAllSeatVideo() override { Log(Every("SeatVideo"), "CloseAllSeatVideo"); }
 
     // ConnectionPort.
     bool Connected() const override { return connected; }
     void WriteNow(const Command& cmd) override {
-        Log("WriteNow " + std::to_string(cmd[kTypeOffset]));
+        calls.push_back(Written(cmd[kTypeOffset]));
         written.push_back(cmd);
     }
     void CancelConnect() override {
-        Log("CancelConnect");
+        Log(kServer, "CancelConnect");
         connected = false;  // the socket is closed
     }
 
     // WaitPort: returns at once.
     void WaitSeconds(float seconds) override {
-        Log("WaitSeconds " + std::to_string(seconds).substr(0, 3));
+        Log(kWait, "WaitSeconds " + std::to_string(seconds).substr(0, 3));
         if (onWait) onWait(seconds);
     }
-    void SleepSeconds(float seconds) override { Log("SleepSeconds " + std::to_string(seconds).substr(0, 3)); }
+    void SleepSeconds(float seconds) override { Log(kWait, "SleepSeconds " + std::to_string(seconds).substr(0, 3)); }
 
-    // SecondaryWindows.
+    // SecondaryWindows: hide-all reaches every secondary window but the bubbles.
     void HideAllSecondary(HideAllKey key) override {
-        Log(key == HideAllKey::TablePicture ? "HideAllSecondary table" : "HideAllSecondary chat");
+        Log("PlayerCard, ChatHistory, PhraseWindow, SoundSettings, ExitDialog, ScoreWindow, HeroWindow, RefusedPlay",
+            key == HideAllKey::TablePicture ? "HideAllSecondary table" : "HideAllSecondary chat");
     }
-    void HideSpeechBubbles() override { Log("HideSpeechBubbles"); }
+    void HideSpeechBubbles() override { Log(Every("SpeechBubble"), "HideSpeechBubbles"); }
 
     // AdvertPort.
     void ShowAdvert(const std::string& url, std::function<void()> failed) override {
-        Log("ShowAdvert " + url);
+        Log("Advert", "ShowAdvert " + url);
         advertFailed = std::move(failed);
     }
 
@@ -226,141 +250,164 @@ public:
     bool refusedShown = false;
     std::vector<SeatPlay> seatPlays;  // every play DrawSeatPlay drew
     void ShowDecisionButton(int button, int steps) override {
-        Log("ShowDecisionButton " + std::to_string(button) + " " + std::to_string(steps));
+        Log("DecisionButtons", "ShowDecisionButton " + std::to_string(button) + " " + std::to_string(steps));
     }
-    void ShowDecisionClock() override { Log("ShowDecisionClock"); }
+    void ShowDecisionClock() override { Log("Clock", "ShowDecisionClock"); }
     void ShowSign(int sign, int resId, int view, int place) override {
-        Log("ShowSign " + std::to_string(sign) + " " + std::to_string(resId) + " " + std::to_string(view) + " " +
-            std::to_string(place));
+        Log("Signs", "ShowSign " + std::to_string(sign) + " " + std::to_string(resId) + " " + std::to_string(view) +
+                         " " + std::to_string(place));
     }
-    void HideSigns() override { Log("HideSigns"); }
-    void ShowMultiplierBanner(int multiplier) override { Log("ShowMultiplierBanner " + std::to_string(multiplier)); }
-    void HideMultiplierBanner() override { Log("HideMultiplierBanner"); }
-    void ShowWaitingBanner(int resId) override { Log("ShowWaitingBanner " + std::to_string(resId)); }
-    void HideWaitingBanner() override { Log("HideWaitingBanner"); }
-    void StartDealAnimation(int count) override { Log("StartDealAnimation " + std::to_string(count)); }
-    void StopDealAnimation() override { Log("StopDealAnimation"); }
-    void ShowDealtCard(int slot) override { Log("ShowDealtCard " + std::to_string(slot)); }
-    void LayoutOwnHand() override { Log("LayoutOwnHand"); }
-    void DrawOwnCard(int slot) override { Log("DrawOwnCard " + std::to_string(slot)); }
-    void CloseUpOwnHand(int picture) override { Log("CloseUpOwnHand " + std::to_string(picture)); }
-    void HideSpeech() override { Log("HideSpeech"); }
+    void HideSigns() override { Log("Signs", "HideSigns"); }
+    void ShowMultiplierBanner(int multiplier) override {
+        Log("MultiplierBanner", "ShowMultiplierBanner " + std::to_string(multiplier));
+    }
+    void HideMultiplierBanner() override { Log("MultiplierBanner", "HideMultiplierBanner"); }
+    void ShowWaitingBanner(int resId) override { Log("WaitingBanner", "ShowWaitingBanner " + std::to_string(resId)); }
+    void HideWaitingBanner() override { Log("WaitingBanner", "HideWaitingBanner"); }
+    void StartDealAnimation(int count) override { Log("DealAnimation", "StartDealAnimation " + std::to_string(count)); }
+    void StopDealAnimation() override { Log("DealAnimation", "StopDealAnimation"); }
+    void ShowDealtCard(int slot) override { Log("OwnCards", "ShowDealtCard " + std::to_string(slot)); }
+    void LayoutOwnHand() override { Log("OwnCards", "LayoutOwnHand"); }
+    void DrawOwnCard(int slot) override { Log("OwnCards", "DrawOwnCard " + std::to_string(slot)); }
+    void CloseUpOwnHand(int picture) override { Log("OwnCards", "CloseUpOwnHand " + std::to_string(picture)); }
+    void HideSpeech() override { Log("Speech", "HideSpeech"); }
     void ShowSpeech(int view, int resId) override {
-        Log("ShowSpeech " + std::to_string(view) + " " + std::to_string(resId));
+        Log("Speech", "ShowSpeech " + std::to_string(view) + " " + std::to_string(resId));
     }
     void HideSeatCards(int view, std::span<const std::int16_t> pictures) override {
         std::string line = "HideSeatCards " + std::to_string(view);
         for (auto p : pictures) line += " " + std::to_string(p);
-        Log(line);
+        Log("SeatCards", line);
     }
     void DrawSeatPlay(const SeatPlay& play) override;
-    void FinishSeatPlay(const SeatPlay& play) override { Log("FinishSeatPlay " + std::to_string(play.View)); }
-    void ShowPlayButtons(bool mustLead) override { Log(mustLead ? "ShowPlayButtons lead" : "ShowPlayButtons"); }
-    void ResetPlayButtonPictures() override { Log("ResetPlayButtonPictures"); }
-    void ShowTurnClock(int view, int seconds) override {
-        Log("ShowTurnClock " + std::to_string(view) + " " + std::to_string(seconds));
+    void FinishSeatPlay(const SeatPlay& play) override {
+        Log("Speech, SeatFinish", "FinishSeatPlay " + std::to_string(play.View));
     }
-    void PlaceTurnClock(int view) override { Log("PlaceTurnClock " + std::to_string(view)); }
+    void ShowPlayButtons(bool mustLead) override {
+        Log("PlayButtons", mustLead ? "ShowPlayButtons lead" : "ShowPlayButtons");
+    }
+    void ResetPlayButtonPictures() override { Log("PlayButtons", "ResetPlayButtonPictures"); }
+    void ShowTurnClock(int view, int seconds) override {
+        Log("Clock", "ShowTurnClock " + std::to_string(view) + " " + std::to_string(seconds));
+    }
+    void PlaceTurnClock(int view) override { Log("Clock", "PlaceTurnClock " + std::to_string(view)); }
     void HideRefusedPlay() override {
         refusedShown = false;
-        Log("HideRefusedPlay");
+        Log("RefusedPlay", "HideRefusedPlay");
     }
     bool RefusedPlayShown() const override { return refusedShown; }
 
-    // VideoPort, the seats' part.
+    // VideoPort, the seats' part. The relay may put a seat's video in any
+    // slot: an account's slots may be any seat's.
     bool StartOwnCamera() override {
-        Log("StartOwnCamera");
+        Log("OwnCamera", "StartOwnCamera");
         return cameraStarts;
     }
     void RequestSeatVideo(int view, const std::string& account) override {
-        Log("RequestSeatVideo " + std::to_string(view) + " " + account);
+        Log(At("SeatVideo", view), "RequestSeatVideo " + std::to_string(view) + " " + account);
     }
-    void ClearSeatVideo(int view) override { Log("ClearSeatVideo " + std::to_string(view)); }
-    void CloseAccountSlots(const std::string& account) override { Log("CloseAccountSlots " + account); }
+    void ClearSeatVideo(int view) override { Log(At("SeatVideo", view), "ClearSeatVideo " + std::to_string(view)); }
+    void CloseAccountSlots(const std::string& account) override {
+        Log(Every("SeatVideo"), "CloseAccountSlots " + account);
+    }
 
     // SeatView.
-    void ShowReadyMark(int view) override { Log("ShowReadyMark " + std::to_string(view)); }
-    void HideReadyMarks() override { Log("HideReadyMarks"); }
+    void ShowReadyMark(int view) override { Log(At("ReadyMark", view), "ShowReadyMark " + std::to_string(view)); }
+    void HideReadyMarks() override { Log(Every("ReadyMark"), "HideReadyMarks"); }
     void SetReadyMarkClass(int view, int wealthClass) override {
-        Log("SetReadyMarkClass " + std::to_string(view) + " " + std::to_string(wealthClass));
+        Log(At("ReadyMark", view), "SetReadyMarkClass " + std::to_string(view) + " " + std::to_string(wealthClass));
     }
     void ShowPlayer(int view, const PlayerInfo& player, int avatarIndex) override {
-        Log("ShowPlayer " + std::to_string(view) + " " + player.Nickname + " " + std::to_string(avatarIndex));
+        Log(At({"Portrait", "Name", "Cash", "Level", "SideName"}, view),
+            "ShowPlayer " + std::to_string(view) + " " + player.Nickname + " " + std::to_string(avatarIndex));
     }
-    void ClearSeat(int view) override { Log("ClearSeat " + std::to_string(view)); }
-    void ClearMarkAndPortrait(int view) override { Log("ClearMarkAndPortrait " + std::to_string(view)); }
-    void ClearSideName(int view) override { Log("ClearSideName " + std::to_string(view)); }
-    void ClearStatusLine(int line) override { Log("ClearStatusLine " + std::to_string(line)); }
-    void AddStatusText(const std::string& text) override { Log("AddStatusText " + text); }
+    void ClearSeat(int view) override {
+        Log(At({"ReadyMark", "Portrait", "Name", "Cash", "Level"}, view), "ClearSeat " + std::to_string(view));
+    }
+    void ClearMarkAndPortrait(int view) override {
+        Log(At({"ReadyMark", "Portrait"}, view), "ClearMarkAndPortrait " + std::to_string(view));
+    }
+    void ClearSideName(int view) override { Log(At("SideName", view), "ClearSideName " + std::to_string(view)); }
+    void ClearStatusLine(int line) override { Log(At("StatusLine", line), "ClearStatusLine " + std::to_string(line)); }
+    // The two-line rule can move line 1 into line 0.
+    void AddStatusText(const std::string& text) override { Log(Every("StatusLine"), "AddStatusText " + text); }
     void RestoreTable() override {
-        Log("RestoreTable");
+        Log("TableWindow", "RestoreTable");
         tableMinimized = false;
     }
     bool TableMinimized() const override { return tableMinimized; }
-    void CloseFloatingWindows() override { Log("CloseFloatingWindows"); }
-    void CloseSpeechBubbles() override { Log("CloseSpeechBubbles"); }
-    void ParkSpeechBubbles() override { Log("ParkSpeechBubbles"); }
-    void UnloadTable() override { Log("UnloadTable"); }
+    // The zoom windows are the seats' video's.
+    void CloseFloatingWindows() override {
+        Log(Every("SeatVideo") + ", " + Every("SpeechBubble"), "CloseFloatingWindows");
+    }
+    void CloseSpeechBubbles() override { Log(Every("SpeechBubble"), "CloseSpeechBubbles"); }
+    void ParkSpeechBubbles() override { Log(Every("SpeechBubble"), "ParkSpeechBubbles"); }
+    void UnloadTable() override { Log(kProcess, "UnloadTable"); }
 
     // ResultWindows.
     void ShowSeatInResults(int view, const std::string& nickname, int avatarIndex) override {
-        Log("ShowSeatInResults " + std::to_string(view) + " " + nickname + " " + std::to_string(avatarIndex));
+        Log(At("ResultHead", view),
+            "ShowSeatInResults " + std::to_string(view) + " " + nickname + " " + std::to_string(avatarIndex));
     }
-    void ClearResultLists() override { Log("ClearResultLists"); }
-    void ShowSheet(const SheetLists&, const std::array<NameColour, kViewSeats>&) override { Log("ShowSheet"); }
+    void ClearResultLists() override { Log("Sheet", "ClearResultLists"); }
+    void ShowSheet(const SheetLists&, const std::array<NameColour, kViewSeats>&) override { Log("Sheet", "ShowSheet"); }
     void AddHeroScore(int view, const std::string& grade, const std::string&) override {
-        Log("AddHeroScore " + std::to_string(view) + " " + grade);
+        Log("HeroLists", "AddHeroScore " + std::to_string(view) + " " + grade);
     }
-    void AddHeroGame(const std::string& line) override { Log("AddHeroGame [" + line + "]"); }
+    void AddHeroGame(const std::string& line) override { Log("HeroLists", "AddHeroGame [" + line + "]"); }
     void ShowSeatLevel(int view, const std::string& title) override {
-        Log("ShowSeatLevel " + std::to_string(view) + " " + title);
+        Log(At("Level", view), "ShowSeatLevel " + std::to_string(view) + " " + title);
     }
     void ShowSeatCash(int view, const std::string& text) override {
-        Log("ShowSeatCash " + std::to_string(view) + " " + text);
+        Log(At("Cash", view), "ShowSeatCash " + std::to_string(view) + " " + text);
     }
     void LayoutResultCards(int view, int count) override {
-        Log("LayoutResultCards " + std::to_string(view) + " " + std::to_string(count));
+        Log(At("ResultCards", view), "LayoutResultCards " + std::to_string(view) + " " + std::to_string(count));
     }
-    void PopUpScore() override { Log("PopUpScore"); }
-    void ShowHero() override { Log("ShowHero"); }
-    void ShowScore() override { Log("ShowScore"); }
-    void HideResultWindows() override { Log("HideResultWindows"); }
-    void ClearResults() override { Log("ClearResults"); }
+    void PopUpScore() override { Log("ScoreWindow", "PopUpScore"); }
+    void ShowHero() override { Log("HeroWindow", "ShowHero"); }
+    void ShowScore() override { Log("ScoreWindow", "ShowScore"); }
+    void HideResultWindows() override { Log("ScoreWindow, HeroWindow", "HideResultWindows"); }
+    void ClearResults() override {
+        Log("ScoreWindow, HeroWindow, Sheet, HeroLists, " + Every("ResultHead"), "ClearResults");
+    }
 
     // ExitWindowsPort.
     void ToggleExitDialog(bool warning, bool topmost) override {
-        Log(std::string("ToggleExitDialog") + (warning ? " warning" : "") + (topmost ? " topmost" : ""));
+        Log("ExitDialog", std::string("ToggleExitDialog") + (warning ? " warning" : "") + (topmost ? " topmost" : ""));
     }
-    void CloseExitConfirmation() override { Log("CloseExitConfirmation"); }
-    void ShowOtherExit(const std::string& text) override { Log("ShowOtherExit " + text); }
-    void UnloadExitWindows() override { Log("UnloadExitWindows"); }
+    void CloseExitConfirmation() override { Log("ExitDialog", "CloseExitConfirmation"); }
+    void ShowOtherExit(const std::string& text) override { Log("OtherExit", "ShowOtherExit " + text); }
+    void UnloadExitWindows() override { Log("ExitDialog, OtherExit", "UnloadExitWindows"); }
 
     // ChatPort.
     void ShowChatLine(const std::string& line, const std::string& statusText) override {
-        Log("ShowChatLine " + line + " | " + statusText);
+        Log("ChatHistory, " + Every("StatusLine"), "ShowChatLine " + line + " | " + statusText);
     }
     void ShowPhraseBubble(int view, int kind, int number) override {
-        Log("ShowPhraseBubble " + std::to_string(view) + " " + std::to_string(kind) + " " + std::to_string(number));
+        Log(At("SpeechBubble", view),
+            "ShowPhraseBubble " + std::to_string(view) + " " + std::to_string(kind) + " " + std::to_string(number));
     }
     void PlayVoiceClip(const std::string& clip, int slot) override {
-        Log("PlayVoiceClip " + clip + " " + std::to_string(slot));
+        Log(At("VoiceSlot", slot), "PlayVoiceClip " + clip + " " + std::to_string(slot));
     }
-    void PlayOwnClip(const std::string& clip) override { Log("PlayOwnClip " + clip); }
-    void HideChatWindows() override { Log("HideChatWindows"); }
+    void PlayOwnClip(const std::string& clip) override { Log("MainBuffer", "PlayOwnClip " + clip); }
+    void HideChatWindows() override { Log("ChatHistory, PhraseWindow", "HideChatWindows"); }
 
     // LinkTimerPort.
-    void SetKeepAliveTimer(bool on) override { Log(on ? "KeepAliveOn" : "KeepAliveOff"); }
-    void LoadReconnectWindow() override { Log("LoadReconnectWindow"); }
-    void UnloadReconnectWindow() override { Log("UnloadReconnectWindow"); }
+    void SetKeepAliveTimer(bool on) override { Log("KeepAlive", on ? "KeepAliveOn" : "KeepAliveOff"); }
+    void LoadReconnectWindow() override { Log("ReconnectWindow", "LoadReconnectWindow"); }
+    void UnloadReconnectWindow() override { Log("ReconnectWindow", "UnloadReconnectWindow"); }
     void SetReconnectTimers(bool reconnectTimer, bool countTimer) override {
-        Log(std::string("ReconnectTimers ") + (reconnectTimer ? "1" : "0") + (countTimer ? "1" : "0"));
+        Log("ReconnectTimers",
+            std::string("ReconnectTimers ") + (reconnectTimer ? "1" : "0") + (countTimer ? "1" : "0"));
     }
 
     // RelinkPort.
     int ProxyType() const override { return proxyType; }
-    void CloseSocket() override { Log("CloseSocket"); }
-    void ConnectDirect() override { Log("ConnectDirect"); }
-    void ConnectViaProxy() override { Log("ConnectViaProxy"); }
+    void CloseSocket() override { Log(kServer, "CloseSocket"); }
+    void ConnectDirect() override { Log(kServer, "ConnectDirect"); }
+    void ConnectViaProxy() override { Log(kServer, "ConnectViaProxy"); }
 
     Ports AsPorts() {
         return Ports{*this, *this, *this, *this, *this, *this, *this, *this, *this,
@@ -370,8 +417,8 @@ public:
 
 inline void RecordingPorts::DrawSeatPlay(const SeatPlay& play) {
     seatPlays.push_back(play);
-    Log("DrawSeatPlay " + std::to_string(play.View) + " " + std::to_string(play.Count) +
-        (play.Drawn ? "" : " undrawn"));
+    Log("SeatCards", "DrawSeatPlay " + std::to_string(play.View) + " " + std::to_string(play.Count) +
+                         (play.Drawn ? "" : " undrawn"));
 }
 
 // Keeps every command handed to it; a test may hook into the handling.
@@ -429,6 +476,7 @@ struct LinkFixture {
     int arms = 0;
 
     LinkFixture() {
+        services.Watch(link);
         loop.SetTimerArm([this] { ++arms; });
         state.Seats[0].SeatMask = 0x04;
     }

@@ -4,10 +4,12 @@
 
 #include "protocol/command.h"
 #include "session/result_ports.h"
+#include "support/call_log.h"
 #include "support/server_command.h"
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qintar::testing {
@@ -41,6 +43,8 @@ inline Command MakeHandOver(const HandOverFields& f) {
     return w.At(221, f.emperorMask).At(222, f.guardMask);
 }
 
+// Each call logged with the controls it acts on, named as RecordingPorts
+// names them (call_log.h).
 class RecordingResults final : public ResultWindows, public GameHistory, public BarWindows, public BarNeighbours {
 public:
     std::vector<std::string> calls;
@@ -52,10 +56,10 @@ public:
     std::array<std::string, kViewSeats> levels, cash;
     std::map<int, SheetLists> saved;
 
-    void Log(std::string s) { calls.push_back(std::move(s)); }
+    void Log(std::string_view controls, const std::string& call) { calls.push_back(Entry(controls, call)); }
 
     void ShowSheet(const SheetLists& lists, const std::array<NameColour, kViewSeats>& n) override {
-        Log("ShowSheet");
+        Log("Sheet", "ShowSheet");
         sheet = lists;
         names = n;
     }
@@ -64,39 +68,42 @@ public:
         totals[v] = total;
     }
     void AddHeroGame(const std::string& line) override {
-        Log("AddHeroGame [" + line + "]");
+        Log("HeroLists", "AddHeroGame [" + line + "]");
         games.push_back(line);
     }
     void ShowSeatLevel(int v, const std::string& title) override { levels[v] = title; }
     void ShowSeatCash(int v, const std::string& text) override { cash[v] = text; }
     void LayoutResultCards(int v, int count) override {
-        Log("LayoutResultCards " + std::to_string(v) + " " + std::to_string(count));
+        Log(At("ResultCards", v), "LayoutResultCards " + std::to_string(v) + " " + std::to_string(count));
     }
-    void PopUpScore() override { Log("PopUpScore"); }
+    void PopUpScore() override { Log("ScoreWindow", "PopUpScore"); }
     void ShowSeatInResults(int v, const std::string& nickname, int) override {
-        Log("ShowSeatInResults " + std::to_string(v) + " " + nickname);
+        Log(At("ResultHead", v), "ShowSeatInResults " + std::to_string(v) + " " + nickname);
     }
-    void ClearResultLists() override { Log("ClearResultLists"); }
-    void ShowHero() override { Log("ShowHero"); }
-    void ShowScore() override { Log("ShowScore"); }
-    void ClearResults() override { Log("ClearResults"); }
+    void ClearResultLists() override { Log("Sheet", "ClearResultLists"); }
+    void ShowHero() override { Log("HeroWindow", "ShowHero"); }
+    void ShowScore() override { Log("ScoreWindow", "ShowScore"); }
+    void ClearResults() override {
+        Log("ScoreWindow, HeroWindow, Sheet, HeroLists, " + Every("ResultHead"), "ClearResults");
+    }
 
     void SaveGameSheet(int game, const SheetLists& lists) override {
-        Log("SaveGameSheet " + std::to_string(game));
+        Log("HistoryFile", "SaveGameSheet " + std::to_string(game));
         saved[game] = lists;
     }
-    void DeleteHistory() override { Log("DeleteHistory"); }
+    void DeleteHistory() override { Log("HistoryFile", "DeleteHistory"); }
 
-    void HideResultWindows() override { Log("HideResultWindows"); }
-    void HideTable() override { Log("HideTable"); }
-    void ToggleScoreSheet(int game) override { Log("ToggleScoreSheet " + std::to_string(game)); }
-    void ToggleHero() override { Log("ToggleHero"); }
-    void OpenRulesPage() override { Log("OpenRulesPage"); }
+    void HideResultWindows() override { Log("ScoreWindow, HeroWindow", "HideResultWindows"); }
+    void HideTable() override { Log("TableWindow, ScoreWindow, HeroWindow", "HideTable"); }
+    void ToggleScoreSheet(int game) override { Log("ScoreWindow, Sheet", "ToggleScoreSheet " + std::to_string(game)); }
+    void ToggleHero() override { Log("HeroWindow", "ToggleHero"); }
+    // The desktop's browser.
+    void OpenRulesPage() override { Log("RulesPage", "OpenRulesPage"); }
 
-    void SendChatLine() override { Log("SendChatLine"); }
-    void ToggleChatHistory() override { Log("ToggleChatHistory"); }
-    void ToggleSoundSettings() override { Log("ToggleSoundSettings"); }
-    void HideSideWindows() override { Log("HideSideWindows"); }
+    void SendChatLine() override { Log("ChatBox", "SendChatLine"); }
+    void ToggleChatHistory() override { Log("ChatHistory", "ToggleChatHistory"); }
+    void ToggleSoundSettings() override { Log("SoundSettings", "ToggleSoundSettings"); }
+    void HideSideWindows() override { Log("ChatHistory, PhraseWindow, SoundSettings", "HideSideWindows"); }
 };
 
 }  // namespace qintar::testing

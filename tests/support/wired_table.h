@@ -44,6 +44,7 @@ public:
     bool FindWindow(const std::string&) override { return true; }
     bool SendSysCommand(const std::string&, std::uint32_t) override { return true; }
     bool PostMessage(const std::string&, std::uint32_t, std::uint32_t, std::uint32_t) override { return true; }
+    bool PostAnswer(const std::string&, std::uint32_t) override { return true; }
 };
 
 // What a test or tool puts in place of the wired table's own parts; each

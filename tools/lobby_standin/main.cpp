@@ -7,9 +7,13 @@
 //
 // Orders, one per line on stdin: "post N" (any message number), "query" (1125),
 // "state" (771), "leave" (1024), "connect" (22), "restore" and "minimise" (the
-// table window's system commands), "start" (start the client), "quit". With --line-stdin the first stdin line is the
-// start-up line. The client gets the line on its stdin with the single argument "-" unless
-// --args asks for it as arguments. The line itself is never printed.
+// table window's system commands), "deaf" (stop reading the lobby's window, as a
+// lobby busy elsewhere: messages wait in its queue), "listen" (read again),
+// "start" (start the client), "quit". Messages to the table window go in order:
+// what its full queue refuses is kept ("kept N") and sent when it reads again.
+// With --line-stdin the first stdin line is the start-up line. The client gets
+// the line on its stdin with the single argument "-" unless --args asks for it as
+// arguments. The line itself is never printed.
 #include "platform/endpoints/runtime_folder.h"
 #include "platform/endpoints/window_endpoint.h"
 
@@ -84,6 +88,8 @@ public:
         if (line == "connect") return Post(22);
         if (line == "restore") return Post(kWmSysCommand, kScRestore);
         if (line == "minimise") return Post(kWmSysCommand, kScMinimize);
+        if (line == "deaf") return Read(false);
+        if (line == "listen") return Read(true);
         if (line == "start") return StartClient();
         if (line == "quit") return QCoreApplication::exit(0);
         if (line.rfind("post ", 0) == 0) {
@@ -120,11 +126,16 @@ private:
     }
 
     void Post(std::uint32_t msg, std::uint32_t wParam = 0) {
-        const PostResult r = PostWindowMessage(folder_, options_.table, WindowMessage{msg, wParam, 0});
+        const PostResult r = table_.Post(WindowMessage{msg, wParam, 0});
         Say((r == PostResult::Delivered ? "posted "
-             : r == PostResult::Dropped ? "dropped "
+             : r == PostResult::Kept    ? "kept "
                                         : "no-window ") +
             std::to_string(msg));
+    }
+
+    void Read(bool on) {
+        endpoint_.SetReading(on);
+        Say(on ? "listening" : "deaf");
     }
 
     void StartClient() {
@@ -162,6 +173,7 @@ private:
     Options options_;
     std::string folder_;
     WindowEndpoint endpoint_;
+    WindowOutbox table_{folder_, options_.table};
     QSocketNotifier* notifier_ = nullptr;  // owned by the application
     QProcess* client_ = nullptr;           // owned by the application
     std::string pending_;

@@ -1,36 +1,34 @@
 #include "link/lobby/endpoint_window_port.h"
 
-#include "link/hall_messages.h"
-
 #include <algorithm>
 #include <chrono>
 
 namespace qintar {
 
-namespace {
-// Answers to the lobby's queries: a later query gets a fresh one.
-bool AnswerToAQuery(const WindowMessage& message) {
-    return message.Msg == kHallMsgGameInProgress || message.Msg == kHallMsgConnecting;
-}
-}  // namespace
-
 bool EndpointWindowPort::FindWindow(const std::string& title) { return WindowExists(folder_, title); }
 
 bool EndpointWindowPort::SendSysCommand(const std::string& title, std::uint32_t command) {
-    return PostMessage(title, kWmSysCommand, command, 0);
+    return Post(title, WindowMessage{kWmSysCommand, command, 0}, Keeping::LatestSysCommand);
 }
 
 bool EndpointWindowPort::PostMessage(const std::string& title, std::uint32_t msg, std::uint32_t wParam,
                                      std::uint32_t lParam) {
-    std::unique_ptr<WindowOutbox>& outbox = outboxes_[title];
-    if (!outbox) outbox = std::make_unique<WindowOutbox>(folder_, title, kKeptMessages, AnswerToAQuery);
-    const PostResult result = outbox->Post(WindowMessage{msg, wParam, lParam});
-    return result == PostResult::Delivered || result == PostResult::Kept;
+    return Post(title, WindowMessage{msg, wParam, lParam}, Keeping::InOrder);
 }
 
-std::size_t EndpointWindowPort::Kept(const std::string& title) const {
+bool EndpointWindowPort::PostAnswer(const std::string& title, std::uint32_t msg) {
+    return Post(title, WindowMessage{msg, 0, 0}, Keeping::LatestAnswer);
+}
+
+bool EndpointWindowPort::Post(const std::string& title, const WindowMessage& message, Keeping keeping) {
+    std::unique_ptr<WindowOutbox>& outbox = outboxes_[title];
+    if (!outbox) outbox = std::make_unique<WindowOutbox>(folder_, title);
+    return outbox->Post(message, keeping) != PostResult::NoWindow;
+}
+
+std::vector<WindowMessage> EndpointWindowPort::Kept(const std::string& title) const {
     const auto found = outboxes_.find(title);
-    return found == outboxes_.end() ? 0 : found->second->KeptCount();
+    return found == outboxes_.end() ? std::vector<WindowMessage>{} : found->second->KeptMessages();
 }
 
 void EndpointWindowPort::DeliverKept(int ms) {

@@ -20,18 +20,22 @@ namespace qintar {
 inline constexpr const char* kNoHallToRestoreText = "maxhall";
 inline constexpr const char* kNoHallToMinimiseText = "minhall";
 
-// Finding other windows by title and messaging them.
+// Finding other windows by title and messaging them. The three calls that
+// send are false only when there is no such window (its endpoint missing or
+// dead). A window busy elsewhere gets what it is sent when it reads again: the
+// messages in order, but of the answers to queries and of the restores and
+// minimises only the latest.
 class WindowPort {
 public:
     virtual ~WindowPort() = default;
     virtual bool FindWindow(const std::string& title) = 0;
-    // Asks the window to restore or minimise itself; false when there is none
-    // or the request cannot reach it.
+    // Asks the window to restore or minimise itself.
     virtual bool SendSysCommand(const std::string& title, std::uint32_t command) = 0;
-    // Posts a message; false when there is no such window or the message
-    // cannot reach it. A window busy elsewhere gets it when it reads again.
+    // Posts a message: a notice, or the answer to an order.
     virtual bool PostMessage(const std::string& title, std::uint32_t msg, std::uint32_t wParam,
                              std::uint32_t lParam) = 0;
+    // Posts the answer to a query (wParam and lParam 0).
+    virtual bool PostAnswer(const std::string& title, std::uint32_t msg) = 0;
 };
 
 // What the lobby's orders need of the rest of the program.
@@ -58,11 +62,11 @@ public:
 
     const std::string& HallTitle() const { return settings_.HallTitle; }
 
-    // Restores the lobby window. With none (or none the request reaches):
-    // "maxhall", the process ends, false.
+    // Restores the lobby window. With none (no endpoint, or a dead one):
+    // "maxhall", the process ends, false. A lobby that is there but does not
+    // read is restored when it reads again.
     bool RestoreHall();
-    // Minimises the lobby window. With none (or none the request reaches):
-    // "minhall", the process ends, false.
+    // Minimises the lobby window. With none: "minhall", the process ends, false.
     bool MinimizeHall();
     // Posts the message to the lobby window; nothing happens when there is none.
     void PostToHall(std::uint32_t msg);
@@ -73,6 +77,8 @@ public:
     // each from the event loop. A query that finds kMaxWaitingOrders waiting is
     // dropped; an order (connect, leave) never is, but one that repeats the
     // order waiting last is not queued twice: it would only do the same again.
+    // A leave order so joined is still answered: the leave runs once and each
+    // of the orders gets its 1024.
     std::uint32_t TableWndProc(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam);
 
     // Orders wait while held (calls nest: each hold needs its release).
@@ -105,8 +111,13 @@ public:
 private:
     struct Waiting {
         std::uint32_t Msg, WParam, LParam;
+        std::size_t Times = 1;  // the same order given this many times
     };
-    std::uint32_t Handle(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam);
+    // Handles the message now, or queues it when another is being handled or orders are held.
+    std::uint32_t Run(const Waiting& message);
+    std::uint32_t Handle(const Waiting& message);
+    // Answers a query of the lobby.
+    void AnswerHall(std::uint32_t msg);
     static bool IsOrder(std::uint32_t msg);
     // Queues a message that must wait.
     void Wait(const Waiting& message);

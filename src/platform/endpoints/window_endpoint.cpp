@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -99,8 +100,8 @@ PostResult PostWindowMessage(const std::string& folder, const std::string& title
     return (errno == EAGAIN || errno == EWOULDBLOCK) ? PostResult::Dropped : PostResult::NoWindow;
 }
 
-WindowOutbox::WindowOutbox(std::string folder, std::string title, std::size_t limit, Expendable expendable)
-    : folder_(std::move(folder)), title_(std::move(title)), limit_(limit), expendable_(std::move(expendable)) {}
+WindowOutbox::WindowOutbox(std::string folder, std::string title)
+    : folder_(std::move(folder)), title_(std::move(title)) {}
 
 WindowOutbox::~WindowOutbox() {
     notifier_.reset();
@@ -139,9 +140,9 @@ void WindowOutbox::Watch(bool on) {
 WindowOutbox::Sent WindowOutbox::Drain() {
     Sent sent = Sent::Yes;
     while (!kept_.empty() && sent == Sent::Yes) {
-        sent = Send(kept_.front());
+        sent = Send(kept_.front().Message);
         if (sent == Sent::Full) return sent;  // the notifier stays on: the window reads again
-        if (sent == Sent::Yes) kept_.pop_front();
+        if (sent == Sent::Yes && --kept_.front().Times == 0) kept_.pop_front();
     }
     kept_.clear();
     Watch(false);
@@ -150,23 +151,52 @@ WindowOutbox::Sent WindowOutbox::Drain() {
 
 void WindowOutbox::SendKept() { Drain(); }
 
-PostResult WindowOutbox::Post(const WindowMessage& message) {
+void WindowOutbox::Keep(const WindowMessage& message, Keeping keeping) {
+    if (keeping != Keeping::InOrder) {
+        const auto older =
+            std::find_if(kept_.begin(), kept_.end(), [keeping](const Entry& e) { return e.As == keeping; });
+        if (older != kept_.end()) {
+            // The runs on either side of it become one.
+            const auto next = kept_.erase(older);
+            if (next != kept_.begin() && next != kept_.end()) {
+                const auto before = std::prev(next);
+                if (before->As == Keeping::InOrder && next->As == Keeping::InOrder &&
+                    before->Message == next->Message) {
+                    before->Times += next->Times;
+                    kept_.erase(next);
+                }
+            }
+        }
+    } else if (!kept_.empty() && kept_.back().As == Keeping::InOrder && kept_.back().Message == message) {
+        ++kept_.back().Times;
+        return;
+    }
+    kept_.push_back({message, keeping, 1});
+}
+
+std::vector<WindowMessage> WindowOutbox::KeptMessages() const {
+    std::vector<WindowMessage> messages;
+    for (const Entry& e : kept_) messages.insert(messages.end(), e.Times, e.Message);
+    return messages;
+}
+
+std::size_t WindowOutbox::KeptCount() const {
+    std::size_t n = 0;
+    for (const Entry& e : kept_) n += e.Times;
+    return n;
+}
+
+PostResult WindowOutbox::Post(const WindowMessage& message, Keeping keeping) {
     if (kept_.empty()) {
         // Connected anew for each message, so a window started again under the title gets it.
         if (!Connect()) return PostResult::NoWindow;
         const Sent sent = Send(message);
         if (sent != Sent::Full) return sent == Sent::Yes ? PostResult::Delivered : PostResult::NoWindow;
-        kept_.push_back(message);
+        Keep(message, keeping);
         Watch(true);
         return PostResult::Kept;
     }
-    if (kept_.size() >= limit_) {
-        const auto oldest = std::find_if(kept_.begin(), kept_.end(),
-                                         [this](const WindowMessage& m) { return expendable_ && expendable_(m); });
-        if (oldest == kept_.end()) return PostResult::Dropped;
-        kept_.erase(oldest);
-    }
-    kept_.push_back(message);
+    Keep(message, keeping);
     switch (Drain()) {
     case Sent::Yes: return PostResult::Delivered;
     case Sent::Full: return PostResult::Kept;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -43,32 +44,44 @@ std::string EndpointPath(const std::string& folder, const std::string& title);
 enum class PostResult {
     Delivered,
     NoWindow,  // no socket, or a dead one
-    Dropped,   // the window exists but its queue is full (for an outbox: and so is the keep)
+    Dropped,   // the window exists but its queue is full (a single post; an outbox keeps it instead)
     Kept,      // the window's queue is full: an outbox sends it when the window reads again
 };
 
 // Posts one message to the window with this title; never waits.
 PostResult PostWindowMessage(const std::string& folder, const std::string& title, const WindowMessage& message);
 
+// How a message waits in an outbox while the window does not read.
+enum class Keeping : std::uint8_t {
+    InOrder,           // every one is sent, in its place
+    LatestAnswer,      // an answer to a query: a later answer takes its place
+    LatestSysCommand,  // a restore or minimise: a later one takes its place
+};
+
 // The messages of this process to one window, in order. A message that the
 // window's full queue refuses is kept, with every message after it, and sent
 // as soon as the window reads again (a notifier on a socket connected to it
-// tells when it can take one); nothing is tried in between. At most `limit`
-// messages are kept: when that many wait, the oldest one that `expendable`
-// allows to be given up goes; when none may, the new message is refused
-// (Dropped). A window that is gone takes what was kept for it along.
+// tells when it can take one); nothing is tried in between. Nothing is ever
+// refused while the window exists, and the keep stays small: of the answers
+// and of the window commands only the latest one waits (a newer one is kept
+// at the end of the line, the older one goes), and a run of the same message
+// kept in order is one entry with its count, so a window that repeats an
+// order while it does not read costs no more than one. A window that is gone
+// takes what was kept for it along.
 class WindowOutbox {
 public:
-    using Expendable = std::function<bool(const WindowMessage&)>;
-
-    WindowOutbox(std::string folder, std::string title, std::size_t limit, Expendable expendable);
+    WindowOutbox(std::string folder, std::string title);
     ~WindowOutbox();
     WindowOutbox(const WindowOutbox&) = delete;
     WindowOutbox& operator=(const WindowOutbox&) = delete;
 
-    // Never waits.
-    PostResult Post(const WindowMessage& message);
-    std::size_t KeptCount() const { return kept_.size(); }
+    // Never waits: Delivered, Kept, or NoWindow when the window does not exist.
+    PostResult Post(const WindowMessage& message, Keeping keeping = Keeping::InOrder);
+    // Messages kept, in the order they will be sent.
+    std::vector<WindowMessage> KeptMessages() const;
+    std::size_t KeptCount() const;
+    // Entries the keep holds (a run of one message is one entry).
+    std::size_t KeptEntries() const { return kept_.size(); }
     // Sends what is kept while the window takes it (the notifier calls it too).
     void SendKept();
     // Before the process ends: waits for the window to take what is kept, at
@@ -76,7 +89,13 @@ public:
     bool DeliverKept(int ms);
 
 private:
+    struct Entry {
+        WindowMessage Message;
+        Keeping As;
+        std::size_t Times;
+    };
     enum class Sent { Yes, Full, Gone };
+    void Keep(const WindowMessage& message, Keeping keeping);
     // Sends on the outbox's socket, connecting it to the window again when the
     // window it was connected to is gone (a lobby started anew holds the title).
     Sent Send(const WindowMessage& message);
@@ -88,10 +107,8 @@ private:
 
     std::string folder_;
     std::string title_;
-    std::size_t limit_;
-    Expendable expendable_;
     int fd_ = -1;
-    std::deque<WindowMessage> kept_;
+    std::deque<Entry> kept_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
