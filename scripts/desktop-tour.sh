@@ -184,8 +184,10 @@ exec 7>"$work/lobby.in"
 printf '%s\n' "alice\$tour-ticket\$127.0.0.1\$$port\$演示房间\$0\$\$0\$\$\$0\$\$\$" >&7
 
 # The seconds between the server's first lines with `from` and with `to`, by its own clock.
-server_time() { grep -m1 -- "$1" "$log" | sed -E 's/^\[server ([0-9.]+)s\].*/\1/'; }
-server_gap() { awk -v a="$(server_time "$1")" -v b="$(server_time "$2")" 'BEGIN { printf "%.1f", b - a }'; }
+# server_gap FROM TO [N]: the seconds between the server's first line with TO and
+# its Nth line (the first by default) with FROM, by the server's clock.
+server_time() { grep -m"${2:-1}" -- "$1" "$log" | tail -1 | sed -E 's/^\[server ([0-9.]+)s\].*/\1/'; }
+server_gap() { awk -v a="$(server_time "$1" "${3:-1}")" -v b="$(server_time "$2")" 'BEGIN { printf "%.1f", b - a }'; }
 # The turn's seconds the scenario gives (the login reply's [11] and a half).
 turn_seconds="$(awk '$1 == "send" && $2 == 18 { for (i = 3; i <= NF; ++i) if ($i ~ /^11=/) print int(substr($i, 4) * 3 / 2) }' \
   tools/scripted_server/scenarios/tour.txt)"
@@ -200,8 +202,9 @@ server_failed() {
   say "$failures failure(s)"
   exit 1
 }
+# wait_log TEXT [COUNT [CAP]]: CAP seconds at least (300 by default).
 wait_log() {
-  wait_for "the server to log '$1' ${2:-1} times" 300 log_has_or_failed "$1" "${2:-1}"
+  wait_for "the server to log '$1' ${2:-1} times" "${3:-300}" log_has_or_failed "$1" "${2:-1}"
   server_failed || true
 }
 
@@ -646,7 +649,8 @@ shot 07-exit-after-click
 xdotool key Escape
 wait_for "Esc after a click on it to hide the exit dialog" 60 is_gone 退出
 # Esc on the table shows the dialog (not topmost) and a second Esc hides it.
-felt  # the table takes the keyboard
+felt # the table takes the keyboard
+wait_for "the table to take the focus" 30 table_active
 xdotool key Escape
 side_window 退出
 stays_in_front 退出
@@ -675,6 +679,7 @@ ready_mark_shown() {
 }
 # A line of alice's own lets the table deal.
 press Chat
+wait_for "the table to take the focus" 30 table_active
 xdotool type --delay 80 "ok"
 xdotool key Return
 
@@ -721,7 +726,7 @@ press "cardImage0(12)"
 wait_for "card 12 to rise" 60 raised 12
 press "Operation(0)"
 hover 500 300
-wait_log "expect 7 met"
+wait_log "expect 7 met" 1 "$((turn_seconds + 60))" # past the scenario's limit: the server's own verdict
 say "出牌 played the raised cards, $(server_gap "send type 6$" "expect 7 met")s after the server offered the turn (a turn of $turn_seconds s)"
 wait_log "send type 6$" 6
 pause 0.6
@@ -739,6 +744,7 @@ shot 13-result-sheet
 if log_has "recv type 16"; then fail "the client was ready before the 继续 click"; fi
 bar 2
 wait_log "recv type 16"
+say "继续 sent the ready, $(server_gap "send type 9$" "recv type 16" 5)s after the server's fifth record (the client's countdown gives 15 s)"
 wait_for "继续 to close the result sheet" 60 is_gone 战绩板
 wait_for "继续 to show the own ready mark" 60 ready_mark_shown
 bar 6
