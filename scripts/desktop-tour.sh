@@ -87,6 +87,19 @@ fail() {
   echo "[tour ${SECONDS}s] FAIL: $*"
   failures=$((failures + 1))
 }
+# The server's log has `count` lines with `text`; a scenario that failed (a
+# command other than the one expected, a gate never opened) ends the tour.
+log_has() {
+  local n
+  n="$(grep -c -- "$1" "$log" 2>/dev/null)" || true
+  [ "${n:-0}" -ge "${2:-1}" ]
+}
+server_failed() {
+  log_has "FAILED" || return 0
+  fail "the server: $(grep FAILED "$log" | head -1)"
+  say "$failures failure(s)"
+  exit 1
+}
 
 # How busy the machine is now: the load per core, at least 1. Caps and pauses
 # are multiplied by it, so a loaded machine gets the time it needs.
@@ -114,12 +127,15 @@ wait_for() {
   fail "waited too long for $what (load $(cut -d' ' -f1-3 /proc/loadavg))"
   return 1
 }
+# A scenario that failed ends the tour at once: what the tour waits for may
+# never come then (a turn the client's clock has played, a gate never opened).
 wait_quietly() {
   local cap="$1" end
   shift
   end=$((SECONDS + $(scaled "$cap")))
   while [ "$SECONDS" -lt "$end" ]; do
     "$@" && return 0
+    server_failed
     sleep 0.1
   done
   "$@"
@@ -191,21 +207,13 @@ server_gap() { awk -v a="$(server_time "$1" "${3:-1}")" -v b="$(server_time "$2"
 # The turn's seconds the scenario gives (the login reply's [11] and a half).
 turn_seconds="$(awk '$1 == "send" && $2 == 18 { for (i = 3; i <= NF; ++i) if ($i ~ /^11=/) print int(substr($i, 4) * 3 / 2) }' \
   tools/scripted_server/scenarios/tour.txt)"
-# Waits until the server's log has `count` lines ending in `text`. A scenario
-# that failed (a command other than the one expected, a gate never opened)
-# ends the tour there.
-log_has() { [ "$(grep -c -- "$1" "$log" || true)" -ge "${2:-1}" ]; }
+# Waits until the server's log has `count` lines ending in `text`; a failed
+# scenario ends the tour there.
 log_has_or_failed() { log_has "$1" "${2:-1}" || log_has "FAILED"; }
-server_failed() {
-  log_has "FAILED" || return 1
-  fail "the server: $(grep FAILED "$log" | head -1)"
-  say "$failures failure(s)"
-  exit 1
-}
 # wait_log TEXT [COUNT [CAP]]: CAP seconds at least (300 by default).
 wait_log() {
   wait_for "the server to log '$1' ${2:-1} times" "${3:-300}" log_has_or_failed "$1" "${2:-1}"
-  server_failed || true
+  server_failed
 }
 
 # Windows by their exact title, shown ones only.
@@ -298,6 +306,7 @@ side_window() {
 brief_window() {
   local end=$((SECONDS + $(scaled 60)))
   until is_shown "$1"; do
+    server_failed
     if [ "$SECONDS" -ge "$end" ]; then
       fail "waited too long for the window $1"
       return 0
