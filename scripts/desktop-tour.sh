@@ -8,7 +8,15 @@
 # dialog (by its button and by Esc, hidden by a second Esc), the deal, the
 # emperor offer, a raised lead, a refused play, later tricks, the result sheet,
 # the table of hands and the closing notice. On a screen larger than the table
-# it also takes the frame's drag strip.
+# it also takes the frame's drag strip. Every control is clicked where the
+# table window's layout puts it at the screen's size (tools/layout_places
+# prints those places); a spot of the bare table, which is no control, is a
+# point of the design's grid at the layout's scale. Before each step the tour
+# waits for the client to show what the step needs, and the table's server
+# (tools/scripted_server/scenarios/tour.txt) waits for the tour's marks where
+# a click must come first; each click is checked for what it does: the
+# decision and the play the server receives are the clicked ones, the 继续
+# click shows the own ready mark.
 #
 #   scripts/desktop-tour.sh [--shots OUTDIR] [--check] [--seated-only]
 #
@@ -20,7 +28,10 @@
 #         front of the table after a click on the felt; that a short click on
 #         a window's drag strip (the table's frame, a zoom window, the exit
 #         dialog) leaves the window where it was, and Esc after it hides the
-#         exit dialog; that the table stands at the screen's corner, the exit
+#         exit dialog; that a window dragged by the mouse (the table's frame,
+#         a zoom window, the settings, the exit dialog, the result sheet, the
+#         closing notice) keeps the grabbed point under the pointer, midway
+#         and at the release; that the table stands at the screen's corner, the exit
 #         dialog where the table's numbers put it and the side seats' card on
 #         the screen (exit status 1 if not).
 # --seated-only ends the tour before the hand.
@@ -54,7 +65,11 @@ log="$work/server.log"
 pids=()
 lobby=""
 cleanup() {
-  exec 7>&- 2>/dev/null || true
+  exec 7>&- 8>&- 2>/dev/null || true
+  if [ "${failures:-0}" -gt 0 ] && [ -s "$log" ]; then
+    say "the server's log, last lines:"
+    tail -n 25 "$log" | sed 's/^/[tour]   /'
+  fi
   # The client the lobby started, then everything this script started.
   if [ -n "$lobby" ]; then
     for pid in $(pgrep -P "$lobby" || true); do kill "$pid" 2>/dev/null || true; done
@@ -64,11 +79,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A write to the server's pipe after the server ended fails without ending the tour.
+trap '' PIPE
 failures=0
-say() { echo "[tour] $*"; }
+say() { echo "[tour ${SECONDS}s] $*"; }
 fail() {
-  echo "[tour] FAIL: $*"
+  echo "[tour ${SECONDS}s] FAIL: $*"
   failures=$((failures + 1))
+}
+# The server's log has `count` lines with `text`; a scenario that failed (a
+# command other than the one expected, a gate never opened) ends the tour.
+log_has() {
+  local n
+  n="$(grep -c -- "$1" "$log" 2>/dev/null)" || true
+  [ "${n:-0}" -ge "${2:-1}" ]
+}
+server_failed() {
+  log_has "FAILED" || return 0
+  fail "the server: $(grep FAILED "$log" | head -1)"
+  say "$failures failure(s)"
+  exit 1
 }
 
 # How busy the machine is now: the load per core, at least 1. Caps and pauses
@@ -85,19 +115,27 @@ pause() { sleep "$(awk -v s="$1" -v f="$(slowness)" 'BEGIN { printf "%.2f", s * 
 
 # Polls a condition every 0.1 s up to a cap that grows with the machine's
 # load: the steps wait for what they need to see, never for a set time.
+# A wait of more than a few seconds is told, with how long it took: the log
+# shows where a slow run spends its time.
 wait_for() {
-  local what="$1" cap="$2"
+  local what="$1" cap="$2" start="$SECONDS"
   shift 2
-  wait_quietly "$cap" "$@" && return 0
+  if wait_quietly "$cap" "$@"; then
+    [ $((SECONDS - start)) -lt 3 ] || say "waited $((SECONDS - start))s for $what"
+    return 0
+  fi
   fail "waited too long for $what (load $(cut -d' ' -f1-3 /proc/loadavg))"
   return 1
 }
+# A scenario that failed ends the tour at once: what the tour waits for may
+# never come then (a turn the client's clock has played, a gate never opened).
 wait_quietly() {
   local cap="$1" end
   shift
   end=$((SECONDS + $(scaled "$cap")))
   while [ "$SECONDS" -lt "$end" ]; do
     "$@" && return 0
+    server_failed
     sleep 0.1
   done
   "$@"
@@ -130,10 +168,18 @@ if ! wm_running; then
 fi
 
 # The server, the video relay with one peer and the lobby with the client.
+# The server reads the tour's marks from a pipe that stays open while the tour runs.
 portfile="$work/port"
+mkfifo "$work/marks"
 "$build"/tools/scripted_server --scenario tools/scripted_server/scenarios/tour.txt --port-file "$portfile" \
-  --timeout 3600 >"$log" 2>&1 &
+  --timeout 3600 --marks-stdin <"$work/marks" >"$log" 2>&1 &
 pids+=($!)
+exec 8>"$work/marks"
+# Tells the server that the tour is ready for the table's next step (a gate of the scenario).
+mark() {
+  say "mark $1"
+  echo "$1" >&8
+}
 relayfile="$work/relay"
 "$build"/tools/video_relay --port 0 --port-file "$relayfile" >/dev/null 2>&1 &
 pids+=($!)
@@ -153,9 +199,22 @@ pids+=("$lobby")
 exec 7>"$work/lobby.in"
 printf '%s\n' "alice\$tour-ticket\$127.0.0.1\$$port\$演示房间\$0\$\$0\$\$\$0\$\$\$" >&7
 
-# Waits until the server's log has `count` lines ending in `text`.
-log_has() { [ "$(grep -c -- "$1" "$log" || true)" -ge "${2:-1}" ]; }
-wait_log() { wait_for "the server to log '$1' ${2:-1} times" 300 log_has "$1" "${2:-1}"; }
+# The seconds between the server's first lines with `from` and with `to`, by its own clock.
+# server_gap FROM TO [N]: the seconds between the server's first line with TO and
+# its Nth line (the first by default) with FROM, by the server's clock.
+server_time() { grep -m"${2:-1}" -- "$1" "$log" | tail -1 | sed -E 's/^\[server ([0-9.]+)s\].*/\1/'; }
+server_gap() { awk -v a="$(server_time "$1" "${3:-1}")" -v b="$(server_time "$2")" 'BEGIN { printf "%.1f", b - a }'; }
+# The turn's seconds the scenario gives (the login reply's [11] and a half).
+turn_seconds="$(awk '$1 == "send" && $2 == 18 { for (i = 3; i <= NF; ++i) if ($i ~ /^11=/) print int(substr($i, 4) * 3 / 2) }' \
+  tools/scripted_server/scenarios/tour.txt)"
+# Waits until the server's log has `count` lines ending in `text`; a failed
+# scenario ends the tour there.
+log_has_or_failed() { log_has "$1" "${2:-1}" || log_has "FAILED"; }
+# wait_log TEXT [COUNT [CAP]]: CAP seconds at least (300 by default).
+wait_log() {
+  wait_for "the server to log '$1' ${2:-1} times" "${3:-300}" log_has_or_failed "$1" "${2:-1}"
+  server_failed
+}
 
 # Windows by their exact title, shown ones only.
 shown_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
@@ -242,6 +301,27 @@ side_window() {
   wait_for "the window $1" 120 is_shown "$1" || return 0
   return 0
 }
+# A window the client shows for a few seconds of its own clock (the refused-play
+# notice): looked for at once, without pauses, and checked while it is up.
+brief_window() {
+  local end=$((SECONDS + $(scaled 60)))
+  until is_shown "$1"; do
+    server_failed
+    if [ "$SECONDS" -ge "$end" ]; then
+      fail "waited too long for the window $1"
+      return 0
+    fi
+  done
+  [ "$check" -eq 1 ] || return 0
+  if stands_above_table "$1"; then
+    say "$1 is shown above the table"
+    out_of_task_switcher "$1"
+  elif is_shown "$1"; then
+    above_table "$1"
+  else
+    say "$1 was hidden before its stacking was read"
+  fi
+}
 # The screen's place of a window, as import's crop takes it: WxH+X+Y.
 region_of() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
@@ -278,60 +358,122 @@ stays_in_front() {
 }
 shot() {
   [ -n "$out" ] || return 0
-  pause 0.4  # the last repaint reaches the screen
+  pause 0.4 # the last repaint reaches the screen
+  shot_now "$1"
+}
+shot_now() {
+  [ -n "$out" ] || return 0
   import -window root "$out/$1.png"
   say "$out/$1.png"
 }
 
-# Table coordinates: the table picture's origin on the screen and the scale.
+# --- where the controls are ---------------------------------------------------------------------------------------
+# The table window's layout at this screen's size, from the client's own layout
+# code (tools/layout_places): one line a control, "NAME LEFT TOP WIDTH HEIGHT X Y"
+# in pixels of the table window, (X, Y) where a click on it lands; with the
+# window's pictures of those places as it draws them (NAME.png).
+places="$work/places"
+load_places() {
+  local size
+  size="$(xwininfo -root | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }')"
+  mkdir -p "$work/pictures"
+  "$build"/tools/layout_places "$size" --pictures "$work/pictures" >"$places" 2>"$work/places.log" ||
+    { say "the layout's places for $size: $(cat "$work/places.log")"; exit 2; }
+  scale="$(awk '$1 == "scale" { print $2 }' "$places")"
+  read -r pic_left pic_top _ <<<"$(awk '$1 == "pic1" { print $2, $3 }' "$places")"
+}
+# The table window's corner on the screen, read again after the window has been dragged.
 origin() {
   eval "$(xdotool getwindowgeometry --shell "$table")"
-  # A framed window (wider than the table) puts the table 8 px in and 20 down.
-  if [ "$WIDTH" -gt 1024 ]; then X=$((X + 8)); Y=$((Y + 20)); fi
-  scale=1
-  [ "$WIDTH" -lt 1024 ] && scale=0.78125
   return 0
 }
-at() {
-  px="$(awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s }')"
-  py="$(awk -v v="$2" -v s="$scale" 'BEGIN { printf "%d", v * s }')"
+# place NAME: the control's place on the screen, LEFT TOP WIDTH HEIGHT and the
+# click spot CX CY; AREA is LEFT TOP WIDTH HEIGHT as import's crop takes it.
+place() {
+  local line
+  line="$(awk -v n="$1" '$1 == n' "$places")"
+  if [ -z "$line" ]; then
+    fail "the layout has no place $1"
+    exit 1
+  fi
+  read -r _ L T W H CX CY <<<"$line"
+  L=$((X + L)) T=$((Y + T)) CX=$((X + CX)) CY=$((Y + CY))
+  AREA="${W}x$H+$L+$T"
 }
-# Moves the mouse to design point (x, y) of the table.
-hover() {
-  at "$1" "$2"
-  xdotool mousemove $((X + px)) $((Y + py))
-  pause 0.2
-}
-# Clicks at design point (x, y) of the table with a button (1 left, 3 right).
-click() {
-  at "$1" "$2"
-  xdotool mousemove $((X + px)) $((Y + py)) click "${3:-1}"
+# Clicks a control with a button (1 left, 3 right), or moves the mouse onto it.
+press() {
+  place "$1"
+  xdotool mousemove "$CX" "$CY" click "${2:-1}"
   pause 0.3
 }
-# Design point of own card i of 33 laid out (its visible strip).
-card_x() {
-  awk -v i="$1" -v s="$scale" 'BEGIN { if (s == 1) printf "%d", 155.4 + 20 * i + 6;
-    else printf "%d", (460 * s - (32 * 17.6 * s * s + 46 * s) / 2 - 2.7 * s + i * 0.26 * 80 * s * s) / s + 5 }'
+hover_on() {
+  place "$1"
+  xdotool mousemove "$CX" "$CY"
+  pause 0.2
+}
+# A spot of the bare table at point (x, y) of the design's 1024x768 grid, at the
+# layout's scale: no control stands there, so the layout has no place for it.
+spot() {
+  SX="$(awk -v o="$((X + pic_left))" -v v="$1" -v s="$scale" 'BEGIN { printf "%d", o + v * s }')"
+  SY="$(awk -v o="$((Y + pic_top))" -v v="$2" -v s="$scale" 'BEGIN { printf "%d", o + v * s }')"
+}
+hover() {
+  spot "$1" "$2"
+  xdotool mousemove "$SX" "$SY"
+  pause 0.2
+}
+click() {
+  spot "$1" "$2"
+  xdotool mousemove "$SX" "$SY" click "${3:-1}"
+  pause 0.3
 }
 
-# The places of the table's buttons (design points, centres).
-lbchat() { click 606 711; }
-phrases1() { click 668 665; }
-bar() { # AnNiu(i), 1 to 8
-  local i="$1" col row
-  col=$(((i - 1) % 4))
-  row=$(((i - 1) / 4))
-  click $((648 + 70 * col + 30)) $((699 + 32 * row + 15))
-}
-own_zoom() { click 41 749; }
+# The controls the tour takes.
+lbchat() { press Lbchat; }
+phrases1() { press imgword1; }
+bar() { press "AnNiu($1)"; } # 1 聊天 2 开始/继续 3 设置 6 历史 8 退出
+own_zoom() { press "ImCmd(1)"; }
 # An empty spot of the felt, top left, clear of every side window (on the small
 # screen the result windows, at their own size, reach to 60 pixels from its left).
 felt() { click 30 200; }
 no_bubble() { is_gone speakbox; }
 
+# --- what the client shows -----------------------------------------------------------------------------------------
+# The screen's pixels that differ between two pictures of one place.
+differing() { compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }' || true; }
+# The place shows the window's own picture of it: the control is drawn there.
+shows_control() {
+  place "$1"
+  grab_region "$AREA" "$work/now.png"
+  [ "$(differing "$work/pictures/$1.png" "$work/now.png")" -le $((W * H / 50)) ]
+}
+# A place's pixels kept while the table is bare there, and whether it is bare
+# again (a strip of it differs in at most a fiftieth) or covered (in a quarter).
+keep_bare() { grab_region "$2" "$work/bare-$1.png"; }
+differs_from_bare() {
+  grab_region "$2" "$work/now.png"
+  differing "$work/bare-$1.png" "$work/now.png"
+}
+bare_again() { [ "$(differs_from_bare "$1" "$2")" -le $(($3 / 50)) ]; }
+covered() { [ "$(differs_from_bare "$1" "$2")" -ge $(($3 / 4)) ]; }
+# The strip a raised own card k shows above the hand's row: the part of its
+# column that no card to its right covers, between its raised top and its top.
+raise_strip() {
+  local k="$1" next
+  place "cardImage0($((k + 1)))"
+  next="$L"
+  place "cardImage0($k)+raised"
+  local top="$T"
+  place "cardImage0($k)"
+  STRIP="$((next - L))x$((T - top))+$L+$top"
+  STRIP_PIXELS=$(((next - L) * (T - top)))
+}
+raised() { raise_strip "$1" && covered "card$1" "$STRIP" "$STRIP_PIXELS"; }
+lowered() { raise_strip "$1" && bare_again "card$1" "$STRIP" "$STRIP_PIXELS"; }
+
 # A window's place and size on the screen: "X Y W H".
 place_of() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
     /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }'
 }
 # A short click (press and release back to back, as a touchpad tap gives) on
@@ -358,6 +500,50 @@ short_click_stays() {
   else
     say "$what stays where it was after a short click on its strip"
   fi
+}
+# Window `id` stands at (x, y), to a pixel.
+stands_at() {
+  local wx wy
+  read -r wx wy _ <<<"$(place_of "$1")"
+  [ "$((wx - $2))" -ge -1 ] && [ "$((wx - $2))" -le 1 ] && [ "$((wy - $3))" -ge -1 ] && [ "$((wy - $3))" -le 1 ]
+}
+# Drags window `id` by the mouse from (dx, dy) inside it by (mx, my), in ten
+# steps with the left button held, then back. The window moves as the pointer
+# does, the point grabbed staying under it (to a pixel): midway, with the
+# button still held, and after the release. The first step goes past the
+# drag distance, which a press must pass before the window moves at all.
+drag_keeps_point() {
+  local what="$1" id="$2" dx="$3" dy="$4" mx="$5" my="$6" wx wy
+  [ "$check" -eq 1 ] || return 0
+  [ -n "$id" ] || { fail "$what is not shown for a drag"; return 0; }
+  read -r wx wy _ <<<"$(place_of "$id")"
+  drag_by "$((wx + dx))" "$((wy + dy))" "$mx" "$my" "$id" "$wx" "$wy" "$what"
+  if wait_quietly 20 stands_at "$id" "$((wx + mx))" "$((wy + my))"; then
+    say "$what keeps the grabbed point under the pointer for a drag of ($mx, $my)"
+  else
+    fail "$what moved from $wx,$wy to $(place_of "$id" | cut -d' ' -f1,2) for a drag of ($mx, $my)"
+  fi
+  # Back where it was, for the checks and pictures that follow.
+  read -r wx wy _ <<<"$(place_of "$id")"
+  drag_by "$((wx + dx))" "$((wy + dy))" "$((-mx))" "$((-my))"
+  wait_quietly 20 stands_at "$id" "$((wx - mx))" "$((wy - my))" || true
+}
+# drag_by X Y MX MY [ID WX WY WHAT]: the drag itself; with a window, its place is checked midway.
+drag_by() {
+  local x="$1" y="$2" mx="$3" my="$4" step
+  xdotool mousemove -- "$x" "$y" mousedown 1
+  pause 0.2
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove -- "$((x + mx * step / 10))" "$((y + my * step / 10))"
+    pause 0.05
+    if [ "$step" = 5 ] && [ $# -gt 4 ] &&
+      ! wait_quietly 20 stands_at "$5" "$(($6 + mx / 2))" "$(($7 + my / 2))"; then
+      fail "$8 stands at $(place_of "$5" | cut -d' ' -f1,2) midway through a drag of ($mx, $my) from $6,$7"
+    fi
+  done
+  pause 0.2
+  xdotool mouseup 1
+  pause 0.3
 }
 # The table window stands at the screen's corner, whatever the screen's size.
 table_at_corner() {
@@ -408,13 +594,20 @@ card_on_screen() {
 wait_for "the table window" 120 find_table
 table_at_corner
 origin
+load_places
+mark seated  # the others' chat follows
 wait_log "send type 19" 6
 side_window speakbox
 shot 01-bubbles
 wait_log "send type 19" 8
 wait_for "the bubbles to fade" 120 no_bubble
 # The frame's drag strip, where the screen is larger than the table.
-if [ "$WIDTH" -gt 1024 ]; then short_click_stays "the table window" "$table" 200 6; fi
+if grep -q '^LbMove ' "$places"; then
+  place LbMove
+  short_click_stays "the table window" "$table" "$((CX - X))" "$((CY - Y))"
+  drag_keeps_point "the table window" "$table" "$((CX - X))" "$((CY - Y))" 100 100
+  origin
+fi
 
 # --- the side windows of a stay at the table ---------------------------------------------------------------
 lbchat
@@ -425,13 +618,13 @@ side_window huifu
 shot 03-phrases
 phrases1
 wait_for "the phrase window to close" 60 is_gone huifu
-hover 981 46  # the portrait of seat 3
+hover_on "Tou(3)" # the portrait of a top seat
 side_window Information
 shot 04-player-card
 card_on_screen "top seat's"
 hover 500 300
 wait_for "the card to close" 60 is_gone Information
-hover 981 344  # the portrait of seat 4, a side seat
+hover_on "Tou(4)" # the portrait of a side seat
 side_window Information
 card_on_screen "side seat's"
 shot 04-side-player-card
@@ -441,13 +634,15 @@ own_zoom
 side_window frm_Local
 stays_in_front frm_Local moving
 short_click_stays "the zoom window" "$(shown_windows frm_Local | head -1)" 2 2
+drag_keeps_point "the zoom window" "$(shown_windows frm_Local | head -1)" 2 2 100 -70
 shot 05-zoom
 own_zoom
 wait_for "the zoom window to close" 60 is_gone frm_Local
-hover 93 750  # the bar's own surface takes the button's tip away
+hover_on "PicLocal(0)" # the bar's own surface takes the button's tip away
 bar 3
 side_window 音效设置
 stays_in_front 音效设置
+drag_keeps_point "the settings" "$(shown_windows 音效设置 | head -1)" 12 10 60 40
 shot 06-settings
 bar 3
 wait_for "the settings to close" 60 is_gone 音效设置
@@ -455,6 +650,7 @@ bar 8
 side_window 退出
 stays_in_front 退出
 exit_where_the_table_puts_it
+drag_keeps_point "the exit dialog" "$(shown_windows 退出 | head -1)" 12 10 60 40
 shot 07-exit
 # A short click on the dialog leaves it in place, and Esc then hides it.
 short_click_stays "the exit dialog" "$(shown_windows 退出 | head -1)" 12 10
@@ -462,7 +658,8 @@ shot 07-exit-after-click
 xdotool key Escape
 wait_for "Esc after a click on it to hide the exit dialog" 60 is_gone 退出
 # Esc on the table shows the dialog (not topmost) and a second Esc hides it.
-felt  # the table takes the keyboard
+felt # the table takes the keyboard
+wait_for "the table to take the focus" 30 table_active
 xdotool key Escape
 side_window 退出
 stays_in_front 退出
@@ -473,50 +670,110 @@ if [ "$seated_only" -eq 1 ]; then
   say "done"
   exit 0
 fi
+
+# The table is bare where the hand's steps look: the raised parts of the two
+# cards the tour raises, kept to tell a raised card from a lowered one, and the
+# own ready mark's place.
+hover 500 300
+pause 0.4
+for k in 12 20; do
+  raise_strip "$k"
+  keep_bare "card$k" "$STRIP"
+done
+place "OK(0)" # the own ready mark, hidden until alice is ready
+keep_bare ready "$AREA"
+ready_mark_shown() {
+  place "OK(0)"
+  covered ready "$AREA" "$((W * H))"
+}
 # A line of alice's own lets the table deal.
-click 437 748
+press Chat
+wait_for "the table to take the focus" 30 table_active
 xdotool type --delay 80 "ok"
 xdotool key Return
 
 # --- a hand ----------------------------------------------------------------------------------------------------
 wait_log "send type 1$"
-pause 3.4  # half the deal shows
+[ -z "$out" ] || pause 3.4 # half the deal shows
 shot 08-deal
-wait_log "send type 2$"
-pause 0.8
-shot 09-offer
-click 440 485  # 登基, the first decision button
-wait_log "send type 6$"
-pause 0.8
-# The first lead: a press on a card raises its whole rank.
-click "$(card_x 12)" 600
+# The offer comes once the deal is pictured; 登基 is clicked once it shows, before
+# the decision's clock would answer 过, and the server receives the throne taken.
+mark offer
+wait_for "the offer's 登基 button" 120 shows_control "img_oper1(0)"
+shot_now 09-offer # the button is on the screen already; the decision's clock runs
+press "img_oper1(0)"
+hover 500 300
+wait_log "expect 2 met"
+say "登基 sent the throne taken, $(server_gap "send type 2$" "expect 2 met")s after the server's offer (the decision's clock gives 10 s)"
+# The lead comes once the tour is ready for it (after the kick, which the tour
+# lets run out); the hand's steps wait for 出牌 to show.
+wait_log "recv type 5"
+mark lead
+wait_for "the lead's 出牌 button" 120 shows_control "Operation(0)"
+# A press on a card raises its whole rank.
+place "cardImage0(12)"
+xdotool mousemove "$CX" "$CY" click 1
+wait_for "card 12 to rise" 60 raised 12
 shot 10-lead-raised
 # A card of another rank too: the group is refused with a right press on the table.
-click "$(card_x 20)" 600
-click 600 380 3
-side_window 出牌非法
-shot 11-refused
-# Back to one rank, played with 出牌.
+press "cardImage0(20)"
+wait_for "card 20 to rise" 60 raised 20
+spot 600 380
+xdotool mousemove "$SX" "$SY" click 3
+brief_window 出牌非法
+shot_now 11-refused
+# Back to one rank, played with 出牌: the server receives exactly the raised
+# cards, which the turn's clock would never play (it plays the hint's group),
+# and within the turn's seconds from its offer of the turn (the scenario's time
+# limit): the client, which had the turn no earlier, played before its clock ran out.
+# The notice, over the middle of the table, closes by itself first.
+wait_for "the refused-play notice to close" 60 is_gone 出牌非法
 click 600 380 1
-click "$(card_x 12)" 600
-click 586 490
+wait_for "a press on the table to lower the cards" 60 lowered 20
+wait_for "a press on the table to lower the cards" 60 lowered 12
+press "cardImage0(12)"
+wait_for "card 12 to rise" 60 raised 12
+press "Operation(0)"
+hover 500 300
+wait_log "expect 7 met" 1 "$((turn_seconds + 60))" # past the scenario's limit: the server's own verdict
+say "出牌 played the raised cards, $(server_gap "send type 6$" "expect 7 met")s after the server offered the turn (a turn of $turn_seconds s)"
 wait_log "send type 6$" 6
 pause 0.6
 shot 12-tricks
+mark tricks-seen # the hand's records follow
 
 # --- the result ------------------------------------------------------------------------------------------------
 wait_log "send type 9$" 5
 side_window 战绩板
 shot 13-result-sheet
+# 继续 at once, within the ready countdown the sheet's records start (the
+# client's 15 s): the sheet closes, the own ready mark shows where the table was
+# bare (the countdown's own ready shows none) and the server receives the ready
+# after the click, not before.
+if log_has "recv type 16"; then fail "the client was ready before the 继续 click"; fi
+bar 2
+wait_log "recv type 16"
+say "继续 sent the ready, $(server_gap "send type 9$" "recv type 16" 5)s after the server's fifth record (the client's countdown gives 15 s)"
+wait_for "继续 to close the result sheet" 60 is_gone 战绩板
+wait_for "继续 to show the own ready mark" 60 ready_mark_shown
 bar 6
 side_window 英雄榜
 shot 14-hands-table
 bar 6
 wait_for "the table of hands to close" 60 is_gone 英雄榜
-bar 2  # 继续: ready for the next hand; the table closes instead
+# The result sheet once more, by 战绩, dragged by the mouse.
+if [ "$check" -eq 1 ]; then
+  bar 5
+  side_window 战绩板
+  drag_keeps_point "the result sheet" "$(shown_windows 战绩板 | head -1)" 12 10 60 40
+  bar 5
+  wait_for "the result sheet to close" 60 is_gone 战绩板
+fi
+mark closing # the table closes
 wait_log "send type 22$"
 side_window 退出
 stays_in_front 退出
+drag_keeps_point "the closing notice" "$(shown_windows 退出 | head -1)" 12 10 60 40
 shot 15-table-closed
 
 if [ "$failures" -gt 0 ]; then

@@ -1,8 +1,10 @@
 // Moving a top-level window by a strip the player drags. The press only marks
 // where a drag would start; once the pointer has moved past the toolkit's drag
 // distance with the left button held, the window manager's move starts (where
-// there is none, the window follows the pointer while the button is held). A
-// click, however short, leaves the window where it was and the keyboard free.
+// there is none, the window follows the pointer while the button is held),
+// the window first taking the distance already moved: the point grabbed stays
+// under the pointer from the first move to the release. A click, however
+// short, leaves the window where it was and the keyboard free.
 #pragma once
 
 #include <QPoint>

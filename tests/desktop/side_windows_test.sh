@@ -6,8 +6,12 @@
 # screen with openbox. The tour opens each window as a player would (a click, a hover, a
 # key, a line from the server) and finds it mapped and above the table in the
 # window manager's stacking, and the windows that belong to the table still in
-# front after a click on the felt. Without Xvfb or a window manager the test
-# is skipped.
+# front after a click on the felt; each window dragged by the mouse (the
+# table's frame, a zoom window, the settings, the exit dialog, the result
+# sheet, the closing notice) keeps the grabbed point under the pointer; and
+# the hand's clicks land where the layout puts the buttons at that size and do
+# what they should (the server receives the clicked decision and exactly the
+# raised cards). Without Xvfb or a window manager the test is skipped.
 #
 #   side_windows_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail

@@ -41,6 +41,8 @@ TEST(ScenarioFormat, EachStepReadsAsWritten) {
         {"wait 0x10", Kind::Wait, 0, 16, kCommandSize, {}},
         {"expect 18", Kind::Expect, 18, 10000, kCommandSize, {}},
         {"expect 255 timeout=20000", Kind::Expect, 255, 20000, kCommandSize, {}},
+        {"gate lead", Kind::Gate, 0, 60000, kCommandSize, {}},
+        {"gate lead timeout=5", Kind::Gate, 0, 5, kCommandSize, {}},
         {"close", Kind::Close, 0, 0, kCommandSize, {}},
         {"await-close", Kind::AwaitClose, 0, 10000, kCommandSize, {}},
         {"await-close timeout=0", Kind::AwaitClose, 0, 0, kCommandSize, {}},
@@ -57,6 +59,26 @@ TEST(ScenarioFormat, EachStepReadsAsWritten) {
         EXPECT_EQ(s.length, c.length) << c.text;
         EXPECT_EQ(s.points, c.points) << c.text;
         EXPECT_EQ(s.line, 1) << c.text;
+    }
+}
+
+// An expect's fields name the bytes the client's command must hold; only those are compared.
+TEST(ScenarioFormat, AnExpectChecksTheBytesOfItsFieldsOnly) {
+    std::string error;
+    const auto steps = ParseScenario("expect 7 17=3 20:hex=200618 23=0 timeout=500\nexpect 7\ngate played\n", error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 3u);
+    const ScriptStep& played = (*steps)[0];
+    EXPECT_EQ(played.ms, 500);
+    EXPECT_EQ(played.checked, (std::vector<std::size_t>{17, 20, 21, 22, 23}));
+    EXPECT_EQ(played.command[17], 3);
+    EXPECT_EQ(played.command[20], 0x20);
+    EXPECT_EQ(played.command[22], 0x18);
+    EXPECT_EQ(played.command[23], 0);
+    EXPECT_TRUE((*steps)[1].checked.empty());
+    EXPECT_EQ((*steps)[2].mark, "played");
+    for (const char* bad : {"expect 7 partial=5", "expect 7 timeout=5 17=3", "expect 7 300=1", "gate", "gate a b"}) {
+        EXPECT_FALSE(ParseScenario(bad, error)) << bad;
     }
 }
 

@@ -57,7 +57,8 @@ bool Number(std::string_view s, long long& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
-bool Field(const std::string& word, ScriptStep& step, std::string& error) {
+// One field written into the step's command; with `checked`, its offsets are added there.
+bool Field(const std::string& word, ScriptStep& step, std::string& error, std::vector<std::size_t>* checked = nullptr) {
     const std::size_t eq = word.find('=');
     if (eq == std::string::npos) {
         error = "expected OFF=VALUE, got " + word;
@@ -131,6 +132,9 @@ bool Field(const std::string& word, ScriptStep& step, std::string& error) {
         return false;
     }
     std::copy(bytes.begin(), bytes.end(), step.command.begin() + offset);
+    if (checked != nullptr) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) checked->push_back(static_cast<std::size_t>(offset) + i);
+    }
     return true;
 }
 
@@ -200,6 +204,18 @@ std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std:
             s.kind = ScriptStep::Kind::Expect;
             s.number = static_cast<int>(n);
             s.ms = 10000;
+            std::size_t i = 2;
+            for (; i < w.size() && w[i].rfind("timeout=", 0) != 0; ++i) {
+                if (w[i].rfind("partial=", 0) == 0) return fail("an expect takes no partial=");
+                if (!Field(w[i], s, why, &s.checked)) return fail(why);
+            }
+            if (!Option(w, i, "timeout", s.ms, why)) return fail(why);
+            std::sort(s.checked.begin(), s.checked.end());
+            s.checked.erase(std::unique(s.checked.begin(), s.checked.end()), s.checked.end());
+        } else if (verb == "gate" && w.size() > 1) {
+            s.kind = ScriptStep::Kind::Gate;
+            s.mark = w[1];
+            s.ms = 60000;
             if (!Option(w, 2, "timeout", s.ms, why)) return fail(why);
         } else if (verb == "close" && w.size() == 1) {
             s.kind = ScriptStep::Kind::Close;

@@ -13,7 +13,12 @@
 //   split P...                  cut the next write at these byte offsets
 //   hold / flush                gather the sends in between into one write
 //   wait MS                     pause
-//   expect TYPE [timeout=MS]    read client commands until one of TYPE (default 10 s)
+//   expect TYPE [FIELD...] [timeout=MS]
+//                               read client commands until one of TYPE (default 10 s);
+//                               its bytes at the FIELDs' offsets must be the FIELDs'
+//   gate MARK [timeout=MS]      wait until MARK has been given (ScriptedServer::Mark;
+//                               default 60 s): the client's other side, a test or
+//                               a tour, says when it is ready for the next step
 //   close                       close the client connection
 //   await-close [timeout=MS]    wait until the client closes (default 10 s)
 //
@@ -31,13 +36,15 @@
 namespace qintar::tools {
 
 struct ScriptStep {
-    enum class Kind { Accept, Send, Chunk, Split, Hold, Flush, Wait, Expect, Close, AwaitClose };
+    enum class Kind { Accept, Send, Chunk, Split, Hold, Flush, Wait, Expect, Gate, Close, AwaitClose };
     Kind kind = Kind::Wait;
     Command command{};
     std::size_t length = kCommandSize;  // Send: bytes written
     int number = 0;                     // Chunk size, Expect type
     int ms = 0;                         // Wait, timeouts, chunk pause
     std::vector<std::size_t> points;    // Split
+    std::vector<std::size_t> checked;   // Expect: the offsets whose bytes in `command` must match
+    std::string mark;                   // Gate
     int line = 0;
 };
 

@@ -37,6 +37,35 @@ void ScriptedServer::Run(std::vector<ScriptStep> steps) {
     Continue();
 }
 
+void ScriptedServer::Mark(const std::string& mark) {
+    if (std::find(marks_.begin(), marks_.end(), mark) == marks_.end()) marks_.push_back(mark);
+    Log("mark " + mark);
+    if (running_ && waiting_ == Waiting::Gate && next_ < steps_.size() && steps_[next_].mark == mark) {
+        timeout_.stop();
+        Log("gate " + mark + " passed");
+        PassStep();
+    }
+}
+
+void ScriptedServer::PassStep() {
+    waiting_ = Waiting::Nothing;
+    ++next_;
+    Continue();
+}
+
+bool ScriptedServer::Meets(const ScriptStep& expect, const Command& c) {
+    for (const std::size_t at : expect.checked) {
+        if (c[at] != expect.command[at]) {
+            Fail("the command of type " + std::to_string(expect.number) + " holds " + std::to_string(c[at]) +
+                 " at offset " + std::to_string(at) + " where the scenario expects " +
+                 std::to_string(expect.command[at]));
+            return false;
+        }
+    }
+    if (!expect.checked.empty()) Log("expect " + std::to_string(expect.number) + " met");
+    return true;
+}
+
 void ScriptedServer::Log(const std::string& line) {
     if (log_) log_(line);
 }
@@ -137,6 +166,7 @@ void ScriptedServer::Step() {
                 if (received_[i][kTypeOffset] == expectType_) {
                     expectFrom_ = i + 1;
                     expectType_ = -1;
+                    if (!Meets(s, received_[i])) return;
                     break;
                 }
             }
@@ -146,6 +176,15 @@ void ScriptedServer::Step() {
                 return;
             }
             break;
+        case Kind::Gate:
+            if (std::find(marks_.begin(), marks_.end(), s.mark) != marks_.end()) {
+                Log("gate " + s.mark + " passed");
+                break;
+            }
+            Log("gate " + s.mark + " waiting");
+            waiting_ = Waiting::Gate;
+            ArmTimeout(s.ms, "the mark " + s.mark);
+            return;
         case Kind::Close:
             Log("close");
             if (client_) {
@@ -204,9 +243,7 @@ void ScriptedServer::ReadClient() {
                 expectFrom_ = i + 1;
                 expectType_ = -1;
                 timeout_.stop();
-                waiting_ = Waiting::Nothing;
-                ++next_;
-                Continue();
+                if (Meets(steps_[next_], received_[i])) PassStep();
                 return;
             }
         }

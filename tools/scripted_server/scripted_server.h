@@ -44,6 +44,9 @@ public:
     // Every command the client sent, in order.
     const std::vector<Command>& Received() const { return received_; }
 
+    // A mark a `gate` step waits for: given once, it opens every gate of that name.
+    void Mark(const std::string& mark);
+
     // Told once when the scenario ends (true: every step done).
     void OnFinished(std::function<void(bool)> done) { done_ = std::move(done); }
     // One line per event: connections, commands written and read (type and mask only).
@@ -64,6 +67,9 @@ private:
     void Write(const std::vector<std::uint8_t>& bytes);
     void WritePieces();
     void ArmTimeout(int ms, const std::string& what);
+    // The expect step's type arrived: true when its checked bytes are as written, else the scenario fails.
+    bool Meets(const ScriptStep& expect, const Command& c);
+    void PassStep();
     int Scaled(int ms) const;
 
     QTcpServer server_;
@@ -76,11 +82,12 @@ private:
     bool finished_ = false;
     bool ok_ = false;
     std::string failure_;
-    enum class Waiting { Nothing, Client, Command, Close, Timer, Pieces } waiting_ = Waiting::Nothing;
+    enum class Waiting { Nothing, Client, Command, Close, Timer, Pieces, Gate } waiting_ = Waiting::Nothing;
     int expectType_ = -1;
     std::size_t expectFrom_ = 0;
     std::vector<std::uint8_t> inbox_;
     std::vector<Command> received_;
+    std::vector<std::string> marks_;
     int chunk_ = 0;
     int pauseMs_ = 0;
     std::vector<std::size_t> splitPoints_;
