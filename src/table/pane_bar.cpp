@@ -1,7 +1,6 @@
 #include "table/pane_bar.h"
 
 #include "desktop/window_effects.h"
-#include "table/design_picture.h"
 #include "table/player_card_place.h"
 #include "video/album/photo_album.h"
 
@@ -62,7 +61,7 @@ void PaneBar::ImCmdClick(int index) {
         if (k == 0)
             OpenPhotoFolder();
         else
-            Block(k);
+            video_.BlockPane(k);
         break;
     case 1: zooms_.ZoomButton(k); break;
     case 2: SavePhoto(k == 0 ? video_.Video().OwnFrame : video_.Video().SeatFrame[k]); break;
@@ -73,32 +72,7 @@ void PaneBar::ImCmdClick(int index) {
     }
 }
 
-void PaneBar::Block(int k) {
-    PeerVideoState& v = video_.Video();
-    if (v.PaneBlocked[k]) return;
-    v.PaneBlocked[k] = true;
-    form_.PicLocal[k]->hide();
-    form_.vshow1[k]->hide();
-    form_.ImgKuang[k]->hide();
-    if (k == 3) form_.img_RDinglan->SetPicture(DesignPixmap(QStringLiteral("top_right")));
-    zooms_.Hide(k);
-    form_.ImgShow[k]->show();
-    form_.BringToFront(form_.ImgShow[k]);
-}
-
-void PaneBar::ImgShowClick(int k) {
-    if (k < 1 || k > 4) return;
-    video_.Video().PaneBlocked[k] = false;
-    form_.ImgKuang[k]->show();
-    form_.PicLocal[k]->show();
-    form_.vshow1[k]->show();
-    form_.BringToFront(form_.vshow1[k]);
-    if (k == 3)
-        form_.img_RDinglan->SetPicture(DesignPixmap(state_.View.ScreenScaleX >= 1.0
-                                                        ? QStringLiteral("top_right_video")
-                                                        : QStringLiteral("top_right_video_small")));
-    video_.StartPaneRepaint(k);
-}
+void PaneBar::ImgShowClick(int k) { video_.UnblockPane(k); }
 
 void PaneBar::ImCmdMouseMove(int index) {
     if (index < 0 || index > 19) return;

@@ -1,8 +1,9 @@
 // The bars over the video panes of the table: the twenty pane buttons
 // ImCmd(0..19) on the bars PicLocal(0..4) with their hover pictures and tips,
-// blocking a seat's pane and opening it again with ImgShow, photos and the
-// album, the music-box button, and the player card over a seat's pane (the
-// portraits' card). The zoom buttons open the windows of zoom_windows.h.
+// the block and ImgShow buttons (the peer video blocks and opens the pane;
+// the bar only reads the video state), photos and the album, the music-box
+// button, and the player card over a seat's pane (the portraits' card). The
+// zoom buttons open the windows of zoom_windows.h.
 #pragma once
 
 #include "table/main_form.h"
@@ -62,7 +63,6 @@ public:
     QRectF TipRect;
 
 private:
-    void Block(int k);
     QString PhotoFolder() const;
 
     MainForm& form_;

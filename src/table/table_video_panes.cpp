@@ -43,6 +43,12 @@ void TableVideoPanes::ClosePane(int k) {
     if (k == 3) form_.img_RDinglan->SetPicture(DesignPixmap(QStringLiteral("top_right")));
 }
 
+void TableVideoPanes::ShowReopenButton(int k) {
+    if (!Seat(k)) return;
+    form_.ImgShow[k]->show();
+    form_.BringToFront(form_.ImgShow[k]);
+}
+
 void TableVideoPanes::PaintPane(int k, const VideoFrame& frame) {
     if (Seat(k)) form_.vshow1[k]->ShowFrame(frame);
 }

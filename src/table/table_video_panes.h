@@ -1,6 +1,8 @@
 // The table window's side of the peer video: the own camera's picture, the
 // seats' panes, the top-right decoration of seat 3 and the status lines.
-// The zoom windows are those of ZoomWindows once it is set.
+// The zoom windows are those of ZoomWindows once it is set. This is the one
+// place that opens and closes a seat's pane, whether a frame, a leave, the
+// block button or ImgShow asks (all through PeerVideo).
 #pragma once
 
 #include "table/main_form.h"
@@ -23,6 +25,7 @@ public:
     bool BarVisible(int k) const override;
     void OpenPane(int k) override;
     void ClosePane(int k) override;
+    void ShowReopenButton(int k) override;
     void PaintPane(int k, const VideoFrame& frame) override;
 
     void SetZoomWindows(ZoomWindows* zooms) { zooms_ = zooms; }

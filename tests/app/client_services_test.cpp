@@ -336,6 +336,10 @@ TEST_F(ClientServices, ThePaneButtonsReachTheZoomWindowsThePeerVideoPaints) {
     ASSERT_TRUE(app.Zooms.Shown(0) && app.Zooms.Shown(1));
     app.Video.FrameCaptured(EncodeFrame(TestPatternImage(QStringLiteral("me"), 1)));
     EXPECT_EQ(app.Zooms.Window(0)->vshow1->FramesShown(), 1);
+    // Blocking seat 1 hides its window, kept for its zoom button.
+    app.PaneBars.ImCmdClick(4);
+    EXPECT_FALSE(app.Zooms.Shown(1));
+    ASSERT_NE(app.Zooms.Window(1), nullptr);
     // Leaving the table closes the seats' windows; the own one stays.
     app.Video.CloseAllSeatVideo();
     EXPECT_EQ(app.Zooms.Window(1), nullptr);

@@ -545,7 +545,7 @@ TEST(ClientWindows, PictureButtonsActOnAClickAndAPressLetGoAwayDoesNothing) {
             if (card->isVisible() && card->y() < t.app.State.Table.CardBaseTop) ++up;
         return up;
     };
-    auto ownFrame = [](Table& t) { t.app.Video.Video().OwnFrame = EncodeFrame(TestPatternImage("own", 0)); };
+    auto ownFrame = [](Table& t) { t.app.Video.FrameCaptured(EncodeFrame(TestPatternImage("own", 0))); };
     auto photos = [] { return QDir(PhotoFolderPath()).entryList(QDir::Files).size(); };
     qsizetype photosBefore = 0;
     const Case cases[] = {

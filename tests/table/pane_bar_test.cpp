@@ -83,10 +83,15 @@ protected:
         hooks.Now = [] { return QDateTime(QDate(2010, 9, 11), QTime(8, 5, 3)); };
         hooks.PhotoFolder = photos.path() + "/photo";
         bar = std::make_unique<PaneBar>(*form, state, *video, *zooms, card, hooks);
-        for (int k = 0; k <= 4; ++k) video->Video().SeatFrame[k] = EncodeFrame(TestPatternImage("p", k));
-        video->Video().OwnFrame = EncodeFrame(TestPatternImage("own", 0));
-        for (int k = 1; k <= 4; ++k) panes->OpenPane(k);
+        // The others' first frames open their panes; the own camera's frame is the own bar's.
+        for (int k = 1; k <= 4; ++k) {
+            state.Seats[k].Account = "p" + std::to_string(k);
+            library.Bind(k, state.Seats[k].Account, 15);
+            video->FrameReceived(static_cast<std::int16_t>(k), Frame(k));
+        }
+        video->FrameCaptured(EncodeFrame(TestPatternImage("own", 0)));
     }
+    static VideoFrame Frame(int k, int n = 0) { return EncodeFrame(TestPatternImage("p", 10 * n + k)); }
     double SX() const { return state.View.ScreenScaleX; }
     double SY() const { return state.View.ScreenScaleY; }
 
@@ -175,22 +180,41 @@ TEST_P(PaneBarTest, BlockHidesThePaneAndImgShowOpensItAgain) {
     ASSERT_EQ(zooms->Window(3)->CurrentSize(), ZoomSize::Small);
     const QSize small = zooms->Window(3)->size();
 
-    bar->ImCmdClick(12);
+    VideoDisplay* pane = form->vshow1[3];
+    ASSERT_TRUE(pane->Picture() == *DecodeFrame(Frame(3)));  // opened by its first frame
+    video->FrameReceived(3, Frame(3, 1));                    // the open pane paints what arrives
+    EXPECT_TRUE(pane->Picture() == *DecodeFrame(Frame(3, 1)));
+
+    LeftClick(form->ImCmd[12]);  // the block button
     EXPECT_TRUE(video->Video().PaneBlocked[3]);
-    EXPECT_TRUE(form->PicLocal[3]->isHidden() && form->vshow1[3]->isHidden() && form->ImgKuang[3]->isHidden());
+    EXPECT_TRUE(form->PicLocal[3]->isHidden() && pane->isHidden() && form->ImgKuang[3]->isHidden());
     EXPECT_TRUE(form->ImgShow[3]->isVisible());
     EXPECT_TRUE(Shown(form->img_RDinglan) == plain);
     ASSERT_NE(zooms->Window(3), nullptr);  // hidden, not closed
     EXPECT_FALSE(zooms->Shown(3));
     bar->ImCmdClick(12);  // already blocked: nothing
     EXPECT_TRUE(form->ImgShow[3]->isVisible());
+    // The seat's frames keep coming and are no longer painted, in the pane or the zoom window.
+    const int painted = pane->FramesShown();
+    const int zoomPainted = zooms->Window(3)->vshow1->FramesShown();
+    const QImage blocked = pane->Picture();
+    for (int n = 2; n <= 4; ++n) video->FrameReceived(3, Frame(3, n));
+    EXPECT_EQ(pane->FramesShown(), painted);
+    EXPECT_EQ(zooms->Window(3)->vshow1->FramesShown(), zoomPainted);
+    EXPECT_TRUE(pane->Picture() == blocked);
+    EXPECT_TRUE(pane->isHidden());
 
-    bar->ImgShowClick(3);
+    LeftClick(form->ImgShow[3]);  // "打开视频"
     EXPECT_FALSE(video->Video().PaneBlocked[3]);
-    EXPECT_TRUE(form->PicLocal[3]->isVisible() && form->vshow1[3]->isVisible() && form->ImgKuang[3]->isVisible());
+    EXPECT_TRUE(form->PicLocal[3]->isVisible() && pane->isVisible() && form->ImgKuang[3]->isVisible());
     EXPECT_TRUE(Shown(form->img_RDinglan) == video3);
     EXPECT_TRUE(video->PaneRepaintPending(3));
     EXPECT_FALSE(zooms->Shown(3));  // the zoom button shows it again, at its size
+    // The repaint shows the frame stored while blocked; the next frames paint at once.
+    video->PaneRepaintTimer(3);
+    EXPECT_TRUE(pane->Picture() == *DecodeFrame(Frame(3, 4)));
+    video->FrameReceived(3, Frame(3, 5));
+    EXPECT_TRUE(pane->Picture() == *DecodeFrame(Frame(3, 5)));
     bar->ImCmdClick(13);
     EXPECT_TRUE(zooms->Shown(3));
     EXPECT_EQ(zooms->Window(3)->size(), small);
@@ -399,8 +423,8 @@ TEST(PhotoAlbumTest, PhotosAreRealPicturesAndNeverOverwrite) {
 TEST_P(PaneBarTest, TheConfirmationFollowsOnlyAWrittenPhoto) {
     auto lines = [this] { return form->Sysmsg[0]->count() + form->Sysmsg[1]->count(); };
     const int before = lines();
-    video->Video().SeatFrame[4].clear();
-    bar->ImCmdClick(18);  // empty frame: no file, no line
+    video->ClearSeatVideo(4);  // seat 4's player left: no frame
+    bar->ImCmdClick(18);       // empty frame: no file, no line
     EXPECT_EQ(lines(), before);
     bar->ImCmdClick(6);
     EXPECT_EQ(lines(), before + 1);

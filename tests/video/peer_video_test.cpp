@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace qintar {
@@ -31,6 +32,14 @@ protected:
     void LoggedIn() {
         video.PeerServerStatus(kPeerStatusLoggedIn);
         log.clear();
+    }
+
+    // p1..p4 at view seats 1..4, each linked on the slot of its number at the state.
+    void SeatAndLink(std::int16_t slotState) {
+        for (int k = 1; k <= 4; ++k) {
+            Seat(k, "p" + std::to_string(k));
+            library.Bind(k, "p" + std::to_string(k), slotState);
+        }
     }
 
     std::vector<std::string> log;
@@ -179,11 +188,18 @@ TEST_F(PeerVideoTest, OnlyAPlayerSeatedAtTheTableMayLinkToUs) {
     EXPECT_FALSE(library.admission("cat"));
 }
 
+// The windows read the video state and change it only through PeerVideo's operations.
+static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<PeerVideo&>().Video())>>);
+
 TEST_F(PeerVideoTest, ALeaveClosesEverySlotOfTheAccount) {
-    library.Bind(1, "ann", 15);
+    Seat(1, "ann");
+    Seat(2, "bob");
+    library.Bind(1, "ann", 10);
     library.Bind(2, "bob", 10);
     library.Bind(4, "ann", 10);
-    video.Video().SlotSendCount = {0, 7, 5, 0, 9};
+    for (int n = 0; n < 5; ++n) video.FrameCaptured("f");
+    ASSERT_EQ(video.Video().SlotSendCount, (std::array<std::int16_t, 5>{0, 5, 5, 0, 5}));
+    Take();
     video.CloseAccountSlots("");
     EXPECT_THAT(Take(), IsEmpty());
     video.CloseAccountSlots("ann");
@@ -192,9 +208,12 @@ TEST_F(PeerVideoTest, ALeaveClosesEverySlotOfTheAccount) {
 }
 
 TEST_F(PeerVideoTest, ClearSeatVideoEmptiesThePane) {
-    video.Video().PaneStarted[2] = video.Video().PaneBlocked[2] = true;
-    video.Video().SeatFrame[2] = "f";
-    video.Video().SeatFrame[3] = "g";
+    SeatAndLink(10);
+    video.FrameReceived(2, "f");
+    video.FrameReceived(3, "g");
+    video.BlockPane(2);
+    ASSERT_TRUE(video.Video().PaneStarted[2] && video.Video().PaneBlocked[2]);
+    Take();
     video.ClearSeatVideo(2);
     EXPECT_THAT(Take(), ElementsAre("ClosePane 2", "HideZoom 2"));
     EXPECT_FALSE(video.Video().PaneStarted[2]);
@@ -208,13 +227,16 @@ TEST_F(PeerVideoTest, ClearSeatVideoEmptiesThePane) {
 TEST_F(PeerVideoTest, LeavingTheTableClosesSlotsOneToFourAndKeepsCameraAndLogin) {
     LoggedIn();
     state.Video.OwnCameraOn = true;
-    library.slotCount = 2;  // a fixed four, whatever the count
-    video.Video().OwnFrame = "own";
+    SeatAndLink(10);
+    for (int n = 0; n < 3; ++n) video.FrameCaptured("own");
     for (int i = 1; i <= 4; ++i) {
-        video.Video().SlotSendCount[i] = 3;
-        video.Video().PaneStarted[i] = video.Video().PaneBlocked[i] = true;
-        video.Video().SeatFrame[i] = "f";
+        video.FrameReceived(static_cast<std::int16_t>(i), "f");
+        video.BlockPane(i);
+        ASSERT_EQ(video.Video().SlotSendCount[i], 3);
+        ASSERT_TRUE(video.Video().PaneStarted[i] && video.Video().PaneBlocked[i]);
     }
+    library.slotCount = 2;  // a fixed four, whatever the count
+    Take();
     video.CloseAllSeatVideo();
     std::vector<std::string> expected;
     for (int i = 1; i <= 4; ++i) {
@@ -283,7 +305,7 @@ TEST_F(PeerVideoTest, ThrottleSendsThreeFramesThenOneInTwentyOne) {
     for (int n = 1; n <= 45; ++n) all[n - 1] = n;
     for (const Case& c : {Case{10, {1, 2, 3, 24, 45}}, Case{12, {1, 2, 3, 24, 45}}, Case{15, all}, Case{9, {}}}) {
         SCOPED_TRACE(c.state);
-        video.Video().SlotSendCount[2] = 0;
+        video.CloseAccountSlots("bob");  // the counter starts again
         library.Bind(2, "bob", c.state);
         std::vector<int> sent;
         for (int n = 1; n <= 45; ++n) {
@@ -386,22 +408,39 @@ TEST_F(PeerVideoTest, FramesAreRoutedByAccountAndOddOnesDropped) {
 }
 
 TEST_F(PeerVideoTest, TheGateKeepsSeatOnesFrameAndStoresTheOthers) {
-    for (int k = 1; k <= 4; ++k) {
-        Seat(k, "p" + std::to_string(k));
-        library.Bind(k, "p" + std::to_string(k), 15);
-        video.FrameReceived(static_cast<std::int16_t>(k), "old");
-        video.Video().PaneBlocked[k] = true;
-    }
+    SeatAndLink(15);
+    for (int k = 1; k <= 4; ++k) video.FrameReceived(static_cast<std::int16_t>(k), "old");
     Take();
+    for (int k = 1; k <= 4; ++k) {
+        video.BlockPane(k);
+        const std::string n = std::to_string(k);
+        EXPECT_EQ(Take(), (std::vector<std::string>{"ClosePane " + n, "HideZoom " + n, "ShowReopen " + n}));
+        EXPECT_TRUE(video.Video().PaneBlocked[k]);
+    }
+    video.BlockPane(2);  // already blocked: nothing
+    video.BlockPane(0);
+    video.BlockPane(5);
+    EXPECT_THAT(Take(), IsEmpty());
     for (int k = 1; k <= 4; ++k) video.FrameReceived(static_cast<std::int16_t>(k), "new");
     EXPECT_THAT(Take(), IsEmpty());
     EXPECT_EQ(video.Video().SeatFrame[1], "old");
     for (int k = 2; k <= 4; ++k) EXPECT_EQ(video.Video().SeatFrame[k], "new") << k;
 
+    // ImgShow: the pane opens again, repaints shortly and shows the next frames at once.
+    video.UnblockPane(3);
+    EXPECT_THAT(Take(), ElementsAre("OpenPane 3"));
+    EXPECT_FALSE(video.Video().PaneBlocked[3]);
+    EXPECT_TRUE(video.PaneRepaintPending(3));
+    video.FrameReceived(3, "back");
+    EXPECT_THAT(Take(), ElementsAre("PaintPane 3 back"));
+    EXPECT_EQ(video.Video().SeatFrame[3], "back");
+
     // Below state 10 the gate is shut too.
-    video.Video().PaneBlocked[1] = video.Video().PaneBlocked[2] = false;
+    video.UnblockPane(1);
+    video.UnblockPane(2);
     library.Bind(1, "p1", 9);
     library.Bind(2, "p2", 9);
+    Take();
     video.FrameReceived(1, "late");
     video.FrameReceived(2, "late");
     EXPECT_THAT(Take(), IsEmpty());
@@ -412,7 +451,9 @@ TEST_F(PeerVideoTest, TheGateKeepsSeatOnesFrameAndStoresTheOthers) {
 TEST_F(PeerVideoTest, APaneShownAgainPaintsAtOnce) {
     Seat(2, "bob");
     library.Bind(1, "bob", 10);
-    panes.paneVisible[2] = true;  // the seat's ImgShow button showed it; PaneStarted is still false
+    video.BlockPane(2);  // blocked and shown again before its first frame: PaneStarted is still false
+    video.UnblockPane(2);
+    Take();
     video.FrameReceived(1, "b");
     EXPECT_THAT(Take(), ElementsAre("PaintPane 2 b"));
     EXPECT_FALSE(video.Video().PaneStarted[2]);

@@ -110,6 +110,7 @@ public:
         Log("ClosePane " + K(k));
         paneVisible[k] = barVisible[k] = false;
     }
+    void ShowReopenButton(int k) override { Log("ShowReopen " + K(k)); }
     void PaintPane(int k, const VideoFrame& frame) override { Log("PaintPane " + K(k) + " " + frame.toStdString()); }
     bool ZoomShown(int k) const override { return zoomShown[k]; }
     void PaintZoom(int k, const VideoFrame& frame) override { Log("PaintZoom " + K(k) + " " + frame.toStdString()); }

@@ -30,6 +30,7 @@ public:
     bool BarVisible(int k) const override { return !panes_[k]->isHidden(); }
     void OpenPane(int k) override { panes_[k]->show(); }
     void ClosePane(int k) override { panes_[k]->hide(); }
+    void ShowReopenButton(int) override {}  // no such button here
     void PaintPane(int k, const VideoFrame& frame) override { panes_[k]->ShowFrame(frame); }
     bool ZoomShown(int) const override { return false; }
     void PaintZoom(int, const VideoFrame&) override {}

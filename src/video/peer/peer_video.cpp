@@ -145,6 +145,24 @@ void PeerVideo::CloseAllSeatVideo() {
 void PeerVideo::StopPeerVideo() { library_.CloseAllSlots(); }
 
 // ---------------------------------------------------------------------------------------------------------------
+// Blocking a seat's pane
+
+void PeerVideo::BlockPane(int k) {
+    if (k < 1 || k > kSeats || video_.PaneBlocked[k]) return;
+    video_.PaneBlocked[k] = true;
+    panes_.ClosePane(k);
+    panes_.HideZoom(k);
+    panes_.ShowReopenButton(k);
+}
+
+void PeerVideo::UnblockPane(int k) {
+    if (k < 1 || k > kSeats) return;
+    video_.PaneBlocked[k] = false;
+    panes_.OpenPane(k);
+    StartPaneRepaint(k);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // The own camera
 
 bool PeerVideo::StartOwnCamera(bool raiseBar) {

@@ -33,8 +33,10 @@ inline constexpr const char* kNoCameraText = "您没有视频设备或您的视�
 // Delay of a pane's repaint after it opens or is shown again.
 inline constexpr int kPaneRepaintMs = 30;
 
-// The video state the pane buttons, photos and zoom windows share. Indexes
-// are view seats 1..4, SlotSendCount by slot 1..4; index 0 is unused.
+// The video state the pane buttons, photos and zoom windows read. Written by
+// PeerVideo alone: the windows get it read-only and change it through
+// PeerVideo's operations. Indexes are view seats 1..4, SlotSendCount by
+// slot 1..4; index 0 is unused.
 struct PeerVideoState {
     VideoFrame OwnFrame;
     std::array<VideoFrame, 5> SeatFrame{};
@@ -81,6 +83,15 @@ public:
     // Stops the own camera when it runs.
     void StopOwnCamera();
 
+    // The block button of view seat k (1..4): the seat's frames are no longer
+    // shown, its pane, bar and frame are hidden (the top-right decoration of
+    // seat 3 back to its plain picture), its zoom window hidden (not closed),
+    // and ImgShow(k) offered. Nothing when the seat is already blocked.
+    void BlockPane(int k);
+    // ImgShow(k), "打开视频": the seat's frames are shown again, its pane
+    // opens as a first frame opens it and repaints its stored frame shortly.
+    void UnblockPane(int k);
+
     // Timer_Vshow1..4: the pane's delayed repaint, switched on when the pane
     // opens and by the seat's ImgShow button.
     void StartPaneRepaint(int k);
@@ -93,7 +104,7 @@ public:
     void FrameReceived(std::int16_t slot, const VideoFrame& frame) override;
     void FrameCaptured(const VideoFrame& frame) override;
 
-    PeerVideoState& Video() { return video_; }
+    // Read-only: only the operations above change it.
     const PeerVideoState& Video() const { return video_; }
 
 private:

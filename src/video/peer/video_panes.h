@@ -36,6 +36,9 @@ public:
     // Closes the pane: vshow1(k), PicLocal(k), ImgKuang(k) and ImgShow(k)
     // hidden; for k = 3 the decoration takes its plain picture back.
     virtual void ClosePane(int k) = 0;
+    // ImgShow(k), the button that opens a blocked pane again, shown and
+    // brought to the front.
+    virtual void ShowReopenButton(int k) = 0;
     // vshow1(k) paints the frame.
     virtual void PaintPane(int k, const VideoFrame& frame) = 0;
 
