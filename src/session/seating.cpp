@@ -43,8 +43,12 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     const int view = ViewSeatOfMask(state, m.JoinerMask);
     // Every join of the own seat lets the 开始/继续 button act again.
     if (view == 0) state.Table.AnNiuDone[BarReady] = false;
-    // An empty account is an empty seat: a join naming none seats nobody.
-    if (account.empty()) return;
+    // An empty account is an empty seat: a join naming none seats nobody, but
+    // it is counted, and as the fifth it hands out the voices.
+    if (account.empty()) {
+        AssignVoicesAtTheFifthJoin(ctx_);
+        return;
+    }
 
     // The player already sits in this seat (the server seats everyone again,
     // as after a reconnect): the seat is brought up to date in place. A copy:
