@@ -5,6 +5,7 @@
 #include "protocol/command.h"
 #include "session/result_ports.h"
 #include "support/call_log.h"
+#include "support/drawn_cards.h"
 #include "support/server_command.h"
 
 #include <map>
@@ -44,8 +45,13 @@ inline Command MakeHandOver(const HandOverFields& f) {
 }
 
 // Each call logged with the controls it acts on, named as RecordingPorts
-// names them (call_log.h).
-class RecordingResults final : public ResultWindows, public GameHistory, public BarWindows, public BarNeighbours {
+// names them (call_log.h); the result cards with the seat's cards as the state
+// holds them (hand it the state: DrawFrom).
+class RecordingResults final : public ResultWindows,
+                               public GameHistory,
+                               public BarWindows,
+                               public BarNeighbours,
+                               public DrawsFromState {
 public:
     std::vector<std::string> calls;
     SheetLists sheet;
@@ -73,8 +79,10 @@ public:
     }
     void ShowSeatLevel(int v, const std::string& title) override { levels[v] = title; }
     void ShowSeatCash(int v, const std::string& text) override { cash[v] = text; }
+    // The seat's cards left, face up.
     void LayoutResultCards(int v, int count) override {
-        Log(At("ResultCards", v), "LayoutResultCards " + std::to_string(v) + " " + std::to_string(count));
+        Log(At("ResultCards", v),
+            "LayoutResultCards " + std::to_string(v) + " " + std::to_string(count) + " " + CardsText(Drawn(v), count));
     }
     void PopUpScore() override { Log("ScoreWindow", "PopUpScore"); }
     void ShowSeatInResults(int v, const std::string& nickname, int) override {
