@@ -259,7 +259,8 @@ public:
 
     // SecondaryWindows: hide-all reaches every secondary window but the bubbles.
     void HideAllSecondary(HideAllKey key) override {
-        Log("PlayerCard, ChatHistory, PhraseWindow, SoundSettings, ExitDialog, ScoreWindow, HeroWindow, RefusedPlay",
+        Log(Controls({"PlayerCard", "ChatHistory", "PhraseWindow", "SoundSettings", "ExitDialog", "ScoreWindow",
+                      "HeroWindow", "RefusedPlay"}),
             key == HideAllKey::TablePicture ? "HideAllSecondary table" : "HideAllSecondary chat");
     }
     void HideSpeechBubbles() override { Log(Every("SpeechBubble"), "HideSpeechBubbles"); }
@@ -312,7 +313,7 @@ public:
     }
     void DrawSeatPlay(const SeatPlay& play) override;
     void FinishSeatPlay(const SeatPlay& play) override {
-        Log("Speech, SeatFinish", "FinishSeatPlay " + std::to_string(play.View));
+        Log(Controls({"Speech", "SeatFinish"}), "FinishSeatPlay " + std::to_string(play.View));
     }
     void ShowPlayButtons(bool mustLead) override {
         Log("PlayButtons", mustLead ? "ShowPlayButtons lead" : "ShowPlayButtons");
@@ -369,7 +370,7 @@ public:
     bool TableMinimized() const override { return tableMinimized; }
     // The zoom windows are the seats' video's.
     void CloseFloatingWindows() override {
-        Log(Every("SeatVideo") + ", " + Every("SpeechBubble"), "CloseFloatingWindows");
+        Log(Controls({Every("SeatVideo"), Every("SpeechBubble")}), "CloseFloatingWindows");
     }
     void CloseSpeechBubbles() override { Log(Every("SpeechBubble"), "CloseSpeechBubbles"); }
     void ParkSpeechBubbles() override { Log(Every("SpeechBubble"), "ParkSpeechBubbles"); }
@@ -400,9 +401,9 @@ public:
     void PopUpScore() override { Log("ScoreWindow", "PopUpScore"); }
     void ShowHero() override { Log("HeroWindow", "ShowHero"); }
     void ShowScore() override { Log("ScoreWindow", "ShowScore"); }
-    void HideResultWindows() override { Log("ScoreWindow, HeroWindow", "HideResultWindows"); }
+    void HideResultWindows() override { Log(Controls({"ScoreWindow", "HeroWindow"}), "HideResultWindows"); }
     void ClearResults() override {
-        Log("ScoreWindow, HeroWindow, Sheet, HeroLists, " + Every("ResultHead"), "ClearResults");
+        Log(Controls({"ScoreWindow", "HeroWindow", "Sheet", "HeroLists", Every("ResultHead")}), "ClearResults");
     }
 
     // ExitWindowsPort.
@@ -411,11 +412,11 @@ public:
     }
     void CloseExitConfirmation() override { Log("ExitDialog", "CloseExitConfirmation"); }
     void ShowOtherExit(const std::string& text) override { Log("OtherExit", "ShowOtherExit " + text); }
-    void UnloadExitWindows() override { Log("ExitDialog, OtherExit", "UnloadExitWindows"); }
+    void UnloadExitWindows() override { Log(Controls({"ExitDialog", "OtherExit"}), "UnloadExitWindows"); }
 
     // ChatPort.
     void ShowChatLine(const std::string& line, const std::string& statusText) override {
-        Log("ChatHistory, " + Every("StatusLine"), "ShowChatLine " + line + " | " + statusText);
+        Log(Controls({"ChatHistory", Every("StatusLine")}), "ShowChatLine " + line + " | " + statusText);
     }
     void ShowPhraseBubble(int view, int kind, int number) override {
         Log(At("SpeechBubble", view),
@@ -425,7 +426,7 @@ public:
         Log(At("VoiceSlot", slot), "PlayVoiceClip " + clip + " " + std::to_string(slot));
     }
     void PlayOwnClip(const std::string& clip) override { Log("MainBuffer", "PlayOwnClip " + clip); }
-    void HideChatWindows() override { Log("ChatHistory, PhraseWindow", "HideChatWindows"); }
+    void HideChatWindows() override { Log(Controls({"ChatHistory", "PhraseWindow"}), "HideChatWindows"); }
 
     // LinkTimerPort.
     void SetKeepAliveTimer(bool on) override { Log("KeepAlive", on ? "KeepAliveOn" : "KeepAliveOff"); }

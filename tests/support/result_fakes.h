@@ -85,14 +85,15 @@ public:
             "LayoutResultCards " + std::to_string(v) + " " + std::to_string(count) + " " + CardsText(Drawn(v), count));
     }
     void PopUpScore() override { Log("ScoreWindow", "PopUpScore"); }
-    void ShowSeatInResults(int v, const std::string& nickname, int) override {
-        Log(At("ResultHead", v), "ShowSeatInResults " + std::to_string(v) + " " + nickname);
+    void ShowSeatInResults(int v, const std::string& nickname, int avatarIndex) override {
+        Log(At("ResultHead", v),
+            "ShowSeatInResults " + std::to_string(v) + " " + nickname + " " + std::to_string(avatarIndex));
     }
     void ClearResultLists() override { Log("Sheet", "ClearResultLists"); }
     void ShowHero() override { Log("HeroWindow", "ShowHero"); }
     void ShowScore() override { Log("ScoreWindow", "ShowScore"); }
     void ClearResults() override {
-        Log("ScoreWindow, HeroWindow, Sheet, HeroLists, " + Every("ResultHead"), "ClearResults");
+        Log(Controls({"ScoreWindow", "HeroWindow", "Sheet", "HeroLists", Every("ResultHead")}), "ClearResults");
     }
 
     void SaveGameSheet(int game, const SheetLists& lists) override {
@@ -101,9 +102,11 @@ public:
     }
     void DeleteHistory() override { Log("HistoryFile", "DeleteHistory"); }
 
-    void HideResultWindows() override { Log("ScoreWindow, HeroWindow", "HideResultWindows"); }
-    void HideTable() override { Log("TableWindow, ScoreWindow, HeroWindow", "HideTable"); }
-    void ToggleScoreSheet(int game) override { Log("ScoreWindow, Sheet", "ToggleScoreSheet " + std::to_string(game)); }
+    void HideResultWindows() override { Log(Controls({"ScoreWindow", "HeroWindow"}), "HideResultWindows"); }
+    void HideTable() override { Log(Controls({"TableWindow", "ScoreWindow", "HeroWindow"}), "HideTable"); }
+    void ToggleScoreSheet(int game) override {
+        Log(Controls({"ScoreWindow", "Sheet"}), "ToggleScoreSheet " + std::to_string(game));
+    }
     void ToggleHero() override { Log("HeroWindow", "ToggleHero"); }
     // The desktop's browser.
     void OpenRulesPage() override { Log("RulesPage", "OpenRulesPage"); }
@@ -111,7 +114,9 @@ public:
     void SendChatLine() override { Log("ChatBox", "SendChatLine"); }
     void ToggleChatHistory() override { Log("ChatHistory", "ToggleChatHistory"); }
     void ToggleSoundSettings() override { Log("SoundSettings", "ToggleSoundSettings"); }
-    void HideSideWindows() override { Log("ChatHistory, PhraseWindow, SoundSettings", "HideSideWindows"); }
+    void HideSideWindows() override {
+        Log(Controls({"ChatHistory", "PhraseWindow", "SoundSettings"}), "HideSideWindows");
+    }
 };
 
 }  // namespace qintar::testing
