@@ -1,3 +1,4 @@
+#include "session/handler_conventions.h"
 #include "session/handlers.h"
 #include "session/resets.h"
 #include "session/seat_mask.h"
@@ -7,7 +8,6 @@ namespace qintar {
 
 namespace {
 constexpr const char* kSameSeatText = "出现相同的seatid";
-constexpr const char* kTableFullText = "游戏将在15秒内开始";
 constexpr const char* kLeftText = "退出了游戏 ";
 constexpr const char* kSpectatorEndText = "有用户退出，旁观结束！";
 constexpr double kRichCoins = 60000;
@@ -106,7 +106,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         NewGameReset(ctx_);
         ClearHands(ctx_.State);
         state.Table.TableStarted = true;
-        ports.Table.SetStatusLine(0, kTableFullText);
+        ports.Table.SetStatusLine(0, kStartsSoonText);
     }
     AssignVoicesAtTheFifthJoin(ctx_);
 }
