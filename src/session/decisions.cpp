@@ -76,10 +76,10 @@ struct MarkingPhase {
     bool AfterRoles;  // a mark stands after the emperor's and the guard's emblems at its seat
 };
 constexpr MarkingPhase kRebelPhase{
-    DecisionRevolt, DecisionRebelPass, RebelOffer, kRebelsWaiting, "fan.wav", kRevoltAnimation, 2, 2, kRebelFlag,
+    DecisionRevolt, DecisionRebelPass, RebelOffer, kRebelsWaiting, kRevoltSound, kRevoltAnimation, 2, 2, kRebelFlag,
     false};
 constexpr MarkingPhase kKickPhase{
-    DecisionKick, DecisionKickPass, KickOffer, kKickWaiting, "ti.wav", kKickAnimation, 1, 6, kKickerBoot, true};
+    DecisionKick, DecisionKickPass, KickOffer, kKickWaiting, kKickSound, kKickAnimation, 1, 6, kKickerBoot, true};
 
 // The rebel or kick phase: the offer, the waiting banner, or the result (the
 // stake doubled with its sound and animation, then `doubled`, then the marks).
@@ -128,7 +128,7 @@ void Decisions::OnEmperor(const EmperorMessage& m) {
     switch (m.AnnouncementKind) {
     case AnnouncedEnthronement: {
         const std::uint32_t serial = gs.Hand.HandSerial;
-        PlayEffectSound(ports, "dengji.wav");
+        PlayEffectSound(ports, kEnthronementSound);
         PlayEventAnimation(ports, kEnthronement, 1);
         if (!HandStillOn(ctx_.State, serial)) return;
         gs.Hand.EmperorSeat = static_cast<std::int16_t>(ViewSeatOfMask(gs, m.AnnouncedMask));
@@ -211,7 +211,7 @@ void Decisions::OnGuard(const GuardMessage& m) {
             PlayEventAnimation(ports, kGuardSecret, 1);
             return;
         }
-        PlayEffectSound(ports, "liangjian.wav");
+        PlayEffectSound(ports, kGuardShownSound);
         ports.Hand.HideWaitingBanner();
         PlayEventAnimation(ports, kGuardShown, 1);
         if (!HandStillOn(ctx_.State, serial)) return;

@@ -61,7 +61,7 @@ void HandPlay::OnDeal(const DealMessage& m) {
     // The own hand: the cards that decode; the player is told of the others,
     // and the deal is shown and answered all the same.
     if (dealt && m.Cards) {
-        PlayCardSound(ctx_.Ports, "sys010.wav");
+        PlayCardSound(ctx_.Ports, kDealSound);
         SeatState& hand = gs.Seats[0];
         hand.CardCount = 0;
         LowerAll(gs.Hand.OwnRaised);
@@ -146,7 +146,7 @@ void HandPlay::OnPlay(const PlayMessage& m) {
     if (m.CardsPlayed != 0) {
         const bool known = m.Cards.has_value();
         const std::span<const CardCode> codes = known ? m.Cards->View() : std::span<const CardCode>{};
-        if (pv != 0) PlayCardSound(ctx_.Ports, "sys070.wav");
+        if (pv != 0) PlayCardSound(ctx_.Ports, kPlaySound);
         const SeatPlay play = RecordSeatPlay(gs, ctx_.Game.View, pv, trick, m.CardsPlayed, m.Kind, codes, known);
         if (pv != 0 && known && m.Cards->Undecodable > 0) {
             ports.Seats.AddStatusText(gs.Players[pv].Nickname + kPlayUnreadText + std::to_string(m.Cards->Undecodable) +
@@ -157,7 +157,7 @@ void HandPlay::OnPlay(const PlayMessage& m) {
             ports.Hand.DrawSeatPlay(play);
             if (play.GuardCard) {
                 const std::uint32_t serial = gs.Hand.HandSerial;
-                PlayEffectSound(ports, "liangjian.wav");
+                PlayEffectSound(ports, kGuardShownSound);
                 PlayEventAnimation(ports, kGuardShown, 1);
                 if (!HandStillOn(ctx_.State, serial)) return;
             }

@@ -58,7 +58,7 @@ void HandResult::ShowResult(const HandOverMessage& m) {
             ports_.Animation.SetPlayerVisible(false);
         } else {
             const bool win = sheet.Sound == HandSound::Win;
-            PlayEffectSound(ports_, win ? "win.wav" : "lose.wav");
+            PlayEffectSound(ports_, win ? kWinSound : kLoseSound);
             PlayEventAnimation(ports_, win ? kWinAnimation : kLoseAnimation, 1);
         }
         // The table may have been left during the wait: that hand is not counted.

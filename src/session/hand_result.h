@@ -5,6 +5,7 @@
 
 #include "core/game_state.h"
 #include "link/main_loop.h"
+#include "session/handler_conventions.h"
 #include "session/ports.h"
 #include "session/result_ports.h"
 #include "session/result_sheet.h"
@@ -16,7 +17,6 @@ namespace qintar {
 
 // Shown when a hand is over.
 inline constexpr const char* kContinueText = "请点击【继续】按钮继续游戏！";
-inline constexpr const char* kStartsSoonText = "游戏将在15秒内开始";
 inline constexpr int kReadySeconds = 15;
 inline constexpr int kWinAnimation = 421;
 inline constexpr int kLoseAnimation = 422;

@@ -15,17 +15,37 @@ inline constexpr float kEventAnimationWaitSeconds = 3;
 // The pause, blocking, before the notice of a game that ended early.
 inline constexpr float kGameEndedPauseSeconds = 2;
 
+// The status line of a table about to start a hand: the table full, or a hand over.
+inline constexpr const char* kStartsSoonText = "游戏将在15秒内开始";
+
 // Shows the animation place, loads animation resId with that many loops,
 // waits kEventAnimationWaitSeconds while events are handled, and hides the
 // place again. Everything may have changed when it returns: callers re-check
 // their state.
 void PlayEventAnimation(const Ports& ports, int resId, int loops);
 
+// The game's sounds, for PlayEffectSound.
+inline constexpr const char* kEnthronementSound = "dengji.wav";
+inline constexpr const char* kGuardShownSound = "liangjian.wav";
+inline constexpr const char* kRevoltSound = "fan.wav";
+inline constexpr const char* kKickSound = "ti.wav";
+inline constexpr const char* kWinSound = "win.wav";
+inline constexpr const char* kLoseSound = "lose.wav";
+
+// The card sounds, for PlayCardSound.
+inline constexpr const char* kDealSound = "sys010.wav";
+inline constexpr const char* kCardRaisedSound = "sys020.wav";
+inline constexpr const char* kCardLoweredSound = "sys030.wav";
+inline constexpr const char* kPlaySound = "sys070.wav";
+inline constexpr const char* kButtonSound = "sys080.wav";  // a decision button, and the pass
+inline constexpr const char* kHintSound = "sys110.wav";
+
 // Plays one of the game's sounds ("../common/qintar/" + name) once at full
 // volume, only while effect sounds are wanted.
 void PlayEffectSound(const Ports& ports, const std::string& name);
 
-// Plays one of the card sounds ("../common/pk/" + name) while effect sounds are wanted.
+// Plays one of the card sounds ("../common/pk/" + name) once at full volume,
+// only while effect sounds are wanted.
 void PlayCardSound(const Ports& ports, const char* name);
 
 // True while the hand of deal `serial` is still being played: code after a

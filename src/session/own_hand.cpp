@@ -15,10 +15,6 @@
 
 namespace qintar {
 
-namespace {
-constexpr const char* kPlaySound = "../common/pk/sys070.wav";
-}  // namespace
-
 void Session::HintLead() {
     qintar::HintLead(state_);
     ports_.Cards.PlaceOwnCards();
@@ -38,7 +34,7 @@ void Session::PressOwnCard(int picture, bool right) {
     const PressResult result = qintar::PressOwnCard(state_, slot);
     if (result == PressResult::Ignored) return;
     ports_.Cards.PlaceOwnCards();
-    PlayCardSound(ports_, result == PressResult::Lowered ? "sys030.wav" : "sys020.wav");
+    PlayCardSound(ports_, result == PressResult::Lowered ? kCardLoweredSound : kCardRaisedSound);
 }
 
 void Session::PressTable(int button) {
@@ -55,7 +51,7 @@ void Session::PressTable(int button) {
 void Session::ClickDecision(int button) {
     const auto answer = BuildDecision(state_.Seats[0].SeatMask, button);
     if (!answer) return;
-    PlayCardSound(ports_, "sys080.wav");
+    PlayCardSound(ports_, kButtonSound);
     const ButtonGroup group = DecisionGroup(button);
     ports_.Table.HideDecisionButtons(group.First, group.Last);
     Command cmd = *answer;
@@ -78,7 +74,7 @@ void Session::ClickPlayButton(int button) {
     switch (button) {
     case 0: PlayRaisedCards(); break;
     case 1:
-        PlayCardSound(ports_, "sys110.wav");
+        PlayCardSound(ports_, kHintSound);
         if (OfferHint(state_)) {
             ports_.Cards.PlaceOwnCards();
         } else {
@@ -87,7 +83,7 @@ void Session::ClickPlayButton(int button) {
         }
         break;
     default: {
-        PlayCardSound(ports_, "sys080.wav");
+        PlayCardSound(ports_, kButtonSound);
         Command pass = BuildPass(state_.Seats[0].SeatMask);
         link_.SendCommand(pass);
         PassTurn(state_);
@@ -137,7 +133,7 @@ void Session::PlayRaisedCards() {
     ports_.Cards.DrawOwnPlay(play);
     if (play.GuardReveal) {
         const std::uint32_t serial = state_.Hand.HandSerial;
-        PlayEffectSound(ports_, "liangjian.wav");
+        PlayEffectSound(ports_, kGuardShownSound);
         PlayEventAnimation(ports_, kGuardShown, 1);
         // The server's commands are handled during the wait: a table left or a new hand ends the play
         // here, while a link lost meanwhile keeps the hand on the table and the badge still shows.
@@ -145,10 +141,7 @@ void Session::PlayRaisedCards() {
     }
     ports_.Hand.HideRefusedPlay();
     if (play.FinishBadge != 0) ports_.Cards.ShowOwnFinishBadge(play.FinishBadge);
-    if (ports_.Sound.SoundOn()) {
-        ports_.Sound.PlayWave(kPlaySound, false);
-        ports_.Sound.SetWaveVolume(kFullWaveVolume);
-    }
+    PlayCardSound(ports_, kPlaySound);
 }
 
 }  // namespace qintar

@@ -1,3 +1,4 @@
+#include "session/handler_conventions.h"
 #include "session/handlers.h"
 #include "session/resets.h"
 #include "session/seat_mask.h"
@@ -7,7 +8,6 @@ namespace qintar {
 
 namespace {
 constexpr const char* kSameSeatText = "出现相同的seatid";
-constexpr const char* kTableFullText = "游戏将在15秒内开始";
 constexpr const char* kLeftText = "退出了游戏 ";
 constexpr const char* kSpectatorEndText = "有用户退出，旁观结束！";
 constexpr double kRichCoins = 60000;
@@ -43,8 +43,12 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
     const int view = ViewSeatOfMask(state, m.JoinerMask);
     // Every join of the own seat lets the 开始/继续 button act again.
     if (view == 0) state.Table.AnNiuDone[BarReady] = false;
-    // An empty account is an empty seat: a join naming none seats nobody.
-    if (account.empty()) return;
+    // An empty account is an empty seat: a join naming none seats nobody, but
+    // it is counted, and as the fifth it hands out the voices.
+    if (account.empty()) {
+        AssignVoicesAtTheFifthJoin(ctx_);
+        return;
+    }
 
     // The player already sits in this seat (the server seats everyone again,
     // as after a reconnect): the seat is brought up to date in place. A copy:
@@ -102,7 +106,7 @@ void Seating::OnPlayerJoined(const PlayerJoinedMessage& m) {
         NewGameReset(ctx_);
         ClearHands(ctx_.State);
         state.Table.TableStarted = true;
-        ports.Table.SetStatusLine(0, kTableFullText);
+        ports.Table.SetStatusLine(0, kStartsSoonText);
     }
     AssignVoicesAtTheFifthJoin(ctx_);
 }

@@ -21,6 +21,8 @@ constexpr int kButtonWidth = 65;
 constexpr int kButtonHeight = 30;
 constexpr int kMusicRow = 0;
 constexpr int kTableColourRow = 3;
+// The voice set whose players see the table colour row blue.
+constexpr const char* kBlueTableVoiceSet = "00";
 
 const char* const kLabels[VosSet::kRows] = {"vosset_label_music", "vosset_label_system", "vosset_label_function",
                                             "vosset_label_table"};
@@ -118,8 +120,10 @@ void SoundSettings::Toggle() {
         window_->hide();
         return;
     }
-    // Load: the table colour row shows blue when the local player's voice set is "00".
-    if (!window_) window_ = std::make_unique<VosSet>(ids_, switches_, state_.Players[0].VoiceSet == "00", &table_);
+    // Load: the table colour row's colour follows the local player's voice set.
+    if (!window_) {
+        window_ = std::make_unique<VosSet>(ids_, switches_, state_.Players[0].VoiceSet == kBlueTableVoiceSet, &table_);
+    }
     const QRect table = table_.isMinimized() ? table_.normalGeometry() : table_.frameGeometry();
     const QPoint inTable =
         surface_.mapTo(&table_, QPoint(0, 0)) + (table_.geometry().topLeft() - table_.frameGeometry().topLeft());

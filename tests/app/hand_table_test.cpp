@@ -1,13 +1,15 @@
-// A hand on the real table window, offscreen: the deal laid out, other seats'
-// plays drawn at their places on both screen sizes, and the mouse on the real
-// card pictures and buttons, with the play commands read where they arrive, at
-// a scripted game server on 127.0.0.1. Hostile commands end without a crash.
+// A hand on the real table window, offscreen: the deal laid out (each card's
+// face where the card stands in the hand's order), other seats' plays drawn at
+// their places on both screen sizes, and the mouse on the real card pictures
+// and buttons, with the play commands read where they arrive, at a scripted
+// game server on 127.0.0.1. Hostile commands end without a crash.
 #include "app/client.h"
 #include "play/hand.h"
 #include "play/layout.h"
 #include "play/relay.h"
 #include "play/selection.h"
 #include "scripted_server/scripted_server.h"
+#include "services/picture_resources.h"
 #include "support/hand_commands.h"
 #include "support/process_helpers.h"
 
@@ -24,6 +26,12 @@
 
 namespace qintar {
 namespace {
+
+// The control shows resource picture resId.
+bool Shows(const ImageControl* c, int resId) {
+    const QImage want = QPixmap::fromImage(ResourceImage(resId)).toImage();
+    return !want.isNull() && c->pixmap().toImage() == want;
+}
 
 using testing::Cmd;
 using testing::Deal;
@@ -69,6 +77,28 @@ protected:
     }
 
     ImageControl* OwnPicture(int slot) { return app.Form.cardImage0[app.State.Seats[0].Cards[slot].ImageIndex]; }
+    // The own hand as the player sees it: each card of the hand, in hand order,
+    // shows its own face (a marked joker its role's portrait) at its place in
+    // the row, so that what a press raises or a play sends is the card seen there.
+    void ExpectHandShownInOrder() {
+        const GameState& gs = app.State;
+        const SeatState& hand = gs.Seats[0];
+        const ImageResIdTables& ids = app.Form.ResIds();
+        const int n = HeldCount(hand);
+        for (int i = 0; i + 1 < n; ++i)
+            ASSERT_FALSE(HandOrderBefore(hand.Cards[i + 1].Code, hand.Cards[i].Code)) << "the hand is sorted " << i;
+        for (int i = 0; i < n; ++i) {
+            const CardCode code = hand.Cards[i].Code;
+            const int face = code.IsMarkedJoker() ? ids.PortraitResIds[code.CardRank() == kBigJoker ? 0 : 1]
+                                                  : ids.CardFaceResIds[code.PictureKey()];
+            ImageControl* card = OwnPicture(i);
+            EXPECT_TRUE(card->isVisible()) << i;
+            EXPECT_TRUE(Shows(card, face)) << "card " << i << " shows another face than its own";
+            EXPECT_EQ(card->pos(),
+                      QPoint(RoundHalfEven(OwnHandCardLeft(n, i, gs.View.ScreenScaleX)), gs.Table.CardBaseTop))
+                << i;
+        }
+    }
     int SlotOfRank(int rank) {
         const SeatState& hand = app.State.Seats[0];
         for (int i = 0; i < hand.CardCount; ++i)
@@ -104,15 +134,8 @@ TEST_P(HandTable, DealLaysOutTheHandAndOtherSeatsPlaysStandInTheirRows) {
     for (int v = 0; v < kViewSeats; ++v) EXPECT_TRUE(app.Form.OK[v]->isHidden()) << "the deal hides every ready mark";
     const GameState& gs = app.State;
     const double s = gs.View.ScreenScaleX;
-    const SeatState& hand = gs.Seats[0];
-    ASSERT_EQ(hand.CardCount, 33);
-    for (int i = 0; i < 33; ++i) {
-        ImageControl* card = OwnPicture(i);
-        EXPECT_TRUE(card->isVisible()) << i;
-        EXPECT_EQ(card->x(), RoundHalfEven(OwnHandCardLeft(33, i, s))) << i;
-        EXPECT_EQ(card->y(), gs.Table.CardBaseTop) << i;
-        EXPECT_TRUE(card->HasPicture()) << i;
-    }
+    ASSERT_EQ(gs.Seats[0].CardCount, 33);
+    ExpectHandShownInOrder();
     EXPECT_TRUE(app.Form.img_Beishu->isVisible());
 
     // A declaration at view 4 puts its emblem beside the right frame.
@@ -169,6 +192,19 @@ TEST_P(HandTable, EveryHandsCardsHaveTheTablesCardSize) {
         DealAndShow();
         for (int i = 0; i < 33; ++i) EXPECT_EQ(OwnPicture(i)->size(), card) << "hand " << hand << " card " << i;
     }
+}
+
+// The emperor's card given away and handed back joins the hand in its order,
+// the hand laid out again: every card shows its own face where it stands.
+TEST_P(HandTable, TheEmperorsCardHandedBackJoinsTheHandInItsOrder) {
+    DealAndShow();
+    Send(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kOwn}, {168, kV3}}));
+    ASSERT_EQ(app.State.Seats[0].CardCount, 32);
+    Send(testing::Wire(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}})).Card(169, testing::EmperorCard(15)));
+    const SeatState& hand = app.State.Seats[0];
+    ASSERT_EQ(hand.CardCount, 33);
+    EXPECT_TRUE(hand.Cards[0].Code == testing::EmperorCard(15) || hand.Cards[1].Code == testing::EmperorCard(15));
+    ExpectHandShownInOrder();
 }
 
 TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {

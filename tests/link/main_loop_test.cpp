@@ -391,7 +391,12 @@ TEST_F(MainLoopPlay, RunOutTurnPassesOrPlaysTheHint) {
     const std::vector<Case> cases = {
         {"free to pass", true, false, 10, {"Server: SendCommand 7"}, true},
         // The own cards are lowered, the hint raised and played (nothing here: the hand is empty of codes).
-        {"must lead with cards", true, true, 10, {"OwnCards: PlaceOwnCards", "OwnCards: PlaceOwnCards"}, false},
+        {"must lead with cards",
+         true,
+         true,
+         10,
+         {"OwnCards: PlaceOwnCards raised none", "OwnCards: PlaceOwnCards raised none"},
+         false},
         {"must lead without cards", true, true, 0, {}, false},
         {"not my turn", false, false, 10, {}, false},
     };

@@ -7,6 +7,7 @@
 #include "support/link_fakes.h"
 #include "support/result_fakes.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 namespace qintar {
 namespace {
 
+using ::testing::Contains;
 using testing::HandOverFields;
 using testing::LinkFixture;
 using testing::MakeHandOver;
@@ -32,6 +34,7 @@ struct ResultFixture : LinkFixture {
 
     ResultFixture() {
         session.SetHandResult(&hand);
+        results.DrawFrom(state);
         state.Hand.GameInProgress = true;
         state.Table.TableStarted = true;
         state.Table.AnNiuDone[BarReady] = true;
@@ -313,20 +316,41 @@ TEST(HandResult, TheFifthRecordClosesTheHandWhateverTheRecordsName) {
     }
 }
 
-TEST(HandResult, LeavingDuringTheWaitNeitherCountsNorStoresTheHand) {
-    ResultFixture f;
-    f.services.onWait = [&](float) { f.session.ResetTable(); };
-    auto records = PlainHand();
-    for (auto& r : records) r.outcome = 1;
-    f.DeliverAll(records);
-    EXPECT_EQ(f.state.Table.GameCount, 0);
-    EXPECT_FALSE(f.state.Clocks.ReadyClock);
-    EXPECT_TRUE(f.results.saved.empty());
-    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "HistoryFile: DeleteHistory"),
-              f.results.calls.end());
-    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(),
-                        "ScoreWindow, HeroWindow, Sheet, HeroLists, ResultHead *: ClearResults"),
-              f.results.calls.end());
+// The hand ends during the result's wait: the table left, or the lobby's order
+// to connect again (a fresh login, with a game still on until the new
+// connection's table says otherwise). Its sheet shows, but the hand is neither
+// counted nor stored, and no ready countdown starts for it.
+TEST(HandResult, AHandEndedDuringTheWaitIsNeitherCountedNorStored) {
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "the table left" : "a fresh login");
+        ResultFixture f;
+        f.services.onWait = [&](float) {
+            if (left) {
+                f.session.ResetTable();
+            } else {
+                f.session.FreshLogin();
+            }
+            f.services.calls.push_back("(wait ends)");
+        };
+        auto records = PlainHand();
+        for (auto& r : records) r.outcome = 1;
+        f.DeliverAll(records);
+        EXPECT_EQ(f.state.Table.GameCount, 0);
+        EXPECT_FALSE(f.state.Clocks.ReadyClock);
+        EXPECT_TRUE(f.results.saved.empty());
+        EXPECT_TRUE(f.results.games.empty());
+        const auto& calls = f.services.calls;
+        const auto end = std::find(calls.begin(), calls.end(), "(wait ends)");
+        ASSERT_NE(end, calls.end());
+        EXPECT_EQ(std::vector<std::string>(end + 1, calls.end()),
+                  std::vector<std::string>{"EventAnimation: SetPlayerVisible 0"});
+        EXPECT_EQ(f.state.Hand.GameInProgress, !left);
+        if (left) {
+            EXPECT_THAT(f.results.calls, Contains("HistoryFile: DeleteHistory"));
+            EXPECT_THAT(f.results.calls,
+                        Contains("ScoreWindow, HeroWindow, Sheet, HeroLists, ResultHead *: ClearResults"));
+        }
+    }
 }
 
 TEST(HandResult, EdgeValuesOfTheRecords) {
@@ -338,16 +362,15 @@ TEST(HandResult, EdgeValuesOfTheRecords) {
     records[3].coinUnit = 2;
     records[3].left = {CardCode::Make(9, 1, 5), CardCode::Make(14, 8, 7)};
     records[1].left = {CardCode::Make(9, 1, 6)};  // the own seat keeps its cards
+    for (int j = 0; j < kMaxCards; ++j) f.state.Seats[3].Cards[j].ImageIndex = static_cast<std::int16_t>(j);  // dealt
     f.DeliverAll(records);
     EXPECT_EQ(f.results.levels[3], "第三级");
     EXPECT_EQ(f.results.levels[2], "");
     EXPECT_EQ(f.results.cash[3], "555金条");
     EXPECT_EQ(f.state.Seats[3].CardCount, 2);
-    EXPECT_EQ(f.state.Seats[3].Cards[0].Code, CardCode::Make(14, 8, 7));  // sorted into hand order
-    EXPECT_EQ(f.state.Seats[3].Cards[1].Code, CardCode::Make(9, 1, 5));
     EXPECT_EQ(f.state.Seats[0].CardCount, 0);
-    EXPECT_NE(std::find(f.results.calls.begin(), f.results.calls.end(), "ResultCards 3: LayoutResultCards 3 2"),
-              f.results.calls.end());
+    // The seat shows its cards in hand order, on the pictures of its row.
+    EXPECT_THAT(f.results.calls, Contains("ResultCards 3: LayoutResultCards 3 2 AS/0 9D/1"));
     EXPECT_TRUE(f.state.Table.GameWinners[3][200]);
 
     f.session.ResetResults();

@@ -5,6 +5,7 @@
 #include "play/hand.h"
 #include "session/hand_result.h"
 #include "support/call_outcome.h"
+#include "support/drawn_cards.h"
 #include "support/hand_commands.h"
 #include "support/link_fakes.h"
 #include "support/result_fakes.h"
@@ -97,20 +98,28 @@ TEST(HandDeal, TakesTheHandShowsItCardByCardThenSortsAndReportsOnce) {
         EXPECT_EQ(f.state.Seats[v].Cards[33].ImageIndex, 33);
     }
 
+    // One card a step, in the order dealt, on the pictures 0 to 32.
+    const std::vector<CardCode> dealt = DealtHand();
     for (int k = 0; k < 33; ++k) f.session.DealAnimationStep();
     EXPECT_TRUE(f.Sent().empty());
-    for (int k = 0; k < 33; ++k) EXPECT_EQ(f.services.calls[k], "OwnCards: ShowDealtCard " + std::to_string(k));
+    for (int k = 0; k < 33; ++k) {
+        EXPECT_EQ(f.services.calls[k], "OwnCards: ShowDealtCard " + std::to_string(k) + " " +
+                                           testing::FaceText(dealt[k]) + "/" + std::to_string(k));
+    }
     f.services.calls.clear();
     f.session.DealAnimationStep();
-    EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"DealAnimation: StopDealAnimation", "OwnCards: LayoutOwnHand", Queued(CmdDealShown)}));
-    const auto sent = f.Sent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], Expected(CmdDealShown, {}));
-    // Hand order, each slot keeping its picture.
+    const auto laidOut = f.Calls();
+    // Hand order, each slot keeping its picture, and the hand is laid out so: the
+    // faces the player sees are the cards the presses and plays act on.
     const SeatState& hand = f.state.Seats[0];
     for (int i = 0; i + 1 < 33; ++i) EXPECT_FALSE(HandOrderBefore(hand.Cards[i + 1].Code, hand.Cards[i].Code)) << i;
     for (int i = 0; i < 33; ++i) EXPECT_EQ(hand.Cards[i].ImageIndex, i);
+    EXPECT_EQ(OutcomeOf(laidOut),
+              OutcomeOf({"DealAnimation: StopDealAnimation", "OwnCards: LayoutOwnHand " + testing::CardsText(hand, 33),
+                         Queued(CmdDealShown)}));
+    const auto sent = f.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Expected(CmdDealShown, {}));
 }
 
 TEST(HandDeal, ACountOtherThan33TakesNoCardButTheHandStillStarts) {
@@ -244,12 +253,18 @@ TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
     HandFixture f;
     f.DealAll();
     const SeatState& hand = f.state.Seats[0];
-    std::vector<std::string> redrawn;
+    std::vector<int> marked;
     for (int i = 0; i < 4; ++i)
-        if (hand.Cards[i].Code.IsMarkedJoker()) redrawn.push_back("OwnCards: DrawOwnCard " + std::to_string(i));
-    ASSERT_EQ(redrawn.size(), 2u);  // both marked jokers sort among the first four
-    redrawn.push_back("Signs: ShowSign 0 400 0 0");
+        if (hand.Cards[i].Code.IsMarkedJoker()) marked.push_back(i);
+    ASSERT_EQ(marked.size(), 2u);  // both marked jokers sort among the first four
     f.Send(Cmd(CmdEmperor, {{8, 2}, {10, 2}, {11, kOwn}}));
+    // Each is drawn again as the plain joker it is now.
+    std::vector<std::string> redrawn;
+    for (int i : marked) {
+        EXPECT_FALSE(hand.Cards[i].Code.IsMarkedJoker()) << i;
+        redrawn.push_back("OwnCards: DrawOwnCard " + std::to_string(i) + " " + testing::SlotText(hand, i));
+    }
+    redrawn.push_back("Signs: ShowSign 0 400 0 0");
     EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf(redrawn));
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(hand.Cards[i].Code.IsMarkedJoker()) << i;
 
@@ -261,16 +276,19 @@ TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
         if (g.state.Seats[0].Cards[i].Code == testing::EmperorCard(15)) picture = g.state.Seats[0].Cards[i].ImageIndex;
     ASSERT_EQ(picture, 0);  // sorting moved the code to slot 0, whose picture is 0
     g.Send(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kOwn}, {168, kV3}}));
-    EXPECT_EQ(OutcomeOf(g.Calls()),
-              OutcomeOf({"OwnCards: CloseUpOwnHand " + std::to_string(picture), "Signs: ShowSign 0 401 3 0"}));
+    EXPECT_EQ(OutcomeOf(g.Calls()), OutcomeOf({"OwnCards: CloseUpOwnHand " + std::to_string(picture) + " | " +
+                                                   testing::CardsText(g.state.Seats[0], 32),
+                                               "Signs: ShowSign 0 401 3 0"}));
     EXPECT_EQ(g.state.Seats[0].CardCount, 32);
     for (int i = 0; i < 32; ++i) EXPECT_NE(g.state.Seats[0].Cards[i].Code, testing::EmperorCard(15));
     EXPECT_EQ(g.state.Seats[3].CardCount, 34);
     EXPECT_EQ(g.state.Hand.EmperorSeat, 3);
-    // ... view 3 hands it back: it joins the hand in rank order, on a free picture.
+    // ... view 3 hands it back: it joins the hand in rank order, on a free picture,
+    // and the hand is laid out in that order.
     g.Send(
         testing::Wire(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}})).Card(169, testing::EmperorCard(15)));
-    EXPECT_EQ(OutcomeOf(g.Calls()), OutcomeOf({"OwnCards: LayoutOwnHand", "Signs: ShowSign 0 401 0 0"}));
+    EXPECT_EQ(OutcomeOf(g.Calls()), OutcomeOf({"OwnCards: LayoutOwnHand " + testing::CardsText(g.state.Seats[0], 33),
+                                               "Signs: ShowSign 0 401 0 0"}));
     EXPECT_EQ(g.state.Seats[3].CardCount, 33);
     EXPECT_EQ(g.state.Seats[0].CardCount, 33);
     // Among the big jokers, ahead of everything else.
@@ -434,6 +452,73 @@ TEST(HandPlayRelay, APlayDrawsTheCardsThatDecodeAndCountsThemAll) {
     }
 }
 
+// A result that plays its animation shows the rest after the wait. No command is
+// handled during that wait (it began inside the handling of one), but the
+// lobby's order to connect again is: that fresh login ends the hand, whose
+// result then takes no effect after the wait (no emblem, no doubled stake, no
+// mark, no finish, no turn clock), though a game is still on until the new
+// connection's table says otherwise. A link lost meanwhile keeps the hand, and
+// the result lands on it.
+TEST(HandWaits, AResultShownAfterItsWaitLandsOnlyOnItsOwnHand) {
+    struct Case {
+        const char* name;
+        std::vector<Command> before;  // the hand up to the result
+        Command result;
+        std::vector<std::string> rest;  // what the result shows after its wait
+        int multiplier;                 // the stake then
+    };
+    const Command enthroned = Cmd(CmdEmperor, {{8, 2}, {10, 1}, {11, kV2}});
+    const std::vector<Case> cases = {
+        {"the enthronement", {}, enthroned, {"Signs: ShowSign 0 401 2 0"}, 1},
+        {"an open guard",
+         {enthroned},
+         Cmd(CmdGuard, {{12, 2}, {11, 2}, {13, kV1}}),
+         {"MultiplierBanner: ShowMultiplierBanner 2", "Signs: ShowSign 1 402 1 0"},
+         2},
+        {"a revolt",
+         {enthroned},
+         Cmd(CmdRebel, {{12, 2}, {8, 1}, {10, kV1}, {168, 0}, {169, kOwn}}),
+         {"MultiplierBanner: ShowMultiplierBanner 2", "Signs: ShowSign 1 402 1 0", "Signs: ShowSign 3 403 0 0"},
+         2},
+        {"a kick",
+         {enthroned},
+         Cmd(CmdKick, {{12, 2}, {11, 1}, {168, kV4}}),
+         {"MultiplierBanner: ShowMultiplierBanner 2", "Signs: ShowSign 6 404 4 0"},
+         2},
+        {"another seat's guard card",
+         {Cmd(CmdEmperor, {{8, 2}, {10, 1}, {11, kV3}}), Cmd(CmdGuard, {{12, 2}, {11, 1}})},
+         Play(kV3, kV4, 2, {testing::GuardCard(70)}, 2),
+         {"Speech, SeatFinish: FinishSeatPlay 3", "Clock: ShowTurnClock 4 15"},
+         1},
+    };
+    enum class During { Nothing, LinkLost, FreshLogin };
+    for (const Case& c : cases) {
+        for (const During during : {During::Nothing, During::LinkLost, During::FreshLogin}) {
+            SCOPED_TRACE(std::string(c.name) + (during == During::FreshLogin ? ", a fresh login"
+                                                : during == During::LinkLost ? ", the link lost"
+                                                                             : ""));
+            HandFixture f;
+            f.DealAll();
+            for (const Command& cmd : c.before) f.Send(cmd);
+            f.services.onWait = [&](float) {
+                if (during == During::LinkLost) f.session.LinkDown();
+                if (during == During::FreshLogin) f.session.FreshLogin();
+                f.services.calls.push_back("(wait ends)");
+            };
+            f.Calls();
+            f.Send(c.result);
+            const auto calls = f.Calls();
+            const auto end = std::find(calls.begin(), calls.end(), "(wait ends)");
+            ASSERT_NE(end, calls.end());
+            std::vector<std::string> rest = {"EventAnimation: SetPlayerVisible 0"};
+            if (during != During::FreshLogin) rest.insert(rest.end(), c.rest.begin(), c.rest.end());
+            EXPECT_EQ(std::vector<std::string>(end + 1, calls.end()), rest);
+            EXPECT_EQ(f.state.Hand.Multiplier, during == During::FreshLogin ? 1 : c.multiplier);
+            EXPECT_TRUE(f.state.Hand.GameInProgress);
+        }
+    }
+}
+
 TEST(HandPlayRelay, TheGuardsCardFromAnotherSeatShowsTheEmblemWhileTheGuardIsSecret) {
     HandFixture f;
     f.services.soundOn = true;
@@ -496,8 +581,8 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     EXPECT_TRUE(f.Calls().empty());
     f.session.PressOwnCard(pictureOfRank(9), false);
     EXPECT_EQ(OutcomeOf(f.Calls()),
-              OutcomeOf({"OwnCards: PlaceOwnCards", "MainBuffer: PlayWave ../common/pk/sys020.wav",
-                         "MainBuffer: SetWaveVolume 3000"}));
+              OutcomeOf({"OwnCards: PlaceOwnCards raised 9S/21 9C/22 9D/23 9D/24",
+                         "MainBuffer: PlayWave ../common/pk/sys020.wav", "MainBuffer: SetWaveVolume 3000"}));
     const SlotPick raised = RaisedPick(hand, f.state.Hand.OwnRaised);
     ASSERT_EQ(raised.Size(), 4);
     std::vector<std::uint8_t> ids;
@@ -542,10 +627,11 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     f.session.ClickPlayButton(2);
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdMyPlay, {{15, 1}})}));
     EXPECT_FALSE(AnyRaised(hand, f.state.Hand.OwnRaised));
-    EXPECT_EQ(OutcomeOf(f.Calls()), OutcomeOf({"Clock: HideCountdown", "MainBuffer: PlayWave ../common/pk/sys080.wav",
-                                               "MainBuffer: SetWaveVolume 3000", Queued(CmdMyPlay),
-                                               "Clock: HideCountdown", "PlayButtons: HidePlayButtons 0-2",
-                                               "OwnCards: PlaceOwnCards", "PlayButtons: ResetPlayButtonPictures"}));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"Clock: HideCountdown", "MainBuffer: PlayWave ../common/pk/sys080.wav",
+                         "MainBuffer: SetWaveVolume 3000", Queued(CmdMyPlay), "Clock: HideCountdown",
+                         "PlayButtons: HidePlayButtons 0-2", "OwnCards: PlaceOwnCards raised none",
+                         "PlayButtons: ResetPlayButtonPictures"}));
     EXPECT_FALSE(f.state.Clocks.PlayClock);
 }
 
@@ -571,19 +657,19 @@ TEST(HandOwnPlay, PassLeavesTheTurnOpenToTheButtons) {
 // wait, with the place the hand emptied in. The server's commands go on during
 // that wait (the play came from a click), so another seat may go out meanwhile;
 // it comes after. A link lost meanwhile keeps the hand, and the badge; a table
-// left meanwhile shows none.
+// left or a new hand dealt meanwhile ends the play at the wait: neither the
+// badge nor the play's sound comes after it.
 TEST(HandOwnPlay, TheOwnFinishBadgeFollowsTheGuardCardsWait) {
-    enum class During { Nothing, SeatGoesOut, LinkLost, TableLeft };
+    enum class During { Nothing, SeatGoesOut, LinkLost, TableLeft, NewHand };
     struct Case {
         const char* name;
         During during;
         bool badge;
     };
     const std::vector<Case> cases = {
-        {"nothing else", During::Nothing, true},
-        {"another seat goes out", During::SeatGoesOut, true},
-        {"the link is lost", During::LinkLost, true},
-        {"the table is left", During::TableLeft, false},
+        {"nothing else", During::Nothing, true},         {"another seat goes out", During::SeatGoesOut, true},
+        {"the link is lost", During::LinkLost, true},    {"the table is left", During::TableLeft, false},
+        {"a new hand is dealt", During::NewHand, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -605,6 +691,7 @@ TEST(HandOwnPlay, TheOwnFinishBadgeFollowsTheGuardCardsWait) {
                 break;
             case During::LinkLost: f.session.LinkDown(); break;
             case During::TableLeft: f.state.Hand.GameInProgress = false; break;
+            case During::NewHand: f.Send(Deal(DealtHand())); break;
             case During::Nothing: break;
             }
             f.services.calls.push_back("(wait ends)");
@@ -614,17 +701,17 @@ TEST(HandOwnPlay, TheOwnFinishBadgeFollowsTheGuardCardsWait) {
         const auto calls = f.Calls();
         const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call); };
         ASSERT_NE(at("EventAnimation: PlayResAnimation 423 1"), calls.end());
-        EXPECT_LT(at("OwnCards: DrawOwnPlay"), at("EventAnimation: PlayResAnimation 423 1"));
+        // The guard card face up, the hand empty.
+        EXPECT_LT(at("OwnCards: DrawOwnPlay SJ*/0 | none"), at("EventAnimation: PlayResAnimation 423 1"));
+        ASSERT_NE(at("(wait ends)"), calls.end());
         if (c.badge) {
             ASSERT_NE(at("OwnFinishBadge: ShowOwnFinishBadge 522"), calls.end());
             EXPECT_LT(at("(wait ends)"), at("OwnFinishBadge: ShowOwnFinishBadge 522"));
             EXPECT_EQ(calls.back(), "MainBuffer: SetWaveVolume 3000");  // the play's sound last
         } else {
-            EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                    [](const std::string& call) {
-                                        return call.starts_with("OwnFinishBadge: ShowOwnFinishBadge");
-                                    }),
-                      0);
+            // Only the animation's place is hidden after the wait.
+            EXPECT_EQ(std::vector<std::string>(at("(wait ends)") + 1, calls.end()),
+                      std::vector<std::string>{"EventAnimation: SetPlayerVisible 0"});
         }
         if (c.during == During::SeatGoesOut) {
             EXPECT_EQ(f.services.seatPlays.back().FinishBadge, 523);
@@ -651,6 +738,7 @@ TEST(HandOwnPlay, TurnsLeftAloneArePlayedFromTheHintOrPassed) {
 TEST(HandOver, EachRecordClearsTheTableAndGoesToTheResult) {
     HandFixture f;
     testing::RecordingResults sheet;
+    sheet.DrawFrom(f.state);
     HandResult result{f.state, f.loop, f.session.GetPorts(), sheet, sheet};
     f.session.SetHandResult(&result);
     f.DealAll();

@@ -232,6 +232,31 @@ TEST(PlayerJoined, FiveJoinsWithoutAResetAssignVoices) {
     EXPECT_EQ(f.state.Players[0].VoiceKind, 3);
 }
 
+// Seated at a full table, the server seats the five again with eve's seat
+// empty: that fifth join seats nobody but is the fifth counted since the
+// table's reset, and it hands out the voices, so another seat's phrase of the
+// second list is heard in its voice.
+TEST(PlayerJoined, AFifthJoinWithoutAnAccountHandsOutTheVoices) {
+    StayFixture f;
+    f.SeatFive();
+    // Bob (seat 3, view 1) says phrase 1 of the second list, clip letter 'a', number 1.
+    const Wire phrase = Wire(CmdChatLine).At(6, 8).At(9, kPhraseList2).At(10, 1).At(13, 'a').At(15, 1).Text(16, "快点");
+    auto voices = [&f] {
+        std::vector<std::string> heard;
+        for (const std::string& call : f.Calls())
+            if (CallOf(call).starts_with("PlayVoiceClip")) heard.push_back(call);
+        return heard;
+    };
+    for (const auto& [mask, account] : std::vector<std::pair<std::uint8_t, std::string>>{
+             {4, "alice"}, {8, "bob"}, {16, "carol"}, {1, "dave"}, {2, ""}})
+        f.Process(Join(4, mask, account, account));
+    EXPECT_EQ(f.state.Table.JoinCount, 6);
+    EXPECT_EQ(f.state.Seats[4].Account, "eve") << "a join without an account leaves the seat as it was";
+    f.Process(phrase);
+    // Alice took the first male voice ("10"), bob the next free one.
+    EXPECT_THAT(voices(), ElementsAre("VoiceSlot 1: PlayVoiceClip v272013a1.wav 1"));
+}
+
 TEST(PlayerJoined, TheSameAccountTwiceIsRefusedWithAMessage) {
     StayFixture f;
     f.Process(Join(4, 4, "alice", "Alice"));

@@ -6,7 +6,8 @@
 // A control of which the table has several alike (a seat's portrait, a status
 // line, a speech bubble) carries its number ("Portrait 2"); "*" stands for
 // every one of them ("ReadyMark *: HideReadyMarks"). A call on several
-// controls names each ("ReadyMark 2, Portrait 2: ClearMarkAndPortrait 2").
+// controls names each ("ReadyMark 2, Portrait 2: ClearMarkAndPortrait 2"),
+// joined by the helpers below, never by hand.
 // A call that leaves the table, waits or resets it names what it reaches
 // instead: the server (commands queued or written, the connection opened or
 // closed), the lobby, a box (a notice or a message box), the process, a wait,
@@ -30,6 +31,17 @@ inline constexpr std::string_view kReset = "Reset";
 // A log entry: "<controls>: <call>".
 inline std::string Entry(std::string_view controls, std::string_view call) {
     return std::string(controls) + ": " + std::string(call);
+}
+
+// Several controls, each named as the helpers here name it: "ScoreWindow, HeroWindow",
+// "ChatHistory, StatusLine *".
+inline std::string Controls(std::initializer_list<std::string_view> controls) {
+    std::string out;
+    for (std::string_view c : controls) {
+        if (!out.empty()) out += ", ";
+        out += c;
+    }
+    return out;
 }
 
 // Controls numbered alike: "Portrait 2", or "Portrait 2, Name 2" for several.

@@ -8,12 +8,15 @@
 #include "link/main_loop.h"
 #include "platform/clock.h"
 #include "platform/game_socket.h"
+#include "play/hand.h"
+#include "play/own_play.h"
 #include "play/relay.h"
 #include "protocol/command.h"
 #include "session/connection_port.h"
 #include "session/ports.h"
 #include "session/session.h"
 #include "support/call_log.h"
+#include "support/drawn_cards.h"
 #include "support/server_command.h"
 
 #include <algorithm>
@@ -82,7 +85,10 @@ public:
 // One name for each control, whichever port reaches it: a seat's video pane
 // (with its zoom window) "SeatVideo v", the event animation's place
 // "EventAnimation", a seat's speech bubble "SpeechBubble v". Hand the fake
-// the link (Watch) and the commands queued on it enter the log too.
+// the link (Watch) and the commands queued on it enter the log too. A call
+// whose real view draws from the state logs that state as it stands at the
+// call: hand the fake the state (DrawFrom), and the own hand's calls log its
+// cards in slot order, each face with its picture (drawn_cards.h).
 class RecordingPorts final : public TableView,
                              public CardView,
                              public AnimationPort,
@@ -100,7 +106,8 @@ class RecordingPorts final : public TableView,
                              public ExitWindowsPort,
                              public ChatPort,
                              public LinkTimerPort,
-                             public RelinkPort {
+                             public RelinkPort,
+                             public DrawsFromState {
 public:
     std::vector<std::string> calls;
     bool hallExists = true;
@@ -116,6 +123,8 @@ public:
     int proxyType = 0;
 
     void Log(std::string_view controls, const std::string& call) { calls.push_back(Entry(controls, call)); }
+    // The own hand as the table draws it.
+    std::string OwnHand() const { return CardsText(Drawn(0), HeldCount(Drawn(0))); }
     // The commands queued on the link, each as "Server: SendCommand <type>"
     // ("SendChat 19" for a chat line), in their place among the calls.
     void Watch(CommandLink& link) {
@@ -158,8 +167,23 @@ public:
     }
 
     // CardView.
-    void PlaceOwnCards() override { Log("OwnCards", "PlaceOwnCards"); }
-    void DrawOwnPlay(const OwnPlay&) override { Log("OwnCards", "DrawOwnPlay"); }
+    // The raised cards stand above the others.
+    void PlaceOwnCards() override {
+        SeatState raised;
+        int count = 0;
+        if (const SessionState* state = DrawnState()) {
+            const SeatState& hand = state->Seats[0];
+            for (int slot = 0; slot < HeldCount(hand); ++slot)
+                if (state->Hand.OwnRaised[slot]) raised.Cards[count++] = hand.Cards[slot];
+        }
+        Log("OwnCards", "PlaceOwnCards raised " + CardsText(raised, count));
+    }
+    // The cards played face up, then the rest of the hand closed up.
+    void DrawOwnPlay(const OwnPlay& play) override {
+        SeatState played;
+        for (int i = 0; i < play.Count && i < kMaxCards; ++i) played.Cards[i] = play.Cards[i];
+        Log("OwnCards", "DrawOwnPlay " + CardsText(played, play.Count) + " | " + OwnHand());
+    }
     void ShowOwnFinishBadge(int resId) override {
         Log("OwnFinishBadge", "ShowOwnFinishBadge " + std::to_string(resId));
     }
@@ -235,7 +259,8 @@ public:
 
     // SecondaryWindows: hide-all reaches every secondary window but the bubbles.
     void HideAllSecondary(HideAllKey key) override {
-        Log("PlayerCard, ChatHistory, PhraseWindow, SoundSettings, ExitDialog, ScoreWindow, HeroWindow, RefusedPlay",
+        Log(Controls({"PlayerCard", "ChatHistory", "PhraseWindow", "SoundSettings", "ExitDialog", "ScoreWindow",
+                      "HeroWindow", "RefusedPlay"}),
             key == HideAllKey::TablePicture ? "HideAllSecondary table" : "HideAllSecondary chat");
     }
     void HideSpeechBubbles() override { Log(Every("SpeechBubble"), "HideSpeechBubbles"); }
@@ -266,10 +291,17 @@ public:
     void HideWaitingBanner() override { Log("WaitingBanner", "HideWaitingBanner"); }
     void StartDealAnimation(int count) override { Log("DealAnimation", "StartDealAnimation " + std::to_string(count)); }
     void StopDealAnimation() override { Log("DealAnimation", "StopDealAnimation"); }
-    void ShowDealtCard(int slot) override { Log("OwnCards", "ShowDealtCard " + std::to_string(slot)); }
-    void LayoutOwnHand() override { Log("OwnCards", "LayoutOwnHand"); }
-    void DrawOwnCard(int slot) override { Log("OwnCards", "DrawOwnCard " + std::to_string(slot)); }
-    void CloseUpOwnHand(int picture) override { Log("OwnCards", "CloseUpOwnHand " + std::to_string(picture)); }
+    void ShowDealtCard(int slot) override {
+        Log("OwnCards", "ShowDealtCard " + std::to_string(slot) + " " + SlotText(Drawn(0), slot));
+    }
+    void LayoutOwnHand() override { Log("OwnCards", "LayoutOwnHand " + OwnHand()); }
+    void DrawOwnCard(int slot) override {
+        Log("OwnCards", "DrawOwnCard " + std::to_string(slot) + " " + SlotText(Drawn(0), slot));
+    }
+    // The picture taken away, then the hand closed up.
+    void CloseUpOwnHand(int picture) override {
+        Log("OwnCards", "CloseUpOwnHand " + std::to_string(picture) + " | " + OwnHand());
+    }
     void HideSpeech() override { Log("Speech", "HideSpeech"); }
     void ShowSpeech(int view, int resId) override {
         Log("Speech", "ShowSpeech " + std::to_string(view) + " " + std::to_string(resId));
@@ -281,7 +313,7 @@ public:
     }
     void DrawSeatPlay(const SeatPlay& play) override;
     void FinishSeatPlay(const SeatPlay& play) override {
-        Log("Speech, SeatFinish", "FinishSeatPlay " + std::to_string(play.View));
+        Log(Controls({"Speech", "SeatFinish"}), "FinishSeatPlay " + std::to_string(play.View));
     }
     void ShowPlayButtons(bool mustLead) override {
         Log("PlayButtons", mustLead ? "ShowPlayButtons lead" : "ShowPlayButtons");
@@ -338,7 +370,7 @@ public:
     bool TableMinimized() const override { return tableMinimized; }
     // The zoom windows are the seats' video's.
     void CloseFloatingWindows() override {
-        Log(Every("SeatVideo") + ", " + Every("SpeechBubble"), "CloseFloatingWindows");
+        Log(Controls({Every("SeatVideo"), Every("SpeechBubble")}), "CloseFloatingWindows");
     }
     void CloseSpeechBubbles() override { Log(Every("SpeechBubble"), "CloseSpeechBubbles"); }
     void ParkSpeechBubbles() override { Log(Every("SpeechBubble"), "ParkSpeechBubbles"); }
@@ -361,15 +393,17 @@ public:
     void ShowSeatCash(int view, const std::string& text) override {
         Log(At("Cash", view), "ShowSeatCash " + std::to_string(view) + " " + text);
     }
+    // The seat's cards left, face up.
     void LayoutResultCards(int view, int count) override {
-        Log(At("ResultCards", view), "LayoutResultCards " + std::to_string(view) + " " + std::to_string(count));
+        Log(At("ResultCards", view), "LayoutResultCards " + std::to_string(view) + " " + std::to_string(count) + " " +
+                                         CardsText(Drawn(view), count));
     }
     void PopUpScore() override { Log("ScoreWindow", "PopUpScore"); }
     void ShowHero() override { Log("HeroWindow", "ShowHero"); }
     void ShowScore() override { Log("ScoreWindow", "ShowScore"); }
-    void HideResultWindows() override { Log("ScoreWindow, HeroWindow", "HideResultWindows"); }
+    void HideResultWindows() override { Log(Controls({"ScoreWindow", "HeroWindow"}), "HideResultWindows"); }
     void ClearResults() override {
-        Log("ScoreWindow, HeroWindow, Sheet, HeroLists, " + Every("ResultHead"), "ClearResults");
+        Log(Controls({"ScoreWindow", "HeroWindow", "Sheet", "HeroLists", Every("ResultHead")}), "ClearResults");
     }
 
     // ExitWindowsPort.
@@ -378,11 +412,11 @@ public:
     }
     void CloseExitConfirmation() override { Log("ExitDialog", "CloseExitConfirmation"); }
     void ShowOtherExit(const std::string& text) override { Log("OtherExit", "ShowOtherExit " + text); }
-    void UnloadExitWindows() override { Log("ExitDialog, OtherExit", "UnloadExitWindows"); }
+    void UnloadExitWindows() override { Log(Controls({"ExitDialog", "OtherExit"}), "UnloadExitWindows"); }
 
     // ChatPort.
     void ShowChatLine(const std::string& line, const std::string& statusText) override {
-        Log("ChatHistory, " + Every("StatusLine"), "ShowChatLine " + line + " | " + statusText);
+        Log(Controls({"ChatHistory", Every("StatusLine")}), "ShowChatLine " + line + " | " + statusText);
     }
     void ShowPhraseBubble(int view, int kind, int number) override {
         Log(At("SpeechBubble", view),
@@ -392,7 +426,7 @@ public:
         Log(At("VoiceSlot", slot), "PlayVoiceClip " + clip + " " + std::to_string(slot));
     }
     void PlayOwnClip(const std::string& clip) override { Log("MainBuffer", "PlayOwnClip " + clip); }
-    void HideChatWindows() override { Log("ChatHistory, PhraseWindow", "HideChatWindows"); }
+    void HideChatWindows() override { Log(Controls({"ChatHistory", "PhraseWindow"}), "HideChatWindows"); }
 
     // LinkTimerPort.
     void SetKeepAliveTimer(bool on) override { Log("KeepAlive", on ? "KeepAliveOn" : "KeepAliveOff"); }
@@ -477,6 +511,7 @@ struct LinkFixture {
 
     LinkFixture() {
         services.Watch(link);
+        services.DrawFrom(state);
         loop.SetTimerArm([this] { ++arms; });
         state.Seats[0].SeatMask = 0x04;
     }

@@ -5,6 +5,7 @@
 #include "protocol/command.h"
 #include "session/result_ports.h"
 #include "support/call_log.h"
+#include "support/drawn_cards.h"
 #include "support/server_command.h"
 
 #include <map>
@@ -44,8 +45,13 @@ inline Command MakeHandOver(const HandOverFields& f) {
 }
 
 // Each call logged with the controls it acts on, named as RecordingPorts
-// names them (call_log.h).
-class RecordingResults final : public ResultWindows, public GameHistory, public BarWindows, public BarNeighbours {
+// names them (call_log.h); the result cards with the seat's cards as the state
+// holds them (hand it the state: DrawFrom).
+class RecordingResults final : public ResultWindows,
+                               public GameHistory,
+                               public BarWindows,
+                               public BarNeighbours,
+                               public DrawsFromState {
 public:
     std::vector<std::string> calls;
     SheetLists sheet;
@@ -73,18 +79,21 @@ public:
     }
     void ShowSeatLevel(int v, const std::string& title) override { levels[v] = title; }
     void ShowSeatCash(int v, const std::string& text) override { cash[v] = text; }
+    // The seat's cards left, face up.
     void LayoutResultCards(int v, int count) override {
-        Log(At("ResultCards", v), "LayoutResultCards " + std::to_string(v) + " " + std::to_string(count));
+        Log(At("ResultCards", v),
+            "LayoutResultCards " + std::to_string(v) + " " + std::to_string(count) + " " + CardsText(Drawn(v), count));
     }
     void PopUpScore() override { Log("ScoreWindow", "PopUpScore"); }
-    void ShowSeatInResults(int v, const std::string& nickname, int) override {
-        Log(At("ResultHead", v), "ShowSeatInResults " + std::to_string(v) + " " + nickname);
+    void ShowSeatInResults(int v, const std::string& nickname, int avatarIndex) override {
+        Log(At("ResultHead", v),
+            "ShowSeatInResults " + std::to_string(v) + " " + nickname + " " + std::to_string(avatarIndex));
     }
     void ClearResultLists() override { Log("Sheet", "ClearResultLists"); }
     void ShowHero() override { Log("HeroWindow", "ShowHero"); }
     void ShowScore() override { Log("ScoreWindow", "ShowScore"); }
     void ClearResults() override {
-        Log("ScoreWindow, HeroWindow, Sheet, HeroLists, " + Every("ResultHead"), "ClearResults");
+        Log(Controls({"ScoreWindow", "HeroWindow", "Sheet", "HeroLists", Every("ResultHead")}), "ClearResults");
     }
 
     void SaveGameSheet(int game, const SheetLists& lists) override {
@@ -93,9 +102,11 @@ public:
     }
     void DeleteHistory() override { Log("HistoryFile", "DeleteHistory"); }
 
-    void HideResultWindows() override { Log("ScoreWindow, HeroWindow", "HideResultWindows"); }
-    void HideTable() override { Log("TableWindow, ScoreWindow, HeroWindow", "HideTable"); }
-    void ToggleScoreSheet(int game) override { Log("ScoreWindow, Sheet", "ToggleScoreSheet " + std::to_string(game)); }
+    void HideResultWindows() override { Log(Controls({"ScoreWindow", "HeroWindow"}), "HideResultWindows"); }
+    void HideTable() override { Log(Controls({"TableWindow", "ScoreWindow", "HeroWindow"}), "HideTable"); }
+    void ToggleScoreSheet(int game) override {
+        Log(Controls({"ScoreWindow", "Sheet"}), "ToggleScoreSheet " + std::to_string(game));
+    }
     void ToggleHero() override { Log("HeroWindow", "ToggleHero"); }
     // The desktop's browser.
     void OpenRulesPage() override { Log("RulesPage", "OpenRulesPage"); }
@@ -103,7 +114,9 @@ public:
     void SendChatLine() override { Log("ChatBox", "SendChatLine"); }
     void ToggleChatHistory() override { Log("ChatHistory", "ToggleChatHistory"); }
     void ToggleSoundSettings() override { Log("SoundSettings", "ToggleSoundSettings"); }
-    void HideSideWindows() override { Log("ChatHistory, PhraseWindow, SoundSettings", "HideSideWindows"); }
+    void HideSideWindows() override {
+        Log(Controls({"ChatHistory", "PhraseWindow", "SoundSettings"}), "HideSideWindows");
+    }
 };
 
 }  // namespace qintar::testing

@@ -255,6 +255,23 @@ TEST(SoundSettings, ItsWindowStandsAgainstTheSurfacesRightEdgeAboveItsBottom) {
     }
 }
 
+// The table colour row reads 蓝底 for a local player of voice set "00" and 绿底
+// otherwise, as the window is loaded.
+TEST(SoundSettings, TheTableColourRowFollowsTheLocalPlayersVoiceSet) {
+    for (const auto& [voiceSet, picture] : {std::pair{"00", 6}, {"27", 7}, {"", 7}}) {
+        QWidget table;
+        QWidget surface(&table);
+        GameState state;
+        state.Players[0].VoiceSet = voiceSet;
+        const ImageResIdTables ids = InitImageResIds(1.0);
+        FakeSwitches sw;
+        SoundSettings settings(table, surface, ids, sw, state);
+        settings.Toggle();
+        ASSERT_NE(settings.Window(), nullptr);
+        EXPECT_EQ(settings.Window()->RowPicture(3), picture) << voiceSet;
+    }
+}
+
 TEST(MessageBoxes, OneButtonReading确定AndRoomForTheWholeTitleBesideTheFramesButtons) {
     for (const std::string title : {"警告", ""}) {
         const std::unique_ptr<QMessageBox> box = MakeMessageBox("擎穹已经运行！", title, nullptr);
