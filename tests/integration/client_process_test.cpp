@@ -504,7 +504,7 @@ TEST(ClientProcess, ATerminationSignalLeavesTheTableAndRemovesTheEndpoints) {
 
 // SIGTERM while a leave ordered by the lobby waits for its command to go out
 // (its wait ten times its length here): the leave command goes out once, and
-// the lobby window is restored before the program ends.
+// the lobby window is restored and the order answered before the program ends.
 TEST(ClientProcess, ATerminationSignalDuringALobbyOrderedLeaveLeavesOnceAndRestoresTheLobby) {
     constexpr double kSlow = 10;
     Environment env(kSlow);
@@ -522,11 +522,41 @@ TEST(ClientProcess, ATerminationSignalDuringALobbyOrderedLeaveLeavesOnceAndResto
     lobby.Order("leave");
     ASSERT_TRUE(WaitUntil([&] { return leaves() == 1; })) << server->Failure();
     ASSERT_EQ(::kill(static_cast<pid_t>(client), SIGTERM), 0);
-    ASSERT_GE(lobby.WaitForLine("client-exit 0", at), 0) << lobby.Out() << lobby.Err();
+    const int exit = lobby.WaitForLine("client-exit 0", at);
+    ASSERT_GE(exit, 0) << lobby.Out() << lobby.Err();
     ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
     EXPECT_TRUE(server->Succeeded()) << server->Failure();
     EXPECT_EQ(leaves(), 1);
-    EXPECT_GT(lobby.WaitForLine("recv 274 61728 0 restore", at), at) << lobby.Out();
+    const std::vector<std::string> lines = lobby.Lines();
+    const std::vector<std::string> atTheEnd(lines.begin() + at + 1, lines.begin() + exit);
+    EXPECT_THAT(atTheEnd, Contains("recv 274 61728 0 restore")) << lobby.Out();
+    EXPECT_THAT(atTheEnd, Contains("recv 1024 0 0")) << lobby.Out();
+}
+
+// The lobby orders the leave and asks the client to end at the same moment
+// (its datagram, then SIGTERM): whichever the client takes first, the other
+// comes within the leave's wait. The server receives one leave, and the lobby
+// gets its window restored and the order's answer before the client ends.
+TEST(ClientProcess, ALeaveOrderSentWithATerminationSignalIsAnswered) {
+    Environment env;
+    auto server = StartServer(kSeatedUntilTheLeave);
+    Lobby lobby(env, LineFor(server->Port()));
+    const int at = lobby.WaitForLine("recv 274 61472 0 minimise");  // seated: the table came up
+    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+    lobby.Write("leave\nterm\n");
+    const int exit = lobby.WaitForLine("client-exit", at);
+    ASSERT_GE(exit, 0) << lobby.Out() << lobby.Err();
+    EXPECT_EQ(lobby.Lines()[exit], "client-exit 0");
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
+    EXPECT_TRUE(server->Succeeded()) << server->Failure();
+    const auto received = server->Received();
+    EXPECT_EQ(
+        std::count_if(received.begin(), received.end(), [](const Command& c) { return c[kTypeOffset] == CmdLeave; }),
+        1);
+    const std::vector<std::string> lines = lobby.Lines();
+    const std::vector<std::string> atTheEnd(lines.begin() + at + 1, lines.begin() + exit);
+    EXPECT_THAT(atTheEnd, Contains("recv 274 61728 0 restore")) << lobby.Out();
+    EXPECT_THAT(atTheEnd, Contains("recv 1024 0 0")) << lobby.Out();
 }
 
 TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) {
