@@ -730,11 +730,6 @@ QByteArray CommandLineOf(qint64 pid) {
     QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-// However the test ends, a process it stopped goes on (to end).
-struct GoesOn {
-    pid_t pid;
-    ~GoesOn() { ::kill(pid, SIGCONT); }
-};
 char StateOf(qint64 pid) {
     QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!file.open(QIODevice::ReadOnly)) return 0;
@@ -742,6 +737,11 @@ char StateOf(qint64 pid) {
     const qsizetype at = text.lastIndexOf(')') + 2;  // after the program's name, which may hold anything
     return at > 1 && at < text.size() ? text[at] : char(0);
 }
+// However the test ends, a process it stopped goes on (to end).
+struct GoesOn {
+    pid_t pid;
+    ~GoesOn() { ::kill(pid, SIGCONT); }
+};
 
 // Given its line as arguments, the client joins them with single spaces (a
 // location with a space comes as two arguments) and blanks them before its
@@ -758,7 +758,8 @@ TEST(ClientProcess, TheLineLeavesTheCommandLineBeforeTheToolkitStarts) {
     const QString line = QString::fromStdString(LineFor(server->Port(), "0$$0$u1$s3cretPw$"));
     const QStringList args = QString(line).replace("$北京$", "$上海 浦东$").split(' ');
     ASSERT_EQ(args.size(), 2);
-    env.Set("QT_PLUGIN_PATH", TOOLKIT_PLUGIN_PATH);
+    const QString pluginPath = env.Get().value("QT_PLUGIN_PATH");
+    env.Set("QT_PLUGIN_PATH", pluginPath.isEmpty() ? TOOLKIT_PLUGIN_PATH : TOOLKIT_PLUGIN_PATH ":" + pluginPath);
     env.Set("QT_QPA_GENERIC_PLUGINS", "qintarstop");
     Proc client(env, kClient, args);
     const qint64 pid = client.Process().processId();
