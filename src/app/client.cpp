@@ -42,8 +42,12 @@ Client::Client(ClientEdges edges) : edges_(std::move(edges)), folder_(RuntimeFol
     });
     // The quiet period after a connect order runs on the client's clock, time scale and all.
     lobbyLink_.SetClock([this] { return clock_.NowSeconds(); });
-    // What the lobby's full queue refused goes out before the process ends (a restore, above all).
-    process_.SetBeforeEnd([this] { endpointWindows_.DeliverKept(EndpointWindowPort::kDeliveryAtEndMs); });
+    // At the end on a request the lobby's orders still waiting get their answers; what the lobby's full queue
+    // refused goes out before the process ends (a restore, above all).
+    process_.SetBeforeEnd([this] {
+        if (endingOnRequest_) lobbyLink_.AnswerAtEnd();
+        endpointWindows_.DeliverKept(EndpointWindowPort::kDeliveryAtEndMs);
+    });
     link_.SetLoginWrittenObserver([this] { startupHost_.RunLeftovers(); });
     ConnectReports();
 }

@@ -148,8 +148,12 @@ public:
     // link watch runs, and the game socket closed.
     void StopLink();
 
-    // A termination signal: the table is left as the exit leaves it and the program ends.
-    void EndOnRequest() { session_.EndOnRequest(); }
+    // A termination signal: the table is left as the exit leaves it, the lobby's
+    // orders held meanwhile are answered, and the program ends.
+    void EndOnRequest() {
+        endingOnRequest_ = true;
+        session_.EndOnRequest();
+    }
 
     ClientTestView Test();
 
@@ -165,6 +169,7 @@ private:
     // --- the platform and the services; each outer edge is the program's own unless the edges swap it
     ClientEdges edges_;
     bool unloaded_ = false;
+    bool endingOnRequest_ = false;
     // Each object below gets the part of the game state its layer writes and reads the rest through a const
     // reference: the session its part (the base), the link, the view and the video theirs (`Link`, `View`, `Video`).
     GameState state_;

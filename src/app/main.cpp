@@ -1,8 +1,9 @@
 // qintar: the table client. The lobby starts it with its 13-field line as
 // the program's arguments (joined by single spaces), or with the single
 // argument "-" and the line on standard input, which other users cannot read.
-// Arguments are blanked as soon as they are read, so the ticket leaves the
-// process's visible command line.
+// The arguments are copied and blanked first thing in main, before the toolkit
+// starts (it is built on the copy), so the ticket leaves the process's visible
+// command line as soon as the program runs.
 // SIGTERM, SIGINT and SIGHUP leave the table as the exit does and end the program.
 // QINTAR_RUN_SECONDS=N ends the program after N seconds (demos, headless runs).
 // QINTAR_TIME_SCALE=F (tests and demos only) makes every period of the game F
@@ -45,6 +46,8 @@ double TimeScaleFromEnvironment() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qintar::ArgumentCopy arguments(argc, argv);
+    qintar::BlankArguments({argv + 1, argv + argc});
     // Pictures are decoded and converted through blocks of a megabyte and more that live for a moment. A fixed
     // threshold gives every block from 128 KiB up a mapping of its own, returned when it is freed; by default the
     // threshold rises to the largest block freed, and the blocks after it stay in the heap's pages for good.
@@ -52,13 +55,11 @@ int main(int argc, char** argv) {
     // Fontconfig reads its configuration (some sixty files) on a thread of its own while the toolkit comes up; the
     // toolkit's font database then finds it read. Joined when main ends.
     const std::jthread fontConfiguration([] { FcInit(); });
-    // Qt takes its own options out of the list; every argument's text is blanked all the same.
-    const std::vector<char*> given(argv + 1, argv + argc);
-    QApplication app(argc, argv);
+    // Qt takes its own options out of the copy; the line is what it leaves.
+    QApplication app(arguments.Count(), arguments.Values());
     // The design's font names; the application's face comes with the table window's layout or the first message box.
     qintar::InstallDesignFontNames();
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    qintar::BlankArguments(given);
+    const std::vector<std::string> args = arguments.Rest();
     // The table window's pictures, decoded on a thread of their own while the client reads its line and builds its
     // windows; start-up takes them as it lays the window out.
     auto pictures =

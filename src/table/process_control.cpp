@@ -40,6 +40,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const std::string& text, const std::
                                              QString::fromStdString(text), QMessageBox::NoButton, owner);
     box->setTextFormat(Qt::PlainText);
     box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    // A box that no window of the program keeps in front (before the table is shown, or while it is away) stands
+    // on top, as the topmost windows do: it waits for an OK, and another copy's topmost notice would hide it.
+    if (owner == nullptr) box->setWindowFlag(Qt::WindowStaysOnTopHint);
     // A box only as wide as a short text leaves the frame too little room for the title.
     QFont titleFont = box->font();
     titleFont.setBold(true);

@@ -14,7 +14,7 @@ namespace qintar {
 
 // The box both calls below show: the plain text, one button 确定, and wide
 // enough for a window frame to draw the whole title beside its own buttons
-// (an empty title is the program's name).
+// (an empty title is the program's name). Without an owner it stays on top.
 std::unique_ptr<QMessageBox> MakeMessageBox(const std::string& text, const std::string& title, QWidget* owner);
 
 // Shows a message box with an OK button; an empty title is the default one.

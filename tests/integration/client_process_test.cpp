@@ -504,7 +504,7 @@ TEST(ClientProcess, ATerminationSignalLeavesTheTableAndRemovesTheEndpoints) {
 
 // SIGTERM while a leave ordered by the lobby waits for its command to go out
 // (its wait ten times its length here): the leave command goes out once, and
-// the lobby window is restored before the program ends.
+// the lobby window is restored and the order answered before the program ends.
 TEST(ClientProcess, ATerminationSignalDuringALobbyOrderedLeaveLeavesOnceAndRestoresTheLobby) {
     constexpr double kSlow = 10;
     Environment env(kSlow);
@@ -522,11 +522,41 @@ TEST(ClientProcess, ATerminationSignalDuringALobbyOrderedLeaveLeavesOnceAndResto
     lobby.Order("leave");
     ASSERT_TRUE(WaitUntil([&] { return leaves() == 1; })) << server->Failure();
     ASSERT_EQ(::kill(static_cast<pid_t>(client), SIGTERM), 0);
-    ASSERT_GE(lobby.WaitForLine("client-exit 0", at), 0) << lobby.Out() << lobby.Err();
+    const int exit = lobby.WaitForLine("client-exit 0", at);
+    ASSERT_GE(exit, 0) << lobby.Out() << lobby.Err();
     ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
     EXPECT_TRUE(server->Succeeded()) << server->Failure();
     EXPECT_EQ(leaves(), 1);
-    EXPECT_GT(lobby.WaitForLine("recv 274 61728 0 restore", at), at) << lobby.Out();
+    const std::vector<std::string> lines = lobby.Lines();
+    const std::vector<std::string> atTheEnd(lines.begin() + at + 1, lines.begin() + exit);
+    EXPECT_THAT(atTheEnd, Contains("recv 274 61728 0 restore")) << lobby.Out();
+    EXPECT_THAT(atTheEnd, Contains("recv 1024 0 0")) << lobby.Out();
+}
+
+// The lobby orders the leave and asks the client to end at the same moment
+// (its datagram, then SIGTERM): whichever the client takes first, the other
+// comes within the leave's wait. The server receives one leave, and the lobby
+// gets its window restored and the order's answer before the client ends.
+TEST(ClientProcess, ALeaveOrderSentWithATerminationSignalIsAnswered) {
+    Environment env;
+    auto server = StartServer(kSeatedUntilTheLeave);
+    Lobby lobby(env, LineFor(server->Port()));
+    const int at = lobby.WaitForLine("recv 274 61472 0 minimise");  // seated: the table came up
+    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+    lobby.Write("leave\nterm\n");
+    const int exit = lobby.WaitForLine("client-exit", at);
+    ASSERT_GE(exit, 0) << lobby.Out() << lobby.Err();
+    EXPECT_EQ(lobby.Lines()[exit], "client-exit 0");
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
+    EXPECT_TRUE(server->Succeeded()) << server->Failure();
+    const auto received = server->Received();
+    EXPECT_EQ(
+        std::count_if(received.begin(), received.end(), [](const Command& c) { return c[kTypeOffset] == CmdLeave; }),
+        1);
+    const std::vector<std::string> lines = lobby.Lines();
+    const std::vector<std::string> atTheEnd(lines.begin() + at + 1, lines.begin() + exit);
+    EXPECT_THAT(atTheEnd, Contains("recv 274 61728 0 restore")) << lobby.Out();
+    EXPECT_THAT(atTheEnd, Contains("recv 1024 0 0")) << lobby.Out();
 }
 
 TEST(ClientProcess, SurvivesOddCommandsAndReturnsToTheLobbyWhenTheServerCloses) {
@@ -695,11 +725,32 @@ TEST(ClientProcess, NamedLobbyIsRestoredAndFindsTheTableByItsCaption) {
     EXPECT_THAT(lobby.Out() + lobby.Err(), Not(HasSubstr("maxhall")));
 }
 
+// The process's command line as other users read it, and its state letter ('T' while stopped; 0 when it is gone).
+QByteArray CommandLineOf(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+char StateOf(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = file.readAll();
+    const qsizetype at = text.lastIndexOf(')') + 2;  // after the program's name, which may hold anything
+    return at > 1 && at < text.size() ? text[at] : char(0);
+}
+// However the test ends, a process it stopped goes on (to end).
+struct GoesOn {
+    pid_t pid;
+    ~GoesOn() { ::kill(pid, SIGCONT); }
+};
+
 // Given its line as arguments, the client joins them with single spaces (a
-// location with a space comes as two arguments) and blanks them once read:
-// other users looking at its command line see the program and nothing of the
-// ticket or the proxy password.
-TEST(ClientProcess, TheLineLeavesTheCommandLineOnceRead) {
+// location with a space comes as two arguments) and blanks them before its
+// toolkit starts: other users looking at its command line see the program and
+// nothing of the ticket or the proxy password, from the moment the program
+// runs (between the exec and main no program can hide them) to its login. A
+// toolkit plug-in of the test's stops the client inside the building of the
+// toolkit, where the command line is read, however busy the machine.
+TEST(ClientProcess, TheLineLeavesTheCommandLineBeforeTheToolkitStarts) {
     Environment env;
     Lobby lobby(env, "");  // the lobby window; its own client fails at once
     ASSERT_TRUE(lobby.WaitFor("client-exit"));
@@ -707,18 +758,36 @@ TEST(ClientProcess, TheLineLeavesTheCommandLineOnceRead) {
     const QString line = QString::fromStdString(LineFor(server->Port(), "0$$0$u1$s3cretPw$"));
     const QStringList args = QString(line).replace("$北京$", "$上海 浦东$").split(' ');
     ASSERT_EQ(args.size(), 2);
+    const QString pluginPath = env.Get().value("QT_PLUGIN_PATH");
+    env.Set("QT_PLUGIN_PATH", pluginPath.isEmpty() ? TOOLKIT_PLUGIN_PATH : TOOLKIT_PLUGIN_PATH ":" + pluginPath);
+    env.Set("QT_QPA_GENERIC_PLUGINS", "qintarstop");
     Proc client(env, kClient, args);
-    ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); })) << client.Err();
-    EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
+    const qint64 pid = client.Process().processId();
+    ASSERT_GT(pid, 0);
+    const GoesOn goesOn{pid_t(pid)};
+    auto showsOnlyTheProgram = [&](const QByteArray& text) {
+        std::vector<std::string> words;
+        for (const QByteArray& word : text.split('\0'))
+            if (!word.isEmpty()) words.push_back(word.toStdString());
+        EXPECT_EQ(words, std::vector<std::string>{kClient.toStdString()});
+        EXPECT_FALSE(text.contains("T0KEN"));
+        EXPECT_FALSE(text.contains("s3cretPw"));
+    };
 
-    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(client.Process().processId()));
-    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
-    const QByteArray text = cmdline.readAll();
-    QList<QByteArray> words = text.split('\0');
-    words.removeAll(QByteArray());
-    EXPECT_EQ(words, QList<QByteArray>{kClient.toLocal8Bit()}) << text.toStdString();
-    EXPECT_FALSE(text.contains("T0KEN"));
-    EXPECT_FALSE(text.contains("s3cretPw"));
+    ASSERT_TRUE(WaitUntil([&] { return StateOf(pid) == 'T'; })) << client.Err();
+    {
+        SCOPED_TRACE("stopped while the toolkit is being built");
+        showsOnlyTheProgram(CommandLineOf(pid));
+    }
+    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        const QByteArray text = CommandLineOf(pid);
+        EXPECT_FALSE(text.contains("T0KEN"));  // not even for a moment on the way to the login
+        return !server->Received().empty();
+    })) << client.Err();
+    EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
+    SCOPED_TRACE("logged in");
+    showsOnlyTheProgram(CommandLineOf(pid));
 }
 
 // The history file holds the games of the current table only: one that a run

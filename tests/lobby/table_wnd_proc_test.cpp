@@ -264,6 +264,28 @@ TEST_F(LobbyOrdersTest, HeldOrdersWaitForTheRelease) {
     EXPECT_THAT(windows.sent, ElementsAre("answer 1024"));  // answered after the connect, in order
 }
 
+// A request to end comes inside a leave order's wait and the process ends
+// there, its own leave done: the order under way and every message that came
+// meanwhile are answered at once, as they are once the table is left; the
+// connect order among them is not obeyed, nothing leaves twice, and nothing is
+// handled after the end.
+TEST_F(LobbyOrdersTest, AtTheEndOnARequestWhatWaitsIsAnsweredAndNothingIsObeyed) {
+    host.duringLeave = [&] {
+        host.connected = false;
+        for (const std::uint32_t msg :
+             {kHallMsgGameInProgress, kHallMsgConnect, kHallMsgConnected, kHallMsgTableFree, kHallMsgTableFree})
+            link.TableWndProc(msg, 0, 0);
+        link.AnswerAtEnd();
+    };
+    link.TableWndProc(kHallMsgTableFree, 0, 0);
+    RunEventLoop();
+    link.TableWndProc(kHallMsgTableFree, 0, 0);
+    RunEventLoop();
+    EXPECT_THAT(host.calls, ElementsAre("Leave", "Reset"));
+    EXPECT_THAT(windows.sent, ElementsAre("1024", "answer 1024", "1024", "1024", "1024"));
+    EXPECT_EQ(link.WaitingOrders(), 0u);
+}
+
 }  // namespace
 }  // namespace qintar
 

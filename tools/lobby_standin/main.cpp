@@ -9,8 +9,9 @@
 // "state" (771), "leave" (1024), "connect" (22), "restore" and "minimise" (the
 // table window's system commands), "deaf" (stop reading the lobby's window, as a
 // lobby busy elsewhere: messages wait in its queue), "listen" (read again),
-// "start" (start the client), "quit". Messages to the table window go in order:
-// what its full queue refuses is kept ("kept N") and sent when it reads again.
+// "start" (start the client), "term" (SIGTERM to the client it started),
+// "quit". Messages to the table window go in order: what its full queue
+// refuses is kept ("kept N") and sent when it reads again.
 // With --line-stdin the first stdin line is the start-up line. The client gets
 // the line on its stdin with the single argument "-" unless --args asks for it as
 // arguments. The line itself is never printed.
@@ -91,6 +92,7 @@ public:
         if (line == "deaf") return Read(false);
         if (line == "listen") return Read(true);
         if (line == "start") return StartClient();
+        if (line == "term") return TerminateClient();
         if (line == "quit") return QCoreApplication::exit(0);
         if (line.rfind("post ", 0) == 0) {
             try {
@@ -138,6 +140,16 @@ private:
         Say(on ? "listening" : "deaf");
     }
 
+    // Asks the client to end, as a session manager does, at once (after the orders before it).
+    void TerminateClient() {
+        if (client_ == nullptr || client_->state() == QProcess::NotRunning) {
+            Say("no client");
+            return;
+        }
+        client_->terminate();
+        Say("terminated");
+    }
+
     void StartClient() {
         if (options_.client.isEmpty()) {
             Say("no client");
@@ -150,6 +162,8 @@ private:
         client_ = new QProcess(QCoreApplication::instance());
         client_->setProcessChannelMode(QProcess::ForwardedChannels);
         QObject::connect(client_, &QProcess::finished, [this](int code, QProcess::ExitStatus status) {
+            // What the client sent before it ended is told before its end.
+            endpoint_.ReadPending();
             Say("client-exit " + std::to_string(status == QProcess::NormalExit ? code : -1));
             if (options_.exitWithClient) QCoreApplication::exit(0);
         });

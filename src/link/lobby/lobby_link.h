@@ -112,6 +112,13 @@ public:
     // The table has ended (it was left, closed or lost): the quiet period ends.
     void TableEnded();
 
+    // The process ends on a request to end, its own leave done: the messages
+    // that wait (held during that leave's wait) and the one whose handling the
+    // end came inside are answered now, as their handling answers them once the
+    // table is left, and nothing is obeyed or handled any more (no connection
+    // made, the table not left again).
+    void AnswerAtEnd();
+
 private:
     struct Waiting {
         std::uint32_t Msg, WParam, LParam;
@@ -122,6 +129,8 @@ private:
     std::uint32_t Handle(const Waiting& message);
     // Answers a query of the lobby.
     void AnswerHall(std::uint32_t msg);
+    // Answers a message as its handling would, without acting on it.
+    void AnswerOnly(const Waiting& message);
     static bool IsOrder(std::uint32_t msg);
     // Queues a message that must wait.
     void Wait(const Waiting& message);
@@ -144,6 +153,8 @@ private:
     const GameState& game_;
     const LinkSettings& settings_;
     bool handling_ = false;
+    Waiting current_{};  // the message being handled, while handling_
+    bool ended_ = false;
     int held_ = 0;
     bool scheduled_ = false;
     std::deque<Waiting> waiting_;

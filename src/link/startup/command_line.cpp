@@ -132,6 +132,18 @@ void BlankArguments(std::span<char* const> args) {
         if (arg != nullptr) std::memset(arg, 0, std::strlen(arg));
 }
 
+ArgumentCopy::ArgumentCopy(int argc, const char* const* argv) : texts_(argv, argv + argc), count_(argc) {
+    // The texts are all in place before their addresses are taken.
+    for (std::string& text : texts_) pointers_.push_back(text.data());
+    pointers_.push_back(nullptr);
+}
+
+std::vector<std::string> ArgumentCopy::Rest() const {
+    std::vector<std::string> rest;
+    for (int i = 1; i < count_; ++i) rest.emplace_back(pointers_[static_cast<std::size_t>(i)]);
+    return rest;
+}
+
 int LocationFontSize(const std::string& location, bool smallScale) {
     int size = smallScale ? 10 : 12;
     if (CharCount(location) > 10) size -= 2;

@@ -55,9 +55,32 @@ StartupLineResult ParseStartupLine(std::string_view text);
 std::string ReadStartupText(const std::vector<std::string>& args, std::istream& in);
 
 // Overwrites the arguments' text with zero bytes in place. The kernel shows a
-// process's command line (/proc/PID/cmdline, ps) from that memory, so once the
-// line has been read its ticket and password no longer show to other users.
+// process's command line (/proc/PID/cmdline, ps) from that memory, so once they
+// are blanked the line's ticket and password no longer show to other users.
 void BlankArguments(std::span<char* const> args);
+
+// The program's arguments copied out of the process's own memory, so that those
+// can be blanked before anything else runs: the toolkit is built on the copy
+// (it takes its own options out of it, as it would of the originals) and the
+// start-up line is read from what it leaves. The copy must outlive the toolkit.
+class ArgumentCopy {
+public:
+    ArgumentCopy(int argc, const char* const* argv);
+    ArgumentCopy(const ArgumentCopy&) = delete;
+    ArgumentCopy& operator=(const ArgumentCopy&) = delete;
+
+    // The count and the vector the toolkit takes (and changes in place), the
+    // vector ended by a null pointer.
+    int& Count() { return count_; }
+    char** Values() { return pointers_.data(); }
+    // The arguments after the program's name that the copy still holds.
+    std::vector<std::string> Rest() const;
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_;
+    int count_ = 0;
+};
 
 // The size of the location label's font: design size 12, 10 on the small scale,
 // and 2 points smaller again for a location of more than 10 characters.
