@@ -50,6 +50,7 @@ struct Hand {
     double saveMs = 0;
     double lineCpuMs = 0;  // CPU per chat line in the stretch before this save
     double rssMb = 0;
+    double fileKb = 0;  // the history file's size after the store, while the client is still at the table
     double cpuAtEnd = 0;
     Clock::time_point end;
 };
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
                 h.saveMs = m.captured(2).toDouble();
                 h.cpuAtEnd = CpuSeconds(pid);
                 h.rssMb = RssMb(pid);
+                h.fileKb = QFileInfo(own + QStringLiteral("/info.qv")).size() / 1024.0;
                 h.end = Clock::now();
                 const double stretch = std::chrono::duration<double>(h.end - lastEnd).count();
                 const double cpuMs = (h.cpuAtEnd - lastCpu) * 1000 - idleRate * stretch * 1000 - h.saveMs;
@@ -220,7 +222,8 @@ int main(int argc, char** argv) {
     }
     std::printf("hands took %.1f s, %.1f ms a command (the main loop takes one per 50 ms tick)\n", wallSeconds,
                 wallSeconds * 1000 / std::max(1, (hands - 1) * (lines + 5)));
-    std::printf("\n  hand | save ms: this hand, median of 5 | chat CPU ms a line: this, median of 5 | RSS MB\n");
+    std::printf(
+        "\n  hand | save ms: this hand, median of 5 | chat CPU ms a line: this, median of 5 | RSS MB | file KB\n");
     std::vector<int> marks;
     for (const int mark : {1, 50, 100, 200})
         if (mark < hands) marks.push_back(mark);
@@ -237,14 +240,14 @@ int main(int argc, char** argv) {
         const Hand& h = done[std::size_t(mark - 1)];
         saveAt.push_back(Median(saves));
         lineAt.push_back(Median(linesCpu));
-        std::printf("  %4d | %8.2f %8.2f                 | %8.3f %8.3f                      | %6.1f\n", mark, h.saveMs,
-                    saveAt.back(), h.lineCpuMs, lineAt.back(), h.rssMb);
+        std::printf("  %4d | %8.2f %8.2f                 | %8.3f %8.3f                      | %6.1f | %7.0f\n", mark,
+                    h.saveMs, saveAt.back(), h.lineCpuMs, lineAt.back(), h.rssMb, h.fileKb);
     }
     std::vector<double> allSaves;
     for (const Hand& h : done) allSaves.push_back(h.saveMs);
-    std::printf("\nsave ms over all hands: median %.2f, max %.2f; the history file at the end: %.0f KB\n",
-                Median(allSaves), *std::max_element(allSaves.begin(), allSaves.end()),
-                QFileInfo(own + QStringLiteral("/info.qv")).size() / 1024.0);
+    // The file's size as the last store left it: the client deletes the file when it leaves the table.
+    std::printf("\nsave ms over all hands: median %.2f, max %.2f; the history file after the last hand: %.0f KB\n",
+                Median(allSaves), *std::max_element(allSaves.begin(), allSaves.end()), done.back().fileKb);
     // Hand 1 carries the first showing of the result windows: later hands are compared with the second mark.
     const double early = lineAt[std::min<std::size_t>(1, lineAt.size() - 1)];
     const bool saveOk = saveAt.back() <= 50;

@@ -5,6 +5,7 @@
 
 #include "desktop/window_effects.h"
 #include "session/resets.h"
+#include "table/chat/table_chat.h"
 #include "table/main_form.h"
 
 #include <QApplication>
@@ -45,6 +46,13 @@ private:
     }
 
     QApplication app_;
+};
+
+// The chat's voice clips in a picture: none play.
+class QuietVoice final : public ChatVoice {
+public:
+    void PlayVoice(const QString&, int) override {}
+    void PlayOwnClip(const QString&) override {}
 };
 
 // The table window as start-up leaves it for a screen of that size, reset for

@@ -215,7 +215,7 @@ private:
     ExitWindows exits_{form_, form_.ResIds(), form_.pic1};
     TableTimers timers_{&form_};
     SoundSettings soundSettings_{form_, *form_.pic1, form_.ResIds(), soundSwitches_, state_};
-    HistoryService history_{form_};
+    HistoryService history_{chat_};
     ResultTableView results_{form_, state_, history_};
     TableSecondaryWindows secondaryWindows_{results_, chat_, soundSettings_, exits_, notice_};
 

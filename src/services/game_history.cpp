@@ -11,12 +11,14 @@
 #include <QtGlobal>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace qintar {
 
@@ -25,48 +27,6 @@ namespace qintar {
 Q_LOGGING_CATEGORY(lcHistory, "qintar.history", QtWarningMsg)
 
 namespace {
-
-// Writes the text to a fresh file beside the target and renames it over the
-// target in one step, so a reader finds the old file or the new one whole;
-// `written` is then what the new file looks like. No sync: the file lives for
-// the stay only and is never read after a crash. On failure `why` says which
-// step failed and the system's reason; the old file stays as it was and no
-// temporary file is left.
-bool ReplaceWhole(const QString& path, std::string_view text, struct stat& written, std::string& why) {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temp = QFile::encodeName(path + QStringLiteral(".tmp"));
-    ::unlink(temp.constData());
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = std::string("the file cannot be made: ") + std::strerror(errno);
-        return false;
-    }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-        if (n == 0) errno = ENOSPC;
-        if (!ok) why = std::string("the file cannot be written: ") + std::strerror(errno);
-    }
-    // The last write set the modification time; the close and the rename keep it.
-    if (ok && ::fstat(fd, &written) != 0) {
-        why = std::string("the file cannot be read back: ") + std::strerror(errno);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        why = std::string("the file cannot be written: ") + std::strerror(errno);
-        ok = false;
-    }
-    if (ok && std::rename(temp.constData(), target.constData()) != 0) {
-        why = std::string("the file cannot be replaced: ") + std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) ::unlink(temp.constData());
-    return ok;
-}
 
 // A value as the INI class reads it: blanks at both ends dropped; empty when absent.
 QString ValueOf(const std::vector<profile::Entry>& entries, const std::string& key) {
@@ -105,29 +65,143 @@ std::vector<std::string> GbkLines(const std::array<std::vector<std::string>, kHi
 }  // namespace
 
 // The file's text as this client last wrote or read it, and what the file
-// looked like then; `valid` only while the text is the whole file.
+// looked like then; `valid` only while the text is the whole file. The text
+// stands for the file only while nothing has changed the file since: the file
+// has the same device, inode, size, modification and change times, and the
+// watch on it (inotify) has seen no write and no change of its attributes,
+// which tells a change apart even within one tick of the file system's clock.
+// Without a watch the text is never taken for the file.
 struct GameHistoryFile::KnownText {
     bool valid = false;
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{};
+    timespec changed{};
     std::string text;
+    int watches = -1;  // the inotify instance, made on first use
+    int watch = -1;    // on the file the text was taken from
+    bool touched = true;
 
-    bool Describes(const struct stat& st) const {
+    KnownText() = default;
+    KnownText(const KnownText&) = delete;
+    KnownText& operator=(const KnownText&) = delete;
+    ~KnownText() {
+        if (watches >= 0) ::close(watches);
+    }
+
+    bool Describes(const struct stat& st) {
         return valid && st.st_dev == device && st.st_ino == inode && st.st_size == size &&
-               st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec;
+               st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec &&
+               st.st_ctim.tv_sec == changed.tv_sec && st.st_ctim.tv_nsec == changed.tv_nsec && !Touched();
+    }
+    // Starts watching the file open as `fd`: whatever changes it from here on
+    // is seen. A file is watched before it is read, and before the text
+    // written to it is taken for it.
+    void Watch(int fd) {
+        Touched();  // what the queue holds is of the files before
+        Unwatch();
+        if (watches < 0) watches = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watches < 0) return;
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        watch = ::inotify_add_watch(watches, self.c_str(), IN_MODIFY | IN_ATTRIB);
+        touched = watch < 0;
     }
     void Take(const struct stat& st) {
-        valid = true;
+        valid = watch >= 0 && !touched;
         device = st.st_dev;
         inode = st.st_ino;
         size = st.st_size;
         modified = st.st_mtim;
+        changed = st.st_ctim;
     }
     void Forget() {
         valid = false;
         text.clear();
+        Unwatch();
+    }
+
+    // Writes the text to a fresh file beside `path` and renames it over the
+    // file in one step, so a reader finds the old file or the new one whole;
+    // the text then stands for the new file (Take), which is watched from the
+    // end of this client's writes on. No sync: the file lives for the stay
+    // only and is never read after a crash. On failure `why` says which step
+    // failed and the system's reason; the old file stays as it was, no
+    // temporary file is left, and the text is forgotten.
+    bool ReplaceWhole(const QString& path, std::string& why) {
+        const QByteArray target = QFile::encodeName(path);
+        const QByteArray temp = QFile::encodeName(path + QStringLiteral(".tmp"));
+        ::unlink(temp.constData());
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            why = std::string("the file cannot be made: ") + std::strerror(errno);
+            Forget();
+            return false;
+        }
+        bool ok = true;
+        std::size_t done = 0;
+        while (ok && done < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) done += static_cast<std::size_t>(n);
+            if (n == 0) errno = ENOSPC;
+            if (!ok) why = std::string("the file cannot be written: ") + std::strerror(errno);
+        }
+        // Watched from here on: whatever writes to the file after this
+        // client's writes is seen. The rename sets the change time, so the
+        // file is described after it.
+        if (ok) Watch(fd);
+        struct stat written {};
+        if (ok && ::fstat(fd, &written) != 0) {
+            why = std::string("the file cannot be read back: ") + std::strerror(errno);
+            ok = false;
+        }
+        if (::close(fd) != 0 && ok) {
+            why = std::string("the file cannot be written: ") + std::strerror(errno);
+            ok = false;
+        }
+        if (ok && std::rename(temp.constData(), target.constData()) != 0) {
+            why = std::string("the file cannot be replaced: ") + std::strerror(errno);
+            ok = false;
+        }
+        if (!ok) {
+            ::unlink(temp.constData());
+            Forget();
+            return false;
+        }
+        struct stat renamed {};
+        if (::lstat(target.constData(), &renamed) == 0 && renamed.st_dev == written.st_dev &&
+            renamed.st_ino == written.st_ino && renamed.st_size == written.st_size &&
+            renamed.st_mtim.tv_sec == written.st_mtim.tv_sec && renamed.st_mtim.tv_nsec == written.st_mtim.tv_nsec)
+            Take(renamed);
+        else
+            valid = false;  // the file is another's already: the next save or load reads it
+        return true;
+    }
+
+private:
+    // Whether the watched file was written or its attributes changed (or the
+    // watch was lost) since the watch began. Reads what the queue holds.
+    bool Touched() {
+        if (watches < 0) return true;
+        alignas(inotify_event) char events[4096];
+        for (;;) {
+            const ssize_t n = ::read(watches, events, sizeof events);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if ((event->mask & IN_Q_OVERFLOW) != 0 || (watch >= 0 && event->wd == watch)) touched = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return touched;
+    }
+    void Unwatch() {
+        if (watch >= 0) ::inotify_rm_watch(watches, watch);
+        watch = -1;
+        touched = true;
     }
 };
 
@@ -181,17 +255,11 @@ bool GameHistoryFile::Store(int game, const std::array<std::vector<std::string>,
     // The kept text becomes the new file's; on failure it is dropped, and the
     // next save or load reads the file, which stayed as it was.
     text->replace(place->From, place->To - place->From, place->Block);
-    struct stat written {};
-    if (!ReplaceWhole(path_, *text, written, why)) {
-        known_->Forget();
-        return false;
-    }
-    known_->Take(written);
-    return true;
+    return known_->ReplaceWhole(path_, why);
 }
 
-// The file's text: the kept one while the file is still the one it was taken
-// from, else the file read anew (without following a link) and kept. Empty for
+// The file's text: the kept one while nothing has changed the file since it
+// was taken, else the file read anew (without following a link) and kept. Empty for
 // a missing file; null for a link, anything but a plain file, or a failed read.
 std::string* GameHistoryFile::CurrentText() const {
     KnownText& known = *known_;
@@ -212,6 +280,7 @@ std::string* GameHistoryFile::CurrentText() const {
         return &known.text;
     }
     known.Forget();
+    known.Watch(fd);  // a change while the file is read is seen at the next call
     try {
         known.text.resize(static_cast<std::size_t>(st.st_size));
     } catch (const std::bad_alloc&) {

@@ -16,7 +16,7 @@
 namespace qintar {
 
 inline constexpr int kHistoryLists = 10;
-// Put on the status lines the first time a sheet could not be stored.
+// Told to the player the first time a sheet could not be stored.
 inline constexpr const char* kHistoryNotSavedText = "战绩保存失败，本桌战绩将无法查看。";
 // Most lines read back for one list: a sheet column holds about thirty.
 inline constexpr int kMaxHistoryLines = 64;
@@ -36,9 +36,10 @@ public:
     // whole: the file is written once, to a temporary file beside it that is
     // renamed over it, so a reader finds the old file or the new one whole,
     // never half a sheet. The text written is kept, and the next save or load
-    // takes it instead of reading the file while the file is still the one
-    // written (same device, inode, size and modification time); a file
-    // changed or replaced by anyone else is read again. Nothing waits for the
+    // takes it instead of reading the file only while nothing has changed the
+    // file since (same device, inode, size, modification and change times, and
+    // a watch on the file has seen no write and no change of its attributes);
+    // a file changed in any way or replaced is read again. Nothing waits for the
     // disk: the save costs the window thread about the writing of the bytes.
     // Its folder must be the client's own (EnsureOwnFolder); a folder or a
     // file that is a symbolic link is refused. False on failure, with the

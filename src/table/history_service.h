@@ -1,11 +1,13 @@
 // The game-history file as the session stores sheets in it and the sheet
-// window reads them back. The first sheet that cannot be stored is told on the
-// table's status lines; each kind of failure once on standard error.
+// window reads them back. The first sheet of a stay at the table that cannot
+// be stored is told to the player as a line of the chat history, which leaves
+// the status lines to what the hand wrote there; each kind of failure once on
+// standard error.
 #pragma once
 
 #include "services/game_history.h"
 #include "session/result_ports.h"
-#include "table/main_form.h"
+#include "table/chat/table_chat.h"
 
 #include <set>
 #include <string>
@@ -15,8 +17,8 @@ namespace qintar {
 
 class HistoryService final : public GameHistory {
 public:
-    explicit HistoryService(MainForm& form, GameHistoryFile file = GameHistoryFile())
-        : form_(form), file_(std::move(file)) {}
+    explicit HistoryService(TableChat& chat, GameHistoryFile file = GameHistoryFile())
+        : chat_(chat), file_(std::move(file)) {}
 
     // GameHistory.
     void SaveGameSheet(int game, const SheetLists& lists) override;
@@ -29,9 +31,9 @@ public:
     const GameHistoryFile& File() const { return file_; }
 
 private:
-    MainForm& form_;
+    TableChat& chat_;
     GameHistoryFile file_;
-    bool failureTold_ = false;
+    bool failureTold_ = false;            // to the player, in this stay at the table
     std::set<std::string> failuresTold_;  // the kinds of failure written to standard error
 };
 

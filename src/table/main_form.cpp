@@ -3,8 +3,8 @@
 #include <QEvent>
 
 #include "desktop/design_fonts.h"
+#include "table/column_rows.h"
 #include "table/design_picture.h"
-#include "table/line_rows.h"
 #include "table/pane_button_pictures.h"
 #include "table/pixel_rect.h"
 #include "table/whole_char_label.h"
@@ -94,6 +94,10 @@ const QColor kFrameColour(92, 40, 24);
 
 constexpr double kSeatLabelFontPt = 10.5;
 constexpr double kStatusFontPt = 9, kStatusSmallFontPt = 8;
+// The narrowest the status lines draw their letters, in hundredths of their face. The small screen's box holds 38
+// columns of its face: a line of 45 letters takes 86 %, a player's line of letters behind a name of two Chinese
+// characters and "说道：" 72 %; narrower than this, letters no longer read.
+constexpr int kLeastStatusLetterStretch = 70;
 constexpr double kChatFontPt = 15.75;
 constexpr double kSideNameSmallFontPt = 9;
 
@@ -153,8 +157,12 @@ QListWidget* MakeStatusLine(QWidget* parent) {
     list->setFont(DesignFont("宋体", kStatusFontPt));
     SetTextColour(list, kStatusTextColour);
     list->resize(281, 13);
-    // The line fills the list's height, whatever the face's own line height.
-    list->setItemDelegate(new LineRows(list, 13));
+    // The line fills the list's height, whatever the face's own line height. It is counted in columns as the chat
+    // history's rows are: its letters take half a Chinese character, and a line of letters wider than the box is
+    // drawn with narrower letters, so a chat line of 45 letters shows whole at every size.
+    auto* rows = new ColumnRows(list, 13);
+    rows->FitLettersDownTo(kLeastStatusLetterStretch);
+    list->setItemDelegate(rows);
     return list;
 }
 
@@ -671,7 +679,7 @@ void MainForm::InitPlayLayout() {
     Apply(PlayLayoutPlan(in));
     EndSeatTextsBeforeCovers();
     for (QListWidget* line : Sysmsg)
-        if (auto* rows = dynamic_cast<LineRows*>(line->itemDelegate())) rows->SetRowHeight(line->height());
+        if (auto* rows = dynamic_cast<ColumnRows*>(line->itemDelegate())) rows->SetRowHeight(line->height());
     BringToFront(Bird);
     BringToFront(imgAd2);
 }

@@ -15,15 +15,19 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 namespace qintar {
 namespace {
@@ -204,6 +208,40 @@ TEST_F(HistoryFixture, AFileChangedBehindTheClientIsReadAgain) {
     }
 }
 
+// The edit of the report: right after game 1 the file is edited in place, its
+// section renamed from juNum:1 to juNum:7 (the same file, the same size), and
+// its modification time put back to the nanosecond, so that only its change
+// time moves. The save of game 2 reads the file again and keeps the edit.
+TEST_F(HistoryFixture, AFileEditedInPlaceWithItsTimePutBackIsReadAgain) {
+    const QByteArray path = QFile::encodeName(file.Path());
+    ASSERT_TRUE(file.Save(1, MakeSheet(2, "mine")));
+    struct stat written {};
+    ASSERT_EQ(::stat(path.constData(), &written), 0);
+    QByteArray text = ReadAll(file.Path());
+    ASSERT_EQ(text.count("juNum:1"), 1);
+    text.replace("juNum:1", "juNum:7");
+    QFile raw(file.Path());
+    ASSERT_TRUE(raw.open(QIODevice::ReadWrite));  // in place: no truncation, no new file
+    ASSERT_EQ(raw.write(text), text.size());
+    raw.close();
+    SetModified(file.Path(), written.st_mtim);
+    struct stat edited {};
+    ASSERT_EQ(::stat(path.constData(), &edited), 0);
+    ASSERT_EQ(edited.st_ino, written.st_ino);
+    ASSERT_EQ(edited.st_size, written.st_size);
+    ASSERT_EQ(edited.st_mtim.tv_sec, written.st_mtim.tv_sec);
+    ASSERT_EQ(edited.st_mtim.tv_nsec, written.st_mtim.tv_nsec);
+
+    ASSERT_TRUE(file.Save(2, MakeSheet(1, "more")));
+    const QByteArray stored = ReadAll(file.Path());
+    EXPECT_TRUE(stored.contains("juNum:7")) << stored.toStdString();
+    EXPECT_FALSE(stored.contains("juNum:1")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("juNum:2")) << stored.toStdString();
+    EXPECT_TRUE(file.Load(1).empty());
+    EXPECT_EQ(file.Load(7)[3], MakeSheet(2, "mine")[3]);
+    EXPECT_EQ(file.Load(2)[3], MakeSheet(1, "more")[3]);
+}
+
 #if defined(__x86_64__)
 constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
@@ -212,38 +250,81 @@ constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
 constexpr std::uint32_t kAuditArch = 0;
 #endif
 
-// From here on every call that waits for the disk (fsync, fdatasync, syncfs,
-// sync, sync_file_range) fails with EIO in this process, as on a disk that
-// cannot be reached. False when the system does not let the filter in.
-bool RefuseDiskSyncs() {
-    constexpr std::uint32_t kRefused = SECCOMP_RET_ERRNO | EIO;
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fsync, 5, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fdatasync, 4, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_syncfs, 3, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_sync, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_sync_file_range, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, kRefused),
-    };
-    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+// Ends the process, naming the call, at a call that would wait for the disk.
+void SyncAskedFor(int, siginfo_t* info, void*) {
+    char message[] = "a save asked for a sync: system call 000\n";
+    const std::size_t digits = sizeof message - 3;  // the last of the three digits, before "\n" and the end
+    for (int n = info->si_syscall, i = 0; i < 3; ++i, n /= 10) message[digits - i] = static_cast<char>('0' + n % 10);
+    [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, message, sizeof message - 1);
+    ::_exit(3);
 }
 
-// A save waits for no disk: it asks for no sync, so in a process where every
-// sync fails it still replaces the file, and the sheet reads back. Run in a
-// fresh copy of this program, since the refusal cannot be lifted.
+// From here on every call that waits for the disk ends this process with exit
+// code 3 (SyncAskedFor): fsync, fdatasync, syncfs, sync, sync_file_range, an
+// msync that waits, and an open for writes that wait (O_SYNC, O_DSYNC). False
+// when the system does not let the filter in.
+bool EndAtDiskSyncs() {
+    // The filter, each jump naming the step it goes to.
+    struct Step {
+        sock_filter op;
+        int ifTrue = -1, ifFalse = -1;
+    };
+    enum : int { kAllow = 100, kTrap, kMsync, kOpenAt, kOpen };
+    constexpr std::uint32_t kLowArg0 = offsetof(seccomp_data, args);  // the low half of a 64-bit argument
+    std::vector<Step> steps = {
+        {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch))},
+        {BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 0, 0), -1, kAllow},
+        {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))},
+    };
+    for (const long nr : {SYS_fsync, SYS_fdatasync, SYS_syncfs, SYS_sync, SYS_sync_file_range})
+        steps.push_back({BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(nr), 0, 0), kTrap, -1});
+    steps.push_back({BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_msync, 0, 0), kMsync, -1});
+    steps.push_back({BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 0), kOpenAt, -1});
+#ifdef SYS_open
+    steps.push_back({BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_open, 0, 0), kOpen, -1});
+#endif
+    std::map<int, std::size_t> at;
+    auto label = [&](int name) { at[name] = steps.size(); };
+    label(kAllow);
+    steps.push_back({BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)});
+    // A call whose flag argument (the low half of argument n) asks to wait.
+    auto trapWhenFlagged = [&](int name, std::uint32_t argument, std::uint32_t flag) {
+        label(name);
+        steps.push_back({BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kLowArg0 + 8 * argument)});
+        steps.push_back({BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, flag, 0, 0), kTrap, -1});
+        steps.push_back({BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)});
+    };
+    trapWhenFlagged(kMsync, 2, MS_SYNC);
+    trapWhenFlagged(kOpenAt, 2, O_DSYNC);  // O_SYNC holds it too
+    trapWhenFlagged(kOpen, 1, O_DSYNC);
+    label(kTrap);
+    steps.push_back({BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP)});
+    std::vector<sock_filter> filter;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        sock_filter op = steps[i].op;
+        if (steps[i].ifTrue >= 0) op.jt = static_cast<std::uint8_t>(at.at(steps[i].ifTrue) - i - 1);
+        if (steps[i].ifFalse >= 0) op.jf = static_cast<std::uint8_t>(at.at(steps[i].ifFalse) - i - 1);
+        filter.push_back(op);
+    }
+    struct sigaction action {};
+    action.sa_sigaction = SyncAskedFor;
+    action.sa_flags = SA_SIGINFO;
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::sigaction(SIGSYS, &action, nullptr) == 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A save waits for no disk: it asks for no sync at all, so in a process that
+// ends at the first call that would wait for the disk it replaces the file,
+// and the sheet reads back. Run in a fresh copy of this program, since the
+// filter cannot be lifted.
 TEST_F(HistoryFixture, ASaveAsksForNoSync) {
     if (kAuditArch == 0) GTEST_SKIP() << "no sync filter for this processor";
     ASSERT_TRUE(file.Save(1, MakeSheet(2, "old")));
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            if (!RefuseDiskSyncs()) {
+            if (!EndAtDiskSyncs()) {
                 std::fputs("the sync filter was not let in\n", stderr);
                 std::exit(2);
             }

@@ -800,6 +800,83 @@ TEST(ChatHistory, LatinTextIsDrawnInOneFaceWhateverStandsBesideIt) {
     }
 }
 
+// The status lines count a chat line in columns as the history does. At every size a system line of 60 W and a
+// player's line of letters behind a Chinese name, which the status area keeps as 45 characters, show whole inside
+// the box: the letters in the half-width face, at its own width where the box holds them (a line of 45 letters on
+// the large boxes), else all of them narrower alike, never below 70 %; the Chinese characters keep the line's face
+// at its width. A line of Chinese, too wide for the box, is drawn as before, ending at the box's edge. Run
+// offscreen and, with the installed fonts, on an X screen (the desktop lane).
+TEST(StatusArea, AChatLineOf45LettersShowsWholeAtEverySize) {
+    const std::string letters(60, 'W');
+    const std::string player = "老张说道： Hello everyone, good luck and have fun at table 8 tonight!";
+    std::string chinese = "小李说道： ";
+    for (int i = 0; i < 50; ++i) chinese += "汉";
+    for (QSize screen : {QSize(1024, 768), QSize(800, 600), QSize(1280, 1024)}) {
+        SCOPED_TRACE(screen.width());
+        ChatFixture f(screen);
+        f.form.show();
+        // What one status line draws: its text, the right end of its ink, and the stretch of its letters.
+        struct Drawn {
+            QString text;
+            double right = 0;
+            std::set<int> letterStretches;
+        };
+        auto draw = [&](int line) {
+            QListWidget* list = f.form.Sysmsg[line];
+            const QFont lineFace = list->font();
+            const double han = QFontMetricsF(lineFace).horizontalAdvance(QChar(0x6C49));
+            TextRecorder recorder(*list->viewport());
+            list->viewport()->render(&recorder);
+            Drawn drawn;
+            for (const QString& row : recorder.Rows()) drawn.text += row;
+            for (const auto& [y, pieces] : recorder.pieces) {
+                for (const auto& [x, text] : pieces) {
+                    const QFont& face = recorder.faces[y][x];
+                    const int stretch = face.stretch() == 0 ? 100 : face.stretch();
+                    drawn.right = std::max(drawn.right, x + QFontMetricsF(face).horizontalAdvance(text));
+                    const QString ink = text.trimmed();
+                    if (ink.isEmpty()) continue;
+                    SCOPED_TRACE(ink.toStdString());
+                    if (ink.front().unicode() < 0x80) {
+                        drawn.letterStretches.insert(stretch);
+                        const double letter = QFontMetricsF(face).horizontalAdvance(ink) / double(ink.size());
+                        EXPECT_NEAR(letter / (han / 2), stretch / 100.0, 0.05);
+                    } else {
+                        EXPECT_EQ(QFontInfo(face).family(), QFontInfo(lineFace).family());
+                        EXPECT_EQ(QFontInfo(face).pixelSize(), QFontInfo(lineFace).pixelSize());
+                        EXPECT_EQ(stretch, 100);
+                    }
+                }
+            }
+            return drawn;
+        };
+        auto expectWhole = [&](int line, const std::string& kept) {
+            SCOPED_TRACE(kept);
+            ASSERT_EQ(f.Status(line), kept);
+            const Drawn drawn = draw(line);
+            EXPECT_EQ(drawn.text.toStdString(), kept);
+            EXPECT_LE(drawn.right, f.form.Sysmsg[line]->viewport()->width()) << "the line runs past the box";
+            ASSERT_EQ(drawn.letterStretches.size(), 1u);  // every letter of the line alike
+            EXPECT_GE(*drawn.letterStretches.begin(), 70);
+            if (kept == FirstChars(letters, 45) && screen.width() != 800) {
+                EXPECT_EQ(*drawn.letterStretches.begin(), 100);
+            }
+        };
+
+        f.Receive(0, 0, 0, 0, letters);  // a system line
+        f.Receive(16, 0, 0, 0, player);  // a player's
+        QApplication::processEvents();
+        expectWhole(0, FirstChars(letters, 45));
+        expectWhole(1, FirstChars(player, 45));
+        f.Receive(8, 0, 0, 0, chinese);
+        QApplication::processEvents();
+        expectWhole(0, FirstChars(player, 45));
+        const Drawn line1 = draw(1);
+        EXPECT_EQ(line1.text.toStdString(), FirstChars(chinese, 45));
+        EXPECT_GT(line1.right, f.form.Sysmsg[1]->viewport()->width());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Speech bubbles
 

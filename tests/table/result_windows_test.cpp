@@ -6,6 +6,7 @@
 #include "services/picture_resources.h"
 #include "session/bar_buttons.h"
 #include "session/hand_result.h"
+#include "support/result_fakes.h"
 #include "support/wired_table.h"
 #include "table/result_table_view.h"
 #include "table/window_style.h"
@@ -137,36 +138,58 @@ TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
 }
 
 // A history folder that is refused (here a symbolic link) stores nothing
-// through the link and is told on the status lines once, not at every hand;
-// standard error gets one line with the reason for each kind of failure (the
-// link, then a folder that cannot be written). The sheet is stored as the hand
-// closes, after the status lines were set: the failure is told on the second
-// line and leaves the call to continue on the first.
-TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnce) {
+// through the link. The sheet is stored as the hand closes, after the close
+// wrote the status lines: both keep the call to continue and the start of the
+// next hand, and the failure is told as a line of the chat history, once a
+// stay at the table, not at every hand; it is told again at the next table,
+// whose history starts empty. Standard error gets one line with the reason for
+// each kind of failure (the link, then a folder that cannot be written).
+TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnceAStayLeavingTheStatusLines) {
     TableFixture f;
     QTemporaryDir elsewhere;
     const QString folder = f.dir.path() + QStringLiteral("/qintar");
     ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
-    SheetLists sheet;
-    sheet[0] = {"胜利"};
+    auto failuresTold = [&f] {
+        int told = 0;
+        if (f.chat.TalkLoaded())
+            for (int i = 0; i < f.chat.TalkWindow().Text1->count(); ++i)
+                told += f.chat.TalkWindow().Text1->item(i)->text() == QString::fromUtf8(kHistoryNotSavedText);
+        return told;
+    };
+    // A hand closed as the server closes it: five records, the emperor (seat 0) losing to the rebels.
+    auto closeHand = [&f] {
+        for (std::uint8_t seat = 0; seat < kViewSeats; ++seat) {
+            testing::HandOverFields record;
+            record.seatMask = static_cast<std::uint8_t>(1u << seat);
+            record.stake = 100;
+            record.emperorMask = 1;
+            record.winLoss = seat == 0 ? 2 : 1;
+            record.outcome = seat == 0 ? 2 : 1;
+            record.place = static_cast<std::uint8_t>(seat + 1);
+            Command command = testing::MakeHandOver(record);
+            f.session.ProcessCommand(command);
+        }
+    };
+    auto expectStatusOfTheClose = [&f] {
+        ASSERT_EQ(f.form.Sysmsg[0]->count(), 1);
+        ASSERT_EQ(f.form.Sysmsg[1]->count(), 1);
+        EXPECT_EQ(f.form.Sysmsg[0]->item(0)->text().toStdString(), kContinueText);
+        EXPECT_EQ(f.form.Sysmsg[1]->item(0)->text().toStdString(), kStartsSoonText);
+    };
     ::testing::internal::CaptureStderr();
     for (int game = 1; game <= 3; ++game) {
-        for (int i = 0; i < 2; ++i) {
-            f.form.Sysmsg[i]->clear();
-            f.form.Sysmsg[i]->addItem(QString::fromUtf8(i == 0 ? kContinueText : kStartsSoonText));
-        }
-        f.history.SaveGameSheet(game, sheet);
-        EXPECT_EQ(f.form.Sysmsg[0]->item(0)->text(), QString::fromUtf8(kContinueText));
-        EXPECT_EQ(f.form.Sysmsg[1]->item(0)->text(),
-                  QString::fromUtf8(game == 1 ? kHistoryNotSavedText : kStartsSoonText));
+        closeHand();
+        ASSERT_EQ(f.state.Table.GameCount, game);
+        expectStatusOfTheClose();
+        EXPECT_EQ(failuresTold(), 1) << game;
     }
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QDir().mkdir(folder));
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    for (int game = 4; game <= 5; ++game) f.history.SaveGameSheet(game, sheet);
+    for (int game = 4; game <= 5; ++game) closeHand();
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(f.form.Sysmsg[1]->item(0)->text(), QString::fromUtf8(kStartsSoonText));  // told once
+    EXPECT_EQ(failuresTold(), 1);  // told once, whatever the kind
+    expectStatusOfTheClose();
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
     std::vector<std::string> lines;
     std::istringstream in(errors);
@@ -177,6 +200,17 @@ TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnce) {
     if (lines.size() > 1) {
         EXPECT_NE(lines[1].find("Permission denied"), std::string::npos) << lines[1];
     }
+
+    // The table left and another one taken: its first failure is told in its own history.
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+    f.session.ResetTable();
+    EXPECT_EQ(failuresTold(), 0);
+    closeHand();
+    closeHand();
+    expectStatusOfTheClose();
+    EXPECT_EQ(failuresTold(), 1);
 }
 
 TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {

@@ -1,6 +1,7 @@
 // Writes pictures of the table's chat, offscreen, at 1024x768, 800x600 and
 // 1280x1024: the table with a speech bubble beside every seat, the chat
-// history open over the table (and again after long Latin lines), and the
+// history open over the table (and again after long Latin lines), the status
+// area holding two lines of letters, and the
 // phrase window on each of its lists. The side windows are
 // drawn onto the table's picture where they stand, with their shape and alpha.
 //
@@ -146,6 +147,12 @@ int main(int argc, char** argv) {
         Receive(state, loop, chat, 4, 0, 0, 8, "Dave我们一起保皇吧 Dave");
         ok &= Save(Composite(form, {&chat.TalkWindow()}),
                    QStringLiteral("%1/chat_%2_history_latin.png").arg(outDir, tag));
+        // The status area with a line of letters on each line, as the status lines keep them (45 characters): a
+        // system line of sixty W, and a player's line whose words are sixty W.
+        chat.HideChatWindows();
+        Receive(state, loop, chat, 0, 0, 0, 0, std::string(60, 'W'));
+        Receive(state, loop, chat, 8, 0, 0, 0, "老张说道： Hello everyone, good luck and have fun at table 8 tonight!");
+        ok &= Save(Composite(form, {}), QStringLiteral("%1/chat_%2_status_latin.png").arg(outDir, tag));
         for (int kind : {1, 2}) {
             chat.ImgWordClick(kind);
             chat.PhraseWindow().List(kind)->setCurrentRow(1);

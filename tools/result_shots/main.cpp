@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
         shots::StartTable(form, state, screen);
         form.move(0, 0);
         form.show();
-        HistoryService history(form, GameHistoryFile(data.path() + QStringLiteral("/qintar/info.qv")));
+        shots::QuietVoice voice;
+        TableChat chat(form, state.View, voice, QString(), QString());
+        HistoryService history(chat, GameHistoryFile(data.path() + QStringLiteral("/qintar/info.qv")));
         ResultTableView view(form, state, history);
         Seat(state, 0, "阿丽", "w3", 0, "北京", 52000);
         Seat(state, 1, "老包", "m2", 1, "上海", 18000);

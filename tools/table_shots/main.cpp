@@ -278,7 +278,9 @@ bool ShootZoom(MainForm& form, GameState& state, const QString& path, bool large
     PeerVideo video(state.Video, state, library, panes);
     ZoomWindows zooms(form, state, video.Video());
     panes.SetZoomWindows(&zooms);
-    HistoryService history(form);
+    shots::QuietVoice voice;
+    TableChat chat(form, state.View, voice, QString(), QString());
+    HistoryService history(chat);
     ResultTableView results(form, state, history);
     PaneBar bar(form, state, video, zooms, results, PaneBarHooks{});
     video.SetRelayOverride("127.0.0.1", 0);

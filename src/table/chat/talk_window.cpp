@@ -1,29 +1,24 @@
 #include "table/chat/talk_window.h"
 
-#include "desktop/design_fonts.h"
 #include "desktop/window_effects.h"
 #include "session/chat_text.h"
+#include "table/column_rows.h"
 #include "table/design_picture.h"
 #include "table/image_control.h"
 #include "table/line_rows.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QFont>
 #include <QFontInfo>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QStyledItemDelegate>
 #include <QTextBoundaryFinder>
-#include <QTextLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace qintar {
 
@@ -34,8 +29,6 @@ constexpr int kLeastRowPixels = 9;
 // column wrap leaves wider than the list is drawn narrower down to this, and
 // wrapped at the list's width beyond it.
 constexpr int kLeastStretch = 90;
-// The item data holding a row's stretch.
-constexpr int kStretchRole = Qt::UserRole + 1;
 // The history's look: dark blue lines (the window's text colour) on a pale page.
 const QColor kRowColour(0, 0, 192);
 const QColor kChosenRowColour(0, 0, 128);
@@ -48,101 +41,7 @@ constexpr const char* kListStyle =
     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
 
-// A character of one column in the column wrap (a single byte of the system code page).
-bool OneColumn(QChar c) { return c.unicode() < 0x80; }
-
-// The face for the letters of one column beside `full`: one that draws them at
-// half the width of a Chinese character at the same size, or `full` itself
-// when no such face can be had.
-QFont HalfWidthFace(const QFont& full) {
-    QFont half(QString::fromLatin1(kHalfWidthSongFamily));
-    half.setPixelSize(QFontInfo(full).pixelSize());
-    const double han = QFontMetricsF(full).horizontalAdvance(QChar(0x6C49));
-    const QFontMetricsF letters(half);
-    for (QChar c : {QLatin1Char('W'), QLatin1Char('m'), QLatin1Char('i'), QLatin1Char('0'), QLatin1Char(' ')})
-        if (std::abs(letters.horizontalAdvance(c) - han / 2) > 0.05 * han) return full;
-    return half;
-}
-
-QFont Stretched(QFont font, int stretch) {
-    if (stretch != 100) font.setStretch(stretch);
-    return font;
-}
-
-// Lays a row out on one line: its letters of one column in the half-width
-// face, everything else in the list's face, both at `stretch`.
-void LayOutRow(QTextLayout& layout, const QString& row, const QFont& full, const QFont& half, int stretch) {
-    layout.setText(row);
-    layout.setFont(Stretched(full, stretch));
-    QList<QTextLayout::FormatRange> letters;
-    for (qsizetype i = 0; i < row.size();) {
-        if (!OneColumn(row.at(i))) {
-            ++i;
-            continue;
-        }
-        QTextLayout::FormatRange run;
-        run.start = int(i);
-        while (i < row.size() && OneColumn(row.at(i))) ++i;
-        run.length = int(i) - run.start;
-        run.format.setFont(Stretched(half, stretch));
-        letters.append(run);
-    }
-    layout.setFormats(letters);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) line.setNumColumns(int(row.size()));
-    layout.endLayout();
-}
 }  // namespace
-
-// The history's rows, one text line high, each drawn in its faces at its
-// stretch over the list's own background and selection.
-class HistoryRows final : public QStyledItemDelegate {
-public:
-    HistoryRows(QObject* parent, int rowHeight) : QStyledItemDelegate(parent), rowHeight_(rowHeight) {}
-    void SetFaces(const QFont& full, const QFont& half) {
-        full_ = full;
-        half_ = half;
-    }
-    // The width `row` takes at `stretch`, fractions rounded up.
-    int Width(const QString& row, int stretch) const {
-        QTextLayout layout;
-        LayOutRow(layout, row, full_, half_, stretch);
-        return layout.lineCount() > 0 ? static_cast<int>(std::ceil(layout.lineAt(0).naturalTextWidth())) : 0;
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(rowHeight_);
-        return size;
-    }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem row(option);
-        initStyleOption(&row, index);
-        const QString text = row.text;
-        const QWidget* view = row.widget;
-        const QStyle* style = view != nullptr ? view->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-        const QRect room =
-            style->subElementRect(QStyle::SE_ItemViewItemText, &row, view).adjusted(margin, 0, -margin, 0);
-        row.text.clear();
-        painter->save();
-        painter->setClipRect(option.rect);
-        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, view);  // the page and the selection
-        QTextLayout layout;
-        const QVariant stretch = index.data(kStretchRole);
-        LayOutRow(layout, text, full_, half_, stretch.isValid() ? stretch.toInt() : 100);
-        if (layout.lineCount() > 0) {
-            painter->setPen(option.state & QStyle::State_Selected ? kChosenRowColour : kRowColour);
-            const double top = room.top() + (room.height() - layout.lineAt(0).height()) / 2;
-            layout.draw(painter, QPointF(room.left(), top));
-        }
-        painter->restore();
-    }
-
-private:
-    int rowHeight_;
-    QFont full_, half_;
-};
 
 Talk::Talk(AltThenC& hotKeys, QWidget* table) : QWidget(table, SideWindowFlags()), hotKeys_(hotKeys) {
     setWindowTitle(QStringLiteral("聊天"));
@@ -161,7 +60,8 @@ Talk::Talk(AltThenC& hotKeys, QWidget* table) : QWidget(table, SideWindowFlags()
     Text1->setFont(font);
     FitWholeRows(Text1, 4);  // a chat line with air above and below
     QAbstractItemDelegate* lines = Text1->itemDelegate();
-    rows_ = new HistoryRows(Text1, static_cast<LineRows*>(lines)->RowHeight());
+    rows_ = new ColumnRows(Text1, static_cast<LineRows*>(lines)->RowHeight());
+    rows_->SetColours(kRowColour, kChosenRowColour);
     Text1->setItemDelegate(rows_);
     delete lines;
     FitRowFont(font);
@@ -244,7 +144,7 @@ void Talk::AddRow(const QString& row) {
 
 void Talk::AddItem(const QString& row, int stretch) {
     auto* item = new QListWidgetItem(row);
-    if (stretch != 100) item->setData(kStretchRole, stretch);
+    if (stretch != 100) item->setData(kRowStretchRole, stretch);
     Text1->addItem(item);
 }
 

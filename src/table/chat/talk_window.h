@@ -24,7 +24,7 @@ inline constexpr int kHistoryMaxLines = 100;
 // costs the same however long the table has been chatting.
 inline constexpr int kHistoryKeptLines = 300;
 
-class HistoryRows;
+class ColumnRows;
 
 class Talk final : public QWidget {
     Q_OBJECT
@@ -63,7 +63,7 @@ private:
     AltThenC& hotKeys_;
     QPixmap background_;
     int rowTextWidth_ = 0;
-    HistoryRows* rows_ = nullptr;
+    ColumnRows* rows_ = nullptr;
 };
 
 }  // namespace qintar
