@@ -39,46 +39,54 @@ inline void CopyBlocks(std::uint8_t* dst, const std::uint8_t* src, std::size_t n
     } while (dst < end);
 }
 
-// The codes' bits run on from one sub-block to the next, past the size byte between them. bitPos counts bits from the
-// start of the sub-blocks' span; blockEnd is the offset of the byte after the current sub-block (its successor's size
-// byte). A code that lies wholly in the current sub-block, with three more bytes of the span after its first byte, is
-// read with one 32-bit load; every other code is put together here, a byte at a time, across the size bytes.
-struct CodeAcross {
-    std::uint32_t code = 0;
-    bool ok = false;  // false: the sub-blocks ended before the code did
-    std::uint64_t bitPos = 0;
-    std::size_t blockEnd = 0;
+// The sub-blocks' payload is gathered into the decoder's chunk a few kilobytes at a time, past the size bytes, so that
+// every code is read with one 32-bit load wherever the sub-blocks end: encoders that write short sub-blocks (a byte or
+// a few bytes each) cost no more than those that fill them. The chunk stays in the first-level cache beside the table.
+// Where the gathering stands in the sub-blocks: pos is the offset of the next byte to take, left the bytes of the
+// current sub-block not taken yet (0: pos is at a size byte).
+struct Source {
+    std::span<const std::uint8_t> data;
+    std::size_t pos = 0;
+    std::size_t left = 0;
+    bool ended = false;  // a size byte 0, or the end of the data
 };
 
-[[gnu::noinline]] CodeAcross ReadAcross(std::span<const std::uint8_t> data, std::uint64_t bitPos, std::size_t blockEnd,
-                                        std::uint32_t width) {
-    CodeAcross r;
-    std::uint32_t got = 0;
-    while (got < width) {
-        if (bitPos == std::uint64_t{blockEnd} * 8) {
-            // The next sub-block: a size byte 0, or the end of the data, ends the codes.
-            if (blockEnd >= data.size() || data[blockEnd] == 0) return r;
-            const std::size_t first = blockEnd + 1;
-            blockEnd = std::min(first + data[blockEnd], data.size());
-            bitPos = std::uint64_t{first} * 8;
-            if (first >= blockEnd) return r;
-            continue;
+// Moves the chunk's bytes from `from` to `length` (the part of a code not read yet) to its start and appends payload
+// until the chunk is full or the sub-blocks end. Returns the chunk's new length; the kChunkSlack bytes after it are 0.
+[[gnu::noinline]] std::size_t Gather(Source& s, std::uint8_t* chunk, std::size_t from, std::size_t length) {
+    std::size_t n = length - from;
+    for (std::size_t i = 0; i < n; ++i) chunk[i] = chunk[from + i];
+    // Locals, not the source's fields: the chunk's bytes could alias those, which would keep them in memory.
+    const std::uint8_t* const data = s.data.data();
+    const std::size_t size = s.data.size();
+    std::size_t pos = s.pos;
+    std::size_t left = s.left;
+    bool ended = s.ended;
+    while (!ended && n < LzwDecoder::kChunk) {
+        if (left == 0) {
+            // The next sub-block: a size byte 0, or the end of the data, ends the codes; data cut off inside the
+            // sub-block ends it there.
+            left = pos < size ? std::min<std::size_t>(data[pos], size - pos - 1) : 0;
+            ++pos;
+            if (left == 0) {
+                ended = true;
+                break;
+            }
         }
-        const std::uint32_t shift = static_cast<std::uint32_t>(bitPos & 7);
-        const std::uint32_t take = std::min(8 - shift, width - got);
-        r.code |= ((std::uint32_t{data[bitPos >> 3]} >> shift) & ((1u << take) - 1)) << got;
-        got += take;
-        bitPos += take;
+        const std::size_t take = std::min(left, LzwDecoder::kChunk - n);
+        if (take <= 16 && size - pos >= 16)
+            std::memcpy(chunk + n, data + pos, 16);  // a short sub-block in one copy, into the chunk's slack at its end
+        else
+            std::memcpy(chunk + n, data + pos, take);
+        n += take;
+        pos += take;
+        left -= take;
     }
-    r.ok = true;
-    r.bitPos = bitPos;
-    r.blockEnd = blockEnd;
-    return r;
-}
-
-// Where codes read with one load must end, in bits: the current sub-block's end, and three bytes before the span's.
-inline std::uint64_t FastEnd(std::size_t blockEnd, std::size_t size) {
-    return std::uint64_t{std::min(blockEnd, size > 3 ? size - 3 : 0)} * 8;
+    s.pos = pos;
+    s.left = left;
+    s.ended = ended;
+    std::memset(chunk + n, 0, LzwDecoder::kChunkSlack);
+    return n;
 }
 
 // The literal strings: code i < the clear code stands for index i. Read in 16-byte blocks, hence the tail.
@@ -115,10 +123,11 @@ LzwResult LzwDecoder::Run(std::span<const std::uint8_t> subBlocks, int minCodeSi
 
     const std::uint32_t clearCode = 1u << minCodeSize;
     const std::uint32_t endCode = clearCode + 1;
-    const std::uint8_t* data = subBlocks.data();
-    std::uint64_t bitPos = 0;
-    std::size_t blockEnd = 0;  // no sub-block yet: the first code reads the first size byte
-    std::uint64_t fastEnd = 0;
+    // The codes are read from the chunk: bitPos counts bits from its start, and the codes up to chunkBits lie in it.
+    Source source{subBlocks};
+    std::uint8_t* const chunk = chunk_.data();
+    std::size_t bitPos = 0;
+    std::size_t chunkBits = 0;  // nothing gathered yet
 
     std::uint32_t width = static_cast<std::uint32_t>(minCodeSize) + 1;
     std::uint32_t mask = (1u << width) - 1;
@@ -148,17 +157,14 @@ LzwResult LzwDecoder::Run(std::span<const std::uint8_t> subBlocks, int minCodeSi
     };
     // The next code into code; false when the sub-blocks end before it does.
     const auto readCode = [&](std::uint32_t& code) {
-        if (bitPos + width <= fastEnd) [[likely]] {
-            code = (LoadLe32(data + (bitPos >> 3)) >> (bitPos & 7)) & mask;
-            bitPos += width;
-            return true;
+        if (bitPos + width > chunkBits) [[unlikely]] {
+            const std::size_t length = Gather(source, chunk, bitPos >> 3, chunkBits >> 3);
+            bitPos &= 7;
+            chunkBits = length * 8;
+            if (bitPos + width > chunkBits) return false;
         }
-        const CodeAcross c = ReadAcross(subBlocks, bitPos, blockEnd, width);
-        if (!c.ok) return false;
-        code = c.code;
-        bitPos = c.bitPos;
-        blockEnd = c.blockEnd;
-        fastEnd = FastEnd(blockEnd, subBlocks.size());
+        code = (LoadLe32(chunk + (bitPos >> 3)) >> (bitPos & 7)) & mask;
+        bitPos += width;
         return true;
     };
     // After a code whose string of len indexes starts at pos: the table's next entry (the previous string and the
