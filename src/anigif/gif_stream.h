@@ -63,10 +63,10 @@ struct FrameSpan {
     bool operator==(const FrameSpan&) const = default;
 };
 
-// One colour table. colors[i] = red << 16 | green << 8 | blue for i below count, its entry count (2 to 256); the
+// One colour table. colours[i] = red << 16 | green << 8 | blue for i below count, its entry count (2 to 256); the
 // entries from count on hold nothing and are never read.
 struct Palette {
-    std::array<std::uint32_t, 256> colors;
+    std::array<std::uint32_t, 256> colours;
     std::uint32_t count = 0;
 };
 
