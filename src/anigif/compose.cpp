@@ -63,16 +63,31 @@ void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColours& 
 }
 
 // Every buffer from 128 KiB up is a mapping of its own, given back when it is freed: a buffer stays from animation to
-// animation, whose pages are then in place, where KeepsBlock lets it.
+// animation, whose pages are then in place, and grows when an animation needs more. Its elements are not kept.
 template <typename Buffer> void Resize(Buffer& buffer, std::size_t pixels) {
-    using T = typename Buffer::value_type;
-    if (!KeepsBlock(buffer.capacity() * sizeof(T), pixels * sizeof(T))) buffer = {};
+    if (pixels > buffer.capacity()) buffer = {};  // nothing to move into the larger block
     buffer.resize(pixels);
+}
+
+// A buffer over 4 MiB of which the animation uses at most half (its size) moves to a buffer of its size (KeepsBlock).
+template <typename Buffer> void TrimBuffer(Buffer& buffer) {
+    using T = typename Buffer::value_type;
+    if (KeepsBlock(buffer.capacity() * sizeof(T), buffer.size() * sizeof(T))) return;
+    try {
+        Buffer smaller(buffer.begin(), buffer.end());
+        buffer.swap(smaller);
+    } catch (const std::bad_alloc&) {
+        // the buffer stays as it is
+    }
 }
 
 template <typename Buffer> void ReleaseLarge(Buffer& buffer) {
     buffer.clear();
-    if (!KeepsBlock(buffer.capacity() * sizeof(typename Buffer::value_type), 0)) buffer = {};
+    TrimBuffer(buffer);
+}
+
+template <typename Buffer> std::size_t BytesOf(const Buffer& buffer) {
+    return buffer.capacity() * sizeof(typename Buffer::value_type);
 }
 
 // Pixels over one another: where the frame is transparent, what lies under it (under), else the frame's colour. The
@@ -103,6 +118,8 @@ template <typename T> void FlipBlock(T* pixels, std::uint32_t width, std::uint32
 }
 
 }  // namespace
+
+void TrimFramePixels(PixelBuffer& buffer) { TrimBuffer(buffer); }
 
 void ReleaseFramePixels(PixelBuffer& buffer) { ReleaseLarge(buffer); }
 
@@ -148,12 +165,18 @@ void FrameComposer::Clear() {
     mask_ = false;
 }
 
+void FrameComposer::Trim() {
+    TrimBuffer(canvas_);
+    TrimBuffer(picture_);
+    TrimBuffer(saved_);
+}
+
 void FrameComposer::Release() {
     Clear();
-    ReleaseLarge(canvas_);
-    ReleaseLarge(picture_);
-    ReleaseLarge(saved_);
+    Trim();
 }
+
+std::size_t FrameComposer::HeldBytes() const { return BytesOf(canvas_) + BytesOf(picture_) + BytesOf(saved_); }
 
 const FrameColours& FrameComposer::ColoursOf(const GifStream& stream, const GifFrame& f) {
     const std::uint64_t key = (std::uint64_t{f.paletteSlot} << 9) | (std::uint64_t{f.transparencyFlag != 0} << 8) |

@@ -44,8 +44,11 @@ template <typename T> struct PixelAllocator : UninitialisedAllocator<T> {
 using PixelBuffer = std::vector<Argb, PixelAllocator<Argb>>;
 
 // Frame k (0-based) in colour: width x height pixels, rows top to bottom. out is resized; its memory stays from frame
-// to frame where it may (KeepsBlock).
+// to frame and from animation to animation (TrimFramePixels gives back what is not needed).
 void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out);
+// A buffer of frame pixels over 4 MiB of which the frame in it uses at most half moves to a buffer of its size
+// (KeepsBlock, gif_limits.h).
+void TrimFramePixels(PixelBuffer& buffer);
 // Empties a frame's colours and lets a large buffer go.
 void ReleaseFramePixels(PixelBuffer& buffer);
 
@@ -57,14 +60,19 @@ void ReleaseFramePixels(PixelBuffer& buffer);
 // the way to the next frame shown, as painting each of them would have left the canvas.
 class FrameComposer {
 public:
-    // Makes the canvas the decoded animation's CanvasKind asks for, in the memory of the one before where it may
-    // (KeepsBlock); CanvasKind::None leaves no canvas. False when the canvas cannot be made (painting then draws
+    // Makes the canvas the decoded animation's CanvasKind asks for, in the memory of the one before when it fits;
+    // CanvasKind::None leaves no canvas (its memory stays). False when the canvas cannot be made (painting then draws
     // frames straight from the strip).
     bool Reset(const DecodedGif& gif);
     // No canvas. Its memory stays for the next one.
     void Clear();
+    // Gives back what the animation does not need: a canvas, picture or saved area over 4 MiB of which it uses at most
+    // half, or none (KeepsBlock, gif_limits.h), whether or not the animation has a canvas.
+    void Trim();
     // No canvas, and large blocks given back: for a holder that stays empty.
     void Release();
+    // Bytes the canvas, the picture and the saved area hold.
+    std::size_t HeldBytes() const;
 
     bool HasCanvas() const { return !canvas_.empty(); }
     bool HasMask() const { return mask_; }

@@ -35,10 +35,11 @@ bool FilmStrip::Reset(std::size_t size) {
     if (size > kMaxStripBytes) return false;
     // The slack lets the decoder write whole words at the end of the last frame. Not zeroed here: rendering writes a
     // frame's whole area.
-    // The block stays from strip to strip (KeepsBlock): every block from 128 KiB up is a mapping of its own, given back
-    // when it is freed, and a new one for every animation started would be faulted in (and zeroed by the system).
+    // The block stays from strip to strip (Trim gives back what is not needed): every block from 128 KiB up is a
+    // mapping of its own, given back when it is freed, and a new one for every animation started would be faulted in
+    // (and zeroed by the system).
     const std::size_t needed = size + LzwDecoder::kOutputSlack;
-    if (needed > capacity_ || !KeepsBlock(capacity_, needed)) {
+    if (needed > capacity_) {
         bits_.reset();
         capacity_ = 0;
         bits_.reset(static_cast<std::uint8_t*>(AllocateBlock(needed)));
@@ -55,12 +56,22 @@ void FilmStrip::Clear() {
     size_ = 0;
 }
 
+void FilmStrip::Trim() {
+    const std::size_t used = made_ ? size_ + LzwDecoder::kOutputSlack : 0;
+    if (KeepsBlock(capacity_, used)) return;
+    std::unique_ptr<std::uint8_t[], Free> smaller;
+    if (used > 0) {
+        smaller.reset(static_cast<std::uint8_t*>(AllocateBlock(used)));
+        if (!smaller) return;  // the strip stays where it is
+        std::memcpy(smaller.get(), bits_.get(), size_);
+    }
+    bits_ = std::move(smaller);
+    capacity_ = used;
+}
+
 void FilmStrip::Release() {
     Clear();
-    if (!KeepsBlock(capacity_, 0)) {
-        bits_.reset();
-        capacity_ = 0;
-    }
+    Trim();
 }
 
 std::uint8_t* FilmStrip::Place(const GifFrame& f) const {
@@ -251,10 +262,14 @@ void DecodedGif::Clear() {
     framesToRender = 0;
 }
 
+void DecodedGif::Trim() {
+    stream.Trim();
+    strip.Trim();
+}
+
 void DecodedGif::Release() {
     Clear();
-    stream.Trim();
-    strip.Release();
+    Trim();
 }
 
 const std::uint8_t* DecodedGif::FrameIndexes(std::size_t k) const {

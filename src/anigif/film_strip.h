@@ -26,8 +26,8 @@ enum class CanvasKind {
 
 // All frames as palette indexes, one after the other, each at its own size: frame f's width x height indexes, rows
 // top to bottom and f.width apart, from f.stripOffset. Pixels no frame data reached are 0, once the frame is rendered.
-// The block stays from strip to strip: a new strip that fits in it takes it over where KeepsBlock (gif_limits.h) lets
-// it.
+// The block stays from strip to strip: a new strip that fits in it takes it over; Trim gives back what the strip does
+// not need (KeepsBlock, gif_limits.h).
 class FilmStrip {
 public:
     // Bytes the frames take.
@@ -43,8 +43,13 @@ public:
     bool Reset(std::size_t size);
     // Empties the strip. The block stays for the next strip.
     void Clear();
+    // A block over 4 MiB of which the strip uses at most half (KeepsBlock) is given back: the strip moves to a block
+    // of its own size, or, when there is no strip, the block goes.
+    void Trim();
     // Empties the strip and lets a large block go.
     void Release();
+    // Bytes of the block.
+    std::size_t HeldBytes() const { return capacity_; }
 
 private:
     std::uint8_t* Place(const GifFrame& f) const;
@@ -136,9 +141,12 @@ struct DecodedGif {
     std::uint8_t* FrameIndexes(std::size_t k);
     // No animation; the lists and the strip's block stay for the next load, which refills them.
     void Clear();
-    // No animation, and large lists and strip blocks given back (FilmStrip::Release, GifStream::Trim): for a holder
-    // that stays empty.
+    // Gives back what the animation does not need (FilmStrip::Trim, GifStream::Trim).
+    void Trim();
+    // No animation, and large lists and strip blocks given back: for a holder that stays empty.
     void Release();
+    // Bytes the lists and the strip hold.
+    std::size_t HeldBytes() const { return stream.HeldBytes() + strip.HeldBytes(); }
 };
 
 // How much a load decodes.

@@ -228,6 +228,11 @@ void GifStream::Trim() {
     TrimList(palettes, 64);  // 64 KiB of colour tables
 }
 
+std::size_t GifStream::HeldBytes() const {
+    return frames.capacity() * sizeof(GifFrame) + spans.capacity() * sizeof(FrameSpan) +
+           palettes.capacity() * sizeof(Palette);
+}
+
 std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out) {
     out.Clear();
     if (gifBytes.size() <= kMaxGifBytes) {
@@ -238,7 +243,6 @@ std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out) {
             out.tooManyFrames = tooMany;
         }
     }
-    out.Trim();
     return out.frames.size();
 }
 

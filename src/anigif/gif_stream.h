@@ -90,11 +90,13 @@ struct GifStream {
     void Clear();
     // A list grown large (past 1024 frames or 64 colour tables) and now at most half used gives the rest back.
     void Trim();
+    // Bytes the lists hold.
+    std::size_t HeldBytes() const;
 };
 
-// Walks gifBytes into out, refilling its lists (GifStream::Clear, then Trim). Returns the number of frames kept; 0
-// when the data is no GIF, cannot be used, or breaks a limit. The end of the data anywhere after the header ends the
-// walk and keeps the frames found so far.
+// Walks gifBytes into out, refilling its lists (GifStream::Clear; they keep their memory). Returns the number of frames
+// kept; 0 when the data is no GIF, cannot be used, or breaks a limit. The end of the data anywhere after the header
+// ends the walk and keeps the frames found so far.
 std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out);
 
 // The header test of a read from a path: more than 14 bytes, a GIF87a or GIF89a signature (any case). Gives the
