@@ -60,12 +60,14 @@ REPS = {
     "small-transparent": 16,
     "still-2000": 8,
     "lzw-shapes": 20,
+    "switching": 16,
+    "solid-3000-and-small": 8,
 }
 
 
 def classes(build):
     made = build / "bench" / "gif_classes_files"
-    if not (made / "still_2000.gif").exists() or not (made / "lzw_shapes").is_dir():
+    if not (made / "still_2000.gif").exists() or not (made / "solid_3000.gif").exists():
         subprocess.run([str(build / "bench" / "gif_classes"), str(made)], check=True)
     corpus = build / "tests" / "anigif" / "corpus"
     return {
@@ -78,6 +80,8 @@ def classes(build):
         "small-transparent": sorted((made / "small_transparent").glob("*.gif")),
         "still-2000": [made / "still_2000.gif"],
         "lzw-shapes": sorted((made / "lzw_shapes").glob("*.gif")),
+        "switching": sorted((made / "switching").glob("*.gif")),
+        "solid-3000-and-small": [made / "solid_3000.gif", made / "small_transparent" / "00.gif"],
     }
 
 
