@@ -23,7 +23,7 @@ struct LzwResult {
 };
 
 // Told while a frame decodes how far its pixels are final: Decoded(n) says that out[0] to out[n - 1] will not be
-// written again. Called about every step pixels, not for the last few thousand; the decode's result gives the end.
+// written again. Called about every step pixels, not at the end: the decode's result gives that.
 class LzwProgress {
 public:
     explicit LzwProgress(std::size_t everyPixels) : step(everyPixels) {}
@@ -59,8 +59,10 @@ private:
                   LzwProgress* progress);
 
     static constexpr std::size_t kTableSize = 4096;
-    std::array<const std::uint8_t*, kTableSize> from_;  // where the code's string stands (in the output for entries)
-    std::array<std::uint16_t, kTableSize> length_;      // its length
+    // Where the code's string stands (in the output for entries) and its length; one spare entry past the table, which
+    // a full table writes to in place of a new entry.
+    std::array<const std::uint8_t*, kTableSize + 1> from_;
+    std::array<std::uint16_t, kTableSize + 1> length_;
     std::array<std::uint8_t, kChunk + kChunkSlack> chunk_;
 };
 
