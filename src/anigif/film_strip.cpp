@@ -3,6 +3,7 @@
 #include "anigif/gif_limits.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <sys/mman.h>
@@ -12,22 +13,39 @@ namespace qintar {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kPopulatedBytes = std::size_t{128} << 10;
 
 }  // namespace
 
 // A large strip or picture is written once from end to end, right after it is made, and read in whole. Asking for huge
 // pages there spares the system a fault for every 4 KiB page, which costs more than decoding the page, and the
-// processor a page-table walk every 4 KiB; the memory is the same.
+// processor a page-table walk every 4 KiB; the memory is the same. A smaller block from 128 KiB up is still a mapping
+// of its own (the client's malloc setting) whose pages the system would fault in one by one as they are first
+// written: its pages are asked for in one go instead, which is the same memory without a trap for every page.
 void* AllocateBlock(std::size_t size) {
+    void* p = nullptr;
+    std::size_t mapped = size;
 #ifdef MADV_HUGEPAGE
     if (size >= 2 * kHugePage) {
-        const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-        void* p = std::aligned_alloc(kHugePage, rounded);
-        if (p != nullptr) ::madvise(p, rounded, MADV_HUGEPAGE);  // only a hint: without it the pages are small
-        return p;
+        mapped = (size + kHugePage - 1) / kHugePage * kHugePage;
+        p = std::aligned_alloc(kHugePage, mapped);
+        if (p != nullptr) ::madvise(p, mapped, MADV_HUGEPAGE);  // only a hint: without it the pages are small
     }
 #endif
-    return std::malloc(size);
+    if (p == nullptr) {
+        p = std::malloc(size);
+        mapped = size;
+    }
+#ifdef MADV_POPULATE_WRITE
+    if (p != nullptr && size >= kPopulatedBytes) {
+        // The whole pages inside the block; only a hint: older systems fault them in as they are written.
+        const auto first = (reinterpret_cast<std::uintptr_t>(p) + kPage - 1) & ~std::uintptr_t{kPage - 1};
+        const auto last = (reinterpret_cast<std::uintptr_t>(p) + mapped) & ~std::uintptr_t{kPage - 1};
+        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    }
+#endif
+    return p;
 }
 
 bool FilmStrip::Reset(std::size_t size) {

@@ -14,7 +14,8 @@
 
 namespace qintar {
 
-// Memory for a block written whole right after it is made, huge pages asked for from 4 MiB up; freed with std::free.
+// Memory for a block written whole right after it is made: huge pages asked for from 4 MiB up, and from 128 KiB up its
+// pages asked for at once rather than faulted in one by one; freed with std::free.
 void* AllocateBlock(std::size_t size);
 
 // What the painter composes frames on.
