@@ -151,6 +151,16 @@ StripPlan PlanFilmStrip(GifStream& stream, bool designMode) {
     return plan;
 }
 
+std::uint32_t InterlacedSource(std::uint32_t row, std::uint32_t height) {
+    const std::uint32_t pass1 = (height + 7) / 8;
+    const std::uint32_t pass2 = (height + 3) / 8;
+    const std::uint32_t pass3 = (height + 1) / 4;
+    if (row % 8 == 0) return row / 8;
+    if (row % 8 == 4) return pass1 + row / 8;
+    if (row % 4 == 2) return pass1 + pass2 + row / 4;
+    return pass1 + pass2 + pass3 + row / 2;
+}
+
 std::uint32_t InterlacedRow(std::uint32_t i, std::uint32_t height) {
     const std::uint32_t pass1 = (height + 7) / 8;
     if (i < pass1) return i * 8;
@@ -200,8 +210,27 @@ LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, co
     return result;
 }
 
-void FrameRenderer::Trim() {
-    if (!KeepsBlock(linear_.capacity(), 0)) linear_ = {};
+void FrameRenderer::Deinterlace(std::uint8_t* pixels, std::uint32_t width, std::uint32_t height) {
+    // Each row moves once along the cycles of the permutation: a cycle's first row is kept aside, every other row
+    // takes the row that belongs in its place, and the last takes the one kept aside.
+    moved_.assign(height, 0);
+    row_.resize(width);
+    const std::size_t w = width;
+    for (std::uint32_t start = 0; start < height; ++start) {
+        if (moved_[start] || InterlacedSource(start, height) == start) continue;
+        std::memcpy(row_.data(), pixels + start * w, w);
+        std::uint32_t at = start;
+        for (;;) {
+            moved_[at] = 1;
+            const std::uint32_t from = InterlacedSource(at, height);
+            if (from == start) {
+                std::memcpy(pixels + at * w, row_.data(), w);
+                break;
+            }
+            std::memcpy(pixels + at * w, pixels + from * w, w);
+            at = from;
+        }
+    }
 }
 
 LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
@@ -235,10 +264,9 @@ LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, con
         bands.Through(h);  // the rest, and the rows the data did not reach (index 0)
         return result;
     }
-    if (linear_.size() < pixels + LzwDecoder::kOutputSlack) linear_.resize(pixels + LzwDecoder::kOutputSlack);
-    const LzwResult result = DecodeLinear(gifBytes, stream, k, linear_.data(), pixels);
-    for (std::uint32_t i = 0; i < h; ++i)
-        std::memcpy(place + std::size_t{InterlacedRow(i, h)} * w, linear_.data() + std::size_t{i} * w, w);
+    // The rows in the order the data gives them, then each moved to its place.
+    const LzwResult result = DecodeLinear(gifBytes, stream, k, place, pixels);
+    Deinterlace(place, w, h);
     if (rows != nullptr) rows->Rows(f, place, 0, h);
     return result;
 }
@@ -250,14 +278,10 @@ LzwResult FrameRenderer::DecodeFrame(std::span<const std::uint8_t> gifBytes, con
     const GifFrame& f = stream.frames[k];
     const std::uint64_t count = std::uint64_t{f.width} * f.height;
     if (count == 0 || count > kMaxImagePixels) return {};
+    pixels.resize(static_cast<std::size_t>(count) + LzwDecoder::kOutputSlack);
+    const LzwResult result = DecodeLinear(gifBytes, stream, k, pixels.data(), static_cast<std::size_t>(count));
     pixels.resize(static_cast<std::size_t>(count));
-    if (linear_.size() < pixels.size() + LzwDecoder::kOutputSlack)
-        linear_.resize(pixels.size() + LzwDecoder::kOutputSlack);
-    const LzwResult result = DecodeLinear(gifBytes, stream, k, linear_.data(), pixels.size());
-    for (std::uint32_t i = 0; i < f.height; ++i) {
-        const std::uint32_t row = f.interlaced ? InterlacedRow(i, f.height) : i;
-        std::memcpy(pixels.data() + std::size_t{row} * f.width, linear_.data() + std::size_t{i} * f.width, f.width);
-    }
+    if (f.interlaced) Deinterlace(pixels.data(), f.width, f.height);
     return result;
 }
 
@@ -322,7 +346,6 @@ std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out,
     FrameRenderer& renderer = Renderer();
     for (std::size_t k = 0; k < now; ++k)
         renderer.RenderFrame(gifBytes, out.stream, k, out.strip, k == 0 ? first : nullptr);
-    renderer.Trim();
     out.renderedFrames = now;
     return out.FrameCount();
 }
@@ -331,7 +354,6 @@ void DecodeRemainingFrames(std::span<const std::uint8_t> gifBytes, DecodedGif& g
     FrameRenderer& renderer = Renderer();
     for (std::size_t k = gif.renderedFrames; k < gif.framesToRender; ++k)
         renderer.RenderFrame(gifBytes, gif.stream, k, gif.strip);
-    renderer.Trim();
     gif.renderedFrames = gif.framesToRender;
 }
 

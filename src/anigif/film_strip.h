@@ -103,21 +103,24 @@ public:
     LzwResult DecodeFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
                           std::vector<std::uint8_t>& pixels);
 
-    // Lets go of buffers grown past a few megabytes by a large frame.
-    void Trim();
-
 private:
     // Decodes frame k's pixels in code order into out, which has room for pixels + LzwDecoder::kOutputSlack
     // bytes; pixels the data does not reach are 0.
     LzwResult DecodeLinear(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
                            std::uint8_t* out, std::size_t pixels, LzwProgress* progress = nullptr);
 
+    // Moves the rows of an interlaced frame, in the order the data gives them, to their places.
+    void Deinterlace(std::uint8_t* pixels, std::uint32_t width, std::uint32_t height);
+
     LzwDecoder lzw_;
-    std::vector<std::uint8_t> linear_;  // the frame's pixels in code order
+    std::vector<std::uint8_t> moved_;  // Deinterlace: the rows in place already, one byte each (at most 64 KiB)
+    std::vector<std::uint8_t> row_;    // Deinterlace: the row kept aside (at most 64 KiB)
 };
 
 // Maps row i of an interlaced image of the given height (in the order the data gives rows) to its place.
 std::uint32_t InterlacedRow(std::uint32_t i, std::uint32_t height);
+// The other way: the row, in the order the data gives rows, that goes to the given place.
+std::uint32_t InterlacedSource(std::uint32_t row, std::uint32_t height);
 
 // Why a load failed.
 enum class LoadError {

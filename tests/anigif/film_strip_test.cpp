@@ -191,7 +191,10 @@ TEST(FilmStrip, InterlacedRows) {
     for (std::uint32_t h = 1; h <= 40; ++h) {
         const auto order = testing::InterlaceOrder(int(h));
         ASSERT_EQ(order.size(), h);
-        for (std::uint32_t i = 0; i < h; ++i) EXPECT_EQ(InterlacedRow(i, h), std::uint32_t(order[i])) << h << " " << i;
+        for (std::uint32_t i = 0; i < h; ++i) {
+            EXPECT_EQ(InterlacedRow(i, h), std::uint32_t(order[i])) << h << " " << i;
+            EXPECT_EQ(InterlacedSource(std::uint32_t(order[i]), h), i) << h << " " << i;
+        }
     }
 }
 
