@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The animation control's GIF path against the reference decoder used well, side by side, class by class: first
-the pictures both draw, then the time they take.
+"""The animation control's GIF path against the reference decoder used well, side by side, class by class and file by
+file: first the pictures both draw, then the time they take, in two orders of loading.
 
     bench/gif_reference.py [--build BUILD] [--runs N] [--cpu C] [--neighbour CPU] [--fresh] [--class NAME ...]
-                           [--no-compare] [--no-timing]
+                           [--order row|turn ...] [--no-compare] [--no-timing]
 
 Both programs share the reference's driver (its common.h): `gif_rgba` loads every file into the one decoded
 animation the control keeps and composes every frame as the control paints it (bench/control_path.h), under the
@@ -11,7 +11,8 @@ client's malloc setting (`GIFFRESH=1`, --fresh: a new decoded animation for ever
 reference's own program (its folder's wuffs_rgba.c: its decoder and buffers kept between files, every frame
 composited to RGBA). Both are built when the reference's folder is found (CMake cache variable
 QINTAR_GIF_REFERENCE_DIR). Neither takes the driver's checksum of its pictures: both hand every picture to the same
-hook (bench/frame_dump.h), which counts it and, for the comparison only, writes it.
+hook (bench/frame_dump.h), which counts it and, for the comparison only, writes it; both time every load on its own
+(bench/call_times.h), the same way.
 
 The comparison runs each program once on every file of the classes, each writing every composed picture as a whole
 picture in RGBA, and compares them frame by frame, byte for byte. Where GIF89a and our rules agree the two must be the
@@ -19,21 +20,28 @@ same; a file where our rules make them differ is listed with the rule: the pictu
 from the logical screen (then the part both pictures cover must be the same), an uncovered canvas drawn opaque black
 (then only pixels the reference leaves transparent may be black in ours), frame 1 kept where it asks to be taken off
 again (disposal 3 on the first frame counts as 0: only pixels the reference leaves transparent may be painted in ours),
-a damaged file one side refuses. Any other
-difference fails the run (exit status 1).
+a damaged file one side refuses. Any other difference fails the run (exit status 1).
 
-For each class the two programs then run N times in turn (default 7), each pinned to core C (default 3) and timing its
-own passes over the files (`inproc_ms`); the order within a pair alternates. Printed: each side's time of a pass and
-the ratio reference time / our time (above 1: ours is faster), pair by pair, as min / median / max, and the load
-average before and after; then the same for the processor time of a pass (the process's user and system time over its
-passes, start-up included), which other work on the same core disturbs less than the time on the clock. --neighbour CPU runs `memory_neighbour`, which streams through 512 MiB, pinned to that core
-for the whole measurement.
+For each class the two programs then run N times in turn (default 11), each pinned to core C (default 3), in each of
+two orders of loading: `row`, each file loaded several times in a row (a client that shows one animation again and
+again), and `turn`, all files of the class one after the other in every pass (a client that shows different
+animations in turn); the order within a pair alternates. Printed for each class and order: each side's time of a pass
+and the ratio reference time / our time (above 1: ours is faster), pair by pair, as min / median / max, with the load
+average before and after; the same for the processor time of a pass (the process's user and system time over its
+passes, start-up included), which other work on the same core disturbs less than the time on the clock; then every
+file's ratio (the time of its loads in the run, pair by pair), slowest first. At the end, the five slowest files of all
+classes in each order. --neighbour CPU runs `memory_neighbour`, which streams through 512 MiB, pinned to that core for
+the whole measurement.
 
 Classes: real-world (the GIFs of Debian packages that both read), imaging (the ImageMagick test corpus, not its two
 large animations), generated (200 small animations made at random, `gif_classes`), big-animation (60 frames of
 640 x 480), table (the table's seven event animations), small-frames-own-tables (150 small transparent frames with a
 colour table each, disposals 2 and 3), small-transparent (12 animations of 64 x 64 to 240 x 180, 40 to 120
-transparent frames the size of the picture each, disposals 2 and 3) and still-2000 (a 2000 x 2000 still).
+transparent frames the size of the picture each, disposals 2 and 3), still-2000 (a 2000 x 2000 still), lzw-shapes (14
+animations whose image data other encoders shape: sub-blocks of 1, 5 and 32 bytes, clears deferred with a full table,
+clears every 2, 14 or 254 codes, tables filled and cleared at code sizes 2 and 4; bench/lzw_shapes.h), switching (four
+small transparent animations from 64 x 64 to 240 x 180 with 120 frames, which a client shows in turn) and
+solid-3000-and-small (a 3000 x 3000 still of one colour and a small animation).
 """
 import argparse
 import array
