@@ -2,7 +2,9 @@
 // decoded animation, the canvas, the frame's colours) and what a load and the frame timer do with it. A start loads
 // frame 1 and composes it (the first paint), decodes the other frames (the delayed load), then composes them in turn
 // (the timer's paints), onto the canvas with each frame's disposal where the animation needs a canvas, else each
-// frame straight into colours. Every composed picture is handed to a callback with its frame's number.
+// frame straight into colours. Every composed picture is handed to a callback with its frame's number. The memory stays
+// from start to start as the control keeps it: the control gives back what the animation shown does not need only
+// kKeepMs after a load (gif_limits.h), and the starts here follow one another well within that.
 #pragma once
 
 #include "anigif/compose.h"

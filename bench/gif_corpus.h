@@ -177,61 +177,93 @@ inline Bytes SmallFrames(bool ownTables) {
 
 inline std::vector<Bytes> SmallTransparentFrames() { return {SmallFrames(false)}; }
 
-// 12 small animations as sprite and sticker animations are made: 64 x 64 to 240 x 180, 40 to 120 frames each, every
-// frame the size of the picture and transparent (index 0) around a disc that circles (bands of colour, every fifth
-// pixel a little off) and a band that scrolls, colour tables of 16 to 256 entries. Disposals: every frame 2 (no canvas:
-// each frame is shown alone), 2 and 3 in turn, or 3 over a first frame that stays (disposal 1: the reference's program
-// puts back what lay under a first frame with 3, which it never wrote). Encoded by giflib.
+// A small animation as sprite and sticker animations are made: width x height, every frame the size of the picture and
+// transparent (index 0) around a disc that circles (bands of colour, every fifth pixel a little off) and a band that
+// scrolls, a colour table of the given size. Disposals by kind: 0 every frame 2 (no canvas: each frame is shown alone),
+// 1 2 and 3 in turn, 2 3 over a first frame that stays (disposal 1: the reference's program puts back what lay under
+// a first frame with 3, which it never wrote). n varies the colours. Encoded by giflib.
+inline Bytes SmallTransparent(int w, int h, int frames, int colours, int kind, int n) {
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, WriteMemory, &error);
+    if (gif == nullptr) return {};
+    ColorMapObject* map = GifMakeMapObject(colours, nullptr);
+    for (int i = 0; i < colours; ++i)
+        map->Colors[i] = {GifByteType(i * 37 + n), GifByteType(255 - i * 11), GifByteType((i * 5 + 3 * n) & 255)};
+    bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK;
+    std::vector<GifPixelType> line(std::size_t(w), 0);
+    const double radius = std::min(w, h) / 4.0;
+    for (int k = 0; ok && k < frames; ++k) {
+        const int disposal = kind == 0   ? DISPOSE_BACKGROUND
+                             : kind == 1 ? (k % 2 ? DISPOSE_PREVIOUS : DISPOSE_BACKGROUND)
+                                         : (k == 0 ? DISPOSE_DO_NOT : DISPOSE_PREVIOUS);
+        GraphicsControlBlock gcb{disposal, false, 4, 0};
+        GifByteType extension[4];
+        EGifGCBToExtension(&gcb, extension);
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+             EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
+        const double turn = 6.283185307179586 * k / frames;
+        const double cx = w / 2.0 + w / 4.0 * std::cos(turn);
+        const double cy = h / 2.0 + h / 4.0 * std::sin(turn);
+        for (int y = 0; ok && y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const double dx = x - cx, dy = y - cy;
+                int index = 0;
+                if (dx * dx + dy * dy < radius * radius)
+                    index = 1 + (x / 2 + y / 3 + k + ((x * 7 + y * 13 + k * 3) % 5 == 0 ? (x * y + k) % 7 : 0)) %
+                                    (colours - 1);
+                else if (y > h * 3 / 4 && ((x + 2 * k) / 5) % 3 != 0)
+                    index = 1 + ((x + k) / 7 + y) % (colours - 1);
+                line[std::size_t(x)] = GifPixelType(index);
+            }
+            ok = EGifPutLine(gif, line.data(), w) == GIF_OK;
+        }
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    if (!ok) return {};
+    return out;
+}
+
+// 12 small animations of transparent frames: 64 x 64 to 240 x 180, 40 to 120 frames each, colour tables of 16 to
+// 256 entries, the three kinds of disposal in turn.
 inline std::vector<Bytes> SmallTransparentAnimations() {
     std::vector<Bytes> files;
     for (int n = 0; n < 12; ++n) {
-        const int w = 64 + (240 - 64) * n / 11;
-        const int h = 64 + (180 - 64) * n / 11;
-        const int frames = 40 + (n * 37) % 81;
-        const int colours = 16 << (n % 5);
-        Bytes out;
-        int error = 0;
-        GifFileType* gif = EGifOpen(&out, WriteMemory, &error);
-        if (gif == nullptr) return {};
-        ColorMapObject* map = GifMakeMapObject(colours, nullptr);
-        for (int i = 0; i < colours; ++i)
-            map->Colors[i] = {GifByteType(i * 37 + n), GifByteType(255 - i * 11), GifByteType((i * 5 + 3 * n) & 255)};
-        bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK;
-        std::vector<GifPixelType> line(std::size_t(w), 0);
-        const double radius = std::min(w, h) / 4.0;
-        for (int k = 0; ok && k < frames; ++k) {
-            const int disposal = n % 3 == 0   ? DISPOSE_BACKGROUND
-                                 : n % 3 == 1 ? (k % 2 ? DISPOSE_PREVIOUS : DISPOSE_BACKGROUND)
-                                              : (k == 0 ? DISPOSE_DO_NOT : DISPOSE_PREVIOUS);
-            GraphicsControlBlock gcb{disposal, false, 4, 0};
-            GifByteType extension[4];
-            EGifGCBToExtension(&gcb, extension);
-            ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
-                 EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
-            const double turn = 6.283185307179586 * k / frames;
-            const double cx = w / 2.0 + w / 4.0 * std::cos(turn);
-            const double cy = h / 2.0 + h / 4.0 * std::sin(turn);
-            for (int y = 0; ok && y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    const double dx = x - cx, dy = y - cy;
-                    int index = 0;
-                    if (dx * dx + dy * dy < radius * radius)
-                        index = 1 + (x / 2 + y / 3 + k + ((x * 7 + y * 13 + k * 3) % 5 == 0 ? (x * y + k) % 7 : 0)) %
-                                        (colours - 1);
-                    else if (y > h * 3 / 4 && ((x + 2 * k) / 5) % 3 != 0)
-                        index = 1 + ((x + k) / 7 + y) % (colours - 1);
-                    line[std::size_t(x)] = GifPixelType(index);
-                }
-                ok = EGifPutLine(gif, line.data(), w) == GIF_OK;
-            }
-        }
-        EGifCloseFile(gif, &error);
-        GifFreeMapObject(map);
-        if (!ok) return {};
-        files.push_back(std::move(out));
+        files.push_back(SmallTransparent(64 + (240 - 64) * n / 11, 64 + (180 - 64) * n / 11, 40 + (n * 37) % 81,
+                                         16 << (n % 5), n % 3, n));
+        if (files.back().empty()) return {};
     }
     return files;
 }
+
+// Four small transparent animations that a client shows in turn, from 64 x 64 with 40 frames to 240 x 180 with 120
+// (whose frames take 5 MB), disposals 2 and 3: loaded one after the other, the large one's memory is needed again
+// after three small ones.
+inline std::vector<Bytes> SwitchingAnimations() {
+    return {SmallTransparent(64, 64, 40, 16, 0, 0), SmallTransparent(128, 106, 80, 64, 1, 4),
+            SmallTransparent(176, 137, 60, 32, 2, 7), SmallTransparent(240, 180, 120, 128, 1, 10)};
+}
+
+// A still of side x side pixels of one colour, encoded by giflib.
+inline Bytes SolidStill(int side) {
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, WriteMemory, &error);
+    if (gif == nullptr) return {};
+    ColorMapObject* map = GifMakeMapObject(2, nullptr);
+    map->Colors[0] = {30, 144, 255};
+    map->Colors[1] = {0, 0, 0};
+    bool ok = EGifPutScreenDesc(gif, side, side, 1, 0, map) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> line(std::size_t(side), 0);
+    for (int y = 0; ok && y < side; ++y) ok = EGifPutLine(gif, line.data(), side) == GIF_OK;
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    if (!ok) return {};
+    return out;
+}
+
 inline std::vector<Bytes> SmallFramesOwnTables() { return {SmallFrames(true)}; }
 
 // 200 small animations made at random as everyday encoders write them (giflib): 1 to 90 by 1 to 70 pixels, 1 to 4

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The animation control's GIF path against the reference decoder used well, side by side, class by class: first
-the pictures both draw, then the time they take.
+"""The animation control's GIF path against the reference decoder used well, side by side, class by class and file by
+file: first the pictures both draw, then the time they take, in two orders of loading.
 
     bench/gif_reference.py [--build BUILD] [--runs N] [--cpu C] [--neighbour CPU] [--fresh] [--class NAME ...]
-                           [--no-compare] [--no-timing]
+                           [--order row|turn ...] [--no-compare] [--no-timing]
 
 Both programs share the reference's driver (its common.h): `gif_rgba` loads every file into the one decoded
 animation the control keeps and composes every frame as the control paints it (bench/control_path.h), under the
@@ -11,7 +11,8 @@ client's malloc setting (`GIFFRESH=1`, --fresh: a new decoded animation for ever
 reference's own program (its folder's wuffs_rgba.c: its decoder and buffers kept between files, every frame
 composited to RGBA). Both are built when the reference's folder is found (CMake cache variable
 QINTAR_GIF_REFERENCE_DIR). Neither takes the driver's checksum of its pictures: both hand every picture to the same
-hook (bench/frame_dump.h), which counts it and, for the comparison only, writes it.
+hook (bench/frame_dump.h), which counts it and, for the comparison only, writes it; both time every load on its own
+(bench/call_times.h), the same way.
 
 The comparison runs each program once on every file of the classes, each writing every composed picture as a whole
 picture in RGBA, and compares them frame by frame, byte for byte. Where GIF89a and our rules agree the two must be the
@@ -19,21 +20,28 @@ same; a file where our rules make them differ is listed with the rule: the pictu
 from the logical screen (then the part both pictures cover must be the same), an uncovered canvas drawn opaque black
 (then only pixels the reference leaves transparent may be black in ours), frame 1 kept where it asks to be taken off
 again (disposal 3 on the first frame counts as 0: only pixels the reference leaves transparent may be painted in ours),
-a damaged file one side refuses. Any other
-difference fails the run (exit status 1).
+a damaged file one side refuses. Any other difference fails the run (exit status 1).
 
-For each class the two programs then run N times in turn (default 7), each pinned to core C (default 3) and timing its
-own passes over the files (`inproc_ms`); the order within a pair alternates. Printed: each side's time of a pass and
-the ratio reference time / our time (above 1: ours is faster), pair by pair, as min / median / max, and the load
-average before and after; then the same for the processor time of a pass (the process's user and system time over its
-passes, start-up included), which other work on the same core disturbs less than the time on the clock. --neighbour CPU runs `memory_neighbour`, which streams through 512 MiB, pinned to that core
-for the whole measurement.
+For each class the two programs then run N times in turn (default 11), each pinned to core C (default 3), in each of
+two orders of loading: `row`, each file loaded several times in a row (a client that shows one animation again and
+again), and `turn`, all files of the class one after the other in every pass (a client that shows different
+animations in turn); the order within a pair alternates. Printed for each class and order: each side's time of a pass
+and the ratio reference time / our time (above 1: ours is faster), pair by pair, as min / median / max, with the load
+average before and after; the same for the processor time of a pass (the process's user and system time over its
+passes, start-up included), which other work on the same core disturbs less than the time on the clock; then every
+file's ratio (the time of its loads in the run, pair by pair), slowest first. At the end, the five slowest files of all
+classes in each order. --neighbour CPU runs `memory_neighbour`, which streams through 512 MiB, pinned to that core for
+the whole measurement.
 
 Classes: real-world (the GIFs of Debian packages that both read), imaging (the ImageMagick test corpus, not its two
 large animations), generated (200 small animations made at random, `gif_classes`), big-animation (60 frames of
 640 x 480), table (the table's seven event animations), small-frames-own-tables (150 small transparent frames with a
 colour table each, disposals 2 and 3), small-transparent (12 animations of 64 x 64 to 240 x 180, 40 to 120
-transparent frames the size of the picture each, disposals 2 and 3) and still-2000 (a 2000 x 2000 still).
+transparent frames the size of the picture each, disposals 2 and 3), still-2000 (a 2000 x 2000 still), lzw-shapes (14
+animations whose image data other encoders shape: sub-blocks of 1, 5 and 32 bytes, clears deferred with a full table,
+clears every 2, 14 or 254 codes, tables filled and cleared at code sizes 2 and 4; bench/lzw_shapes.h), switching (four
+small transparent animations from 64 x 64 to 240 x 180 with 120 frames, which a client shows in turn) and
+solid-3000-and-small (a 3000 x 3000 still of one colour and a small animation).
 """
 import argparse
 import array
@@ -59,12 +67,15 @@ REPS = {
     "small-frames-own-tables": 200,
     "small-transparent": 16,
     "still-2000": 8,
+    "lzw-shapes": 20,
+    "switching": 16,
+    "solid-3000-and-small": 8,
 }
 
 
 def classes(build):
     made = build / "bench" / "gif_classes_files"
-    if not (made / "still_2000.gif").exists() or not (made / "small_transparent").is_dir():
+    if not (made / "still_2000.gif").exists() or not (made / "solid_3000.gif").exists():
         subprocess.run([str(build / "bench" / "gif_classes"), str(made)], check=True)
     corpus = build / "tests" / "anigif" / "corpus"
     return {
@@ -76,6 +87,9 @@ def classes(build):
         "small-frames-own-tables": [made / "small_frames_own_tables.gif"],
         "small-transparent": sorted((made / "small_transparent").glob("*.gif")),
         "still-2000": [made / "still_2000.gif"],
+        "lzw-shapes": sorted((made / "lzw_shapes").glob("*.gif")),
+        "switching": sorted((made / "switching").glob("*.gif")),
+        "solid-3000-and-small": [made / "solid_3000.gif", made / "small_transparent" / "00.gif"],
     }
 
 
@@ -168,19 +182,24 @@ def compare(ours, ref, files):
     return drawn, good
 
 
-def run(program, files, cpu, reps, env):
-    """One run: the time of a pass on the clock (the program's own inproc_ms), the processor time of a pass (the
-    process's user and system time over its passes, start-up included) and what it printed."""
-    proc = subprocess.Popen(["taskset", "-c", str(cpu), program, *map(str, files)], stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True,
-                            env={**os.environ, **env, "GIFREPS": str(reps), "GIFTIME": "1"})
-    stdout, stderr = proc.stdout.read(), proc.stderr.read()
-    _, status, usage = os.wait4(proc.pid, 0)
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    if proc.returncode != 0:
-        sys.exit(f"{program} failed: {stderr.strip()}")
-    processor = (usage.ru_utime + usage.ru_stime) * 1e3 / reps
-    return float(re.search(r"inproc_ms ([0-9.]+)", stderr).group(1)), processor, stdout.strip()
+def run(program, args, reps, cpu, env, folder):
+    """One run of a program on its arguments (file names in folder), each loaded reps times in a row: the time of the
+    run's loads on the clock (the driver's inproc_ms times reps), the processor time of the process (user and system,
+    start-up included), every load's time in the order of the loads (call_times.h) and what it printed; times in ms."""
+    with tempfile.NamedTemporaryFile(suffix=".calls") as calls:
+        proc = subprocess.Popen(["taskset", "-c", str(cpu), program, *args], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True, cwd=folder,
+                                env={**os.environ, **env, "GIFREPS": str(reps), "GIFTIME": "1",
+                                     "GIFCALLS": calls.name})
+        stdout, stderr = proc.stdout.read(), proc.stderr.read()
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode != 0:
+            sys.exit(f"{program} failed: {stderr.strip()}")
+        loads = [int(line) / 1e6 for line in pathlib.Path(calls.name).read_text().split()]
+    processor = (usage.ru_utime + usage.ru_stime) * 1e3
+    clock = float(re.search(r"inproc_ms ([0-9.]+)", stderr).group(1)) * reps
+    return clock, processor, loads, stdout.strip()
 
 
 def spread(values, fmt="{:.3f}"):
@@ -192,14 +211,70 @@ def load():
     return os.getloadavg()[0]
 
 
+# The two orders of loading: each file several times in a row (a client that shows one animation again and again),
+# and all files of the class one after the other in every pass (a client that shows different animations in turn).
+ORDERS = {
+    "row": "each file loaded {n} times in a row",
+    "turn": "the files loaded one after the other, {n} passes",
+}
+
+
+def measure(order, files, ours, ref, args, env, folder):
+    """Alternating pinned pairs of runs of both programs in one order. Returns, per program, the time of a pass on
+    the clock and on the processor for each run, and each file's time of a load for each run (ms)."""
+    n, passes = len(files), REPS[args.cls]
+    names = [f"{i}.gif" for i in range(n)]
+    argv = names if order == "row" else names * passes
+    reps = passes if order == "row" else 1
+    got = {p: {"clock": [], "processor": [], "files": [[] for _ in files], "count": set()} for p in (ours, ref)}
+    for i in range(args.runs):
+        for program in ((ours, ref) if i % 2 == 0 else (ref, ours)):
+            clock, processor, loads, summary = run(program, argv, reps, args.cpu, env if program == ours else {},
+                                                   folder)
+            if len(loads) != n * passes:
+                sys.exit(f"{program}: {len(loads)} loads timed, {n * passes} made")
+            g = got[program]
+            g["clock"].append(clock / passes)
+            g["processor"].append(processor / passes)
+            g["count"].add(int(summary.split()[1]) // passes)
+            for j in range(n):
+                timed = loads[j * passes:(j + 1) * passes] if order == "row" else loads[j::n]
+                g["files"][j].append(sum(timed) / passes)
+    for program in (ours, ref):
+        if len(got[program]["count"]) != 1:
+            sys.exit(f"{args.cls}: a program's count of pictures changed from run to run")
+    return got
+
+
+def report(name, order, files, got, ours, ref, before, neighbour, fresh, args):
+    """Prints one class in one order; returns each file's (name, ratios of the pairs)."""
+    o, r = got[ours], got[ref]
+    print(f"{name}, {ORDERS[order].format(n=REPS[name])}: {len(files)} file(s), {args.runs} pairs, load "
+          f"{before:.1f}-{load():.1f}{', memory-heavy neighbour' if neighbour else ''}{', fresh' if fresh else ''}"
+          f", pictures a pass: ours {next(iter(o['count']))}, the reference's {next(iter(r['count']))}")
+    print(f"  a pass: ours {spread(o['clock'])} ms, reference {spread(r['clock'])} ms (min / median / max), "
+          f"reference / ours {spread([b / a for a, b in zip(o['clock'], r['clock'])], '{:.2f}')}")
+    print(f"  processor time of a pass: ours {spread(o['processor'])} ms, reference {spread(r['processor'])} ms, "
+          f"reference / ours {spread([b / a for a, b in zip(o['processor'], r['processor'])], '{:.2f}')}")
+    per_file = []
+    for j, f in enumerate(files):
+        per_file.append((f.name, [b / a for a, b in zip(o["files"][j], r["files"][j])]))
+    per_file.sort(key=lambda x: statistics.median(x[1]))
+    print("  each file, reference / ours (min / median / max of the pairs), slowest first:")
+    for fname, ratios in per_file:
+        print(f"    {fname:40s} {spread(ratios, '{:.2f}')}")
+    return per_file
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=str(ROOT / "build"))
-    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--cpu", type=int, default=3)
     parser.add_argument("--neighbour", type=int, default=None, metavar="CPU")
     parser.add_argument("--fresh", action="store_true")
     parser.add_argument("--class", dest="names", action="append")
+    parser.add_argument("--order", choices=sorted(ORDERS), action="append")
     parser.add_argument("--no-compare", dest="compare", action="store_false")
     parser.add_argument("--no-timing", dest="timing", action="store_false")
     args = parser.parse_args()
@@ -214,6 +289,7 @@ def main():
     if args.neighbour is not None:
         neighbour = subprocess.Popen(["taskset", "-c", str(args.neighbour), str(build / "bench" / "memory_neighbour")])
     all_good = True
+    slowest = {order: [] for order in ORDERS}
     try:
         for name, files in classes(build).items():
             if args.names and name not in args.names:
@@ -229,32 +305,28 @@ def main():
             if not files:
                 print(f"{name}: no files")
                 continue
-            before = load()
-            t = {ours: [], ref: []}
-            cpu = {ours: [], ref: []}
-            counts = {ours: set(), ref: set()}
-            for i in range(args.runs):
-                for program in ((ours, ref) if i % 2 == 0 else (ref, ours)):
-                    ms, processor, summary = run(program, files, args.cpu, REPS[name], env if program == ours else {})
-                    t[program].append(ms)
-                    cpu[program].append(processor)
-                    counts[program].add(int(summary.split()[1]) // REPS[name])
-            if len(counts[ours]) != 1 or len(counts[ref]) != 1:
-                sys.exit(f"{name}: a program's count of pictures changed from run to run")
-            ratios = [r / o for o, r in zip(t[ours], t[ref])]
-            print(f"{name}: {len(files)} file(s), {args.runs} pairs, load {before:.1f}-{load():.1f}"
-                  f"{', memory-heavy neighbour' if neighbour else ''}{', fresh' if args.fresh else ''}"
-                  f", pictures a pass: ours {counts[ours].pop()}, the reference's {counts[ref].pop()}")
-            print(f"  ours       {spread(t[ours])} ms a pass (min / median / max)")
-            print(f"  reference  {spread(t[ref])} ms")
-            print(f"  reference / ours  {spread(ratios, '{:.2f}')}")
-            cpu_ratios = [r / o for o, r in zip(cpu[ours], cpu[ref])]
-            print(f"  processor time: ours {spread(cpu[ours])} ms a pass, reference {spread(cpu[ref])} ms,"
-                  f" reference / ours {spread(cpu_ratios, '{:.2f}')}")
+            args.cls = name
+            with tempfile.TemporaryDirectory() as folder:
+                # Short names, so that many passes over many files fit on a command line.
+                for i, f in enumerate(files):
+                    os.symlink(f.resolve(), pathlib.Path(folder) / f"{i}.gif")
+                for order in args.order or ORDERS:
+                    before = load()
+                    got = measure(order, files, ours, ref, args, env, folder)
+                    for fname, ratios in report(name, order, files, got, ours, ref, before, neighbour, args.fresh,
+                                                args):
+                        slowest[order].append((f"{name}/{fname}", ratios))
     finally:
         if neighbour is not None:
             neighbour.kill()
             neighbour.wait()
+    for order, found in slowest.items():
+        if not found:
+            continue
+        found.sort(key=lambda x: statistics.median(x[1]))
+        print(f"slowest five files, {ORDERS[order].format(n='several')}, reference / ours (min / median / max):")
+        for fname, ratios in found[:5]:
+            print(f"  {fname:50s} {spread(ratios, '{:.2f}')}")
     if not all_good:
         sys.exit("the pictures differ where no rule of ours explains it")
 

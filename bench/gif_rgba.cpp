@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "call_times.h"
 #include "common.h"
 #include "frame_dump.h"
 
@@ -48,9 +49,8 @@ void Dump(const qintar::Argb* pixels, std::size_t k) {
     frame_dump_rgba(rgba.data(), width, height, flags);
 }
 
-}  // namespace
-
-int decode_one(const uint8_t* data, size_t n) {
+// One start of the control on the file's bytes.
+int Load(const uint8_t* data, size_t n) {
     static const bool fresh = [] {
         // The client's own setting (its main): every block from 128 KiB up is a mapping of its own.
         mallopt(M_MMAP_THRESHOLD, 128 * 1024);
@@ -62,3 +62,8 @@ int decode_one(const uint8_t* data, size_t n) {
     });
     return loaded ? 0 : 1;
 }
+
+}  // namespace
+
+// Timed load by load as the reference's program is (call_times.h).
+int decode_one(const uint8_t* data, size_t n) { return call_times_timed(Load, data, n); }

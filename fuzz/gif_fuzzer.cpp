@@ -3,7 +3,8 @@
 // composing every frame on the canvas with its disposal (also after frames passed without a paint), mirroring, and
 // exporting frames as GIF files that must load again. The same bytes also load as the animation control loads them,
 // into one decoded animation kept from input to input with frame 1 painted as it decodes, and must read and paint
-// exactly as the fresh load. Inputs that declare more pixels than a budget are skipped (below).
+// exactly as the fresh load. Inputs that declare more pixels than a budget are skipped (below), and the target's own
+// reading of the pictures (their digests) is bounded too, so that its time is the decoder's.
 #include "anigif/compose.h"
 #include "anigif/film_strip.h"
 #include "anigif/gif_export.h"
@@ -24,6 +25,19 @@ namespace {
 // are tested on such files by tests/anigif (fuzz/regressions/gif_fuzzer/ among them).
 constexpr std::uint64_t kPixelBudget = 4u * 1024 * 1024;
 
+// The pixels of whole pictures the target reads for its own checks (the digests of the pictures shown) in one input, at
+// most: a picture is read whole at every frame shown, so a large picture over small frames would cost the target far
+// more than composing costs the decoder. Fewer frames are shown where the picture is large.
+constexpr std::uint64_t kPicturePixelsRead = 4 * kPixelBudget;
+
+// The target's own loops over pixels are left out of the fuzzer's coverage instrumentation: they tell it nothing about
+// the decoder, and a comparison traced at every pixel would make them the slowest part of a run.
+#if defined(__clang__)
+#define NOT_INSTRUMENTED __attribute__((no_sanitize("coverage")))
+#else
+#define NOT_INSTRUMENTED
+#endif
+
 bool DeclaresTooManyPixels(std::span<const std::uint8_t> bytes) {
     qintar::GifStream shape;
     if (qintar::ParseGif(bytes, shape) == 0) return false;  // refused before anything is decoded
@@ -43,8 +57,8 @@ bool SameStream(const qintar::GifStream& a, const qintar::GifStream& b) {
     if (a.frames != b.frames || a.spans != b.spans || a.palettes.size() != b.palettes.size()) return false;
     for (std::size_t i = 0; i < a.palettes.size(); ++i)
         if (a.palettes[i].count != b.palettes[i].count ||
-            !std::equal(a.palettes[i].colors.begin(), a.palettes[i].colors.begin() + a.palettes[i].count,
-                        b.palettes[i].colors.begin()))
+            !std::equal(a.palettes[i].colours.begin(), a.palettes[i].colours.begin() + a.palettes[i].count,
+                        b.palettes[i].colours.begin()))
             return false;
     return a.hasGlobalTable == b.hasGlobalTable && a.lastPalette == b.lastPalette && a.imageWidth == b.imageWidth &&
            a.imageHeight == b.imageHeight && a.loops == b.loops && a.hasLoopBlock == b.hasLoopBlock &&
@@ -88,12 +102,22 @@ void ExpectKeptLoadAsFresh(std::span<const std::uint8_t> bytes, const qintar::De
 }
 
 // A digest of the picture the composer shows.
-std::uint64_t Digest(const qintar::FrameComposer& composer, const qintar::Argb* pixels) {
+NOT_INSTRUMENTED std::uint64_t Digest(const qintar::FrameComposer& composer, const qintar::Argb* pixels) {
     std::uint64_t digest = 0xCBF29CE484222325u;
     if (pixels == nullptr) return digest;
     for (std::size_t i = 0; i < std::size_t{composer.Width()} * composer.Height(); ++i)
         digest = (digest ^ pixels[i]) * 0x100000001B3u;
     return digest;
+}
+
+// Every index of every frame read, as painting reads them.
+NOT_INSTRUMENTED unsigned SumOfIndexes(const qintar::DecodedGif& gif) {
+    unsigned sum = 0;
+    for (std::size_t k = 0; k < gif.FrameCount(); ++k)
+        if (const std::uint8_t* indexes = gif.FrameIndexes(k))
+            for (std::size_t i = 0; i < std::size_t{gif.stream.frames[k].width} * gif.stream.frames[k].height; ++i)
+                sum += indexes[i];
+    return sum;
 }
 
 }  // namespace
@@ -108,12 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExpectKeptLoadAsFresh(bytes, gif);
     if (frames > 0) {
         // Touch every pixel of every frame, as painting does.
-        unsigned sum = 0;
-        for (std::size_t k = 0; k < gif.FrameCount(); ++k)
-            if (const std::uint8_t* indexes = gif.FrameIndexes(k))
-                for (std::size_t i = 0; i < std::size_t{gif.stream.frames[k].width} * gif.stream.frames[k].height; ++i)
-                    sum += indexes[i];
-        if (sum == 0xFFFFFFFFu)  // keeps the loop from being optimised away
+        if (SumOfIndexes(gif) == 0xFFFFFFFFu)  // keeps the loop from being optimised away
             __builtin_trap();
         qintar::FrameRenderer renderer;
         std::vector<std::uint8_t> pixels;
@@ -121,8 +140,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         // Painting's part without a window: every frame in turn, each picture's digest kept; then frames shown after
         // others were passed without a paint, and frames shown after the whole picture was mirrored while another
-        // was shown, must show what painting every frame (of the mirrored animation) shows.
-        const std::size_t painted = std::min<std::size_t>(gif.FrameCount(), 64);
+        // was shown, must show what painting every frame (of the mirrored animation) shows. Each frame shown is read
+        // whole some four times (kPicturePixelsRead).
+        const std::uint64_t picture =
+            std::max<std::uint64_t>(1, std::uint64_t{gif.stream.imageWidth} * gif.stream.imageHeight);
+        const std::size_t painted = static_cast<std::size_t>(std::min<std::uint64_t>(
+            {gif.FrameCount(), 64, std::max<std::uint64_t>(1, kPicturePixelsRead / (4 * picture))}));
         qintar::FrameComposer composer;
         composer.Reset(gif);
         std::vector<std::uint64_t> digests(painted);

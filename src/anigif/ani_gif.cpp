@@ -95,12 +95,39 @@ std::optional<Qt::CursorShape> PointerShape(int kind) {
 ucAniGIF::ucAniGIF(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     UseTimer(std::make_unique<QtAnimTimer>());
+    UseKeepTimer(std::make_unique<QtAnimTimer>());
 }
 
 ucAniGIF::~ucAniGIF() {
     CancelRemoteRead();
     ClearGif();
     timer_.reset();
+    keepTimer_.reset();
+}
+
+void ucAniGIF::UseKeepTimer(std::unique_ptr<AnimTimer> timer) {
+    const bool pending = keepTimer_ && keepTimer_->IsActive();
+    if (keepTimer_) keepTimer_->Stop();
+    keepTimer_ = std::move(timer);
+    keepTimer_->OnTimeout = [this] { TrimMemory(); };
+    if (pending) keepTimer_->Start(kKeepMs);
+}
+
+std::size_t ucAniGIF::HeldBytes() const {
+    return gif_.HeldBytes() + composer_.HeldBytes() + framePixels_.capacity() * sizeof(Argb);
+}
+
+// Every block stays from animation to animation, so that a client showing different animations in turn finds its
+// pages in place. kKeepMs after a load, what the animation shown then does not need is given back: the timer is not
+// restarted by the loads that follow, so no block outlives the last animation that needed it by more than that.
+void ucAniGIF::KeepForAWhile() {
+    if (keepTimer_ && !keepTimer_->IsActive()) keepTimer_->Start(kKeepMs);
+}
+
+void ucAniGIF::TrimMemory() {
+    gif_.Trim();
+    composer_.Trim();
+    TrimFramePixels(framePixels_);
 }
 
 void ucAniGIF::UseTimer(std::unique_ptr<AnimTimer> timer) {
@@ -408,6 +435,7 @@ int ucAniGIF::LoadGifData() {
         count = static_cast<int>(qintar::LoadGifData(AsBytes(gifBytes_), gif_, mode, &firstPaint));
         parsedFrames_ = count;
         if (count > 0) {
+            KeepForAWhile();
             framePixelsOf_ = firstPaint.Finish() ? 1 : 0;
             imageWidth_ = gif_.stream.imageWidth;
             imageHeight_ = gif_.stream.imageHeight;

@@ -87,6 +87,10 @@ public:
     bool DesignMode() const { return designMode_; }
     // Replaces the control's timer, for playing on a clock the caller controls. Stops whatever was running.
     void UseTimer(std::unique_ptr<AnimTimer> timer);
+    // Replaces the timer that gives back the memory an animation no longer needs, kKeepMs after a load (gif_limits.h).
+    void UseKeepTimer(std::unique_ptr<AnimTimer> timer);
+    // Bytes the control holds for animations: the decoded frames and their records, the canvas, a frame's colours.
+    std::size_t HeldBytes() const;
 
     // --- properties --------------------------------------------------------------------------------------------
     // The frame shown as a one-frame GIF picture; null when nothing is shown.
@@ -203,6 +207,10 @@ private:
     void Resize();
     void ApplyCursor();
 
+    // Memory: what the animation shown does not need is given back kKeepMs after a load.
+    void KeepForAWhile();
+    void TrimMemory();
+
     // The timer.
     bool SetAnimTimer(int mode);
     void OnFrameTimer();
@@ -243,6 +251,7 @@ private:
     std::uint64_t generation_ = 0;   // grows with every load and release: a tick of older data stops
     std::unique_ptr<AnimTimer> timer_;
     int timerMode_ = 0;  // 1 the frame timer, 2 the delayed load
+    std::unique_ptr<AnimTimer> keepTimer_;
 
     // Widget state.
     bool painting_ = false;

@@ -8,16 +8,16 @@
 
 namespace qintar {
 
-FrameColors ColorsOfFrame(const GifStream& stream, const GifFrame& frame) {
-    FrameColors colors;
-    colors.fill(kOpaqueBlack);
+FrameColours ColoursOfFrame(const GifStream& stream, const GifFrame& frame) {
+    FrameColours colours;
+    colours.fill(kOpaqueBlack);
     if (frame.paletteSlot < stream.palettes.size()) {
         const Palette& palette = stream.palettes[frame.paletteSlot];
         const std::uint32_t n = std::min<std::uint32_t>(palette.count, 256);
-        for (std::uint32_t i = 0; i < n; ++i) colors[i] = kOpaqueBlack | (palette.colors[i] & 0xFFFFFFu);
+        for (std::uint32_t i = 0; i < n; ++i) colours[i] = kOpaqueBlack | (palette.colours[i] & 0xFFFFFFu);
     }
-    if (frame.transparencyFlag) colors[frame.transparentIndex] = kTransparentPixel;
-    return colors;
+    if (frame.transparencyFlag) colours[frame.transparentIndex] = kTransparentPixel;
+    return colours;
 }
 
 namespace {
@@ -29,15 +29,15 @@ bool InCanvas(const GifFrame& f, std::uint32_t width, std::uint32_t height) {
 
 // The colours of n indexes, every pixel written. The count is a local: the stores could otherwise alias a count in
 // memory and force it to be read again at every pixel.
-inline void PaintRow(const FrameColors& colors, const std::uint8_t* src, Argb* __restrict dst, std::size_t n) {
-    for (std::size_t x = 0; x < n; ++x) dst[x] = colors[src[x]];
+inline void PaintRow(const FrameColours& colours, const std::uint8_t* src, Argb* __restrict dst, std::size_t n) {
+    for (std::size_t x = 0; x < n; ++x) dst[x] = colours[src[x]];
 }
 
 // The same over a row already on the canvas: a transparent colour leaves the pixel under it. Without a branch, so
 // that a speckled transparency costs no mispredictions.
-inline void PaintRowOver(const FrameColors& colors, const std::uint8_t* src, Argb* __restrict dst, std::uint32_t n) {
+inline void PaintRowOver(const FrameColours& colours, const std::uint8_t* src, Argb* __restrict dst, std::uint32_t n) {
     for (std::uint32_t x = 0; x < n; ++x) {
-        const Argb c = colors[src[x]];
+        const Argb c = colours[src[x]];
         dst[x] = c != kTransparentPixel ? c : dst[x];
     }
 }
@@ -45,43 +45,58 @@ inline void PaintRowOver(const FrameColors& colors, const std::uint8_t* src, Arg
 // Paints rows first to end - 1 of frame f's indexes (rows f.width apart, from its first row src) onto dst, the
 // frame's first row's place, rows stride pixels apart.
 template <bool kOver>
-void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColors& colors, Argb* dst, std::size_t stride,
+void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColours& colours, Argb* dst, std::size_t stride,
                 std::uint32_t first, std::uint32_t end) {
     const std::uint32_t width = f.width;
     src += std::size_t{first} * width;
     dst += std::size_t{first} * stride;
     if (!kOver && stride == width) {  // a frame as wide as the canvas: its rows follow one another there too
-        PaintRow(colors, src, dst, std::size_t{end - first} * width);
+        PaintRow(colours, src, dst, std::size_t{end - first} * width);
         return;
     }
     for (std::uint32_t y = first; y < end; ++y, dst += stride, src += width) {
         if constexpr (kOver)
-            PaintRowOver(colors, src, dst, width);
+            PaintRowOver(colours, src, dst, width);
         else
-            PaintRow(colors, src, dst, width);
+            PaintRow(colours, src, dst, width);
     }
 }
 
 // Every buffer from 128 KiB up is a mapping of its own, given back when it is freed: a buffer stays from animation to
-// animation, whose pages are then in place, where KeepsBlock lets it.
+// animation, whose pages are then in place, and grows when an animation needs more. Its elements are not kept.
 template <typename Buffer> void Resize(Buffer& buffer, std::size_t pixels) {
-    using T = typename Buffer::value_type;
-    if (!KeepsBlock(buffer.capacity() * sizeof(T), pixels * sizeof(T))) buffer = {};
+    if (pixels > buffer.capacity()) buffer = {};  // nothing to move into the larger block
     buffer.resize(pixels);
+}
+
+// A buffer over 4 MiB of which the animation uses at most half (its size) moves to a buffer of its size (KeepsBlock).
+template <typename Buffer> void TrimBuffer(Buffer& buffer) {
+    using T = typename Buffer::value_type;
+    if (KeepsBlock(buffer.capacity() * sizeof(T), buffer.size() * sizeof(T))) return;
+    try {
+        Buffer smaller(buffer.begin(), buffer.end());
+        buffer.swap(smaller);
+    } catch (const std::bad_alloc&) {
+        // the buffer stays as it is
+    }
 }
 
 template <typename Buffer> void ReleaseLarge(Buffer& buffer) {
     buffer.clear();
-    if (!KeepsBlock(buffer.capacity() * sizeof(typename Buffer::value_type), 0)) buffer = {};
+    TrimBuffer(buffer);
+}
+
+template <typename Buffer> std::size_t BytesOf(const Buffer& buffer) {
+    return buffer.capacity() * sizeof(typename Buffer::value_type);
 }
 
 // Pixels over one another: where the frame is transparent, what lies under it (under), else the frame's colour. The
 // pixel under is read whatever the frame's is, so that the loop is vectorised: a read only where the frame is
 // transparent could not be made ahead of the test.
-inline void PaintRowOverInto(const FrameColors& colors, const std::uint8_t* src, const Argb* under,
+inline void PaintRowOverInto(const FrameColours& colours, const std::uint8_t* src, const Argb* under,
                              Argb* __restrict dst, std::size_t n) {
     for (std::size_t x = 0; x < n; ++x) {
-        const Argb c = colors[src[x]];
+        const Argb c = colours[src[x]];
         const Argb below = under[x];
         dst[x] = c != kTransparentPixel ? c : below;
     }
@@ -104,6 +119,8 @@ template <typename T> void FlipBlock(T* pixels, std::uint32_t width, std::uint32
 
 }  // namespace
 
+void TrimFramePixels(PixelBuffer& buffer) { TrimBuffer(buffer); }
+
 void ReleaseFramePixels(PixelBuffer& buffer) { ReleaseLarge(buffer); }
 
 void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out) {
@@ -114,7 +131,7 @@ void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out) {
     const std::size_t pixels = std::size_t{f.width} * f.height;
     Resize(out, pixels);
     // The frame's rows follow one another, as the picture's do: one run.
-    PaintRow(ColorsOfFrame(gif.stream, f), indexes, out.data(), pixels);
+    PaintRow(ColoursOfFrame(gif.stream, f), indexes, out.data(), pixels);
 }
 
 bool FrameComposer::Reset(const DecodedGif& gif) {
@@ -140,7 +157,7 @@ void FrameComposer::Clear() {
     pending_ = Pending::None;
     pictureShown_ = false;
     clear_ = {};
-    coloursKey_ = ~std::uint64_t{0};
+    cachedColoursKey_ = ~std::uint64_t{0};
     canvas_.clear();
     picture_.clear();
     saved_.clear();
@@ -148,22 +165,27 @@ void FrameComposer::Clear() {
     mask_ = false;
 }
 
-void FrameComposer::Release() {
-    Clear();
-    ReleaseLarge(canvas_);
-    ReleaseLarge(picture_);
-    ReleaseLarge(saved_);
+void FrameComposer::Trim() {
+    TrimBuffer(canvas_);
+    TrimBuffer(picture_);
+    TrimBuffer(saved_);
 }
 
-// A frame's colours are made once for a run of frames that share a colour table and transparency.
-const FrameColors& FrameComposer::ColoursOf(const GifStream& stream, const GifFrame& f) {
+void FrameComposer::Release() {
+    Clear();
+    Trim();
+}
+
+std::size_t FrameComposer::HeldBytes() const { return BytesOf(canvas_) + BytesOf(picture_) + BytesOf(saved_); }
+
+const FrameColours& FrameComposer::ColoursOf(const GifStream& stream, const GifFrame& f) {
     const std::uint64_t key = (std::uint64_t{f.paletteSlot} << 9) | (std::uint64_t{f.transparencyFlag != 0} << 8) |
                               (f.transparencyFlag ? f.transparentIndex : 0);
-    if (key != coloursKey_) {
-        colours_ = ColorsOfFrame(stream, f);
-        coloursKey_ = key;
+    if (key != cachedColoursKey_) {
+        cachedColours_ = ColoursOfFrame(stream, f);
+        cachedColoursKey_ = key;
     }
-    return colours_;
+    return cachedColours_;
 }
 
 bool FrameComposer::Covers(const GifFrame& f) const { return InCanvas(f, width_, height_); }
@@ -223,7 +245,7 @@ void FrameComposer::Settle(const DecodedGif& gif) {
 
 // Frame k passed without a paint: the canvas as its paint and its disposal would have left it. A frame that its
 // disposal takes off again is not drawn.
-void FrameComposer::Pass(const DecodedGif& gif, std::size_t k) {
+void FrameComposer::Pass(const DecodedGif& gif, std::size_t k, const FrameColours& colours) {
     const GifFrame& f = gif.stream.frames[k];
     if (!Covers(f)) return;
     if (f.disposal == 3) return;  // put back as it was
@@ -233,18 +255,18 @@ void FrameComposer::Pass(const DecodedGif& gif, std::size_t k) {
         clear_ = r;
         return;
     }
-    Draw(f, gif.FrameIndexes(k));
+    Draw(f, gif.FrameIndexes(k), colours);
 }
 
 // Frame k onto the canvas (or, with disposal 3 over most of it, onto the picture beside it), its disposal pending.
-void FrameComposer::Present(const DecodedGif& gif, std::size_t k) {
+void FrameComposer::Present(const DecodedGif& gif, std::size_t k, const FrameColours& colours) {
     const GifFrame& f = gif.stream.frames[k];
     const std::uint8_t* indexes = gif.FrameIndexes(k);
     if (Covers(f)) {
         // Disposal 3 over at least half the canvas: the picture is made beside the canvas, which already holds what
         // the next frame builds on. One pass, where keeping and putting back the pixels under the frame takes two.
         if (f.disposal == 3 && std::uint64_t{f.width} * f.height * 2 >= std::uint64_t{width_} * height_ &&
-            ShowOnPicture(f, indexes))
+            ShowOnPicture(f, indexes, colours))
             return;
         if (f.disposal == 3) {
             ApplyClear();
@@ -259,7 +281,7 @@ void FrameComposer::Present(const DecodedGif& gif, std::size_t k) {
         } else if (f.disposal == 2) {
             pending_ = Pending::Clear;
         }
-        Draw(f, indexes);
+        Draw(f, indexes, colours);
     }
     ApplyClear();
 }
@@ -267,27 +289,26 @@ void FrameComposer::Present(const DecodedGif& gif, std::size_t k) {
 // Frame f's pixels onto the canvas: its painted pixels replace the canvas's, its transparent pixels leave them. Over
 // an area still to be cleared that holds it, the frame is written with its transparent pixels as the empty ones, and
 // the rest of that area cleared, in place of a clear and a paint over it.
-void FrameComposer::Draw(const GifFrame& f, const std::uint8_t* indexes) {
+void FrameComposer::Draw(const GifFrame& f, const std::uint8_t* indexes, const FrameColours& colours) {
     if (indexes == nullptr) return;
-    const FrameColors& colors = colours_;
     const Rect r{f.left, f.top, f.width, f.height};
     Argb* dst = canvas_.data() + std::size_t{f.top} * width_ + f.left;
     if (!clear_.Empty() && clear_.Contains(r) && (mask_ || !f.transparencyFlag)) {
         FillAround(canvas_.data(), clear_, r, Empty());
         clear_ = {};
-        PaintFrame<false>(indexes, f, colors, dst, width_, 0, f.height);
+        PaintFrame<false>(indexes, f, colours, dst, width_, 0, f.height);
         return;
     }
     ApplyClear();
     if (f.transparencyFlag)
-        PaintFrame<true>(indexes, f, colors, dst, width_, 0, f.height);
+        PaintFrame<true>(indexes, f, colours, dst, width_, 0, f.height);
     else  // every pixel painted
-        PaintFrame<false>(indexes, f, colors, dst, width_, 0, f.height);
+        PaintFrame<false>(indexes, f, colours, dst, width_, 0, f.height);
 }
 
 // The canvas with frame f over it, into picture_; the canvas, and an area of it still to be cleared, stay as they
 // are. False, and nothing done, when there is no memory for the picture.
-bool FrameComposer::ShowOnPicture(const GifFrame& f, const std::uint8_t* indexes) {
+bool FrameComposer::ShowOnPicture(const GifFrame& f, const std::uint8_t* indexes, const FrameColours& colours) {
     try {
         Resize(picture_, canvas_.size());
     } catch (const std::bad_alloc&) {
@@ -301,15 +322,14 @@ bool FrameComposer::ShowOnPicture(const GifFrame& f, const std::uint8_t* indexes
     const std::size_t stride = width_;
     const Argb* canvas = canvas_.data();
     Argb* picture = picture_.data();
-    const FrameColors& colors = colours_;
     const std::size_t at = std::size_t{f.top} * stride;
     const std::size_t area = std::size_t{f.height} * stride;
     std::copy_n(canvas, at, picture);               // the rows above the frame
     if (f.width == stride && indexes != nullptr) {  // whole rows: the frame's follow one another there too
         if (intoCleared || !f.transparencyFlag)
-            PaintRow(colors, indexes, picture + at, area);
+            PaintRow(colours, indexes, picture + at, area);
         else
-            PaintRowOverInto(colors, indexes, canvas + at, picture + at, area);
+            PaintRowOverInto(colours, indexes, canvas + at, picture + at, area);
     } else {
         for (std::uint32_t y = f.top; y < f.top + f.height; ++y) {
             const Argb* under = canvas + std::size_t{y} * stride;
@@ -321,9 +341,9 @@ bool FrameComposer::ShowOnPicture(const GifFrame& f, const std::uint8_t* indexes
             else if (src == nullptr)
                 std::copy_n(under + f.left, f.width, row + f.left);
             else if (intoCleared || !f.transparencyFlag)
-                PaintRow(colors, src, row + f.left, f.width);
+                PaintRow(colours, src, row + f.left, f.width);
             else
-                PaintRowOverInto(colors, src, under + f.left, row + f.left, f.width);
+                PaintRowOverInto(colours, src, under + f.left, row + f.left, f.width);
             std::copy(under + f.left + f.width, under + stride, row + f.left + f.width);
         }
     }
@@ -342,12 +362,8 @@ const Argb* FrameComposer::Show(const DecodedGif& gif, std::size_t k) {
         Settle(gif);
         next = shown_ + 1;
     }
-    for (; next < k; ++next) {
-        ColoursOf(gif.stream, gif.stream.frames[next]);
-        Pass(gif, next);
-    }
-    ColoursOf(gif.stream, gif.stream.frames[k]);
-    Present(gif, k);
+    for (; next < k; ++next) Pass(gif, next, ColoursOf(gif.stream, gif.stream.frames[next]));
+    Present(gif, k, ColoursOf(gif.stream, gif.stream.frames[k]));
     shown_ = k;
     return Pixels();
 }
@@ -357,20 +373,19 @@ bool FrameComposer::BeginFirstFrame(const DecodedGif& gif) {
     const GifFrame& f = gif.stream.frames[0];
     if (!Covers(f) || f.disposal == 3) return false;
     Begin(gif);
-    ColoursOf(gif.stream, f);
     pending_ = f.disposal == 2 ? Pending::Clear : Pending::None;
     firstOver_ = !mask_ && f.transparencyFlag;
     if (firstOver_) ApplyClear();
     return true;
 }
 
-void FrameComposer::FirstFrameRows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first,
-                                   std::uint32_t end) {
+void FrameComposer::FirstFrameRows(const GifFrame& f, const FrameColours& colours, const std::uint8_t* indexes,
+                                   std::uint32_t first, std::uint32_t end) {
     Argb* dst = canvas_.data() + std::size_t{f.top} * width_ + f.left;
     if (firstOver_)
-        PaintFrame<true>(indexes, f, colours_, dst, width_, first, end);
+        PaintFrame<true>(indexes, f, colours, dst, width_, first, end);
     else  // into the cleared area: transparent pixels are the empty ones
-        PaintFrame<false>(indexes, f, colours_, dst, width_, first, end);
+        PaintFrame<false>(indexes, f, colours, dst, width_, first, end);
 }
 
 void FrameComposer::FirstFrameShown() {
@@ -386,28 +401,31 @@ void FirstPaint::Planned(const DecodedGif& gif) {
     const GifFrame& f = gif.stream.frames[0];
     height_ = f.height;
     if (composer_.HasCanvas()) {
-        if (composer_.BeginFirstFrame(gif)) target_ = Target::Canvas;
+        if (!composer_.BeginFirstFrame(gif)) return;
+        target_ = Target::Canvas;
     } else if (gif.canvas == CanvasKind::None) {
-        colors_ = ColorsOfFrame(gif.stream, f);
-        Resize(colours_, std::size_t{f.width} * f.height);
-        target_ = Target::Colours;
+        Resize(framePixels_, std::size_t{f.width} * f.height);
+        target_ = Target::FramePixels;
+    } else {
+        return;
     }
+    frameColours_ = ColoursOfFrame(gif.stream, f);
 }
 
 void FirstPaint::Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) {
     if (first != rows_ || end > height_) return;  // rows come once each, in order
     if (target_ == Target::Canvas)
-        composer_.FirstFrameRows(f, indexes, first, end);
-    else if (target_ == Target::Colours)
-        PaintRow(colors_, indexes + std::size_t{first} * f.width, colours_.data() + std::size_t{first} * f.width,
-                 std::size_t{end - first} * f.width);
+        composer_.FirstFrameRows(f, frameColours_, indexes, first, end);
+    else if (target_ == Target::FramePixels)
+        PaintRow(frameColours_, indexes + std::size_t{first} * f.width,
+                 framePixels_.data() + std::size_t{first} * f.width, std::size_t{end - first} * f.width);
     rows_ = end;
 }
 
 bool FirstPaint::Finish() {
     const bool whole = height_ > 0 && rows_ == height_;
     if (target_ == Target::Canvas && whole) composer_.FirstFrameShown();
-    return target_ == Target::Colours && whole;
+    return target_ == Target::FramePixels && whole;
 }
 
 void FrameComposer::Mirror(int flips) {

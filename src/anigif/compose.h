@@ -22,8 +22,8 @@ inline constexpr Argb kOpaqueBlack = 0xFF000000u;
 
 // The colour of every index for one frame: the entries of its colour table opaque, indexes past the table opaque
 // black, and the transparent index, when the frame has one, transparent (also when it lies past the table).
-using FrameColors = std::array<Argb, 256>;
-FrameColors ColorsOfFrame(const GifStream& stream, const GifFrame& frame);
+using FrameColours = std::array<Argb, 256>;
+FrameColours ColoursOfFrame(const GifStream& stream, const GifFrame& frame);
 
 // The allocator of pictures: resize does not zero them (UninitialisedAllocator, gif_stream.h), and a large one is
 // given huge pages (AllocateBlock).
@@ -44,8 +44,11 @@ template <typename T> struct PixelAllocator : UninitialisedAllocator<T> {
 using PixelBuffer = std::vector<Argb, PixelAllocator<Argb>>;
 
 // Frame k (0-based) in colour: width x height pixels, rows top to bottom. out is resized; its memory stays from frame
-// to frame where it may (KeepsBlock).
+// to frame and from animation to animation (TrimFramePixels gives back what is not needed).
 void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out);
+// A buffer of frame pixels over 4 MiB of which the frame in it uses at most half moves to a buffer of its size
+// (KeepsBlock, gif_limits.h).
+void TrimFramePixels(PixelBuffer& buffer);
 // Empties a frame's colours and lets a large buffer go.
 void ReleaseFramePixels(PixelBuffer& buffer);
 
@@ -57,14 +60,19 @@ void ReleaseFramePixels(PixelBuffer& buffer);
 // the way to the next frame shown, as painting each of them would have left the canvas.
 class FrameComposer {
 public:
-    // Makes the canvas the decoded animation's CanvasKind asks for, in the memory of the one before where it may
-    // (KeepsBlock); CanvasKind::None leaves no canvas. False when the canvas cannot be made (painting then draws
+    // Makes the canvas the decoded animation's CanvasKind asks for, in the memory of the one before when it fits;
+    // CanvasKind::None leaves no canvas (its memory stays). False when the canvas cannot be made (painting then draws
     // frames straight from the strip).
     bool Reset(const DecodedGif& gif);
     // No canvas. Its memory stays for the next one.
     void Clear();
+    // Gives back what the animation does not need: a canvas, picture or saved area over 4 MiB of which it uses at most
+    // half, or none (KeepsBlock, gif_limits.h), whether or not the animation has a canvas.
+    void Trim();
     // No canvas, and large blocks given back: for a holder that stays empty.
     void Release();
+    // Bytes the canvas, the picture and the saved area hold.
+    std::size_t HeldBytes() const;
 
     bool HasCanvas() const { return !canvas_.empty(); }
     bool HasMask() const { return mask_; }
@@ -98,16 +106,19 @@ private:
 
     // Frame 1 painted as it decodes: set up (false when it cannot be), its rows, and its paint done.
     bool BeginFirstFrame(const DecodedGif& gif);
-    void FirstFrameRows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end);
+    void FirstFrameRows(const GifFrame& f, const FrameColours& colours, const std::uint8_t* indexes,
+                        std::uint32_t first, std::uint32_t end);
     void FirstFrameShown();
 
     void Begin(const DecodedGif& gif);
     void Settle(const DecodedGif& gif);
-    void Pass(const DecodedGif& gif, std::size_t k);
-    void Present(const DecodedGif& gif, std::size_t k);
-    void Draw(const GifFrame& f, const std::uint8_t* indexes);
-    bool ShowOnPicture(const GifFrame& f, const std::uint8_t* indexes);
-    const FrameColors& ColoursOf(const GifStream& stream, const GifFrame& f);
+    // The steps that draw take the colours of the frame's indexes (ColoursOf) from their caller.
+    void Pass(const DecodedGif& gif, std::size_t k, const FrameColours& colours);
+    void Present(const DecodedGif& gif, std::size_t k, const FrameColours& colours);
+    void Draw(const GifFrame& f, const std::uint8_t* indexes, const FrameColours& colours);
+    bool ShowOnPicture(const GifFrame& f, const std::uint8_t* indexes, const FrameColours& colours);
+    // The colours of frame f's indexes, made once for a run of frames that share a colour table and transparency.
+    const FrameColours& ColoursOf(const GifStream& stream, const GifFrame& f);
     bool Covers(const GifFrame& f) const;
     void ApplyClear();
     void FillRect(Argb* pixels, const Rect& r, Argb colour);
@@ -124,8 +135,9 @@ private:
     bool pictureShown_ = false;  // the picture is in picture_; the canvas holds what the next frame builds on
     Rect clear_;                 // an area of the canvas that is empty (Empty()) though its pixels are not written yet
     bool firstOver_ = false;     // frame 1's rows as they decode go over the canvas, not into its cleared area
-    std::uint64_t coloursKey_ = ~std::uint64_t{0};  // the colour table and transparency colours_ was made for
-    FrameColors colours_{};
+    // ColoursOf's last colours, and the colour table and transparency they were made for. Read by ColoursOf alone.
+    std::uint64_t cachedColoursKey_ = ~std::uint64_t{0};
+    FrameColours cachedColours_{};
     PixelBuffer canvas_;
     PixelBuffer picture_;  // disposal 3 over most of the canvas: the frame shown, composed beside the canvas
     PixelBuffer saved_;    // disposal 3 over a smaller area: the pixels under the frame, put back at the next frame
@@ -135,25 +147,25 @@ private:
 
 // Frame 1 painted while it decodes, as the first paint after a load paints it, while its rows are still in the
 // cache: a load's FirstFrame (LoadGifData). Planned makes the canvas (FrameComposer::Reset). With paint set, frame 1's
-// rows then go onto the canvas or, for an animation without a canvas, into colours (frameColors, as FramePixels makes
-// them).
+// rows then go onto the canvas or, for an animation without a canvas, into framePixels (frame 1 in colour, as
+// FramePixels makes it).
 class FirstPaint final : public FirstFrame {
 public:
-    FirstPaint(FrameComposer& composer, PixelBuffer& frameColors, bool paint)
-        : composer_(composer), colours_(frameColors), paint_(paint) {}
+    FirstPaint(FrameComposer& composer, PixelBuffer& framePixels, bool paint)
+        : composer_(composer), framePixels_(framePixels), paint_(paint) {}
     void Planned(const DecodedGif& gif) override;
     void Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) override;
     // After a load that succeeded: the canvas shows frame 1 when its rows all came (FrameComposer::Show(gif, 0) then
-    // changes nothing); true when frame 1's colours stand whole in frameColors.
+    // changes nothing); true when frame 1 stands whole in framePixels.
     bool Finish();
 
 private:
-    enum class Target { Nothing, Canvas, Colours };
+    enum class Target { Nothing, Canvas, FramePixels };
     FrameComposer& composer_;
-    PixelBuffer& colours_;
+    PixelBuffer& framePixels_;
     const bool paint_;
     Target target_ = Target::Nothing;
-    FrameColors colors_{};
+    FrameColours frameColours_{};  // the colours of frame 1's indexes
     std::uint32_t rows_ = 0;
     std::uint32_t height_ = 0;
 };

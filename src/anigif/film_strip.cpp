@@ -3,6 +3,7 @@
 #include "anigif/gif_limits.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <sys/mman.h>
@@ -12,22 +13,39 @@ namespace qintar {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kPopulatedBytes = std::size_t{128} << 10;
 
 }  // namespace
 
 // A large strip or picture is written once from end to end, right after it is made, and read in whole. Asking for huge
 // pages there spares the system a fault for every 4 KiB page, which costs more than decoding the page, and the
-// processor a page-table walk every 4 KiB; the memory is the same.
+// processor a page-table walk every 4 KiB; the memory is the same. A smaller block from 128 KiB up is still a mapping
+// of its own (the client's malloc setting) whose pages the system would fault in one by one as they are first
+// written: its pages are asked for in one go instead, which is the same memory without a trap for every page.
 void* AllocateBlock(std::size_t size) {
+    void* p = nullptr;
+    std::size_t mapped = size;
 #ifdef MADV_HUGEPAGE
     if (size >= 2 * kHugePage) {
-        const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-        void* p = std::aligned_alloc(kHugePage, rounded);
-        if (p != nullptr) ::madvise(p, rounded, MADV_HUGEPAGE);  // only a hint: without it the pages are small
-        return p;
+        mapped = (size + kHugePage - 1) / kHugePage * kHugePage;
+        p = std::aligned_alloc(kHugePage, mapped);
+        if (p != nullptr) ::madvise(p, mapped, MADV_HUGEPAGE);  // only a hint: without it the pages are small
     }
 #endif
-    return std::malloc(size);
+    if (p == nullptr) {
+        p = std::malloc(size);
+        mapped = size;
+    }
+#ifdef MADV_POPULATE_WRITE
+    if (p != nullptr && size >= kPopulatedBytes) {
+        // The whole pages inside the block; only a hint: older systems fault them in as they are written.
+        const auto first = (reinterpret_cast<std::uintptr_t>(p) + kPage - 1) & ~std::uintptr_t{kPage - 1};
+        const auto last = (reinterpret_cast<std::uintptr_t>(p) + mapped) & ~std::uintptr_t{kPage - 1};
+        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    }
+#endif
+    return p;
 }
 
 bool FilmStrip::Reset(std::size_t size) {
@@ -35,10 +53,11 @@ bool FilmStrip::Reset(std::size_t size) {
     if (size > kMaxStripBytes) return false;
     // The slack lets the decoder write whole words at the end of the last frame. Not zeroed here: rendering writes a
     // frame's whole area.
-    // The block stays from strip to strip (KeepsBlock): every block from 128 KiB up is a mapping of its own, given back
-    // when it is freed, and a new one for every animation started would be faulted in (and zeroed by the system).
+    // The block stays from strip to strip (Trim gives back what is not needed): every block from 128 KiB up is a
+    // mapping of its own, given back when it is freed, and a new one for every animation started would be faulted in
+    // (and zeroed by the system).
     const std::size_t needed = size + LzwDecoder::kOutputSlack;
-    if (needed > capacity_ || !KeepsBlock(capacity_, needed)) {
+    if (needed > capacity_) {
         bits_.reset();
         capacity_ = 0;
         bits_.reset(static_cast<std::uint8_t*>(AllocateBlock(needed)));
@@ -55,12 +74,22 @@ void FilmStrip::Clear() {
     size_ = 0;
 }
 
+void FilmStrip::Trim() {
+    const std::size_t used = made_ ? size_ + LzwDecoder::kOutputSlack : 0;
+    if (KeepsBlock(capacity_, used)) return;
+    std::unique_ptr<std::uint8_t[], Free> smaller;
+    if (used > 0) {
+        smaller.reset(static_cast<std::uint8_t*>(AllocateBlock(used)));
+        if (!smaller) return;  // the strip stays where it is
+        std::memcpy(smaller.get(), bits_.get(), size_);
+    }
+    bits_ = std::move(smaller);
+    capacity_ = used;
+}
+
 void FilmStrip::Release() {
     Clear();
-    if (!KeepsBlock(capacity_, 0)) {
-        bits_.reset();
-        capacity_ = 0;
-    }
+    Trim();
 }
 
 std::uint8_t* FilmStrip::Place(const GifFrame& f) const {
@@ -122,6 +151,16 @@ StripPlan PlanFilmStrip(GifStream& stream, bool designMode) {
     return plan;
 }
 
+std::uint32_t InterlacedSource(std::uint32_t row, std::uint32_t height) {
+    const std::uint32_t pass1 = (height + 7) / 8;
+    const std::uint32_t pass2 = (height + 3) / 8;
+    const std::uint32_t pass3 = (height + 1) / 4;
+    if (row % 8 == 0) return row / 8;
+    if (row % 8 == 4) return pass1 + row / 8;
+    if (row % 4 == 2) return pass1 + pass2 + row / 4;
+    return pass1 + pass2 + pass3 + row / 2;
+}
+
 std::uint32_t InterlacedRow(std::uint32_t i, std::uint32_t height) {
     const std::uint32_t pass1 = (height + 7) / 8;
     if (i < pass1) return i * 8;
@@ -171,8 +210,27 @@ LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, co
     return result;
 }
 
-void FrameRenderer::Trim() {
-    if (!KeepsBlock(linear_.capacity(), 0)) linear_ = {};
+void FrameRenderer::Deinterlace(std::uint8_t* pixels, std::uint32_t width, std::uint32_t height) {
+    // Each row moves once along the cycles of the permutation: a cycle's first row is kept aside, every other row
+    // takes the row that belongs in its place, and the last takes the one kept aside.
+    moved_.assign(height, 0);
+    row_.resize(width);
+    const std::size_t w = width;
+    for (std::uint32_t start = 0; start < height; ++start) {
+        if (moved_[start] || InterlacedSource(start, height) == start) continue;
+        std::memcpy(row_.data(), pixels + start * w, w);
+        std::uint32_t at = start;
+        for (;;) {
+            moved_[at] = 1;
+            const std::uint32_t from = InterlacedSource(at, height);
+            if (from == start) {
+                std::memcpy(pixels + at * w, row_.data(), w);
+                break;
+            }
+            std::memcpy(pixels + at * w, pixels + from * w, w);
+            at = from;
+        }
+    }
 }
 
 LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
@@ -206,10 +264,9 @@ LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, con
         bands.Through(h);  // the rest, and the rows the data did not reach (index 0)
         return result;
     }
-    if (linear_.size() < pixels + LzwDecoder::kOutputSlack) linear_.resize(pixels + LzwDecoder::kOutputSlack);
-    const LzwResult result = DecodeLinear(gifBytes, stream, k, linear_.data(), pixels);
-    for (std::uint32_t i = 0; i < h; ++i)
-        std::memcpy(place + std::size_t{InterlacedRow(i, h)} * w, linear_.data() + std::size_t{i} * w, w);
+    // The rows in the order the data gives them, then each moved to its place.
+    const LzwResult result = DecodeLinear(gifBytes, stream, k, place, pixels);
+    Deinterlace(place, w, h);
     if (rows != nullptr) rows->Rows(f, place, 0, h);
     return result;
 }
@@ -221,14 +278,10 @@ LzwResult FrameRenderer::DecodeFrame(std::span<const std::uint8_t> gifBytes, con
     const GifFrame& f = stream.frames[k];
     const std::uint64_t count = std::uint64_t{f.width} * f.height;
     if (count == 0 || count > kMaxImagePixels) return {};
+    pixels.resize(static_cast<std::size_t>(count) + LzwDecoder::kOutputSlack);
+    const LzwResult result = DecodeLinear(gifBytes, stream, k, pixels.data(), static_cast<std::size_t>(count));
     pixels.resize(static_cast<std::size_t>(count));
-    if (linear_.size() < pixels.size() + LzwDecoder::kOutputSlack)
-        linear_.resize(pixels.size() + LzwDecoder::kOutputSlack);
-    const LzwResult result = DecodeLinear(gifBytes, stream, k, linear_.data(), pixels.size());
-    for (std::uint32_t i = 0; i < f.height; ++i) {
-        const std::uint32_t row = f.interlaced ? InterlacedRow(i, f.height) : i;
-        std::memcpy(pixels.data() + std::size_t{row} * f.width, linear_.data() + std::size_t{i} * f.width, f.width);
-    }
+    if (f.interlaced) Deinterlace(pixels.data(), f.width, f.height);
     return result;
 }
 
@@ -251,10 +304,14 @@ void DecodedGif::Clear() {
     framesToRender = 0;
 }
 
+void DecodedGif::Trim() {
+    stream.Trim();
+    strip.Trim();
+}
+
 void DecodedGif::Release() {
     Clear();
-    stream.Trim();
-    strip.Release();
+    Trim();
 }
 
 const std::uint8_t* DecodedGif::FrameIndexes(std::size_t k) const {
@@ -289,7 +346,6 @@ std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out,
     FrameRenderer& renderer = Renderer();
     for (std::size_t k = 0; k < now; ++k)
         renderer.RenderFrame(gifBytes, out.stream, k, out.strip, k == 0 ? first : nullptr);
-    renderer.Trim();
     out.renderedFrames = now;
     return out.FrameCount();
 }
@@ -298,7 +354,6 @@ void DecodeRemainingFrames(std::span<const std::uint8_t> gifBytes, DecodedGif& g
     FrameRenderer& renderer = Renderer();
     for (std::size_t k = gif.renderedFrames; k < gif.framesToRender; ++k)
         renderer.RenderFrame(gifBytes, gif.stream, k, gif.strip);
-    renderer.Trim();
     gif.renderedFrames = gif.framesToRender;
 }
 

@@ -14,7 +14,8 @@
 
 namespace qintar {
 
-// Memory for a block written whole right after it is made, huge pages asked for from 4 MiB up; freed with std::free.
+// Memory for a block written whole right after it is made: huge pages asked for from 4 MiB up, and from 128 KiB up its
+// pages asked for at once rather than faulted in one by one; freed with std::free.
 void* AllocateBlock(std::size_t size);
 
 // What the painter composes frames on.
@@ -26,8 +27,8 @@ enum class CanvasKind {
 
 // All frames as palette indexes, one after the other, each at its own size: frame f's width x height indexes, rows
 // top to bottom and f.width apart, from f.stripOffset. Pixels no frame data reached are 0, once the frame is rendered.
-// The block stays from strip to strip: a new strip that fits in it takes it over where KeepsBlock (gif_limits.h) lets
-// it.
+// The block stays from strip to strip: a new strip that fits in it takes it over; Trim gives back what the strip does
+// not need (KeepsBlock, gif_limits.h).
 class FilmStrip {
 public:
     // Bytes the frames take.
@@ -43,8 +44,13 @@ public:
     bool Reset(std::size_t size);
     // Empties the strip. The block stays for the next strip.
     void Clear();
+    // A block over 4 MiB of which the strip uses at most half (KeepsBlock) is given back: the strip moves to a block
+    // of its own size, or, when there is no strip, the block goes.
+    void Trim();
     // Empties the strip and lets a large block go.
     void Release();
+    // Bytes of the block.
+    std::size_t HeldBytes() const { return capacity_; }
 
 private:
     std::uint8_t* Place(const GifFrame& f) const;
@@ -97,21 +103,24 @@ public:
     LzwResult DecodeFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
                           std::vector<std::uint8_t>& pixels);
 
-    // Lets go of buffers grown past a few megabytes by a large frame.
-    void Trim();
-
 private:
     // Decodes frame k's pixels in code order into out, which has room for pixels + LzwDecoder::kOutputSlack
     // bytes; pixels the data does not reach are 0.
     LzwResult DecodeLinear(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
                            std::uint8_t* out, std::size_t pixels, LzwProgress* progress = nullptr);
 
+    // Moves the rows of an interlaced frame, in the order the data gives them, to their places.
+    void Deinterlace(std::uint8_t* pixels, std::uint32_t width, std::uint32_t height);
+
     LzwDecoder lzw_;
-    std::vector<std::uint8_t> linear_;  // the frame's pixels in code order
+    std::vector<std::uint8_t> moved_;  // Deinterlace: the rows in place already, one byte each (at most 64 KiB)
+    std::vector<std::uint8_t> row_;    // Deinterlace: the row kept aside (at most 64 KiB)
 };
 
 // Maps row i of an interlaced image of the given height (in the order the data gives rows) to its place.
 std::uint32_t InterlacedRow(std::uint32_t i, std::uint32_t height);
+// The other way: the row, in the order the data gives rows, that goes to the given place.
+std::uint32_t InterlacedSource(std::uint32_t row, std::uint32_t height);
 
 // Why a load failed.
 enum class LoadError {
@@ -136,9 +145,12 @@ struct DecodedGif {
     std::uint8_t* FrameIndexes(std::size_t k);
     // No animation; the lists and the strip's block stay for the next load, which refills them.
     void Clear();
-    // No animation, and large lists and strip blocks given back (FilmStrip::Release, GifStream::Trim): for a holder
-    // that stays empty.
+    // Gives back what the animation does not need (FilmStrip::Trim, GifStream::Trim).
+    void Trim();
+    // No animation, and large lists and strip blocks given back: for a holder that stays empty.
     void Release();
+    // Bytes the lists and the strip hold.
+    std::size_t HeldBytes() const { return stream.HeldBytes() + strip.HeldBytes(); }
 };
 
 // How much a load decodes.

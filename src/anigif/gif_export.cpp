@@ -123,9 +123,9 @@ std::vector<std::uint8_t> FrameToGif(const DecodedGif& gif, std::size_t k) {
     if (f.paletteSlot < gif.stream.palettes.size()) {
         const Palette& palette = gif.stream.palettes[f.paletteSlot];
         for (std::uint32_t i = 0; i < std::min<std::uint32_t>(palette.count, 256); ++i) {
-            out[table + 3 * i] = static_cast<std::uint8_t>(palette.colors[i] >> 16);
-            out[table + 3 * i + 1] = static_cast<std::uint8_t>(palette.colors[i] >> 8);
-            out[table + 3 * i + 2] = static_cast<std::uint8_t>(palette.colors[i]);
+            out[table + 3 * i] = static_cast<std::uint8_t>(palette.colours[i] >> 16);
+            out[table + 3 * i + 1] = static_cast<std::uint8_t>(palette.colours[i] >> 8);
+            out[table + 3 * i + 2] = static_cast<std::uint8_t>(palette.colours[i]);
         }
     }
     if (f.transparencyFlag) out.insert(out.end(), {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, f.transparentIndex, 0x00});

@@ -49,12 +49,12 @@ public:
         ++pos;
     }
 
-    bool ReadColorTable(Palette& palette, unsigned bits) {
+    bool ReadColourTable(Palette& palette, unsigned bits) {
         const std::uint32_t count = 1u << bits;
         if (pos >= data_.size() || data_.size() - pos < std::size_t{3} * count) return false;
         const std::uint8_t* p = data_.data() + pos;
         for (std::uint32_t i = 0; i < count; ++i, p += 3)
-            palette.colors[i] = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+            palette.colours[i] = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
         palette.count = count;
         pos += std::size_t{3} * count;
         return true;
@@ -101,7 +101,7 @@ bool Walk(ByteReader& in, GifStream& out) {
     out.palettes.resize(1);
     if (packed & 0x80) {
         out.lastPalette = 0;
-        if (!in.ReadColorTable(out.palettes[0], (packed & 7u) + 1)) return false;
+        if (!in.ReadColourTable(out.palettes[0], (packed & 7u) + 1)) return false;
         out.hasGlobalTable = true;
     }
 
@@ -175,7 +175,7 @@ bool Walk(ByteReader& in, GifStream& out) {
         if (p & 0x80) {
             const std::uint32_t slot = out.lastPalette + 1;
             if (out.palettes.size() < std::size_t{slot} + 1) out.palettes.resize(std::size_t{slot} + 1);
-            if (!in.ReadColorTable(out.palettes[slot], (p & 7u) + 1)) break;
+            if (!in.ReadColourTable(out.palettes[slot], (p & 7u) + 1)) break;
             out.lastPalette = slot;
             pending.paletteSlot = slot;
         } else if (!out.hasGlobalTable) {
@@ -228,6 +228,11 @@ void GifStream::Trim() {
     TrimList(palettes, 64);  // 64 KiB of colour tables
 }
 
+std::size_t GifStream::HeldBytes() const {
+    return frames.capacity() * sizeof(GifFrame) + spans.capacity() * sizeof(FrameSpan) +
+           palettes.capacity() * sizeof(Palette);
+}
+
 std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out) {
     out.Clear();
     if (gifBytes.size() <= kMaxGifBytes) {
@@ -238,7 +243,6 @@ std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out) {
             out.tooManyFrames = tooMany;
         }
     }
-    out.Trim();
     return out.frames.size();
 }
 

@@ -63,10 +63,10 @@ struct FrameSpan {
     bool operator==(const FrameSpan&) const = default;
 };
 
-// One colour table. colors[i] = red << 16 | green << 8 | blue for i below count, its entry count (2 to 256); the
+// One colour table. colours[i] = red << 16 | green << 8 | blue for i below count, its entry count (2 to 256); the
 // entries from count on hold nothing and are never read.
 struct Palette {
-    std::array<std::uint32_t, 256> colors;
+    std::array<std::uint32_t, 256> colours;
     std::uint32_t count = 0;
 };
 
@@ -90,11 +90,13 @@ struct GifStream {
     void Clear();
     // A list grown large (past 1024 frames or 64 colour tables) and now at most half used gives the rest back.
     void Trim();
+    // Bytes the lists hold.
+    std::size_t HeldBytes() const;
 };
 
-// Walks gifBytes into out, refilling its lists (GifStream::Clear, then Trim). Returns the number of frames kept; 0
-// when the data is no GIF, cannot be used, or breaks a limit. The end of the data anywhere after the header ends the
-// walk and keeps the frames found so far.
+// Walks gifBytes into out, refilling its lists (GifStream::Clear; they keep their memory). Returns the number of frames
+// kept; 0 when the data is no GIF, cannot be used, or breaks a limit. The end of the data anywhere after the header
+// ends the walk and keeps the frames found so far.
 std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out);
 
 // The header test of a read from a path: more than 14 bytes, a GIF87a or GIF89a signature (any case). Gives the

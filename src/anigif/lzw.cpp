@@ -39,46 +39,54 @@ inline void CopyBlocks(std::uint8_t* dst, const std::uint8_t* src, std::size_t n
     } while (dst < end);
 }
 
-// The codes' bits run on from one sub-block to the next, past the size byte between them. bitPos counts bits from the
-// start of the sub-blocks' span; blockEnd is the offset of the byte after the current sub-block (its successor's size
-// byte). A code that lies wholly in the current sub-block, with three more bytes of the span after its first byte, is
-// read with one 32-bit load; every other code is put together here, a byte at a time, across the size bytes.
-struct CodeAcross {
-    std::uint32_t code = 0;
-    bool ok = false;  // false: the sub-blocks ended before the code did
-    std::uint64_t bitPos = 0;
-    std::size_t blockEnd = 0;
+// The sub-blocks' payload is gathered into the decoder's chunk a few kilobytes at a time, past the size bytes, so that
+// every code is read with one 32-bit load wherever the sub-blocks end: encoders that write short sub-blocks (a byte or
+// a few bytes each) cost no more than those that fill them. The chunk stays in the first-level cache beside the table.
+// Where the gathering stands in the sub-blocks: pos is the offset of the next byte to take, left the bytes of the
+// current sub-block not taken yet (0: pos is at a size byte).
+struct Source {
+    std::span<const std::uint8_t> data;
+    std::size_t pos = 0;
+    std::size_t left = 0;
+    bool ended = false;  // a size byte 0, or the end of the data
 };
 
-[[gnu::noinline]] CodeAcross ReadAcross(std::span<const std::uint8_t> data, std::uint64_t bitPos, std::size_t blockEnd,
-                                        std::uint32_t width) {
-    CodeAcross r;
-    std::uint32_t got = 0;
-    while (got < width) {
-        if (bitPos == std::uint64_t{blockEnd} * 8) {
-            // The next sub-block: a size byte 0, or the end of the data, ends the codes.
-            if (blockEnd >= data.size() || data[blockEnd] == 0) return r;
-            const std::size_t first = blockEnd + 1;
-            blockEnd = std::min(first + data[blockEnd], data.size());
-            bitPos = std::uint64_t{first} * 8;
-            if (first >= blockEnd) return r;
-            continue;
+// Moves the chunk's bytes from `from` to `length` (the part of a code not read yet) to its start and appends payload
+// until the chunk is full or the sub-blocks end. Returns the chunk's new length; the kChunkSlack bytes after it are 0.
+[[gnu::noinline]] std::size_t Gather(Source& s, std::uint8_t* chunk, std::size_t from, std::size_t length) {
+    std::size_t n = length - from;
+    for (std::size_t i = 0; i < n; ++i) chunk[i] = chunk[from + i];
+    // Locals, not the source's fields: the chunk's bytes could alias those, which would keep them in memory.
+    const std::uint8_t* const data = s.data.data();
+    const std::size_t size = s.data.size();
+    std::size_t pos = s.pos;
+    std::size_t left = s.left;
+    bool ended = s.ended;
+    while (!ended && n < LzwDecoder::kChunk) {
+        if (left == 0) {
+            // The next sub-block: a size byte 0, or the end of the data, ends the codes; data cut off inside the
+            // sub-block ends it there.
+            left = pos < size ? std::min<std::size_t>(data[pos], size - pos - 1) : 0;
+            ++pos;
+            if (left == 0) {
+                ended = true;
+                break;
+            }
         }
-        const std::uint32_t shift = static_cast<std::uint32_t>(bitPos & 7);
-        const std::uint32_t take = std::min(8 - shift, width - got);
-        r.code |= ((std::uint32_t{data[bitPos >> 3]} >> shift) & ((1u << take) - 1)) << got;
-        got += take;
-        bitPos += take;
+        const std::size_t take = std::min(left, LzwDecoder::kChunk - n);
+        if (take <= 16 && size - pos >= 16)
+            std::memcpy(chunk + n, data + pos, 16);  // a short sub-block in one copy, into the chunk's slack at its end
+        else
+            std::memcpy(chunk + n, data + pos, take);
+        n += take;
+        pos += take;
+        left -= take;
     }
-    r.ok = true;
-    r.bitPos = bitPos;
-    r.blockEnd = blockEnd;
-    return r;
-}
-
-// Where codes read with one load must end, in bits: the current sub-block's end, and three bytes before the span's.
-inline std::uint64_t FastEnd(std::size_t blockEnd, std::size_t size) {
-    return std::uint64_t{std::min(blockEnd, size > 3 ? size - 3 : 0)} * 8;
+    s.pos = pos;
+    s.left = left;
+    s.ended = ended;
+    std::memset(chunk + n, 0, LzwDecoder::kChunkSlack);
+    return n;
 }
 
 // The literal strings: code i < the clear code stands for index i. Read in 16-byte blocks, hence the tail.
@@ -93,12 +101,12 @@ constexpr auto kLiterals = [] {
 // Every table entry is a string that already stands in the output: the entry made after a code is the previous
 // code's string followed by the first index of the current one, and those lie next to each other in the output. So
 // an entry is kept as (where, length) and decoding a code is one copy from earlier output; a literal is a copy from
-// a table of all indexes. Far from the end of the output a code's string is copied in whole blocks without clamping
-// (no string is longer than the entries made so far); the last stretch is decoded with every length clamped.
+// a table of all indexes. A string that ends far enough from the end of the output is copied in whole blocks; the
+// last few are copied with their lengths clamped to the output.
 LzwResult LzwDecoder::Decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> out,
                              LzwProgress* progress) {
     // Without reports the loop keeps every register it had; a frame too small for a report needs none.
-    if (progress != nullptr && progress->step > 0 && out.size() > progress->step + kTableSize + 16)
+    if (progress != nullptr && progress->step > 0 && out.size() > progress->step)
         return Run<true>(subBlocks, minCodeSize, out, progress);
     return Run<false>(subBlocks, minCodeSize, out, nullptr);
 }
@@ -112,180 +120,197 @@ LzwResult LzwDecoder::Run(std::span<const std::uint8_t> subBlocks, int minCodeSi
         return result;
     }
     if (out.size() > 0xFFFFFFFFu) out = out.first(0xFFFFFFFFu);
-
-    const std::uint32_t clearCode = 1u << minCodeSize;
-    const std::uint32_t endCode = clearCode + 1;
-    const std::uint8_t* data = subBlocks.data();
-    std::uint64_t bitPos = 0;
-    std::size_t blockEnd = 0;  // no sub-block yet: the first code reads the first size byte
-    std::uint64_t fastEnd = 0;
-
-    std::uint32_t width = static_cast<std::uint32_t>(minCodeSize) + 1;
-    std::uint32_t mask = (1u << width) - 1;
-    std::uint32_t next = clearCode + 2;
-    bool havePrev = false;
-    std::size_t prevPos = 0;
-    std::size_t prevLen = 0;
-
     std::uint8_t* const o = out.data();
     const std::size_t total = out.size();
-    std::size_t pos = 0;
     if (total == 0) {
         result.end = LzwEnd::OutputFull;
         return result;
     }
+
+    const std::uint32_t clearCode = 1u << minCodeSize;
+    const std::uint32_t endCode = clearCode + 1;
     for (std::uint32_t i = 0; i < clearCode; ++i) {
         from_[i] = kLiterals.data() + i;
         length_[i] = 1;
     }
+    // The clear and end codes stand for no string: a length 0 tells them apart from every other code.
+    length_[clearCode] = length_[endCode] = 0;
 
-    // A clear code: the table back to the literals, codes back to their first width.
+    // The codes are read from the chunk: bitPos counts bits from its start, and the codes up to chunkBits lie in it.
+    Source source{subBlocks};
+    std::size_t bitPos = 0;
+    std::size_t chunkBits = 0;  // nothing gathered yet
+    const auto readCode = [&](std::uint32_t& code, std::uint32_t width, std::uint32_t mask) {
+        if (bitPos + width > chunkBits) [[unlikely]] {
+            const std::size_t length = Gather(source, chunk_.data(), bitPos >> 3, chunkBits >> 3);
+            bitPos &= 7;
+            chunkBits = length * 8;
+            if (bitPos + width > chunkBits) return false;
+        }
+        code = (LoadLe32(chunk_.data() + (bitPos >> 3)) >> (bitPos & 7)) & mask;
+        bitPos += width;
+        return true;
+    };
+
+    // The code width and its mask; the table's next entry. A clear code puts them back to the start.
+    std::uint32_t width = 0, mask = 0, next = 0;
     const auto restart = [&] {
         width = static_cast<std::uint32_t>(minCodeSize) + 1;
         mask = (1u << width) - 1;
         next = clearCode + 2;
-        havePrev = false;
     };
-    // The next code into code; false when the sub-blocks end before it does.
-    const auto readCode = [&](std::uint32_t& code) {
-        if (bitPos + width <= fastEnd) [[likely]] {
-            code = (LoadLe32(data + (bitPos >> 3)) >> (bitPos & 7)) & mask;
-            bitPos += width;
-            return true;
-        }
-        const CodeAcross c = ReadAcross(subBlocks, bitPos, blockEnd, width);
-        if (!c.ok) return false;
-        code = c.code;
-        bitPos = c.bitPos;
-        blockEnd = c.blockEnd;
-        fastEnd = FastEnd(blockEnd, subBlocks.size());
-        return true;
-    };
-    // After a code whose string of len indexes starts at pos: the table's next entry (the previous string and the
-    // first index of this one), wider codes once the next entry no longer fits (with 1-bit pixels that is already so
-    // after the first code), and this string as the previous one.
-    const auto added = [&](std::size_t len) {
-        if (havePrev && next < kTableSize) {
-            from_[next] = o + prevPos;
-            length_[next] = static_cast<std::uint16_t>(prevLen + 1);
-            ++next;
-        }
-        if (next > mask && width < 12) {
-            ++width;
-            mask = (1u << width) - 1;
-        }
-        havePrev = true;
-        prevPos = pos;
-        prevLen = len;
-    };
+    restart();
 
-    // One code, its string copied in whole blocks; false when the codes end (result.end says why).
-    const auto fastCode = [&]() -> bool {
-        std::uint32_t code;
-        if (!readCode(code)) {
-            result.end = LzwEnd::DataExhausted;
-            return false;
-        }
-        std::size_t len;
-        if (code < next) {
-            if (code - clearCode <= 1) [[unlikely]] {
-                if (code == endCode) {
-                    result.end = LzwEnd::EndCode;
-                    return false;
-                }
-                restart();
-                return true;
-            }
-            len = length_[code];
-            CopyBlocks(o + pos, from_[code], len);
-        } else if (code == next && havePrev) {
-            // The code being defined right now: the previous string and its own first index.
-            len = prevLen + 1;
-            CopyBlocks(o + pos, o + prevPos, prevLen);
-            o[pos + prevLen] = o[prevPos];
+    std::uint8_t* dst = o;  // where the next string goes
+    std::uint8_t* const end = o + total;
+    // A string copied in blocks writes up to 15 bytes past its end, into the output's slack at most while it ends by
+    // fastEnd. With reports, the loops also tell how far the pixels are done each time dst passes reportAt.
+    std::uint8_t* const fastEnd = end - std::min(total, 15 - kOutputSlack);
+    std::uint8_t* reportAt = kReports ? o + progress->step : end;
+    std::size_t prevLen = 0;  // the previous code's string: the prevLen indexes before dst
+
+    // A code's string of len indexes from `from` to dst, or, for the code being defined (defining), the previous
+    // string and its own first index. False when the output is full (dst then at its end).
+    const auto put = [&](const std::uint8_t* from, std::size_t len, bool defining) {
+        if (static_cast<std::ptrdiff_t>(len) <= fastEnd - dst) [[likely]] {
+            // In whole blocks. The code being defined reads its last index where it writes its first: put right.
+            CopyBlocks(dst, from, len);
+            if (defining) dst[prevLen] = from[0];
         } else {
-            result.end = LzwEnd::BadCode;
-            return false;
+            // Near the end of the output: the string clamped to it.
+            const std::size_t n = std::min(len, std::size_t(end - dst));
+            if (defining) {
+                CopyBack(dst, from, std::min(n, prevLen));
+                if (n > prevLen) dst[prevLen] = from[0];
+            } else {
+                CopyBack(dst, from, n);
+            }
+            if (n == std::size_t(end - dst)) {
+                dst = end;
+                result.end = LzwEnd::OutputFull;
+                return false;
+            }
         }
-        added(len);
-        pos += len;
         return true;
     };
-
-    // No string is longer than next - clearCode (an entry is one index longer than an earlier string at most, and
-    // the code being defined one longer than the previous string), and a string copied in blocks writes up to 15
-    // bytes past its end. So while more than the longest possible string plus a block is left, strings are copied
-    // unclamped: first to within the table's size of the end, then, while pos + next < fastBound, to within the
-    // longest string so far of it (most of a small frame).
-    constexpr std::size_t kFastMargin = kTableSize + 16;
-    const std::size_t outFastEnd = total > kFastMargin ? total - kFastMargin : 0;
-    const std::size_t fastBound = total + clearCode > 16 ? total + clearCode - 16 : 0;
-    // Where the next report of the pixels done is due.
-    std::size_t report = kReports ? progress->step : outFastEnd;
-    bool ended = false;
-    while (!ended && pos < outFastEnd) {
+    // After a string of len indexes: dst past it, and a report when one is due.
+    const auto advance = [&](std::size_t len) {
+        prevLen = len;
+        dst += len;
         if constexpr (kReports) {
-            if (pos >= report) {
-                // Strings are written whole before pos moves past them; a block copy's overrun lies beyond pos.
-                progress->Decoded(pos);
-                report = pos + progress->step;
+            if (dst >= reportAt) {
+                // Strings are written whole before dst moves past them; a block copy's overrun lies beyond.
+                const std::size_t done = std::size_t(dst - o);
+                progress->Decoded(done);
+                reportAt = o + std::min(total, done + progress->step);
             }
         }
-        const std::size_t stop = kReports ? std::min(report, outFastEnd) : outFastEnd;
-        while (pos < stop)
-            if (!fastCode()) {
-                ended = true;
-                break;
-            }
-    }
-    while (!ended && pos + next < fastBound) ended = !fastCode();
+    };
 
-    while (!ended) {
+    // Why a run of codes stopped.
+    enum class Stop { Clear, Full, Ended };
+    Stop stop = Stop::Clear;
+    while (stop != Stop::Ended) {
+        // A run of the table from a clear code (or the data's start): its first code is a literal.
         std::uint32_t code;
-        if (!readCode(code)) {
+        if (!readCode(code, width, mask)) {
             result.end = LzwEnd::DataExhausted;
             break;
         }
-
         if (code == clearCode) {
             restart();
             continue;
         }
-        if (code == endCode) {
-            result.end = LzwEnd::EndCode;
+        if (code >= clearCode) {
+            result.end = code == endCode ? LzwEnd::EndCode : LzwEnd::BadCode;
             break;
         }
-
-        std::size_t len;
-        if (code < clearCode) {
-            o[pos] = static_cast<std::uint8_t>(code);
-            len = 1;
-        } else if (!havePrev) {
-            result.end = LzwEnd::BadCode;
-            break;
-        } else if (code < next) {
-            len = length_[code];
-            const std::size_t n = len < total - pos ? len : total - pos;
-            CopyBack(o + pos, from_[code], n);
-        } else if (code == next && next < kTableSize) {
-            len = prevLen + 1;
-            const std::size_t n = len < total - pos ? len : total - pos;
-            const std::size_t head = n < prevLen ? n : prevLen;
-            CopyBack(o + pos, o + prevPos, head);
-            if (n > prevLen) o[pos + prevLen] = o[prevPos];
-        } else {
-            result.end = LzwEnd::BadCode;
-            break;
+        *dst++ = static_cast<std::uint8_t>(code);
+        prevLen = 1;
+        if (next > mask && width < 12) {  // with 1-bit pixels, already after the first code
+            ++width;
+            mask = (1u << width) - 1;
         }
-
-        added(len);
-        if (len >= total - pos) {
-            pos = total;
+        if (dst == end) {
             result.end = LzwEnd::OutputFull;
             break;
         }
-        pos += len;
+
+        // The codes after it, each adding an entry to the table, until a clear code, the end or a full table.
+        for (;;) {
+            if (!readCode(code, width, mask)) {
+                result.end = LzwEnd::DataExhausted;
+                stop = Stop::Ended;
+                break;
+            }
+            const std::uint8_t* from;
+            std::size_t len;
+            if (code < next) [[likely]] {
+                len = length_[code];
+                if (len == 0) [[unlikely]] {
+                    if (code == endCode) {
+                        result.end = LzwEnd::EndCode;
+                        stop = Stop::Ended;
+                    } else {
+                        stop = Stop::Clear;
+                    }
+                    break;
+                }
+                from = from_[code];
+            } else if (code == next) {
+                // The code being defined right now: the previous string and its own first index.
+                from = dst - prevLen;
+                len = prevLen + 1;
+            } else {
+                result.end = LzwEnd::BadCode;
+                stop = Stop::Ended;
+                break;
+            }
+            if (!put(from, len, code == next)) {
+                stop = Stop::Ended;
+                break;
+            }
+            // The table's next entry: the previous string and this string's first index; codes one bit wider once
+            // the next entry no longer fits.
+            from_[next] = dst - prevLen;
+            length_[next] = static_cast<std::uint16_t>(prevLen + 1);
+            advance(len);
+            if (++next > mask) [[unlikely]] {
+                if (width == 12) {
+                    stop = Stop::Full;
+                    break;
+                }
+                ++width;
+                mask = (1u << width) - 1;
+            }
+        }
+
+        // A full table stays as it is until a clear code: the codes add nothing, and each stands for an entry.
+        while (stop == Stop::Full) {
+            if (!readCode(code, width, mask)) {
+                result.end = LzwEnd::DataExhausted;
+                stop = Stop::Ended;
+                break;
+            }
+            const std::size_t len = length_[code];
+            if (len == 0) [[unlikely]] {
+                if (code == endCode) {
+                    result.end = LzwEnd::EndCode;
+                    stop = Stop::Ended;
+                } else {
+                    stop = Stop::Clear;
+                }
+                break;
+            }
+            if (!put(from_[code], len, false)) {
+                stop = Stop::Ended;
+                break;
+            }
+            advance(len);
+        }
+        if (stop == Stop::Clear) restart();
     }
+    const std::size_t pos = std::size_t(dst - o);
     result.pixels = pos;
     return result;
 }

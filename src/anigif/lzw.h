@@ -23,7 +23,7 @@ struct LzwResult {
 };
 
 // Told while a frame decodes how far its pixels are final: Decoded(n) says that out[0] to out[n - 1] will not be
-// written again. Called about every step pixels, not for the last few thousand; the decode's result gives the end.
+// written again. Called about every step pixels, not at the end: the decode's result gives that.
 class LzwProgress {
 public:
     explicit LzwProgress(std::size_t everyPixels) : step(everyPixels) {}
@@ -39,10 +39,14 @@ class LzwDecoder {
 public:
     // Bytes the output may be written past out.size(); they hold nothing of value afterwards.
     static constexpr std::size_t kOutputSlack = 8;
+    // The codes are read from a chunk of the sub-blocks' payload gathered past their size bytes: its size, and the
+    // bytes after it that a read may touch.
+    static constexpr std::size_t kChunk = 4096;
+    static constexpr std::size_t kChunkSlack = 16;
 
     // subBlocks: a frame's image data from its first sub-block's size byte: size bytes n, each followed by n bytes of
-    // codes, until a size byte 0 or the end of the span (data cut off inside a sub-block ends the codes there). The
-    // codes are read where they lie, never beyond the span.
+    // codes, until a size byte 0 or the end of the span (data cut off inside a sub-block ends the codes there). Never
+    // read beyond the span.
     // out: the frame's pixels in the order the codes give them; the memory behind it must hold kOutputSlack more
     // bytes. Decoding never writes an index beyond out.size() into out. progress, when given, hears how far the
     // pixels are final as they are decoded.
@@ -55,8 +59,11 @@ private:
                   LzwProgress* progress);
 
     static constexpr std::size_t kTableSize = 4096;
-    std::array<const std::uint8_t*, kTableSize> from_;  // where the code's string stands (in the output for entries)
-    std::array<std::uint16_t, kTableSize> length_;      // its length
+    // Where the code's string stands (in the output for entries) and its length; one spare entry past the table, which
+    // a full table writes to in place of a new entry.
+    std::array<const std::uint8_t*, kTableSize + 1> from_;
+    std::array<std::uint16_t, kTableSize + 1> length_;
+    std::array<std::uint8_t, kChunk + kChunkSlack> chunk_;
 };
 
 }  // namespace qintar

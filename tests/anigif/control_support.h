@@ -19,15 +19,16 @@
 
 namespace qintar::testing {
 
-// A clock the test moves by hand, with the one timer of a control on it.
+// A clock the test moves by hand, with the timers of a control on it: the frame timer and the timer that gives back
+// memory kKeepMs after a load.
 class ManualClock {
 public:
     class Timer final : public AnimTimer {
     public:
-        explicit Timer(ManualClock& clock) : clock_(clock) {}
+        Timer(ManualClock& clock, bool recordsIntervals) : clock_(clock), recordsIntervals_(recordsIntervals) {}
         void Start(int intervalMs) override {
             due_ = clock_.now + intervalMs;
-            clock_.intervals.push_back(intervalMs);
+            if (recordsIntervals_) clock_.intervals.push_back(intervalMs);
         }
         void Stop() override { due_.reset(); }
         bool IsActive() const override { return due_.has_value(); }
@@ -35,34 +36,44 @@ public:
 
     private:
         ManualClock& clock_;
+        const bool recordsIntervals_;
     };
 
     long now = 0;
-    std::vector<int> intervals;  // every interval the control started, in order
+    std::vector<int> intervals;  // every interval the control started its frame timer with, in order
     std::function<void()> afterTick;
 
-    // Gives the control a timer on this clock.
+    // Gives the control its timers on this clock.
     void Attach(ucAniGIF& control) {
-        auto timer = std::make_unique<Timer>(*this);
+        auto timer = std::make_unique<Timer>(*this, true);
         timer_ = timer.get();
         control.UseTimer(std::move(timer));
+        auto keepTimer = std::make_unique<Timer>(*this, false);
+        keepTimer_ = keepTimer.get();
+        control.UseKeepTimer(std::move(keepTimer));
     }
+    // The frame timer.
     bool TimerActive() const { return timer_ && timer_->IsActive(); }
 
-    // Moves the clock on, firing the timer whenever it is due.
+    // Moves the clock on, firing each timer whenever it is due (afterTick after the frame timer's ticks).
     void Advance(long ms) {
         const long end = now + ms;
-        while (timer_ && timer_->due_ && *timer_->due_ <= end) {
-            now = *timer_->due_;
-            timer_->due_.reset();
-            timer_->OnTimeout();
-            if (afterTick) afterTick();
+        for (;;) {
+            Timer* next = nullptr;
+            for (Timer* t : {timer_, keepTimer_})
+                if (t && t->due_ && *t->due_ <= end && (!next || *t->due_ < *next->due_)) next = t;
+            if (next == nullptr) break;
+            now = *next->due_;
+            next->due_.reset();
+            next->OnTimeout();
+            if (next == timer_ && afterTick) afterTick();
         }
         now = end;
     }
 
 private:
     Timer* timer_ = nullptr;
+    Timer* keepTimer_ = nullptr;
 };
 
 inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {

@@ -143,15 +143,15 @@ void ExpectAsLoadedAfresh(const std::vector<std::uint8_t>& bytes, const DecodedG
     ASSERT_EQ(a.palettes.size(), b.palettes.size());
     for (std::size_t i = 0; i < a.palettes.size(); ++i) {
         ASSERT_EQ(a.palettes[i].count, b.palettes[i].count) << i;
-        EXPECT_TRUE(std::equal(a.palettes[i].colors.begin(), a.palettes[i].colors.begin() + a.palettes[i].count,
-                               b.palettes[i].colors.begin()))
+        EXPECT_TRUE(std::equal(a.palettes[i].colours.begin(), a.palettes[i].colours.begin() + a.palettes[i].count,
+                               b.palettes[i].colours.begin()))
             << i;
     }
     EXPECT_EQ(std::tie(a.hasGlobalTable, a.lastPalette, a.imageWidth, a.imageHeight, a.loops, a.hasLoopBlock),
               std::tie(b.hasGlobalTable, b.lastPalette, b.imageWidth, b.imageHeight, b.loops, b.hasLoopBlock));
     EXPECT_EQ(gif.canvas, fresh.canvas);
     for (std::size_t k = 0; k < gif.FrameCount(); ++k) {
-        EXPECT_EQ(ColorsOfFrame(a, a.frames[k]), ColorsOfFrame(b, b.frames[k])) << k;
+        EXPECT_EQ(ColoursOfFrame(a, a.frames[k]), ColoursOfFrame(b, b.frames[k])) << k;
         const std::size_t n = std::size_t{a.frames[k].width} * a.frames[k].height;
         EXPECT_TRUE(std::equal(gif.FrameIndexes(k), gif.FrameIndexes(k) + n, fresh.FrameIndexes(k))) << k;
     }
@@ -191,7 +191,10 @@ TEST(FilmStrip, InterlacedRows) {
     for (std::uint32_t h = 1; h <= 40; ++h) {
         const auto order = testing::InterlaceOrder(int(h));
         ASSERT_EQ(order.size(), h);
-        for (std::uint32_t i = 0; i < h; ++i) EXPECT_EQ(InterlacedRow(i, h), std::uint32_t(order[i])) << h << " " << i;
+        for (std::uint32_t i = 0; i < h; ++i) {
+            EXPECT_EQ(InterlacedRow(i, h), std::uint32_t(order[i])) << h << " " << i;
+            EXPECT_EQ(InterlacedSource(std::uint32_t(order[i]), h), i) << h << " " << i;
+        }
     }
 }
 

@@ -14,6 +14,7 @@ struct LzwOptions {
     int minCodeSize = 0;        // 0: the smallest that holds the pixels, at least 2
     bool clearFirst = true;     // start with a clear code
     bool clearWhenFull = true;  // a clear code when the table is full; false keeps coding with a full table
+    int clearEvery = 0;         // a clear code after every n codes as well (0: none), as encoders that keep codes short
     bool endCode = true;        // finish with the end-of-information code
     int subBlockSize = 255;     // bytes per data sub-block
 };
@@ -54,6 +55,7 @@ inline std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& pixe
     };
     if (o.clearFirst) putCode(clear);
     std::int64_t cur = -1;
+    int sinceClear = 0;
     for (std::uint8_t p : pixels) {
         if (cur < 0) {
             cur = p;
@@ -68,9 +70,10 @@ inline std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& pixe
         putCode(std::uint32_t(cur));
         widen();
         if (next < 4096) dict[key] = next++;
-        if (next == 4096 && o.clearWhenFull) {
+        if ((next == 4096 && o.clearWhenFull) || (o.clearEvery > 0 && ++sinceClear >= o.clearEvery)) {
             putCode(clear);
             reset();
+            sinceClear = 0;
         }
         cur = p;
     }

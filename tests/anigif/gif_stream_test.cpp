@@ -49,7 +49,7 @@ TEST(GifStream, GlobalColourTable) {
         ASSERT_EQ(s.frames.size(), 1u);
         EXPECT_TRUE(s.hasGlobalTable);
         EXPECT_EQ(s.palettes[0].count, c.entries);
-        EXPECT_EQ(s.palettes[0].colors[c.entries - 1], 0x123400u | ((c.entries - 1) & 255));
+        EXPECT_EQ(s.palettes[0].colours[c.entries - 1], 0x123400u | ((c.entries - 1) & 255));
     }
     // No global table, no local table: the file cannot be used.
     GifBuilder none;
@@ -180,7 +180,7 @@ TEST(GifStream, ImageSizeAndPaletteSlots) {
     for (int k = 0; k < 5; ++k) EXPECT_EQ(s.frames[std::size_t(k)].paletteSlot, slots[k]) << k;
     EXPECT_EQ(s.palettes.size(), 3u);
     EXPECT_EQ(s.palettes[1].count, 8u);
-    EXPECT_EQ(s.palettes[1].colors[1], testing::TestColor(1));
+    EXPECT_EQ(s.palettes[1].colours[1], testing::TestColor(1));
     EXPECT_EQ(s.lastPalette, 2u);
 }
 

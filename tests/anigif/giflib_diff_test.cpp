@@ -47,7 +47,8 @@ void ExpectSameAsGiflib(const std::vector<std::uint8_t>& bytes, const std::strin
         EXPECT_EQ(int(f.disposalField), r.disposal);
         EXPECT_EQ(f.transparencyFlag ? int(f.transparentIndex) : -1, r.transparent);
         const Palette& palette = ours.stream.palettes[f.paletteSlot];
-        EXPECT_EQ(std::vector<std::uint32_t>(palette.colors.begin(), palette.colors.begin() + palette.count), r.colors);
+        EXPECT_EQ(std::vector<std::uint32_t>(palette.colours.begin(), palette.colours.begin() + palette.count),
+                  r.colors);
         // The frame's place in the strip.
         const std::uint8_t* indexes = ours.FrameIndexes(k);
         ASSERT_NE(indexes, nullptr);

@@ -153,6 +153,8 @@ TEST(Lzw, RoundTrips) {
         {"8-bit, clears at a full table", 8, 400, 300, {}},
         {"8-bit, full table kept", 8, 400, 300, {.clearWhenFull = false}},
         {"4-bit, full table kept", 4, 400, 300, {.clearWhenFull = false}},
+        {"2-bit, a clear every 2 codes", 2, 200, 90, {.clearEvery = 2}},
+        {"8-bit, a clear every 254 codes", 8, 200, 90, {.clearEvery = 254}},
         {"no leading clear", 5, 100, 100, {.clearFirst = false}},
         {"no end code", 6, 100, 100, {.endCode = false}},
     };
@@ -167,8 +169,9 @@ TEST(Lzw, RoundTrips) {
     }
 }
 
-// The codes are read where they lie, across the size bytes between sub-blocks: however the same codes are cut into
-// sub-blocks, and wherever the data ends (inside a code, on a size byte, without a terminator), they decode alike.
+// The codes run on across the size bytes between sub-blocks: however the same codes are cut into sub-blocks, and
+// wherever the data ends (inside a code, on a size byte, without a terminator), they decode alike. The 8-bit codes
+// fill the decoder's chunk of gathered payload several times, so codes also run on from one chunk to the next.
 TEST(Lzw, CodesRunOnAcrossSubBlocks) {
     struct Case {
         const char* name;
@@ -181,6 +184,9 @@ TEST(Lzw, CodesRunOnAcrossSubBlocks) {
     for (const auto& c : cases) {
         const auto pixels = testing::TestPixels(c.width, c.height, c.bits, 5);
         const auto codes = testing::LzwEncode(pixels, c.bits, {});
+        if (c.bits == 8) {
+            ASSERT_GT(codes.size(), 3 * LzwDecoder::kChunk);
+        }
         const Decoded whole = DecodeData(SubBlocks(codes), c.bits, pixels.size());
         ASSERT_EQ(whole.pixels, pixels) << c.name;
         for (std::size_t blockSize : {1u, 2u, 3u, 4u, 5u, 7u, 64u, 254u, 255u}) {

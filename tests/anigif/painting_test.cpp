@@ -1,6 +1,7 @@
 // Painting, frame by frame, against pictures composed independently: giflib decodes the frames and the test's own
 // compositor builds what each frame must look like (control_support.h). Every disposal, transparency, the canvas
 // rules, mirroring and each stretch mode, over the ImageMagick corpus and streams built for the odd cases.
+#include "anigif/gif_limits.h"
 #include "control_support.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace qintar {
 namespace {
@@ -307,6 +309,90 @@ TEST(Painting, OneControlAnimationAfterAnimation) {
                     << "frame " << k + 1;
             }
         }
+    }
+}
+
+// An animation of frames the size of the picture, bands of 16 colours; frame 2 transparent where its index is 0.
+std::vector<std::uint8_t> Bands(std::uint16_t width, std::uint16_t height, int frames) {
+    testing::GifBuilder b;
+    b.Header(4);
+    for (int k = 0; k < frames; ++k) {
+        testing::ImageSpec image;
+        image.width = width;
+        image.height = height;
+        image.pixels.resize(std::size_t{width} * height);
+        for (std::size_t i = 0; i < image.pixels.size(); ++i)
+            image.pixels[i] = std::uint8_t((i % width / 64 + i / width / 64 + std::size_t(k)) % 16);
+        b.Gce(1, 10, k == 1 ? 0 : -1).Image(image);
+    }
+    return b.Trailer().bytes;
+}
+
+// Memory from animation to animation: a large block stays while different animations follow one another, so that
+// showing the large one again finds it in place, and is given back kKeepMs after the load that first did without it,
+// however many loads came since, whether the animation then shown has a canvas or not. Every picture stays right
+// when the blocks under the animation shown are given back.
+TEST(Painting, LargeBlocksKeptForAWhileThenGivenBack) {
+    const auto large = Bands(1100, 1000, 4);  // a canvas and a strip of 4.4 MB each
+    const auto still = Bands(2400, 1000, 1);  // its colours 9.6 MB
+    const auto small = Animation({{0, 0, 40, 30, 1, -1, 1}, {5, 5, 20, 10, 1, -1, 2}, {10, 8, 25, 15, 2, -1, 3}});
+    const auto smallStill = Animation({{0, 0, 20, 20, 1, -1, 1}});
+    ucAniGIF control;
+    ManualClock clock;
+    clock.Attach(control);
+    control.SetStretch(4);  // the image's size, 1:1
+    const auto show = [&](const std::vector<std::uint8_t>& bytes, bool check) {
+        ASSERT_TRUE(control.LoadAnimatedGIF_Array(bytes));
+        const QSize stage(control.width() + 3, control.height() + 3);
+        if (!check) {
+            testing::Rendered(control, stage, kBackground);  // the first paint
+            return;
+        }
+        const ReferenceAnimation expected = Compose(testing::DecodeWithGiflib(bytes));
+        for (std::size_t k = 0; k < expected.pictures.size(); ++k) {
+            if (k > 0) control.SetAction(ucAniGIF::kStep);
+            ASSERT_EQ(
+                testing::FirstDifference(testing::Rendered(control, stage, kBackground),
+                                         testing::Expected(expected, k, stage, kBackground, control.size(), 1, 1)),
+                "")
+                << "frame " << k + 1;
+        }
+    };
+    const std::size_t bound = kKeptBytes;
+
+    show(large, false);
+    const std::size_t held = control.HeldBytes();
+    ASSERT_GT(held, 2 * bound);
+    clock.Advance(1000);
+    show(small, true);
+    EXPECT_EQ(control.HeldBytes(), held) << "kept for the next animation";
+    clock.Advance(1000);
+    show(large, false);
+    EXPECT_EQ(control.HeldBytes(), held) << "found in place";
+    clock.Advance(1000);
+    show(small, false);
+    clock.Advance(kKeepMs - 3001);
+    EXPECT_EQ(control.HeldBytes(), held);
+    clock.Advance(1);
+    EXPECT_LT(control.HeldBytes(), bound) << "given back " << kKeepMs << " ms after the first load";
+    show(small, true);
+
+    // The loads that follow do not put the giving back off, with or without a canvas.
+    for (const auto& [first, then] : {std::pair{&still, &smallStill}, std::pair{&still, &small},
+                                      std::pair{&large, &smallStill}, std::pair{&large, &small}}) {
+        SCOPED_TRACE(std::string(first == &still ? "still" : "animation") + ", then a small " +
+                     (then == &small ? "animation" : "still"));
+        clock.Advance(kKeepMs);  // the last round's timer has run out
+        show(*first, false);
+        ASSERT_GT(control.HeldBytes(), 2 * bound);
+        clock.Advance(kKeepMs - 2000);
+        show(*then, false);
+        clock.Advance(1000);
+        show(*then, false);
+        EXPECT_GT(control.HeldBytes(), 2 * bound);
+        clock.Advance(1000);
+        EXPECT_LT(control.HeldBytes(), bound);
+        show(*then, true);
     }
 }
 
