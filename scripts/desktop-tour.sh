@@ -16,7 +16,11 @@
 # (tools/scripted_server/scenarios/tour.txt) waits for the tour's marks where
 # a click must come first; each click is checked for what it does: the
 # decision and the play the server receives are the clicked ones, the 继续
-# click shows the own ready mark.
+# click sends the ready (the scenario has stopped the client's own ready
+# countdown) and shows the own ready mark. The windows that show for a few
+# seconds (the bubbles, the refused-play notice) are caught as they appear,
+# from the window manager's events (tools/window_watch), and asked for again
+# when a busy machine let them go first.
 #
 #   scripts/desktop-tour.sh [--shots OUTDIR] [--check] [--seated-only]
 #
