@@ -324,6 +324,7 @@ catch_brief() {
   [ -z "$out" ] || shot=(--shot "$out/$name.png")
   for attempt in 1 2 3 4 5; do
     wait_for "no $title to show before the watch" 120 is_gone "$title" || return 0
+    rm -f "$work/watch" # the last watch's words are not this one's
     "$build"/tools/window_watch --title "$title" --above "$table" --count "$count" "${shot[@]}" \
       --timeout "$(scaled 120)" >"$work/watch" 2>&1 &
     watcher=$!
