@@ -305,6 +305,8 @@ side_window() {
   wait_for "the window $1" 120 is_shown "$1" || return 0
   return 0
 }
+# The watch of brief windows listens, or has ended (no use waiting for it then).
+watch_started() { grep -qs '^watching' "$work/watch" || ! kill -0 "$1" 2>/dev/null; }
 # Windows the client shows for a few seconds of its own clock (the bubbles,
 # the refused-play notice) are caught as they appear, never looked for from
 # time to time: the watch (tools/window_watch) listens to the window
@@ -316,8 +318,6 @@ side_window() {
 # all (a busy machine) are asked for once more by the action, up to five
 # times; none showing at all in the cap is the client's failure.
 #   catch_brief TITLE COUNT NAME ACTION...
-# The watch listens, or has ended (no use waiting for it then).
-watch_started() { grep -qs '^watching' "$work/watch" || ! kill -0 "$1" 2>/dev/null; }
 catch_brief() {
   local title="$1" count="$2" name="$3" attempt watcher status=0 shot=() id
   shift 3
@@ -792,10 +792,11 @@ if log_has "recv type 16"; then fail "the client was ready before the 继续 cli
 bar 2
 if ! wait_quietly 120 log_has_or_failed "recv type 16"; then
   fail "no ready reached the server after the 继续 click (the client's countdown was stopped: only the click sends it)"
+  say "$failures failure(s)"
   exit 1
 fi
 server_failed
-say "继续 sent the ready, $(server_gap "send type 9$" "recv type 16" 5)s after the server's fifth record (no countdown ran)"
+say "继续 sent the ready, $(server_gap "send type 9$" "recv type 16" 5)s after the server's fifth record (its countdown stopped at the sheet)"
 wait_for "继续 to close the result sheet" 60 is_gone 战绩板
 wait_for "继续 to show the own ready mark" 60 ready_mark_shown
 bar 6
