@@ -16,7 +16,11 @@
 # (tools/scripted_server/scenarios/tour.txt) waits for the tour's marks where
 # a click must come first; each click is checked for what it does: the
 # decision and the play the server receives are the clicked ones, the 继续
-# click shows the own ready mark.
+# click sends the ready (the scenario has stopped the client's own ready
+# countdown) and shows the own ready mark. The windows that show for a few
+# seconds (the bubbles, the refused-play notice) are caught as they appear,
+# from the window manager's events (tools/window_watch), and asked for again
+# when a busy machine let them go first.
 #
 #   scripts/desktop-tour.sh [--shots OUTDIR] [--check] [--seated-only]
 #
@@ -301,26 +305,59 @@ side_window() {
   wait_for "the window $1" 120 is_shown "$1" || return 0
   return 0
 }
-# A window the client shows for a few seconds of its own clock (the refused-play
-# notice): looked for at once, without pauses, and checked while it is up.
-brief_window() {
-  local end=$((SECONDS + $(scaled 60)))
-  until is_shown "$1"; do
-    server_failed
-    if [ "$SECONDS" -ge "$end" ]; then
-      fail "waited too long for the window $1"
-      return 0
-    fi
+# The watch of brief windows listens, or has ended (no use waiting for it then).
+watch_started() { grep -qs '^watching' "$work/watch" || ! kill -0 "$1" 2>/dev/null; }
+# Windows the client shows for a few seconds of its own clock (the bubbles,
+# the refused-play notice) are caught as they appear, never looked for from
+# time to time: the watch (tools/window_watch) listens to the window
+# manager's events first, then the action given makes the windows show (a
+# mark that has the scenario send their lines, a click), and the watch waits
+# until COUNT of them stand at once viewable, above the table and drawn on
+# the screen, takes the picture NAME there and then (with --shots), and gives
+# their window manager's states. Windows that went before the watch had them
+# all (a busy machine) are asked for once more by the action, up to five
+# times; none showing at all in the cap is the client's failure.
+#   catch_brief TITLE COUNT NAME ACTION...
+catch_brief() {
+  local title="$1" count="$2" name="$3" attempt watcher status=0 shot=() id
+  shift 3
+  [ -z "$out" ] || shot=(--shot "$out/$name.png")
+  for attempt in 1 2 3 4 5; do
+    wait_for "no $title to show before the watch" 120 is_gone "$title" || return 0
+    rm -f "$work/watch" # the last watch's words are not this one's
+    "$build"/tools/window_watch --title "$title" --above "$table" --count "$count" "${shot[@]}" \
+      --timeout "$(scaled 120)" >"$work/watch" 2>&1 &
+    watcher=$!
+    pids+=("$watcher")
+    wait_for "the watch of $title" 60 watch_started "$watcher" || return 0
+    "$@"
+    while kill -0 "$watcher" 2>/dev/null; do
+      server_failed
+      sleep 0.1
+    done
+    status=0
+    wait "$watcher" || status=$?
+    case "$status" in
+      0)
+        say "$count $title caught at once, drawn above the table$([ -z "$out" ] || echo ": $out/$name.png")"
+        [ "$check" -eq 1 ] || return 0
+        while read -r _ id _ _ _ _ taskbar pager; do
+          if [ "$taskbar" = skip-taskbar ] && [ "$pager" = skip-pager ]; then
+            say "$title ($id) is out of the task bar and the pager"
+          else
+            fail "$title ($id) is in the task switcher: $taskbar $pager"
+          fi
+        done < <(grep '^window ' "$work/watch")
+        return 0
+        ;;
+      3) say "try $attempt: $(grep '^missed' "$work/watch") (load $(cut -d' ' -f1-3 /proc/loadavg)); once more" ;;
+      *)
+        fail "no $title caught: $(grep -v '^watching' "$work/watch" | tr '\n' ' ')(load $(cut -d' ' -f1-3 /proc/loadavg))"
+        return 0
+        ;;
+    esac
   done
-  [ "$check" -eq 1 ] || return 0
-  if stands_above_table "$1"; then
-    say "$1 is shown above the table"
-    out_of_task_switcher "$1"
-  elif is_shown "$1"; then
-    above_table "$1"
-  else
-    say "$1 was hidden before its stacking was read"
-  fi
+  fail "$title missed five times over: they went before the watch had $count drawn at once"
 }
 # The screen's place of a window, as import's crop takes it: WxH+X+Y.
 region_of() {
@@ -596,10 +633,9 @@ table_at_corner
 origin
 load_places
 mark seated  # the others' chat follows
-wait_log "send type 19" 6
-side_window speakbox
-shot 01-bubbles
-wait_log "send type 19" 8
+# The three phrases come each time the tour asks for them, once it watches.
+wait_log "on bubbles:" 3
+catch_brief speakbox 3 01-bubbles mark bubbles
 wait_for "the bubbles to fade" 120 no_bubble
 # The frame's drag strip, where the screen is larger than the table.
 if grep -q '^LbMove ' "$places"; then
@@ -718,10 +754,11 @@ shot 10-lead-raised
 # A card of another rank too: the group is refused with a right press on the table.
 press "cardImage0(20)"
 wait_for "card 20 to rise" 60 raised 20
-spot 600 380
-xdotool mousemove "$SX" "$SY" click 3
-brief_window 出牌非法
-shot_now 11-refused
+right_press() {
+  spot 600 380
+  xdotool mousemove "$SX" "$SY" click 3
+}
+catch_brief 出牌非法 1 11-refused right_press
 # Back to one rank, played with 出牌: the server receives exactly the raised
 # cards, which the turn's clock would never play (it plays the hint's group),
 # and within the turn's seconds from its offer of the turn (the scenario's time
@@ -746,14 +783,20 @@ mark tricks-seen # the hand's records follow
 wait_log "send type 9$" 5
 side_window 战绩板
 shot 13-result-sheet
-# 继续 at once, within the ready countdown the sheet's records start (the
-# client's 15 s): the sheet closes, the own ready mark shows where the table was
-# bare (the countdown's own ready shows none) and the server receives the ready
-# after the click, not before.
-if log_has "recv type 16"; then fail "the client was ready before the 继续 click"; fi
+# 继续: the sheet closes, the own ready mark shows where the table was bare
+# and the server receives the ready after the click, not before. The scenario
+# has stopped the client's ready countdown at the sheet (a watcher's leave in
+# the same write as the fifth record), so no ready comes without the click,
+# however long the tour takes; the ready mark shows for a click alone.
+if log_has "recv type 16"; then fail "the client was ready before the 继续 click, with its countdown stopped"; fi
 bar 2
-wait_log "recv type 16"
-say "继续 sent the ready, $(server_gap "send type 9$" "recv type 16" 5)s after the server's fifth record (the client's countdown gives 15 s)"
+if ! wait_quietly 120 log_has_or_failed "recv type 16"; then
+  fail "no ready reached the server after the 继续 click (the client's countdown was stopped: only the click sends it)"
+  say "$failures failure(s)"
+  exit 1
+fi
+server_failed
+say "继续 sent the ready, $(server_gap "send type 9$" "recv type 16" 5)s after the server's fifth record (its countdown stopped at the sheet)"
 wait_for "继续 to close the result sheet" 60 is_gone 战绩板
 wait_for "继续 to show the own ready mark" 60 ready_mark_shown
 bar 6

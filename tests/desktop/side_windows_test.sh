@@ -10,8 +10,11 @@
 # table's frame, a zoom window, the settings, the exit dialog, the result
 # sheet, the closing notice) keeps the grabbed point under the pointer; and
 # the hand's clicks land where the layout puts the buttons at that size and do
-# what they should (the server receives the clicked decision and exactly the
-# raised cards). Without Xvfb or a window manager the test is skipped.
+# what they should (the server receives the clicked decision, exactly the
+# raised cards, and the ready of the 继续 click, which no countdown can send).
+# The bubbles and the refused-play notice, which show for a few seconds, are
+# caught as they appear and asked for again when missed. Without Xvfb or a
+# window manager the test is skipped.
 #
 #   side_windows_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail

@@ -124,6 +124,36 @@ TEST_F(Loopback, CommandCutByALostLinkDoesNotShiftTheNextConnection) {
     EXPECT_TRUE(server.Succeeded()) << server.Failure();
 }
 
+// Each time its mark is given, an `on` step's command is written, while the steps go on: once the step has been
+// passed, not before.
+TEST_F(Loopback, EachMarkWritesTheCommandsItAsksFor) {
+    Play(R"(
+        send 23 15=1
+        gate seated timeout=180000
+        on again send 19 6=2 16:text="再说一次"
+        on again send 19 6=4 16:text="我也说"
+        send 6 17=1
+        gate done timeout=180000
+    )");
+    ASSERT_TRUE(RunUntil([&] { return client.processor.commands.size() == 1; }));
+    server.Mark("again");  // before its steps: asks for nothing
+    server.Mark("seated");
+    ASSERT_TRUE(RunUntil([&] { return client.processor.commands.size() == 2; }));
+    for (int i = 0; i < 2; ++i) server.Mark("again");
+    ASSERT_TRUE(RunUntil([&] { return client.processor.commands.size() == 6; }));
+    server.Mark("done");
+    ASSERT_TRUE(RunUntil([&] { return server.Finished(); }));
+    EXPECT_TRUE(server.Succeeded()) << server.Failure();
+    std::vector<int> types;
+    std::vector<int> seats;
+    for (const Command& c : client.processor.commands) {
+        types.push_back(c[kTypeOffset]);
+        seats.push_back(c[6]);
+    }
+    EXPECT_EQ(types, (std::vector<int>{23, 6, 19, 19, 19, 19}));
+    EXPECT_EQ(seats, (std::vector<int>{0, 0, 2, 4, 2, 4}));
+}
+
 TEST_F(Loopback, ServerReadsTheClientsCommands) {
     Play(R"(
         expect 24 timeout=180000

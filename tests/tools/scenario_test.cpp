@@ -43,6 +43,8 @@ TEST(ScenarioFormat, EachStepReadsAsWritten) {
         {"expect 255 timeout=20000", Kind::Expect, 255, 20000, kCommandSize, {}},
         {"gate lead", Kind::Gate, 0, 60000, kCommandSize, {}},
         {"gate lead timeout=5", Kind::Gate, 0, 5, kCommandSize, {}},
+        {"on again send 19", Kind::On, 0, 0, kCommandSize, {}},
+        {"on again send 19 partial=9", Kind::On, 0, 0, 9, {}},
         {"close", Kind::Close, 0, 0, kCommandSize, {}},
         {"await-close", Kind::AwaitClose, 0, 10000, kCommandSize, {}},
         {"await-close timeout=0", Kind::AwaitClose, 0, 0, kCommandSize, {}},
@@ -78,6 +80,22 @@ TEST(ScenarioFormat, AnExpectChecksTheBytesOfItsFieldsOnly) {
     EXPECT_TRUE((*steps)[1].checked.empty());
     EXPECT_EQ((*steps)[2].mark, "played");
     for (const char* bad : {"expect 7 partial=5", "expect 7 timeout=5 17=3", "expect 7 300=1", "gate", "gate a b"}) {
+        EXPECT_FALSE(ParseScenario(bad, error)) << bad;
+    }
+}
+
+// An `on` step names its mark and holds the command the mark asks for.
+TEST(ScenarioFormat, AnOnStepHoldsItsMarkAndItsCommand) {
+    std::string error;
+    const auto steps = ParseScenario("on bubbles send 19 6=16 16:text=\"好\"\n", error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 1u);
+    const ScriptStep& on = steps->front();
+    EXPECT_EQ(on.mark, "bubbles");
+    EXPECT_EQ(on.command[kTypeOffset], 19);
+    EXPECT_EQ(on.command[6], 16);
+    EXPECT_EQ(on.command[16], static_cast<std::uint8_t>(ToGbk("好")[0]));
+    for (const char* bad : {"on", "on a", "on a send", "on a expect 7", "on a send 300", "on a send 19 6", "on a 19"}) {
         EXPECT_FALSE(ParseScenario(bad, error)) << bad;
     }
 }

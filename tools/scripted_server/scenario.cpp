@@ -183,6 +183,13 @@ std::optional<std::vector<ScriptStep>> ParseScenario(std::string_view text, std:
             for (std::size_t i = 2; i < w.size(); ++i) {
                 if (!Field(w[i], s, why)) return fail(why);
             }
+        } else if (verb == "on" && w.size() > 3 && w[2] == "send" && needNumber(3) && n < 256) {
+            s.kind = ScriptStep::Kind::On;
+            s.mark = w[1];
+            s.command[kTypeOffset] = static_cast<std::uint8_t>(n);
+            for (std::size_t i = 4; i < w.size(); ++i) {
+                if (!Field(w[i], s, why)) return fail(why);
+            }
         } else if (verb == "chunk" && needNumber(1)) {
             s.kind = ScriptStep::Kind::Chunk;
             s.number = static_cast<int>(n);

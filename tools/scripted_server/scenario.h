@@ -19,6 +19,9 @@
 //   gate MARK [timeout=MS]      wait until MARK has been given (ScriptedServer::Mark;
 //                               default 60 s): the client's other side, a test or
 //                               a tour, says when it is ready for the next step
+//   on MARK send TYPE FIELD...  from here on, write that command each time MARK is
+//                               given, while the steps go on (a tour asks again
+//                               for what it missed); written whole, at once
 //   close                       close the client connection
 //   await-close [timeout=MS]    wait until the client closes (default 10 s)
 //
@@ -36,15 +39,15 @@
 namespace qintar::tools {
 
 struct ScriptStep {
-    enum class Kind { Accept, Send, Chunk, Split, Hold, Flush, Wait, Expect, Gate, Close, AwaitClose };
+    enum class Kind { Accept, Send, Chunk, Split, Hold, Flush, Wait, Expect, Gate, On, Close, AwaitClose };
     Kind kind = Kind::Wait;
     Command command{};
-    std::size_t length = kCommandSize;  // Send: bytes written
+    std::size_t length = kCommandSize;  // Send, On: bytes written
     int number = 0;                     // Chunk size, Expect type
     int ms = 0;                         // Wait, timeouts, chunk pause
     std::vector<std::size_t> points;    // Split
     std::vector<std::size_t> checked;   // Expect: the offsets whose bytes in `command` must match
-    std::string mark;                   // Gate
+    std::string mark;                   // Gate, On
     int line = 0;
 };
 

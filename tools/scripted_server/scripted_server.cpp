@@ -32,6 +32,7 @@ std::uint16_t ScriptedServer::Port() const { return server_.serverPort(); }
 void ScriptedServer::Run(std::vector<ScriptStep> steps) {
     steps_ = std::move(steps);
     next_ = 0;
+    asked_.clear();
     running_ = true;
     finished_ = ok_ = false;
     Continue();
@@ -40,6 +41,11 @@ void ScriptedServer::Run(std::vector<ScriptStep> steps) {
 void ScriptedServer::Mark(const std::string& mark) {
     if (std::find(marks_.begin(), marks_.end(), mark) == marks_.end()) marks_.push_back(mark);
     Log("mark " + mark);
+    if (running_) {
+        for (const std::size_t on : asked_) {
+            if (steps_[on].mark == mark) WriteAsked(steps_[on]);
+        }
+    }
     if (running_ && waiting_ == Waiting::Gate && next_ < steps_.size() && steps_[next_].mark == mark) {
         timeout_.stop();
         Log("gate " + mark + " passed");
@@ -185,6 +191,10 @@ void ScriptedServer::Step() {
             waiting_ = Waiting::Gate;
             ArmTimeout(s.ms, "the mark " + s.mark);
             return;
+        case Kind::On:
+            Log("on " + s.mark + ": send type " + std::to_string(s.command[kTypeOffset]));
+            asked_.push_back(next_);
+            break;
         case Kind::Close:
             Log("close");
             if (client_) {
@@ -304,6 +314,21 @@ void ScriptedServer::Write(const std::vector<std::uint8_t>& bytes) {
     }
     waiting_ = Waiting::Pieces;
     WritePieces();
+}
+
+void ScriptedServer::WriteAsked(const ScriptStep& on) {
+    if (!client_) {
+        Log("mark " + on.mark + ": no client for its send");
+        return;
+    }
+    Log("send type " + std::to_string(on.command[kTypeOffset]) + " (asked by " + on.mark + ")");
+    std::vector<std::uint8_t> bytes(on.command.begin(), on.command.begin() + static_cast<std::ptrdiff_t>(on.length));
+    if (!pieces_.empty()) {
+        pieces_.push_back(std::move(bytes));
+        return;
+    }
+    client_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    client_->flush();
 }
 
 void ScriptedServer::WritePieces() {

@@ -44,7 +44,8 @@ public:
     // Every command the client sent, in order.
     const std::vector<Command>& Received() const { return received_; }
 
-    // A mark a `gate` step waits for: given once, it opens every gate of that name.
+    // A mark a `gate` step waits for: given once, it opens every gate of that name. Each time it is given, the
+    // commands of the `on` steps of that name passed so far are written.
     void Mark(const std::string& mark);
 
     // Told once when the scenario ends (true: every step done).
@@ -65,6 +66,8 @@ private:
     void ReadClient();
     void ClientGone();
     void Write(const std::vector<std::uint8_t>& bytes);
+    // An `on` step's command, asked for by its mark: whole, after the pieces of a write still under way.
+    void WriteAsked(const ScriptStep& on);
     void WritePieces();
     void ArmTimeout(int ms, const std::string& what);
     // The expect step's type arrived: true when its checked bytes are as written, else the scenario fails.
@@ -88,6 +91,7 @@ private:
     std::vector<std::uint8_t> inbox_;
     std::vector<Command> received_;
     std::vector<std::string> marks_;
+    std::vector<std::size_t> asked_;  // the `on` steps passed so far
     int chunk_ = 0;
     int pauseMs_ = 0;
     std::vector<std::size_t> splitPoints_;

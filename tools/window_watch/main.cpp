@@ -1,0 +1,366 @@
+// Catches windows that show for a few seconds (the speech bubbles, the
+// refused-play notice) as the window manager takes them in, from the root
+// window's events, rather than by looking from time to time: the desktop tour
+// checks them and takes their picture while they stand.
+//
+//     window_watch --title TITLE --above WINDOW [--count N] [--shot FILE] [--timeout SECONDS]
+//
+// It listens to the root window first, keeps the screen as it stands then
+// (the screen before), and prints "watching": only then may the caller make
+// the windows show. It waits until N windows (default 1) whose title is TITLE
+// stand at once in the window manager's stacking, viewable, above window
+// WINDOW (an id, decimal or 0x hex) and drawn: each one's place on the screen
+// differs from the screen before in at least a quarter of its pixels. It then
+// grabs the whole screen (written to FILE as PNG with --shot), finds every one
+// of them drawn in that picture and still viewable, and prints a line a
+// window:
+//
+//     window ID X Y WIDTH HEIGHT skip-taskbar|- skip-pager|-
+//
+// (ID in 0x hex, the place on the screen, the window manager's states).
+// Exit status: 0 caught; 3 missed: a window of that title showed and went
+// before N stood drawn together (the caller shows them again); 1 fewer than
+// N showed within the time (default 60 s); 2 a wrong call, no X display, a
+// window of that title shown already at the start.
+#include <QImage>
+#include <QString>
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row after row
+};
+
+struct Place {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class Display {
+public:
+    bool Open() {
+        x_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(x_)) return false;
+        const xcb_setup_t* setup = xcb_get_setup(x_);
+        screen_ = xcb_setup_roots_iterator(setup).data;
+        for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+            if (f.data->depth == screen_->root_depth) bitsPerPixel_ = f.data->bits_per_pixel;
+        }
+        stacking_ = Atom("_NET_CLIENT_LIST_STACKING");
+        netName_ = Atom("_NET_WM_NAME");
+        utf8_ = Atom("UTF8_STRING");
+        state_ = Atom("_NET_WM_STATE");
+        skipTaskbar_ = Atom("_NET_WM_STATE_SKIP_TASKBAR");
+        skipPager_ = Atom("_NET_WM_STATE_SKIP_PAGER");
+        return screen_ != nullptr && screen_->root_depth >= 24 && bitsPerPixel_ == 32;
+    }
+    ~Display() {
+        if (x_ != nullptr) xcb_disconnect(x_);
+    }
+
+    // Events of the root window: the window manager's lists and the windows it maps and unmaps.
+    void Listen() {
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(x_, screen_->root, XCB_CW_EVENT_MASK, &mask);
+        free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));  // in force from here
+    }
+    // Waits up to `ms` for an event of the root (true) and drops every one that waits.
+    bool Wait(int ms) {
+        bool any = false;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(x_)) {
+            any = true;
+            free(e);
+        }
+        if (any) return true;
+        pollfd fd{xcb_get_file_descriptor(x_), POLLIN, 0};
+        if (poll(&fd, 1, std::max(ms, 0)) <= 0) return false;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(x_)) free(e);
+        return true;
+    }
+    bool Broken() { return xcb_connection_has_error(x_) != 0; }
+
+    // The window manager's stacking, bottom to top.
+    std::vector<xcb_window_t> Stacking() {
+        std::vector<xcb_window_t> ids;
+        auto* reply = xcb_get_property_reply(
+            x_, xcb_get_property(x_, 0, screen_->root, stacking_, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        if (reply == nullptr) return ids;
+        if (reply->format == 32) {
+            const auto* held = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+            ids.assign(held, held + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+        return ids;
+    }
+    std::string Title(xcb_window_t id) {
+        std::string title = Text(id, netName_, utf8_);
+        return title.empty() ? Text(id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : title;
+    }
+    bool Viewable(xcb_window_t id) {
+        auto* reply = xcb_get_window_attributes_reply(x_, xcb_get_window_attributes(x_, id), nullptr);
+        const bool viewable = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(reply);
+        return viewable;
+    }
+    // The window's place on the screen, cut to the screen.
+    std::optional<Place> PlaceOf(xcb_window_t id) {
+        auto* geometry = xcb_get_geometry_reply(x_, xcb_get_geometry(x_, id), nullptr);
+        if (geometry == nullptr) return std::nullopt;
+        auto* at = xcb_translate_coordinates_reply(x_, xcb_translate_coordinates(x_, id, screen_->root, 0, 0), nullptr);
+        if (at == nullptr) {
+            free(geometry);
+            return std::nullopt;
+        }
+        Place p{at->dst_x, at->dst_y, geometry->width, geometry->height};
+        free(at);
+        free(geometry);
+        const int right = std::min<int>(p.x + p.width, screen_->width_in_pixels);
+        const int bottom = std::min<int>(p.y + p.height, screen_->height_in_pixels);
+        p.x = std::max(p.x, 0);
+        p.y = std::max(p.y, 0);
+        p.width = std::max(right - p.x, 0);
+        p.height = std::max(bottom - p.y, 0);
+        return p;
+    }
+    std::set<xcb_atom_t> States(xcb_window_t id) {
+        std::set<xcb_atom_t> states;
+        auto* reply = xcb_get_property_reply(x_, xcb_get_property(x_, 0, id, state_, XCB_ATOM_ATOM, 0, 1024), nullptr);
+        if (reply == nullptr) return states;
+        if (reply->format == 32) {
+            const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            states.insert(held, held + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+        return states;
+    }
+    // The screen's pixels in a place.
+    std::optional<Image> Grab(const Place& p) {
+        if (p.width <= 0 || p.height <= 0) return std::nullopt;
+        auto* reply = xcb_get_image_reply(
+            x_,
+            xcb_get_image(x_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, static_cast<std::int16_t>(p.x),
+                          static_cast<std::int16_t>(p.y), static_cast<std::uint16_t>(p.width),
+                          static_cast<std::uint16_t>(p.height), ~0u),
+            nullptr);
+        if (reply == nullptr) return std::nullopt;
+        Image image{p.width, p.height, {}};
+        const std::size_t count = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
+        if (static_cast<std::size_t>(xcb_get_image_data_length(reply)) >= count * 4) {
+            image.pixels.resize(count);
+            std::memcpy(image.pixels.data(), xcb_get_image_data(reply), count * 4);
+            for (std::uint32_t& px : image.pixels) px &= 0xFFFFFFu;
+        }
+        free(reply);
+        if (image.pixels.empty()) return std::nullopt;
+        return image;
+    }
+    Place Screen() const { return {0, 0, screen_->width_in_pixels, screen_->height_in_pixels}; }
+    xcb_atom_t SkipTaskbar() const { return skipTaskbar_; }
+    xcb_atom_t SkipPager() const { return skipPager_; }
+
+private:
+    xcb_atom_t Atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            x_, xcb_intern_atom(x_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        if (reply == nullptr) return XCB_ATOM_NONE;
+        const xcb_atom_t atom = reply->atom;
+        free(reply);
+        return atom;
+    }
+    std::string Text(xcb_window_t id, xcb_atom_t property, xcb_atom_t type) {
+        auto* reply = xcb_get_property_reply(x_, xcb_get_property(x_, 0, id, property, type, 0, 256), nullptr);
+        if (reply == nullptr) return {};
+        std::string text;
+        if (reply->format == 8)
+            text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                        static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        free(reply);
+        return text;
+    }
+
+    xcb_connection_t* x_ = nullptr;
+    xcb_screen_t* screen_ = nullptr;
+    int bitsPerPixel_ = 0;
+    xcb_atom_t stacking_ = XCB_ATOM_NONE, netName_ = XCB_ATOM_NONE, utf8_ = XCB_ATOM_NONE, state_ = XCB_ATOM_NONE;
+    xcb_atom_t skipTaskbar_ = XCB_ATOM_NONE, skipPager_ = XCB_ATOM_NONE;
+};
+
+// A place shows something else than before: a quarter of its pixels differ plainly.
+bool Differs(const Image& before, const Image& now, const Place& p, const Place& nowAt) {
+    if (p.width <= 0 || p.height <= 0) return false;
+    long differing = 0;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const std::uint32_t a = before.pixels[static_cast<std::size_t>((p.y + y) * before.width + p.x + x)];
+            const std::uint32_t b =
+                now.pixels[static_cast<std::size_t>((p.y - nowAt.y + y) * now.width + p.x - nowAt.x + x)];
+            int d = 0;
+            for (int shift : {0, 8, 16}) d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+            if (d > 60) ++differing;
+        }
+    }
+    return differing * 4 >= static_cast<long>(p.width) * p.height;
+}
+
+bool SavePng(const Image& image, const QString& file) {
+    QImage out(image.width, image.height, QImage::Format_RGB32);
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(out.scanLine(y), image.pixels.data() + static_cast<std::size_t>(y) * image.width,
+                    static_cast<std::size_t>(image.width) * 4);
+    return out.save(file, "PNG");
+}
+
+std::string Hex(xcb_window_t id) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", id);
+    return text;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: window_watch --title TITLE --above WINDOW [--count N] [--shot FILE] [--timeout SECONDS]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string title;
+    xcb_window_t above = 0;
+    int count = 1;
+    QString shot;
+    double timeout = 60;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const char* value = argv[i + 1];
+        if (flag == "--title")
+            title = value;
+        else if (flag == "--above")
+            above = static_cast<xcb_window_t>(std::strtoul(value, nullptr, 0));
+        else if (flag == "--count")
+            count = std::atoi(value);
+        else if (flag == "--shot")
+            shot = QString::fromLocal8Bit(value);
+        else if (flag == "--timeout")
+            timeout = std::atof(value);
+        else
+            return Usage();
+    }
+    if (argc % 2 == 0 || title.empty() || above == 0 || count < 1 || !(timeout > 0)) return Usage();
+
+    Display x;
+    if (!x.Open()) {
+        std::fprintf(stderr, "window_watch: no X display of 24 bits a pixel\n");
+        return 2;
+    }
+    x.Listen();
+    std::map<xcb_window_t, std::string> titles;  // a window's title, read once
+    // The windows of that title in the stacking, each with whether it stands above `above`.
+    auto ofTitle = [&] {
+        std::vector<std::pair<xcb_window_t, bool>> found;
+        const std::vector<xcb_window_t> order = x.Stacking();
+        const auto base = std::find(order.begin(), order.end(), above);
+        for (auto it = order.begin(); it != order.end(); ++it) {
+            auto known = titles.find(*it);
+            if (known == titles.end() || known->second.empty())
+                known = titles.insert_or_assign(*it, x.Title(*it)).first;
+            if (known->second == title) found.emplace_back(*it, base != order.end() && it > base);
+        }
+        return found;
+    };
+    for (const auto& [id, _] : ofTitle()) {
+        if (x.Viewable(id)) {
+            std::fprintf(stderr, "window_watch: %s (%s) shows already\n", title.c_str(), Hex(id).c_str());
+            return 2;
+        }
+    }
+    const std::optional<Image> before = x.Grab(x.Screen());
+    if (!before) {
+        std::fprintf(stderr, "window_watch: the screen cannot be read\n");
+        return 2;
+    }
+    std::printf("watching\n");
+    std::fflush(stdout);
+
+    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<long>(timeout * 1000));
+    std::set<xcb_window_t> shown;  // those seen viewable so far
+    std::string lacking;           // why the last look found fewer than `count` ready
+    std::size_t readyCount = 0;    // how many it found ready
+    auto missed = [&](xcb_window_t id) {
+        std::printf("missed: %s (%s) went while %zu of %d stood drawn at once;%s\n", title.c_str(), Hex(id).c_str(),
+                    readyCount, count, lacking.c_str());
+        return 3;
+    };
+    while (!x.Broken()) {
+        const std::vector<std::pair<xcb_window_t, bool>> found = ofTitle();
+        // One shown before and gone from the stacking since is gone.
+        for (const xcb_window_t id : shown) {
+            if (std::none_of(found.begin(), found.end(), [id](const auto& f) { return f.first == id; }))
+                return missed(id);
+        }
+        std::vector<std::pair<xcb_window_t, Place>> ready;
+        std::string now;
+        for (const auto& [id, isAbove] : found) {
+            if (!x.Viewable(id)) {
+                if (shown.count(id) != 0) return missed(id);
+                continue;
+            }
+            shown.insert(id);
+            const std::optional<Place> place = x.PlaceOf(id);
+            const std::optional<Image> drawn = place ? x.Grab(*place) : std::nullopt;
+            if (!isAbove) {
+                now += " " + Hex(id) + " below the window " + Hex(above) + ";";
+            } else if (!drawn || !Differs(*before, *drawn, *place, *place)) {
+                now += " " + Hex(id) + " not drawn yet;";
+            } else {
+                ready.emplace_back(id, *place);
+            }
+        }
+        lacking = now;
+        readyCount = ready.size();
+        if (static_cast<int>(ready.size()) >= count) {
+            const std::optional<Image> screen = x.Grab(x.Screen());
+            bool all = screen.has_value();
+            for (const auto& [id, place] : ready)
+                all = all && x.Viewable(id) && Differs(*before, *screen, place, x.Screen());
+            if (all) {
+                if (!shot.isEmpty() && !SavePng(*screen, shot)) {
+                    std::fprintf(stderr, "window_watch: cannot write %s\n", shot.toLocal8Bit().constData());
+                    return 2;
+                }
+                for (const auto& [id, place] : ready) {
+                    const std::set<xcb_atom_t> states = x.States(id);
+                    std::printf("window %s %d %d %d %d %s %s\n", Hex(id).c_str(), place.x, place.y, place.width,
+                                place.height, states.count(x.SkipTaskbar()) != 0 ? "skip-taskbar" : "-",
+                                states.count(x.SkipPager()) != 0 ? "skip-pager" : "-");
+                }
+                return 0;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) break;
+        // A window shown and not drawn yet is looked at again soon; else the next event of the root wakes the watch.
+        x.Wait(shown.empty() ? static_cast<int>(std::min<long>(left, 1000)) : 20);
+    }
+    std::printf("too few: %zu of %d windows titled %s showed in %.0f s;%s\n", shown.size(), count, title.c_str(),
+                timeout, lacking.c_str());
+    return 1;
+}
