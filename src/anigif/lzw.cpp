@@ -210,6 +210,12 @@ LzwResult LzwDecoder::Run(std::span<const std::uint8_t> subBlocks, int minCodeSi
     // Why a run of codes stopped.
     enum class Stop { Clear, Full, Ended };
     Stop stop = Stop::Clear;
+    // A code whose table entry holds no string is the clear or the end code.
+    const auto clearOrEnd = [&](std::uint32_t code) {
+        if (code != endCode) return Stop::Clear;
+        result.end = LzwEnd::EndCode;
+        return Stop::Ended;
+    };
     while (stop != Stop::Ended) {
         // A run of the table from a clear code (or the data's start): its first code is a literal.
         std::uint32_t code;
@@ -248,12 +254,7 @@ LzwResult LzwDecoder::Run(std::span<const std::uint8_t> subBlocks, int minCodeSi
             if (code < next) [[likely]] {
                 len = length_[code];
                 if (len == 0) [[unlikely]] {
-                    if (code == endCode) {
-                        result.end = LzwEnd::EndCode;
-                        stop = Stop::Ended;
-                    } else {
-                        stop = Stop::Clear;
-                    }
+                    stop = clearOrEnd(code);
                     break;
                 }
                 from = from_[code];
@@ -294,12 +295,7 @@ LzwResult LzwDecoder::Run(std::span<const std::uint8_t> subBlocks, int minCodeSi
             }
             const std::size_t len = length_[code];
             if (len == 0) [[unlikely]] {
-                if (code == endCode) {
-                    result.end = LzwEnd::EndCode;
-                    stop = Stop::Ended;
-                } else {
-                    stop = Stop::Clear;
-                }
+                stop = clearOrEnd(code);
                 break;
             }
             if (!put(from_[code], len, false)) {
