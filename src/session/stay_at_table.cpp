@@ -73,7 +73,7 @@ void Session::ReconnectCountTick() {
     // The attempt is answered once the reply has arrived on the connection it
     // made (the link forgets what came before that connection's start), even
     // while the commands received before the reply are still being handled:
-    // until the reply has come the link reads that connection ahead of the
+    // while the reply is awaited the link reads that connection ahead of the
     // ring, within its bound, so what the server sent in time is looked
     // through however slowly the table handles it. The reply's handling then
     // ends the series. An attempt has the connect's time limit to be answered,
