@@ -98,18 +98,7 @@ public:
     bool Broken() { return xcb_connection_has_error(x_) != 0; }
 
     // The window manager's stacking, bottom to top.
-    std::vector<xcb_window_t> Stacking() {
-        std::vector<xcb_window_t> ids;
-        auto* reply = xcb_get_property_reply(
-            x_, xcb_get_property(x_, 0, screen_->root, stacking_, XCB_ATOM_WINDOW, 0, 4096), nullptr);
-        if (reply == nullptr) return ids;
-        if (reply->format == 32) {
-            const auto* held = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-            ids.assign(held, held + xcb_get_property_value_length(reply) / 4);
-        }
-        free(reply);
-        return ids;
-    }
+    std::vector<xcb_window_t> Stacking() { return Values(screen_->root, stacking_, XCB_ATOM_WINDOW, 4096); }
     std::string Title(xcb_window_t id) {
         std::string title = Text(id, netName_, utf8_);
         return title.empty() ? Text(id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : title;
@@ -141,15 +130,8 @@ public:
         return p;
     }
     std::set<xcb_atom_t> States(xcb_window_t id) {
-        std::set<xcb_atom_t> states;
-        auto* reply = xcb_get_property_reply(x_, xcb_get_property(x_, 0, id, state_, XCB_ATOM_ATOM, 0, 1024), nullptr);
-        if (reply == nullptr) return states;
-        if (reply->format == 32) {
-            const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            states.insert(held, held + xcb_get_property_value_length(reply) / 4);
-        }
-        free(reply);
-        return states;
+        const std::vector<std::uint32_t> states = Values(id, state_, XCB_ATOM_ATOM, 1024);
+        return {states.begin(), states.end()};
     }
     // The screen's pixels in a place.
     std::optional<Image> Grab(const Place& p) {
@@ -184,6 +166,18 @@ private:
         const xcb_atom_t atom = reply->atom;
         free(reply);
         return atom;
+    }
+    // A property of 32-bit values (windows, atoms), at most `most` of them.
+    std::vector<std::uint32_t> Values(xcb_window_t id, xcb_atom_t property, xcb_atom_t type, std::uint32_t most) {
+        std::vector<std::uint32_t> values;
+        auto* reply = xcb_get_property_reply(x_, xcb_get_property(x_, 0, id, property, type, 0, most), nullptr);
+        if (reply == nullptr) return values;
+        if (reply->format == 32) {
+            const auto* held = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            values.assign(held, held + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+        return values;
     }
     std::string Text(xcb_window_t id, xcb_atom_t property, xcb_atom_t type) {
         auto* reply = xcb_get_property_reply(x_, xcb_get_property(x_, 0, id, property, type, 0, 256), nullptr);
