@@ -10,6 +10,7 @@
 #include "table/picture_read_ahead.h"
 #include "table/skin_frame.h"
 #include "table/table_layout.h"
+#include "table/whole_char_label.h"
 #include "video/widgets/video_display.h"
 
 #include <QLabel>
@@ -27,6 +28,8 @@ namespace qintar {
 
 inline constexpr int kCardImages = 38;
 using CardImageRow = std::array<ImageControl*, kCardImages>;
+
+class ColumnRows;
 
 class MainForm : public QWidget {
     Q_OBJECT
@@ -92,9 +95,9 @@ public:
 
     // Per view seat.
     std::array<ImageControl*, kViewSeats> Tou{};          // portraits ("头")
-    std::array<QLabel*, kViewSeats> Nid{};                // nicknames, "[tag] nickname"; empty where nobody sits
-    std::array<QLabel*, kViewSeats> Cash{};               // coins
-    std::array<QLabel*, kViewSeats> Level{};              // level titles
+    std::array<WholeCharLabel*, kViewSeats> Nid{};        // nicknames, "[tag] nickname"; empty where nobody sits
+    std::array<WholeCharLabel*, kViewSeats> Cash{};       // coins
+    std::array<WholeCharLabel*, kViewSeats> Level{};      // level titles
     std::array<ImageControl*, kViewSeats> OK{};           // ready marks
     std::array<QLabel*, kViewSeats> tishi{};              // remaining-card counts of seats 1..4 ("提示"); 0 unused
     std::array<ImageControl*, kViewSeats> Speak{};        // speech pictures (the pass bubbles)
@@ -178,6 +181,7 @@ private:
     bool exposeHeld_ = false;
     std::map<ControlKey, QWidget*> controls_;
     std::map<ControlKey, LayoutRect> placed_;
+    std::array<ColumnRows*, 2> statusRows_{};  // the painters of Sysmsg's rows
     std::array<const CardImageRow*, kViewSeats> cardRows_{};
 };
 
