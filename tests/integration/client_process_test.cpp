@@ -475,35 +475,47 @@ qint64 ChildOf(qint64 parent) {
     return -1;
 }
 
-// A seated client asked to end by SIGTERM leaves the table as the exit does:
-// the leave command reaches the server, the table window's endpoint is removed
-// and the program ends.
 // Seated at a full table until the client leaves and closes the link.
 const std::string kSeatedUntilTheLeave = std::string(kLoginAnswered) + kFiveSeated +
                                          "expect 16 timeout=180000\n"
                                          "await-close timeout=180000\n";
 
+// A seated client asked to end, by any of the three requests, leaves the table
+// as the exit does: one leave command reaches the server, the lobby window is
+// restored, the table window's endpoint is removed and the program ends with
+// status 0.
 TEST(ClientProcess, ATerminationSignalLeavesTheTableAndRemovesTheEndpoints) {
-    Environment env;
-    auto server = StartServer(kSeatedUntilTheLeave);
-    Lobby lobby(env, LineFor(server->Port()));
-    int at = lobby.WaitForLine("recv 274 61472 0 minimise");  // seated: the table came up
-    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
-    const QString folder = env.Get().value("XDG_RUNTIME_DIR") + "/qintar";
-    const QString endpoint =
-        folder + "/w-" + QCryptographicHash::hash(QByteArray("擎穹"), QCryptographicHash::Sha256).toHex().left(32);
-    ASSERT_TRUE(QFile::exists(endpoint));
-    const qint64 client = ChildOf(lobby.Process().processId());
-    ASSERT_GT(client, 0);
-    ASSERT_EQ(::kill(static_cast<pid_t>(client), SIGTERM), 0);
-    ASSERT_GE(lobby.WaitForLine("client-exit 0", at), 0) << lobby.Out() << lobby.Err();
-    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
-    EXPECT_TRUE(server->Succeeded()) << server->Failure();
-    Command leave{};
-    leave[kTypeOffset] = CmdLeave;
-    leave[kSeatMaskOffset] = 1;
-    EXPECT_EQ(server->Received().back(), leave);
-    EXPECT_FALSE(QFile::exists(endpoint));
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::sigabbrev_np(signal));
+        Environment env;
+        auto server = StartServer(kSeatedUntilTheLeave);
+        Lobby lobby(env, LineFor(server->Port()));
+        const int at = lobby.WaitForLine("recv 274 61472 0 minimise");  // seated: the table came up
+        ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+        const QString folder = env.Get().value("XDG_RUNTIME_DIR") + "/qintar";
+        const QString endpoint =
+            folder + "/w-" + QCryptographicHash::hash(QByteArray("擎穹"), QCryptographicHash::Sha256).toHex().left(32);
+        ASSERT_TRUE(QFile::exists(endpoint));
+        const qint64 client = ChildOf(lobby.Process().processId());
+        ASSERT_GT(client, 0);
+        ASSERT_EQ(::kill(static_cast<pid_t>(client), signal), 0);
+        const int exit = lobby.WaitForLine("client-exit", at);
+        ASSERT_GE(exit, 0) << lobby.Out() << lobby.Err();
+        EXPECT_EQ(lobby.Lines()[exit], "client-exit 0");
+        ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
+        EXPECT_TRUE(server->Succeeded()) << server->Failure();
+        Command leave{};
+        leave[kTypeOffset] = CmdLeave;
+        leave[kSeatMaskOffset] = 1;
+        const auto received = server->Received();
+        EXPECT_EQ(std::count(received.begin(), received.end(), leave), 1);
+        EXPECT_EQ(received.back(), leave);
+        const std::vector<std::string> lines = lobby.Lines();
+        EXPECT_THAT(std::vector<std::string>(lines.begin() + at + 1, lines.begin() + exit),
+                    Contains("recv 274 61728 0 restore"))
+            << lobby.Out();
+        EXPECT_FALSE(QFile::exists(endpoint));
+    }
 }
 
 // SIGTERM while a leave ordered by the lobby waits for its command to go out
