@@ -679,6 +679,10 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     const SlotPick hint = RaisedPick(hand, f.state.Hand.OwnRaised);
     ASSERT_EQ(hint.Size(), 2);
     EXPECT_GT(hand.Cards[hint[1]].Code.CardRank(), 10);
+    // ... and the hand is drawn so: the group raised, the ace down.
+    SeatState hinted;
+    for (int k = 0; k < 2; ++k) hinted.Cards[k] = hand.Cards[hint[k]];
+    EXPECT_TRUE(f.Has("OwnCards: PlaceOwnCards raised " + testing::CardsText(hinted, 2)));
     // 过 passes and takes the buttons away, so no second answer can be clicked.
     f.Calls();
     f.session.ClickPlayButton(2);
