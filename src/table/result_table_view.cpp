@@ -265,15 +265,14 @@ void ResultTableView::OpenRulesPage() {
 
 void ResultTableView::ShowPlayerCard(int view) {
     if (view < 0 || view >= kViewSeats) return;
-    if (information_ && information_->isVisible()) return;
     const PlayerInfo& player = state_.Players[view];
-    if (player.Nickname.empty()) return;
-    InformationWindow& card = Information();
+    if (player.Nickname.empty()) {
+        HidePlayerCard();  // nobody sits there: no card of another seat stays up
+        return;
+    }
     const CardAnchor anchor =
         TableCardAnchor(form_, *form_.pic1, form_.ScreenArea(), state_.View.ScreenScaleX, state_.View.ScreenScaleY);
-    card.move(PlayerCardPlace(view, false, card.size(), anchor));
-    card.Fill(player, view);
-    card.show();
+    ShowCard(view, player, PlayerCardPlace(view, false, CardSize(), anchor));
 }
 
 void ResultTableView::HidePlayerCard() {
@@ -282,15 +281,15 @@ void ResultTableView::HidePlayerCard() {
 
 void ResultTableView::ClosePlayerCard() { information_.reset(); }
 
-bool ResultTableView::CardShown() const { return information_ && information_->isVisible(); }
-
 QSize ResultTableView::CardSize() const { return information_ ? information_->size() : InformationWindow::CardSize(); }
+
+void ResultTableView::HideCard() { HidePlayerCard(); }
 
 void ResultTableView::ShowCard(int view, const PlayerInfo& player, QPoint at) {
     InformationWindow& card = Information();
-    card.move(at);
     card.Fill(player, view);
-    card.show();
+    if (card.pos() != at) card.move(at);
+    if (!card.isVisible()) card.show();
 }
 
 }  // namespace qintar
