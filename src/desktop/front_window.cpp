@@ -24,11 +24,19 @@ void FrontWindow::Watch(bool on) {
     // The program's other windows are watched only while this one shows.
     if (on) {
         qApp->installEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, &FrontWindow::RaiseSoon);
+        focusWatch_ = connect(qApp, &QGuiApplication::focusWindowChanged, this, &FrontWindow::FocusMoved);
     } else {
         qApp->removeEventFilter(this);
-        disconnect(qApp, &QGuiApplication::focusWindowChanged, this, &FrontWindow::RaiseSoon);
+        disconnect(focusWatch_);
     }
+}
+
+void FrontWindow::FocusMoved(QWindow* focus) {
+    // A message box that takes the focus stands in front already; and where a window manager hands the focus to the
+    // window it raises, raising it must not raise the kept window again, and so on.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (focus != nullptr && window->windowHandle() == focus && qobject_cast<QDialog*>(window) != nullptr) return;
+    RestackSoon();
 }
 
 bool FrontWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -41,24 +49,38 @@ bool FrontWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-        RaiseSoon();
+        RestackSoon();
     return false;
 }
 
-void FrontWindow::RaiseSoon() {
+void FrontWindow::RestackSoon() {
     if (pending_) return;
     pending_ = true;
     QTimer::singleShot(0, this, [this] {
         pending_ = false;
-        Raise();
+        Restack();
     });
 }
 
-void FrontWindow::Raise() {
-    if (!window_.isVisible() || QGuiApplication::focusWindow() == nullptr) return;
+void FrontWindow::Restack() {
+    if (!window_.isVisible()) return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    auto shownBox = [this](const QWidget* other) {
+        return other != &window_ && other->isVisible() && qobject_cast<const QDialog*>(other) != nullptr;
+    };
+    if (QGuiApplication::focusWindow() == nullptr) {
+        // Another program's window has the focus. A window manager keeps it and the windows kept on top in one layer,
+        // where raising the kept window would put it in front of that window too: the program's other windows kept
+        // on top go behind the others of their layer instead, the kept window among them.
+        for (QWidget* other : windows)
+            if (other != &window_ && other->isVisible() && !shownBox(other) &&
+                other->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                LowerWindow(other);
+        return;
+    }
     RaiseWindow(&window_);
-    for (QWidget* other : QApplication::topLevelWidgets())
-        if (other != &window_ && other->isVisible() && qobject_cast<QDialog*>(other) != nullptr) RaiseWindow(other);
+    for (QWidget* other : windows)
+        if (shownBox(other)) RaiseWindow(other);
 }
 
 }  // namespace qintar

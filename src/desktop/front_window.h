@@ -4,14 +4,16 @@
 // window shown later goes on top of the others: either may put a sibling in
 // front of it. So whenever a window of the program gets the focus or another
 // one is shown, the kept window is raised again, once that event has been
-// handled. Only while the focus is the program's: a window of another program
-// that has the focus stays in front. A message box (a dialog waiting for its
-// answer) stays in front of the kept window.
+// handled. While a window of another program has the focus, that window stays
+// in front: the program's other windows kept on top are put behind the kept
+// window instead. A message box (a dialog waiting for its answer) stays in
+// front of the kept window.
 #pragma once
 
 #include <QObject>
 
 class QWidget;
+class QWindow;
 
 namespace qintar {
 
@@ -29,13 +31,15 @@ protected:
 
 private:
     void Watch(bool on);
-    // Raises the window once the event being handled is done (several events at once raise it once).
-    void RaiseSoon();
-    void Raise();
+    void FocusMoved(QWindow* focus);
+    // Restacks once the event being handled is done (several events at once restack once).
+    void RestackSoon();
+    void Restack();
 
     QWidget& window_;
     bool watching_ = false;
     bool pending_ = false;
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace qintar

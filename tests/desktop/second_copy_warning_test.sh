@@ -5,10 +5,11 @@
 # client, started while the notice shows, shows its warning "擎穹已经运行！"
 # in front of every window of the first copy: once the window manager has
 # given the warning the focus, it is the top of the stacking order and lies
-# wholly on the screen, with the notice still shown below it; its OK (Return)
-# restores the lobby and the second copy ends. The focus goes back to the
-# first copy, whose notice is then again its front window, and stays so when
-# the table of hands and the table are clicked. On an Xvfb screen with
+# wholly on the screen, with the notice still shown below it as the first
+# copy's front window; its OK (Return) restores the lobby and the second copy
+# ends. The focus goes back to the first copy, whose notice is then again its
+# front window, and stays so when the table of hands and the table are
+# clicked. On an Xvfb screen with
 # openbox (1024x768 unless a size is given); skipped without them.
 #
 #   second_copy_warning_test.sh SOURCE_DIR BUILD_DIR [WxH [SHOTDIR]]
@@ -211,7 +212,6 @@ wait_for "the second copy's warning to have the focus" 300 warning_focused || {
   exit 1
 }
 say "the second copy shows its warning ($warning)"
-shot 1-warning
 
 order="$(stacking)"
 top="$(tail -1 <<<"$order")"
@@ -221,6 +221,11 @@ else
   fail "the warning ($warning) is not the top of the stacking order: $(title_of "$top") ($top) is above it"
 fi
 viewable "$notice" || fail "the first copy's notice went away"
+# Behind the warning the notice is still the front window of the first copy, and the warning stays on top.
+expect_notice_in_front "while the second copy's warning has the focus" || true
+top="$(stacking | tail -1)"
+[ "$top" = "$warning" ] || fail "the warning ($warning) went behind $(title_of "$top") ($top)"
+shot 1-warning
 screen="$(xwininfo -root | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }')"
 read -r x y w h <<<"$(geometry_of "$warning")"
 read -r sw sh <<<"$screen"
