@@ -36,13 +36,6 @@ QString Whole(double value) {
     return QString::fromLatin1(buffer);
 }
 
-// The record's values the card shows.
-bool SameCardValues(const PlayerInfo& a, const PlayerInfo& b) {
-    return a.Nickname == b.Nickname && a.Sex == b.Sex && a.Region == b.Region && a.Points == b.Points &&
-           a.Credit == b.Credit && a.Coins == b.Coins && a.Logins == b.Logins && a.Drops == b.Drops &&
-           a.Wins == b.Wins && a.Losses == b.Losses;
-}
-
 }  // namespace
 
 CardRowFour PlayerCardRowFour(const PlayerInfo& player, int view) {
@@ -81,9 +74,6 @@ InformationWindow::InformationWindow(QWidget* table)
 }
 
 void InformationWindow::Fill(const PlayerInfo& player, int view) {
-    if (view == filledView_ && SameCardValues(player, filled_)) return;
-    filledView_ = view;
-    filled_ = player;
     const CardRowFour four = PlayerCardRowFour(player, view);
     Captions[4]->setText(four.Caption);
     Captions[4]->adjustSize();

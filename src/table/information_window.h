@@ -29,9 +29,7 @@ public:
     // The card's size in pixels, loaded or not.
     static QSize CardSize();
 
-    // Fills the nine rows from the player record of view seat v. A card that
-    // shows that seat's values already is left as it is: the pointer's moves
-    // over a portrait or a pane fill it again and again.
+    // Fills the nine rows from the player record of view seat v.
     void Fill(const PlayerInfo& player, int view);
 
     std::array<QLabel*, 9> Captions{};  // Label1 to Label9
@@ -41,9 +39,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // What the rows were last filled from (view -1: never filled).
-    int filledView_ = -1;
-    PlayerInfo filled_;
 };
 
 }  // namespace qintar

@@ -108,12 +108,7 @@ void PaneBar::PicLocalMouseMove() {
 void PaneBar::PaneMouseMove(int k) {
     if (k < 1 || k > 4) return;
     const PlayerInfo& player = state_.Players[k];
-    // At every move, so that the card shows the player under the pointer also when it comes from another pane or a
-    // portrait; nobody there: no card.
-    if (player.Nickname.empty()) {
-        card_.HideCard();
-        return;
-    }
+    if (card_.CardShown() || player.Nickname.empty()) return;
     const CardAnchor anchor =
         TableCardAnchor(form_, *form_.pic1, form_.ScreenArea(), state_.View.ScreenScaleX, state_.View.ScreenScaleY);
     card_.ShowCard(k, player, PlayerCardPlace(k, true, card_.CardSize(), anchor));

@@ -23,11 +23,10 @@ namespace qintar {
 class PaneCard {
 public:
     virtual ~PaneCard() = default;
+    virtual bool CardShown() const = 0;
     virtual QSize CardSize() const = 0;
-    // Fills the card from the seat's record and shows it at the screen point
-    // (a card shown already takes the seat's values and the place).
+    // Fills the card from the seat's record and shows it at the screen point.
     virtual void ShowCard(int view, const PlayerInfo& player, QPoint at) = 0;
-    virtual void HideCard() = 0;
 };
 
 // What the bar's buttons reach outside the table.

@@ -265,14 +265,15 @@ void ResultTableView::OpenRulesPage() {
 
 void ResultTableView::ShowPlayerCard(int view) {
     if (view < 0 || view >= kViewSeats) return;
+    if (information_ && information_->isVisible()) return;
     const PlayerInfo& player = state_.Players[view];
-    if (player.Nickname.empty()) {
-        HidePlayerCard();  // nobody sits there: no card of another seat stays up
-        return;
-    }
+    if (player.Nickname.empty()) return;
+    InformationWindow& card = Information();
     const CardAnchor anchor =
         TableCardAnchor(form_, *form_.pic1, form_.ScreenArea(), state_.View.ScreenScaleX, state_.View.ScreenScaleY);
-    ShowCard(view, player, PlayerCardPlace(view, false, CardSize(), anchor));
+    card.move(PlayerCardPlace(view, false, card.size(), anchor));
+    card.Fill(player, view);
+    card.show();
 }
 
 void ResultTableView::HidePlayerCard() {
@@ -281,15 +282,15 @@ void ResultTableView::HidePlayerCard() {
 
 void ResultTableView::ClosePlayerCard() { information_.reset(); }
 
-QSize ResultTableView::CardSize() const { return information_ ? information_->size() : InformationWindow::CardSize(); }
+bool ResultTableView::CardShown() const { return information_ && information_->isVisible(); }
 
-void ResultTableView::HideCard() { HidePlayerCard(); }
+QSize ResultTableView::CardSize() const { return information_ ? information_->size() : InformationWindow::CardSize(); }
 
 void ResultTableView::ShowCard(int view, const PlayerInfo& player, QPoint at) {
     InformationWindow& card = Information();
+    card.move(at);
     card.Fill(player, view);
-    if (card.pos() != at) card.move(at);
-    if (!card.isVisible()) card.show();
+    card.show();
 }
 
 }  // namespace qintar

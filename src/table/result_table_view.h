@@ -61,10 +61,8 @@ public:
     // they are (nothing changes for a game that was never stored).
     void LoadGameSheet(int game);
 
-    // The player card of view seat v beside its portrait, filled and placed at
-    // every move of the pointer over the portrait, so that it shows the player
-    // under the pointer also when the pointer comes from another portrait or
-    // pane; hidden when nobody sits there.
+    // The player card of view seat v beside its portrait, unless a card is
+    // shown already or nobody sits there.
     void ShowPlayerCard(int view);
     // The card hidden when it is shown.
     void HidePlayerCard();
@@ -72,9 +70,9 @@ public:
     void ClosePlayerCard();
 
     // PaneCard: the same card over a seat's video pane.
+    bool CardShown() const override;
     QSize CardSize() const override;
     void ShowCard(int view, const PlayerInfo& player, QPoint at) override;
-    void HideCard() override;
 
     // The seat's name and portrait in `Score` and `Hero`, from its player
     // record; a seat nobody holds keeps what it shows. Each of the two windows

@@ -171,7 +171,7 @@ TEST(ClientWindows, TheTableClosingAndEachAbortShowTheHandsTableOrTheSheet) {
     }
 }
 
-TEST(ClientWindows, APaneShowsThePortraitsCardWhichFollowsThePointerAndAMoveOverTheTableHidesIt) {
+TEST(ClientWindows, APaneShowsThePortraitsCardAndAMoveOverTheTableHidesIt) {
     Table t;
     MainForm& form = t.app.Form;
     ResultTableView& results = t.app.Results;
@@ -193,15 +193,11 @@ TEST(ClientWindows, APaneShowsThePortraitsCardWhichFollowsThePointerAndAMoveOver
     EXPECT_GE(card->pos().y() - portraitPlace.y(), 3);  // 50 twips lower
     EXPECT_LE(card->pos().y() - portraitPlace.y(), 4);
 
-    // Shown, it follows the pointer: straight on to another pane, then to a portrait, the card of the seat there.
+    // Shown, it stays where it is: neither another pane nor a portrait moves it.
     form.vshow1[4]->show();
     Move(form.vshow1[4]);
-    EXPECT_TRUE(card->isVisible());
-    EXPECT_EQ(card->Inf[0]->text(), QStringLiteral("伊娃"));
-    EXPECT_GT(card->pos().x(), portraitPlace.x());  // against the table's right edge
     Move(form.Tou[1]);
-    EXPECT_EQ(card->Inf[0]->text(), QStringLiteral("老张"));
-    EXPECT_EQ(card->pos().x(), portraitPlace.x());
+    EXPECT_EQ(card->Inf[0]->text(), QStringLiteral("小陈"));
     Move(form.pic1);
     EXPECT_FALSE(card->isVisible());
     Move(form.vshow1[4]);

@@ -8,7 +8,6 @@
 #include "services/picture_resources.h"
 #include "support/started_table.h"
 #include "table/design_picture.h"
-#include "table/player_card_place.h"
 #include "table/table_plugin_host.h"
 #include "table/table_video_panes.h"
 #include "video/album/photo_album.h"
@@ -59,13 +58,13 @@ public:
     bool shown = false;
     int view = -1;
     QPoint at;
+    bool CardShown() const override { return shown; }
     QSize CardSize() const override { return {220, 331}; }
     void ShowCard(int v, const PlayerInfo&, QPoint p) override {
         shown = true;
         view = v;
         at = p;
     }
-    void HideCard() override { shown = false; }
 };
 
 class PaneBarTest : public StartedTable {
@@ -367,15 +366,9 @@ TEST_P(PaneBarTest, TheCardOverAPaneStandsLowerThanThePortraits) {
     EXPECT_EQ(card.at.y(), qRound(surface.top() + 0.11 * h + 50 * SY() / 15));  // 39.0625 twips more when small
     EXPECT_EQ(card.at.x(), qRound(surface.left()));
     state.Players[3].Nickname = "乙";
-    bar->PaneMouseMove(3);  // straight from pane 2: seat 3's card at its own place
-    EXPECT_TRUE(card.shown);
-    EXPECT_EQ(card.view, 3);
-    const CardAnchor anchor =
-        TableCardAnchor(*form, *form->pic1, form->ScreenArea(), state.View.ScreenScaleX, state.View.ScreenScaleY);
-    EXPECT_EQ(card.at, PlayerCardPlace(3, true, QSize(220, 331), anchor));
-    EXPECT_GT(card.at.x(), qRound(surface.left()));
-    bar->PaneMouseMove(1);  // nobody sits there: no card
-    EXPECT_FALSE(card.shown);
+    bar->PaneMouseMove(3);  // already shown: nothing moves
+    EXPECT_EQ(card.view, 2);
+    card.shown = false;
     state.Players[4].Nickname = "丙";
     bar->PaneMouseMove(4);  // a side seat: the card stays whole on the screen the table fills
     const QRect screen = form->ScreenArea();

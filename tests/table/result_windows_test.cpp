@@ -396,62 +396,17 @@ TEST(ResultWindows, ThePlayerCardShowsBesideThePortraitUntilTheMouseMovesOn) {
 
     f.state.Players[3] = f.state.Players[1];
     f.state.Players[3].Sex = 0;
-    Move(f.form.Tou[3]);  // straight from the first portrait: the second seat's rows
-    EXPECT_EQ(card.Captions[4]->text(), QStringLiteral("信 用 度"));
-    EXPECT_EQ(card.Inf[4]->text(), QStringLiteral("77"));
-    EXPECT_EQ(card.Inf[1]->text(), QStringLiteral("女"));
+    Move(f.form.Tou[3]);  // a card is up: the second portrait changes nothing
+    EXPECT_EQ(card.Inf[0]->text(), QStringLiteral("老包"));
+    EXPECT_EQ(card.Captions[4]->text(), QStringLiteral("金    币"));
     Move(f.form.pic1);
     EXPECT_FALSE(card.isVisible());
     Move(f.form.Tou[3]);
-    EXPECT_TRUE(card.isVisible());
+    EXPECT_EQ(card.Captions[4]->text(), QStringLiteral("信 用 度"));
+    EXPECT_EQ(card.Inf[4]->text(), QStringLiteral("77"));
+    EXPECT_EQ(card.Inf[1]->text(), QStringLiteral("女"));
     Move(f.form.imgDilan);
     EXPECT_FALSE(card.isVisible());
-}
-
-// The pointer goes from portrait to portrait, pane to pane and between the
-// two without crossing the table: at each the card shows the player under the
-// pointer where that seat's card stands (a pane's lower than its portrait's),
-// with the record as it is now; over a seat nobody holds there is no card.
-TEST(ResultWindows, ThePlayerCardFollowsThePointerFromSeatToSeat) {
-    for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
-        SCOPED_TRACE(screen.width());
-        TableFixture f(screen);
-        const std::array<const char*, kViewSeats> names = {"阿丽", "老包", "Carol", "大卫", "小易"};
-        for (int v = 0; v < kViewSeats; ++v) f.state.Players[v].Nickname = names[v];
-        f.state.Players[2].Nickname.clear();  // nobody sits at the top left
-        struct Step {
-            QWidget* over;
-            int view;  // -1: no card
-            bool overPane;
-        };
-        const std::vector<Step> steps = {
-            {f.form.Tou[1], 1, false},   {f.form.Tou[3], 3, false},    {f.form.Tou[4], 4, false},
-            {f.form.vshow1[4], 4, true}, {f.form.vshow1[1], 1, true},  {f.form.vshow1[3], 3, true},
-            {f.form.Tou[3], 3, false},   {f.form.Tou[0], 0, false},    {f.form.Tou[2], -1, false},
-            {f.form.Tou[4], 4, false},   {f.form.vshow1[2], -1, true}, {f.form.vshow1[1], 1, true},
-        };
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            const Step& step = steps[i];
-            Move(step.over);
-            if (step.view < 0) {
-                EXPECT_FALSE(f.view.HasInformation() && f.view.Information().isVisible()) << i;
-                continue;
-            }
-            ASSERT_TRUE(f.view.HasInformation()) << i;
-            InformationWindow& card = f.view.Information();
-            EXPECT_TRUE(card.isVisible()) << i;
-            EXPECT_EQ(card.Inf[0]->text().toStdString(), names[step.view]) << i;
-            const CardAnchor anchor = TableCardAnchor(f.form, *f.form.pic1, f.form.ScreenArea(),
-                                                      f.state.View.ScreenScaleX, f.state.View.ScreenScaleY);
-            const QPoint want = PlayerCardPlace(step.view, step.overPane, card.size(), anchor);
-            EXPECT_EQ(card.pos(), want) << i << ": at " << card.x() << "," << card.y() << ", not " << want.x() << ","
-                                        << want.y();
-        }
-        // The record changed while the card shows it: the next move shows the new values.
-        f.state.Players[1].Coins = 3100;
-        Move(f.form.vshow1[1]);
-        EXPECT_EQ(f.view.Information().Inf[4]->text().toStdString(), "3100金币");
-    }
 }
 
 // The session sorts the hand (tests/session/hand_result_test.cpp); the window lays it out as it stands.
