@@ -924,11 +924,18 @@ press "Operation(0)"
 hover 500 300
 wait_for "the 出牌 click to take the play buttons away" "$show_cap" hides_control "Operation(0)" ||
   give_up "出牌 did not take the play buttons away"
+# The row of the play buttons, bare now, for the picture of the trick (below).
+spot 400 470
+band_left="$SX" band_top="$SY"
+spot 700 510
+band="$((SX - band_left))x$((SY - band_top))+$band_left+$band_top"
+band_pixels=$(((SX - band_left) * (SY - band_top)))
+[ -z "$out" ] || { client_settled && keep_bare buttons "$band"; }
 click_reached_server play 7 "出牌" "expect 7 met"
 say "出牌 played the raised cards, $(server_gap "send type 6$" "expect 7 met")s after the server offered the turn (a turn of $turn_seconds s)"
 wait_log "send type 6$" 6
-# The others' plays are drawn once the turn comes back to alice: her play buttons show.
-[ -z "$out" ] || wait_for "the turn to come back to alice" "$show_cap" shows_control "Operation(0)"
+# The others' plays are drawn once the turn comes back to alice: her play buttons show in their row.
+[ -z "$out" ] || wait_for "the turn to come back to alice" "$show_cap" covered buttons "$band" "$band_pixels"
 shot 12-tricks
 mark tricks-seen # the hand's records follow
 
