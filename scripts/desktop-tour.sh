@@ -370,8 +370,14 @@ client_settled() {
 # No client holds the pointer: a window manager's move has ended, and the next
 # press goes to the window under the pointer.
 pointer_free() {
-  "$build"/tools/window_watch --pointer-free --timeout "$show_cap" ||
-    fail "the pointer was still held after ${show_cap}s (a window manager's move left running)"
+  "$build"/tools/window_watch --pointer-free --timeout "${1:-$show_cap}" ||
+    give_up "the pointer was still held after ${1:-$show_cap}s (a window manager's move left running)"
+}
+# Ends a move of the window manager's left running after a fault: a click, else Esc.
+end_move() {
+  xdotool click 1
+  pressed_at -1000 -1000 1
+  "$build"/tools/window_watch --pointer-free --timeout 10 || xdotool key Escape
 }
 # The watch of brief windows listens, or has ended (no use waiting for it then).
 watch_started() { watch_started_in "$work/watch" "$1"; }
@@ -511,7 +517,6 @@ place() {
   L=$((X + L)) T=$((Y + T)) CX=$((X + CX)) CY=$((Y + CY))
   AREA="${W}x$H+$L+$T"
 }
-# Clicks a control with a button (1 left, 3 right), or moves the mouse onto it.
 # click_at X Y [BUTTON]: a click of the mouse at (X, Y) of the screen. Two
 # presses of one button a few pixels apart within the toolkit's double-click
 # interval (400 ms) are a double click, which a button takes as no second
@@ -535,6 +540,7 @@ click_at() {
   xdotool mousemove -- "$x" "$y" click "$button"
   pressed_at "$x" "$y" "$button"
 }
+# Clicks a control with a button (1 left, 3 right), or moves the mouse onto it.
 press() {
   place "$1"
   click_at "$CX" "$CY" "${2:-1}"
@@ -639,21 +645,17 @@ short_click_stays() {
   exec 6>&- # the watch asks the client now
   wait "$watcher" || true
   moves="$(awk '$1 == "moves" { print $2 }' "$work/moves")"
-  pointer_free
-  after="$(place_of "$id")"
   if [ -z "$moves" ]; then
     fail "no count of the moves $what asked for: $(tr '\n' ' ' <"$work/moves")"
   elif [ "$moves" != 0 ]; then
     fail "$what asked the window manager for a move after a short click on its strip ($moves times)"
+    end_move
   fi
+  pointer_free
+  after="$(place_of "$id")"
   if [ "$after" != "$before" ]; then
     fail "$what moved from $before to $after after a short click on its strip"
-  fi
-  if [ "$moves" != 0 ] || [ "$after" != "$before" ]; then
-    xdotool click 1 # ends the move the window manager was left in
-    pressed_at -1000 -1000 1
-    pointer_free
-  else
+  elif [ "$moves" = 0 ]; then
     say "$what stays where it was after a short click on its strip"
   fi
 }

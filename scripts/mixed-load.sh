@@ -67,9 +67,9 @@ case "${1:-}" in
     [ $# -gt 0 ] || { echo "usage: $0 start|stop|run COMMAND [ARGS...]" >&2; exit 2; }
     start
     trap stop EXIT
-    # The loops take a while to lift the load average: the command starts beside a load already there.
-    for _ in $(seq 60); do
-      awk -v n="$cores" '{ exit !($1 / n >= 4) }' /proc/loadavg && break
+    # The load average lags behind the loops: the command starts once it shows 6 per core (2 minutes at most).
+    for _ in $(seq 120); do
+      awk -v n="$cores" '{ exit !($1 / n >= 6) }' /proc/loadavg && break
       sleep 1
     done
     say "running $* (load $(load))"
