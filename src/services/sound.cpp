@@ -141,7 +141,7 @@ struct SoundService::Mixer {
     std::mutex lock;
     std::condition_variable keeperWakes;
     MixDeck deck;
-    SDL_AudioDeviceID device = 0;  // 0 while paused; the keeper's, and Close's once the keeper has ended
+    SDL_AudioDeviceID device = 0;  // 0 once paused and closed; the keeper's, and Close's once the keeper has ended
     bool keeperEnds = false;
     bool reopenFailed = false;  // the device could not run again: taken over by the window thread (Settle)
     std::thread keeper;
@@ -223,10 +223,10 @@ struct SoundService::Mixer {
                 // From here the device's thread fills silence and moves no sound on, until the device is closed.
                 deck.Pause();
                 const SDL_AudioDeviceID closing = device;
-                device = 0;
                 held.unlock();
                 audio.CloseAudioDevice(closing);  // waits for the device's thread to end
                 held.lock();
+                device = 0;
                 continue;  // a sound started meanwhile waits: it runs the device again
             }
             held.unlock();
@@ -438,7 +438,7 @@ SoundStatus SoundService::Status() {
     s.mainFile = m.mainFile;
     if (!m.open) return s;
     const std::lock_guard<std::mutex> guard(m.lock);
-    s.deviceRunning = m.deck.Running();
+    s.deviceRunning = m.device != 0;
     s.mainPlaying = s.mainLoaded && m.Channel(kMainChannel).playing;
     for (int i = 0; i < kVoiceSlots; ++i) {
         const auto idx = static_cast<std::size_t>(i);

@@ -22,7 +22,7 @@ struct SoundSwitchState {
 // What is playing, for the settings window and for tests.
 struct SoundStatus {
     bool deviceOpen = false;     // a device was found: sounds play
-    bool deviceRunning = false;  // it runs: something plays, or played moments ago; otherwise it pauses
+    bool deviceRunning = false;  // it runs: something plays, or played moments ago; otherwise it is paused
     bool mainLoaded = false;     // a main buffer exists
     bool mainPlaying = false;    // it is sounding
     bool mainLooping = false;

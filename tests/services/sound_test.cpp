@@ -212,12 +212,12 @@ protected:
     // The silence the device plays after the last sound before it pauses, at least: two buffers of 2048 samples.
     static constexpr std::ptrdiff_t kSilenceBeforePause = 2 * 2048;
 
-    // What was heard once every sound has ended and the device has paused: its file is then whole.
+    // What was heard once every sound has ended and the device has paused (closed: its file is then whole).
     std::vector<std::int16_t> HeardUntilPaused() {
         EXPECT_TRUE(WaitUntil([&] {
             const SoundStatus s = sound.Status();
             return !s.mainPlaying && std::none_of(s.voicePlaying.begin(), s.voicePlaying.end(), std::identity{}) &&
-                   !AudioThreadRunning();
+                   !s.deviceRunning && !AudioThreadRunning();
         })) << "the device did not pause";
         return Heard();
     }
@@ -228,6 +228,7 @@ protected:
         sound.PlayVoice(Wave("first.wav", Samples(500, 9)), 0);
         ASSERT_TRUE(WaitUntil([&] { return !sound.Status().voicePlaying[0]; }));
         ASSERT_TRUE(WaitUntil([] { return !AudioThreadRunning(); })) << "the device runs with nothing to play";
+        ASSERT_TRUE(WaitUntil([&] { return !sound.Status().deviceRunning; }));
     }
 
     std::vector<std::int16_t> Heard() const {
@@ -293,7 +294,6 @@ TEST_F(HeardTest, VoicePlaysItsClipEightDecibelsDown) {
 // runs it again and is heard from its first sample (SDL may give the device a buffer of silence while it opens it).
 TEST_F(HeardTest, DevicePausesWhileNothingPlaysAndRunsAgainFromTheFirstSample) {
     PlayAndWaitForThePause();
-    EXPECT_FALSE(sound.Status().deviceRunning);
     EXPECT_TRUE(sound.Status().deviceOpen);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
