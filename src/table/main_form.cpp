@@ -463,21 +463,28 @@ WindowGeometry StartTableWindow(MainForm& form, ViewState& view, QSize screen) {
 }
 
 PictureList MainForm::StartPictures(QSize screen) {
-    PictureList list;
+    std::vector<PictureToRead> list;
+    auto design = [&](const QString& name) {
+        const bool listed =
+            std::any_of(list.begin(), list.end(), [&](const PictureToRead& p) { return p.DesignName == name; });
+        if (!listed) list.push_back({.DesignName = name});
+    };
+    auto resource = [&](int id) { list.push_back({.DesignName = QString(), .ResId = id}); };
     const bool small = WindowGeometryFor(screen.width(), screen.height()).ScreenScaleX < 1.0;
-    // The resource pictures first (the first of them loads the reader of their format): the ready mark and the pane
-    // buttons, then the bar's and the play buttons' for the scale, as the layouts show them.
     const ImageResIdTables ids = InitImageResIds(small ? kSmallScale : 1.0);
-    list.ResIds.push_back(ids.ReadyMarkResIds[0]);
-    for (int i = 0; i < kPaneButtons; ++i) list.ResIds.push_back(PaneButtonPicture(i));
-    for (int i = 0; i < kBarButtons; ++i) list.ResIds.push_back(ids.AnNiuResIds[AnNiuPictureIndex(i)]);
-    for (int i = 0; i < kPlayButtons; ++i) list.ResIds.push_back(ids.OperationResIds[OperationPictureIndex(i)]);
-    // As ShowDesignPictures shows them, the frame's last.
-    for (const DesignPictureUse& use : kDesignPictures) list.DesignNames.push_back(QString::fromLatin1(use.Name));
-    for (const QString& name : SkinFrame::PictureNames()) list.DesignNames.push_back(name);
-    // The table picture is first drawn after start-up.
-    list.LaterDesignNames.push_back(TableBackground(small));
-    return list;
+    // The buttons' hand cursor first: the chat window takes it as the windows are built, before start-up.
+    design(QStringLiteral("cursor_hand"));
+    // Then in the order the layout shows them: the design's pictures, the ready mark and the pane buttons, the
+    // frame's, the bar's and the play buttons' for the scale.
+    for (const DesignPictureUse& use : kDesignPictures) design(QString::fromLatin1(use.Name));
+    resource(ids.ReadyMarkResIds[0]);
+    for (int i = 0; i < kPaneButtons; ++i) resource(PaneButtonPicture(i));
+    for (const QString& name : SkinFrame::PictureNames()) design(name);
+    for (int i = 0; i < kBarButtons; ++i) resource(ids.AnNiuResIds[AnNiuPictureIndex(i)]);
+    for (int i = 0; i < kPlayButtons; ++i) resource(ids.OperationResIds[OperationPictureIndex(i)]);
+    // Last the table picture, first drawn after start-up.
+    design(TableBackground(small));
+    return PictureList{.Pictures = std::move(list)};
 }
 
 void MainForm::LayOut(const WindowGeometry& geometry) {

@@ -48,9 +48,10 @@ public:
     void LayOut(const WindowGeometry& geometry);
 
     // The pictures the window shows from its start on a screen of this size,
-    // for reading them ahead (PictureReadAhead): first the resource pictures
-    // and the design's that LayOut shows, then the table picture for the
-    // screen's scale, first drawn after start-up.
+    // for reading them ahead (PictureReadAhead), in the order they are first
+    // shown: the hand cursor the windows take as they are built, then the
+    // design's and the resource pictures LayOut shows, last the table picture
+    // for the screen's scale, first drawn after start-up.
     static PictureList StartPictures(QSize screen);
 
     const ImageResIdTables& ResIds() const { return resIds_; }
