@@ -27,15 +27,20 @@ bool InCanvas(const GifFrame& f, std::uint32_t width, std::uint32_t height) {
     return f.left <= width && f.width <= width - f.left && f.top <= height && f.height <= height - f.top;
 }
 
+// The loops that turn indexes into colours are each one function, not a copy in every caller: a still warms the code
+// an animation then runs, and the first animation in a process fetches less code.
+//
 // The colours of n indexes, every pixel written. The count is a local: the stores could otherwise alias a count in
 // memory and force it to be read again at every pixel.
-inline void PaintRow(const FrameColours& colours, const std::uint8_t* src, Argb* __restrict dst, std::size_t n) {
+[[gnu::noinline]] void PaintRow(const FrameColours& colours, const std::uint8_t* src, Argb* __restrict dst,
+                                std::size_t n) {
     for (std::size_t x = 0; x < n; ++x) dst[x] = colours[src[x]];
 }
 
 // The same over a row already on the canvas: a transparent colour leaves the pixel under it. Without a branch, so
 // that a speckled transparency costs no mispredictions.
-inline void PaintRowOver(const FrameColours& colours, const std::uint8_t* src, Argb* __restrict dst, std::uint32_t n) {
+[[gnu::noinline]] void PaintRowOver(const FrameColours& colours, const std::uint8_t* src, Argb* __restrict dst,
+                                    std::uint32_t n) {
     for (std::uint32_t x = 0; x < n; ++x) {
         const Argb c = colours[src[x]];
         dst[x] = c != kTransparentPixel ? c : dst[x];
@@ -45,8 +50,8 @@ inline void PaintRowOver(const FrameColours& colours, const std::uint8_t* src, A
 // Paints rows first to end - 1 of frame f's indexes (rows f.width apart, from its first row src) onto dst, the
 // frame's first row's place, rows stride pixels apart.
 template <bool kOver>
-void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColours& colours, Argb* dst, std::size_t stride,
-                std::uint32_t first, std::uint32_t end) {
+[[gnu::noinline]] void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColours& colours, Argb* dst,
+                                  std::size_t stride, std::uint32_t first, std::uint32_t end) {
     const std::uint32_t width = f.width;
     src += std::size_t{first} * width;
     dst += std::size_t{first} * stride;
@@ -65,8 +70,8 @@ void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColours& 
 // Pixels over one another: where the frame is transparent, what lies under it (under), else the frame's colour. The
 // pixel under is read whatever the frame's is, so that the loop is vectorised: a read only where the frame is
 // transparent could not be made ahead of the test.
-inline void PaintRowOverInto(const FrameColours& colours, const std::uint8_t* src, const Argb* under,
-                             Argb* __restrict dst, std::size_t n) {
+[[gnu::noinline]] void PaintRowOverInto(const FrameColours& colours, const std::uint8_t* src, const Argb* under,
+                                        Argb* __restrict dst, std::size_t n) {
     for (std::size_t x = 0; x < n; ++x) {
         const Argb c = colours[src[x]];
         const Argb below = under[x];

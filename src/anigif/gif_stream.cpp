@@ -9,6 +9,8 @@ namespace qintar {
 
 namespace {
 
+constexpr std::size_t kFirstFrames = 64;
+
 // Byte readers over the data. Each returns false at the end of the data; the walk then ends as at a trailer.
 class ByteReader {
 public:
@@ -253,6 +255,11 @@ std::size_t GifStream::HeldBytes() const {
 
 std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out) {
     out.Clear();
+    // Room for an animation's records from the first stream on (a few kilobytes), so that the lists do not grow entry
+    // by entry through the first animations; they keep it (Trim gives back only what a larger file made them take).
+    out.frames.reserve(kFirstFrames);
+    out.spans.reserve(kFirstFrames);
+    out.tables.reserve(kFirstFrames);
     if (gifBytes.size() <= kMaxGifBytes) {
         ByteReader in(gifBytes);
         if (Walk(in, out)) {
