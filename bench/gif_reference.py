@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
 """The animation control's GIF path against the reference decoder used well, side by side, class by class and file by
-file: first the pictures both draw, then the time they take, in two orders of loading.
+file: first the pictures both draw, then the time they take, warm and cold, in two orders of loading each.
 
-    bench/gif_reference.py [--build BUILD] [--runs N] [--cpu C] [--neighbour CPU] [--fresh] [--class NAME ...]
-                           [--order row|turn ...] [--no-compare] [--no-timing]
+    bench/gif_reference.py [--build BUILD] [--ours PROGRAM] [--runs N] [--cpu C] [--neighbour CPU] [--fresh]
+                           [--class NAME ...] [--order row|turn|cold-row|cold-turn ...] [--no-compare] [--no-timing]
 
-Both programs share the reference's driver (its common.h): `gif_rgba` loads every file into the one decoded
-animation the control keeps and composes every frame as the control paints it (bench/control_path.h), under the
-client's malloc setting (`GIFFRESH=1`, --fresh: a new decoded animation for every load); `gif_rgba_reference` is the
-reference's own program (its folder's wuffs_rgba.c: its decoder and buffers kept between files, every frame
-composited to RGBA). Both are built when the reference's folder is found (CMake cache variable
-QINTAR_GIF_REFERENCE_DIR). Neither takes the driver's checksum of its pictures: both hand every picture to the same
-hook (bench/frame_dump.h), which counts it and, for the comparison only, writes it; both time every load on its own
-(bench/call_times.h), the same way.
+Both programs run on one driver (bench/gif_driver.h, over the reference's common.h, whose main it replaces) and are
+linked whole (-static), so that neither spends its start on loading libraries: `gif_rgba` loads every file into the
+one decoded animation the control keeps and composes every frame as the control paints it (bench/control_path.h;
+`GIFFRESH=1`, --fresh: a new decoded animation for every load); `gif_rgba_reference` is the reference's own program
+(its folder's wuffs_rgba.c, unchanged: its decoder and buffers kept between files, every frame composited to RGBA).
+Both are built when the reference's folder is found (CMake cache variable QINTAR_GIF_REFERENCE_DIR); --ours runs
+another build of ours (an older tree's, say) against the same reference. The driver gives both sides the same
+allocator, the client's: every block from 128 KiB up a mapping of its own (M_MMAP_THRESHOLD 128 KiB, as the client's
+main sets it, so as the animation control and any decoder in its place run; GIFMALLOC=default in the environment
+leaves glibc's own on both sides instead). It reads every file before the first load, so that no figure holds the
+reading, and records every load on its own, the same way on both sides (bench/call_times.h): its time and the minor
+page faults it took (the pages the system had to find for it, faulted in or asked for at once). Neither side takes
+the reference driver's checksum of its pictures: both hand every picture to the same hook (bench/frame_dump.h), which
+counts it and, for the comparison only, writes it.
 
 The comparison runs each program once on every file of the classes, each writing every composed picture as a whole
 picture in RGBA, and compares them frame by frame, byte for byte. Where GIF89a and our rules agree the two must be the
@@ -22,16 +28,19 @@ from the logical screen (then the part both pictures cover must be the same), an
 again (disposal 3 on the first frame counts as 0: only pixels the reference leaves transparent may be painted in ours),
 a damaged file one side refuses. Any other difference fails the run (exit status 1).
 
-For each class the two programs then run N times in turn (default 11), each pinned to core C (default 3), in each of
-two orders of loading: `row`, each file loaded several times in a row (a client that shows one animation again and
-again), and `turn`, all files of the class one after the other in every pass (a client that shows different
-animations in turn); the order within a pair alternates. Printed for each class and order: each side's time of a pass
-and the ratio reference time / our time (above 1: ours is faster), pair by pair, as min / median / max, with the load
-average before and after; the same for the processor time of a pass (the process's user and system time over its
-passes, start-up included), which other work on the same core disturbs less than the time on the clock; then every
-file's ratio (the time of its loads in the run, pair by pair), slowest first. At the end, the five slowest files of all
-classes in each order. --neighbour CPU runs `memory_neighbour`, which streams through 512 MiB, pinned to that core for
-the whole measurement.
+For each class the two programs then run N pairs (default 11), each pinned to core C (default 3), the order within a
+pair alternating, in four orders of loading. Warm, in one process that loads many times: `row`, each file loaded
+several times in a row (a client that shows one animation again and again), and `turn`, all files of the class one
+after the other in every pass (a client that shows different animations in turn). Cold, in fresh processes:
+`cold-row`, each file loaded once in a process of its own (the first animation a client shows), and `cold-turn`, the
+class's files loaded once each, one after the other, in one process (the first animations a client shows, each
+different). Printed for each class and order: each side's time of a pass (every file loaded once) and the ratio
+reference time / our time (above 1: ours is faster), pair by pair, as min / median / max, with the load average before
+and after; the same for the loads' processor time (user and system, which other work on the same core disturbs less
+than the time on the clock); the median page faults of a pass; then every file's ratio (the time of its loads, pair by
+pair), slowest first, with the page faults of one of its loads on each side. At the end, for each order, every class's
+ratio and the five slowest files of all classes. --neighbour CPU runs `memory_neighbour`, which streams through
+512 MiB, pinned to that core for the whole measurement.
 
 Classes: real-world (the GIFs of Debian packages that both read), imaging (the ImageMagick test corpus, not its two
 large animations), generated (200 small animations made at random, `gif_classes`), big-animation (60 frames of
@@ -300,7 +309,8 @@ def report(name, order, files, got, ours, ref, before, neighbour, fresh, args):
           "ours / reference:")
     for fname, rs, fo, fr in per_file:
         print(f"    {fname:40s} {spread(rs, '{:.2f}')}   {fo:.0f} / {fr:.0f}")
-    return ratios(o["clock"], r["clock"]), [(fname, rs) for fname, rs, _, _ in per_file]
+    return (ratios(o["clock"], r["clock"]), ratios(o["processor"], r["processor"])), [(fname, rs) for fname, rs, _, _ in
+                                                                                    per_file]
 
 
 def main():
@@ -363,9 +373,10 @@ def main():
     for order, found in slowest.items():
         if not found:
             continue
-        print(f"every class, {ORDERS[order].format(n='several')}, reference / ours of a pass (min / median / max):")
-        for name, rs in by_class[order]:
-            print(f"  {name:50s} {spread(rs, '{:.2f}')}")
+        print(f"every class, {ORDERS[order].format(n='several')}, reference / ours of a pass (min / median / max), "
+              "and of its processor time (median):")
+        for name, (rs, cpu) in by_class[order]:
+            print(f"  {name:50s} {spread(rs, '{:.2f}')}   {statistics.median(cpu):.2f}")
         found.sort(key=lambda x: statistics.median(x[1]))
         print(f"slowest five files, {ORDERS[order].format(n='several')}, reference / ours (min / median / max):")
         for fname, rs in found[:5]:

@@ -18,7 +18,9 @@
 
 namespace {
 
-std::unique_ptr<control_path::Control> control;
+// The control and what it keeps, made before the first load as the client makes it with the table window (and as the
+// reference's program has its decoder and buffers in static storage).
+std::unique_ptr<control_path::Control> control = std::make_unique<control_path::Control>();
 
 // The picture of frame k as a whole picture in RGBA: the canvas, or the frame alone at its place, transparent around.
 void Dump(const qintar::Argb* pixels, std::size_t k) {
@@ -52,7 +54,7 @@ void Dump(const qintar::Argb* pixels, std::size_t k) {
 // One start of the control on the file's bytes: the program's decode_one, which the driver calls.
 int decode_one(const uint8_t* data, size_t n) {
     static const bool fresh = std::getenv("GIFFRESH") != nullptr && std::atoi(std::getenv("GIFFRESH")) != 0;
-    if (!control || fresh) control = std::make_unique<control_path::Control>();
+    if (fresh) control = std::make_unique<control_path::Control>();
     const bool loaded = control->Start(std::span(data, n), [](const qintar::Argb* pixels, std::size_t, std::size_t k) {
         if (frame_dump_wanted()) Dump(pixels, k);
     });
