@@ -45,12 +45,11 @@ void* MapAligned(std::size_t size) {
 bool KeptBlock::Reserve(std::size_t bytes) {
     if (bytes <= capacity_) return true;
     if (bytes < kMappedBytes) {
-        auto* p = static_cast<std::uint8_t*>(std::malloc(bytes));
-        if (p == nullptr) return false;
+        // From the heap. The smaller block goes first, so that the heap can give its room to the larger one.
         Free();
-        data_ = p;
-        capacity_ = bytes;
-        return true;
+        data_ = static_cast<std::uint8_t*>(std::malloc(bytes));
+        capacity_ = data_ != nullptr ? bytes : 0;
+        return data_ != nullptr;
     }
     const std::size_t size = MappedSize(bytes);
     if (size < bytes) return false;  // no such size

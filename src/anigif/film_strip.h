@@ -37,8 +37,8 @@ public:
     std::uint8_t* Data() const { return data_; }
     // Bytes of the block.
     std::size_t Capacity() const { return capacity_; }
-    // Makes the block hold at least bytes. What it held is not kept. False, and the block as it was, when there is no
-    // memory.
+    // Makes the block hold at least bytes. What it held is not kept. False when there is no memory (the block is then
+    // as it was, or empty).
     bool Reserve(std::size_t bytes);
     // Gives back all of the block but its first bytes, which stay as they are (0: the whole block).
     void ShrinkTo(std::size_t bytes);
