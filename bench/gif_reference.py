@@ -37,9 +37,11 @@ class's files loaded once each, one after the other, in one process (the first a
 different). Printed for each class and order: each side's time of a pass (every file loaded once) and the ratio
 reference time / our time (above 1: ours is faster), pair by pair, as min / median / max, with the load average before
 and after; the same for the loads' processor time (user and system, which other work on the same core disturbs less
-than the time on the clock); the median page faults of a pass; then every file's ratio (the time of its loads, pair by
-pair), slowest first, with the page faults of one of its loads on each side. At the end, for each order, every class's
-ratio and the five slowest files of all classes. --neighbour CPU runs `memory_neighbour`, which streams through
+than the time on the clock); the median page faults of a pass; then every file's ratio, pair by pair, slowest first:
+the time of its load, cold with the page faults it took on each side (recorded only in the cold orders, where two
+calls of getrusage a load cost nothing that matters), warm the median of its loads in the run, which a tick of the
+system's clock during a small file's load of a few microseconds does not move. At the end, for each order, every
+class's ratio and the five slowest files of all classes. --neighbour CPU runs `memory_neighbour`, which streams through
 512 MiB, pinned to that core for the whole measurement.
 
 Classes: real-world (the GIFs of Debian packages that both read), imaging (the ImageMagick test corpus, not its two
@@ -196,7 +198,7 @@ def compare(ours, ref, files):
     return drawn, good
 
 
-def run(program, args, reps, cpu, env, folder):
+def run(program, args, reps, cpu, env, folder, faults):
     """One run of a program on its arguments (file names in folder), each loaded reps times in a row, the files read
     before the first load (gif_driver.h). Returns the loads' time on the clock a pass, their processor time a pass,
     the minor page faults they took in all (none of these holding the process's start or the reading), every load's
@@ -204,7 +206,7 @@ def run(program, args, reps, cpu, env, folder):
     with tempfile.NamedTemporaryFile(suffix=".calls") as calls:
         proc = subprocess.run(["taskset", "-c", str(cpu), program, *args], capture_output=True, text=True,
                               cwd=folder, env={**os.environ, **env, "GIFREPS": str(reps), "GIFTIME": "1",
-                                               "GIFCALLS": calls.name})
+                                               "GIFCALLS": calls.name, "GIFFAULTS": "1" if faults else "0"})
         if proc.returncode != 0:
             sys.exit(f"{program} failed: {proc.stderr.strip()}")
         loads = [(int(ns) / 1e6, int(faults))
@@ -259,7 +261,8 @@ def measure(order, files, ours, ref, args, env, folder):
             clock = processor = faults = 0.0
             loads, count = [], 0
             for argv, reps in runs:
-                c, p, f, timed, pictures = run(program, argv, reps, args.cpu, env if program == ours else {}, folder)
+                c, p, f, timed, pictures = run(program, argv, reps, args.cpu, env if program == ours else {}, folder,
+                                               order.startswith("cold"))
                 clock += c
                 processor += p
                 faults += f
@@ -273,9 +276,11 @@ def measure(order, files, ours, ref, args, env, folder):
             g["faults"].append(faults / passes)
             g["count"].add(count // passes)
             for j in range(n):
+                # A file's loads in the run: cold, its one load; warm, their median, which a tick of the system's
+                # clock or another task's moment on the core, longer than a small file's load, does not move.
                 timed = loads[j * passes:(j + 1) * passes] if order == "row" else loads[j::n]
-                g["files"][j].append(sum(t for t, _ in timed) / passes)
-                g["file_faults"][j].append(sum(f for _, f in timed) / passes)
+                g["files"][j].append(statistics.median(t for t, _ in timed))
+                g["file_faults"][j].append(statistics.median(f for _, f in timed))
     for program in (ours, ref):
         if len(got[program]["count"]) != 1:
             sys.exit(f"{args.cls}: a program's count of pictures changed from run to run")
@@ -300,15 +305,16 @@ def report(name, order, files, got, ours, ref, before, neighbour, fresh, args):
           f"reference / ours {spread(ratios(o['processor'], r['processor']), '{:.2f}')}")
     print(f"  minor page faults a pass: ours {statistics.median(o['faults']):.0f}, "
           f"reference {statistics.median(r['faults']):.0f} (medians)")
+    cold = order.startswith("cold")
     per_file = []
     for j, f in enumerate(files):
         per_file.append((f.name, ratios(o["files"][j], r["files"][j]), statistics.median(o["file_faults"][j]),
                          statistics.median(r["file_faults"][j])))
     per_file.sort(key=lambda x: statistics.median(x[1]))
-    print("  each file, reference / ours (min / median / max of the pairs), slowest first; page faults of a load, "
-          "ours / reference:")
+    print("  each file, reference / ours of its load (min / median / max of the pairs), slowest first"
+          + ("; page faults of the load, ours / reference:" if cold else ", its load the median of the run's:"))
     for fname, rs, fo, fr in per_file:
-        print(f"    {fname:40s} {spread(rs, '{:.2f}')}   {fo:.0f} / {fr:.0f}")
+        print(f"    {fname:40s} {spread(rs, '{:.2f}')}" + (f"   {fo:.0f} / {fr:.0f}" if cold else ""))
     return (ratios(o["clock"], r["clock"]), ratios(o["processor"], r["processor"])), [(fname, rs) for fname, rs, _, _ in
                                                                                     per_file]
 
