@@ -45,11 +45,13 @@ void* MapAligned(std::size_t size) {
 bool KeptBlock::Reserve(std::size_t bytes) {
     if (bytes <= capacity_) return true;
     if (bytes < kMappedBytes) {
-        // From the heap. The smaller block goes first, so that the heap can give its room to the larger one.
-        Free();
-        data_ = static_cast<std::uint8_t*>(std::malloc(bytes));
-        capacity_ = data_ != nullptr ? bytes : 0;
-        return data_ != nullptr;
+        // From the heap, grown where it stands when the heap has room after it (realloc), so that only the part added
+        // is new memory there too.
+        auto* p = static_cast<std::uint8_t*>(std::realloc(data_, bytes));
+        if (p == nullptr) return false;  // the block as it was
+        data_ = p;
+        capacity_ = bytes;
+        return true;
     }
     const std::size_t size = MappedSize(bytes);
     if (size < bytes) return false;  // no such size
