@@ -10,6 +10,7 @@ namespace qintar {
 namespace {
 
 constexpr std::size_t kFirstFrames = 64;
+constexpr std::size_t kFirstColourBytes = 4 * 768;  // four tables of 256 colours
 
 // Byte readers over the data. Each returns false at the end of the data; the walk then ends as at a trailer.
 class ByteReader {
@@ -260,6 +261,7 @@ std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out) {
     out.frames.reserve(kFirstFrames);
     out.spans.reserve(kFirstFrames);
     out.tables.reserve(kFirstFrames);
+    out.colourBytes.reserve(kFirstColourBytes);
     if (gifBytes.size() <= kMaxGifBytes) {
         ByteReader in(gifBytes);
         if (Walk(in, out)) {
