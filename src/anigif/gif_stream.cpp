@@ -9,8 +9,8 @@ namespace qintar {
 
 namespace {
 
-constexpr std::size_t kFirstFrames = 64;
-constexpr std::size_t kFirstColourBytes = 4 * 768;  // four tables of 256 colours
+constexpr std::size_t kFirstFrames = 16;
+constexpr std::size_t kFirstColourBytes = 768;  // a table of 256 colours
 
 // Byte readers over the data. Each returns false at the end of the data; the walk then ends as at a trailer.
 class ByteReader {
@@ -256,8 +256,9 @@ std::size_t GifStream::HeldBytes() const {
 
 std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out) {
     out.Clear();
-    // Room for an animation's records from the first stream on (a few kilobytes), so that the lists do not grow entry
-    // by entry through the first animations; they keep it (Trim gives back only what a larger file made them take).
+    // Room for a small animation's records and a full colour table from the first stream on (some 2 KB), so that the
+    // lists do not grow entry by entry through the first animations; they keep it (Trim gives back only what a larger
+    // file made them take).
     out.frames.reserve(kFirstFrames);
     out.spans.reserve(kFirstFrames);
     out.tables.reserve(kFirstFrames);
