@@ -30,7 +30,9 @@ window_manager
 
 # The first copy: logged in, seated at a full table; once the test has opened
 # the exit dialog the table closes and its notice shows; the client leaves and
-# stays with the notice up. The server reads the test's marks from a pipe.
+# stays with the notice up. The server reads the test's marks from a pipe;
+# the gate the test opens and the close, which comes when the test ends, wait
+# as long as it takes.
 cat >"$work/table.txt" <<'EOF'
 expect 18 timeout=600000
 send 18 15=1 11=10 9=3
@@ -39,10 +41,10 @@ send 20 226=2 16:text="老包" 48:text="m2" 64=1 96:u32=18000 168:text="bob"
 send 20 226=4 16:text="Carol" 48:text="w7" 96:u32=75000 168:text="carol"
 send 20 226=8 16:text="大卫" 48:text="m5" 64=1 96:u32=9000 168:text="david" 208=1
 send 20 226=16 16:text="小易" 48:text="m9" 64=1 96:u32=61000 168:text="eve"
-gate exit-open timeout=3600000
+gate exit-open timeout=none
 send 22 16:text="本桌已解散，欢迎再来！"
 expect 16 timeout=600000
-await-close timeout=3600000
+await-close timeout=none
 EOF
 start_server "$work/table.txt"
 line="$(login_line T0KEN 北京)"
