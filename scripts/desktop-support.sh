@@ -13,6 +13,16 @@
 
 desktop_support_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
+# test_arguments SOURCE_DIR BUILD_DIR [WxH [SHOTDIR]]: a desktop test's
+# arguments, as source_dir, build, size (1024x768 by default) and shots (the
+# folder for pictures of the screen, made here; none by default).
+test_arguments() {
+  source_dir="$1"
+  build="$2"
+  size="${3:-1024x768}"
+  shots="${4:-}"
+  [ -z "$shots" ] || mkdir -p "$shots"
+}
 # need_tools TOOL...: every tool is installed, else the test is skipped (status 77).
 need_tools() {
   local tool

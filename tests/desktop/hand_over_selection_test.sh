@@ -14,14 +14,10 @@
 #
 # SHOTDIR, when given, gets a picture of the screen at each step.
 set -euo pipefail
-source_dir="$1"
-build="$2"
-size="${3:-1024x768}"
-shots="${4:-}"
-source "$source_dir/scripts/desktop-support.sh"
+source "$1/scripts/desktop-support.sh"
+test_arguments "$@"
 need_tools Xvfb openbox xdotool xprop xwininfo import compare
 on_own_screen "$size" "$0" "$@"
-[ -z "$shots" ] || mkdir -p "$shots"
 desktop_session "hand-over $size" none
 window_manager
 

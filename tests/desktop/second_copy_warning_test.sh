@@ -17,14 +17,10 @@
 # SHOTDIR, when given, gets pictures of the screen: 1-warning.png with the
 # warning up, 2-after-ok.png once the focus is back and 3-after-clicks.png.
 set -euo pipefail
-source_dir="$1"
-build="$2"
-size="${3:-1024x768}"
-shots="${4:-}"
-source "$source_dir/scripts/desktop-support.sh"
+source "$1/scripts/desktop-support.sh"
+test_arguments "$@"
 need_tools Xvfb openbox xdotool xprop xwininfo
 on_own_screen "$size" "$0" "$@"
-[ -z "$shots" ] || mkdir -p "$shots"
 desktop_session "second copy" pattern
 window_manager
 
