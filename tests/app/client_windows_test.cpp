@@ -8,6 +8,7 @@
 #include "platform/endpoints/window_endpoint.h"
 #include "services/sound.h"
 #include "support/hand_commands.h"
+#include "support/mouse.h"
 #include "support/process_helpers.h"
 #include "video/album/photo_album.h"
 #include "video/camera/frame_codec.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -32,54 +32,21 @@
 namespace qintar {
 namespace {
 
+using testing::Click;
 using testing::Cmd;
 using testing::Deal;
 using testing::DealtHand;
+using testing::DoubleClick;
 using testing::GuardCard;
+using testing::MoveOver;
 using testing::Play;
+using testing::PressAndRelease;
 using testing::WaitUntil;
 
 // The own seat is seat 2: view seat v sits at seat (v + 2) mod 5.
 constexpr std::uint8_t kOwn = 0x04;
 constexpr std::uint8_t kView2 = 0x10, kView3 = 0x01, kView4 = 0x02;
 std::uint8_t MaskOfView(int v) { return static_cast<std::uint8_t>(1u << ((v + 2) % 5)); }
-
-void Mouse(QWidget* w, QEvent::Type type) {
-    const QPointF at(2, 2);
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, at, w->mapToGlobal(at), button,
-                  type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton),
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-void Click(QWidget* w) {
-    Mouse(w, QEvent::MouseButtonPress);
-    Mouse(w, QEvent::MouseButtonRelease);
-}
-void Move(QWidget* w) { Mouse(w, QEvent::MouseMove); }
-
-// The left button pressed on a control at (2, 2) and let go at `release`, in the control's pixels.
-void PressAndRelease(QWidget* w, QPointF release) {
-    const QPointF at(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent let(QEvent::MouseButtonRelease, release, w->mapToGlobal(release), Qt::LeftButton, Qt::NoButton,
-                    Qt::NoModifier);
-    QApplication::sendEvent(w, &let);
-}
-
-// A double click as the toolkit hands it to a widget: a press and a release, then
-// the second press as a double-click event alone, and its release.
-void DoubleClick(QWidget* w) {
-    const QPointF at(3, 3);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
-        const bool down = type != QEvent::MouseButtonRelease;
-        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-}
 
 // The game's periods run twenty times faster here: the pauses and animations
 // these cases go through are waited for, never the point.
@@ -176,16 +143,16 @@ TEST(ClientWindows, APaneShowsThePortraitsCardAndAMoveOverTheTableHidesIt) {
     MainForm& form = t.app.Form;
     ResultTableView& results = t.app.Results;
     // The portrait's card first, to learn where it stands.
-    Move(form.Tou[2]);
+    MoveOver(form.Tou[2]);
     ASSERT_TRUE(results.HasInformation());
     InformationWindow* card = &results.Information();
     EXPECT_TRUE(card->isVisible());
     const QPoint portraitPlace = card->pos();
-    Move(form.pic1);
+    MoveOver(form.pic1);
     EXPECT_FALSE(card->isVisible());
 
     form.vshow1[2]->show();
-    Move(form.vshow1[2]);
+    MoveOver(form.vshow1[2]);
     EXPECT_EQ(&results.Information(), card);  // the one card window
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(card->Inf[0]->text(), QStringLiteral("小陈"));
@@ -195,14 +162,14 @@ TEST(ClientWindows, APaneShowsThePortraitsCardAndAMoveOverTheTableHidesIt) {
 
     // Shown, it stays where it is: neither another pane nor a portrait moves it.
     form.vshow1[4]->show();
-    Move(form.vshow1[4]);
-    Move(form.Tou[1]);
+    MoveOver(form.vshow1[4]);
+    MoveOver(form.Tou[1]);
     EXPECT_EQ(card->Inf[0]->text(), QStringLiteral("小陈"));
-    Move(form.pic1);
+    MoveOver(form.pic1);
     EXPECT_FALSE(card->isVisible());
-    Move(form.vshow1[4]);
+    MoveOver(form.vshow1[4]);
     EXPECT_EQ(card->Inf[0]->text(), QStringLiteral("伊娃"));
-    Move(form.imgDilan);
+    MoveOver(form.imgDilan);
     EXPECT_FALSE(card->isVisible());
 }
 
@@ -341,7 +308,7 @@ TEST(ClientWindows, F1OnTheTableClosesFourWindowsAndInTheChatBoxOnlyHidesThem) {
         Table t;
         t.OpenLobby();
         MainForm& form = t.app.Form;
-        Move(form.Tou[1]);
+        MoveOver(form.Tou[1]);
         Click(form.imgword1);
         Click(t.Bar(BarChat));
         Click(t.Bar(BarSettings));

@@ -14,11 +14,11 @@
 #include "scripted_server/scripted_server.h"
 #include "services/picture_resources.h"
 #include "support/hand_commands.h"
+#include "support/mouse.h"
 #include "support/process_helpers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -115,12 +115,7 @@ protected:
         QWidget* table = app.Form.pic1;
         QWidget* target = table->childAt(at);
         if (target == nullptr) target = table;
-        const QPointF local = target->mapFrom(table, at);
-        const QPointF global = target->mapToGlobal(local);
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
+        testing::Click(target, target->mapFrom(table, at), button);
     }
     // The visible strip of an own card (the next card covers the rest).
     QPoint OnCard(int slot) { return OwnPicture(slot)->geometry().topLeft() + QPoint(4, 60); }

@@ -8,12 +8,12 @@
 // while, and a fresh login while the old table counts towards an answer.
 #include "link/hall_messages.h"
 #include "platform/termination_signals.h"
+#include "support/mouse.h"
 #include "support/process_helpers.h"
 #include "support/scripted_client.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMouseEvent>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -29,22 +29,12 @@
 namespace qintar {
 namespace {
 
+using testing::Click;
 using testing::WaitUntil;
 
 using testing::kDeal;
 using testing::kFiveSeated;
 using testing::kLoginAccepted;
-
-// A click as the player makes it: the left button pressed on the control and let go over it.
-void Click(QWidget* control) {
-    const QPointF at(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, control->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, control->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &release);
-}
 
 class LobbyTableTest : public testing::ScriptedClientTest {
 protected:

@@ -10,6 +10,7 @@
 #include "session/chat_text.h"
 #include "support/chat_seats.h"
 #include "support/link_fakes.h"
+#include "support/mouse.h"
 #include "support/wired_table.h"
 #include "table/chat/table_chat.h"
 
@@ -21,7 +22,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QScrollBar>
 #include <QStyle>
@@ -482,24 +482,17 @@ TEST(ChatHistory, OpensTopmostBesideTheTableAndClosesAgain) {
 
 TEST(ChatHistory, AClickOnTheLabelOpensItAndAPressOnTheTableHidesBothSideWindows) {
     ChatFixture f;
-    auto mouse = [](QWidget* w, QEvent::Type type, QPointF at = QPointF(2, 2)) {
-        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    };
-    auto press = [&](QWidget* w) { mouse(w, QEvent::MouseButtonPress); };
     // The label acts on the click: the press alone, or a press let go elsewhere, opens nothing.
-    press(f.form.Lbchat);
+    testing::Press(f.form.Lbchat);
     EXPECT_FALSE(f.chat.TalkLoaded() && f.chat.TalkWindow().isVisible());
-    mouse(f.form.Lbchat, QEvent::MouseButtonRelease, QPointF(-20, 2));
+    testing::Release(f.form.Lbchat, QPointF(-20, 2));
     EXPECT_FALSE(f.chat.TalkLoaded() && f.chat.TalkWindow().isVisible());
-    press(f.form.Lbchat);
-    mouse(f.form.Lbchat, QEvent::MouseButtonRelease);
+    testing::Click(f.form.Lbchat);
     EXPECT_TRUE(f.chat.TalkWindow().isVisible());
     f.chat.ImgWordClick(1);
     f.chat.ShowChatHistory(QPoint(10, 10));
     EXPECT_TRUE(f.chat.PhraseWindow().isVisible());
-    press(f.form.pic1);
+    testing::Press(f.form.pic1);
     EXPECT_FALSE(f.chat.TalkWindow().isVisible());
     EXPECT_FALSE(f.chat.PhraseWindow().isVisible());
 }

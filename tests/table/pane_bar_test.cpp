@@ -6,6 +6,7 @@
 #include "platform/endpoints/runtime_folder.h"
 #include "platform/endpoints/window_endpoint.h"
 #include "services/picture_resources.h"
+#include "support/mouse.h"
 #include "support/started_table.h"
 #include "table/design_picture.h"
 #include "table/table_plugin_host.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -30,6 +30,11 @@
 
 namespace qintar {
 namespace {
+
+using testing::Click;
+using testing::MoveOver;
+using testing::Press;
+using testing::Release;
 
 QImage Pic(const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); }
 QImage Res(int id) { return QPixmap::fromImage(ResourceImage(id)).toImage().convertToFormat(QImage::Format_ARGB32); }
@@ -42,15 +47,6 @@ void Wait(int ms) {
         QApplication::processEvents();
         QThread::msleep(10);
     }
-}
-
-void LeftClick(QWidget* w) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(w->mapToGlobal(QPoint(3, 3))), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(w->mapToGlobal(QPoint(3, 3))),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
 }
 
 class FakeCard final : public PaneCard {
@@ -130,7 +126,7 @@ TEST_P(PaneBarTest, EachClickDoesWhatItsButtonSays) {
     EXPECT_EQ(QDir(photos.path() + "/photo").entryList(QDir::Files).size(), 2);
     for (int k = 1; k <= 4; ++k) EXPECT_FALSE(video->Video().PaneBlocked[k]);
     // Real clicks reach the handlers too.
-    LeftClick(form->ImCmd[4]);
+    Click(form->ImCmd[4]);
     EXPECT_TRUE(video->Video().PaneBlocked[1]);
 }
 
@@ -166,9 +162,7 @@ TEST_P(PaneBarTest, HoverPicturesTipsAndTheirRestore) {
         EXPECT_TRUE(Shown(form->ImCmd[i]) == Res(PaneButtonPicture(i))) << i;
     }
     // A real pointer move over a button is the button's, not its bar's.
-    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), form->ImCmd[9]->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(form->ImCmd[9], &move);
+    MoveOver(form->ImCmd[9]);
     EXPECT_TRUE(bar->ImCmdHover[9]);
 }
 
@@ -185,7 +179,7 @@ TEST_P(PaneBarTest, BlockHidesThePaneAndImgShowOpensItAgain) {
     video->FrameReceived(3, Frame(3, 1));                    // the open pane paints what arrives
     EXPECT_TRUE(pane->Picture() == *DecodeFrame(Frame(3, 1)));
 
-    LeftClick(form->ImCmd[12]);  // the block button
+    Click(form->ImCmd[12]);  // the block button
     EXPECT_TRUE(video->Video().PaneBlocked[3]);
     EXPECT_TRUE(form->PicLocal[3]->isHidden() && pane->isHidden() && form->ImgKuang[3]->isHidden());
     EXPECT_TRUE(form->ImgShow[3]->isVisible());
@@ -204,7 +198,7 @@ TEST_P(PaneBarTest, BlockHidesThePaneAndImgShowOpensItAgain) {
     EXPECT_TRUE(pane->Picture() == blocked);
     EXPECT_TRUE(pane->isHidden());
 
-    LeftClick(form->ImgShow[3]);  // "打开视频"
+    Click(form->ImgShow[3]);  // "打开视频"
     EXPECT_FALSE(video->Video().PaneBlocked[3]);
     EXPECT_TRUE(form->PicLocal[3]->isVisible() && pane->isVisible() && form->ImgKuang[3]->isVisible());
     EXPECT_TRUE(Shown(form->img_RDinglan) == video3);
@@ -294,17 +288,11 @@ TEST_P(PaneBarTest, TheZoomButtonsActOnAClick) {
     ZoomWindow* w = zooms->Window(0);
     ASSERT_NE(w, nullptr);
     QWidget* enlarge = w->ImgCmd[1];
-    auto send = [enlarge](QEvent::Type type, QPoint local) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent e(type, QPointF(local), QPointF(enlarge->mapToGlobal(local)), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(enlarge, &e);
-    };
-    send(QEvent::MouseButtonPress, QPoint(2, 2));
+    Press(enlarge);
     EXPECT_EQ(w->CurrentSize(), ZoomSize::Normal);
-    send(QEvent::MouseButtonRelease, QPoint(enlarge->width() + 5, 2));
+    Release(enlarge, QPointF(enlarge->width() + 5, 2));
     EXPECT_EQ(w->CurrentSize(), ZoomSize::Normal);
-    send(QEvent::MouseButtonPress, QPoint(2, 2));
-    send(QEvent::MouseButtonRelease, QPoint(2, 2));
+    Click(enlarge);
     EXPECT_EQ(w->CurrentSize(), ZoomSize::Large);
 }
 
@@ -335,24 +323,17 @@ TEST_P(PaneBarTest, ALeftPressOnTheMarginDragsTheWindow) {
     ZoomWindow* w = zooms->Window(0);
     const QPoint start = w->pos();
     const QPoint margin(2, 2);
-    auto send = [](QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent e(type, QPointF(local), QPointF(target->mapToGlobal(local)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(target, &e);
-    };
     // The right button does not drag, nor does the left one on the display.
-    send(w, QEvent::MouseButtonPress, margin, Qt::RightButton, Qt::RightButton);
-    send(w, QEvent::MouseMove, margin + QPoint(30, 20), Qt::NoButton, Qt::RightButton);
+    Press(w, margin, Qt::RightButton);
+    MoveOver(w, margin + QPoint(30, 20), Qt::RightButton);
     EXPECT_EQ(w->pos(), start);
-    send(w->vshow1, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-    send(w, QEvent::MouseMove, margin + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    Press(w->vshow1, QPoint(5, 5));
+    MoveOver(w, margin + QPoint(30, 20), Qt::LeftButton);
     EXPECT_EQ(w->pos(), start);
-    send(w, QEvent::MouseButtonPress, margin, Qt::LeftButton, Qt::LeftButton);
-    const QPoint global = w->mapToGlobal(margin) + QPoint(30, 20);
-    QMouseEvent move(QEvent::MouseMove, QPointF(margin + QPoint(30, 20)), QPointF(global), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
+    Press(w, margin);
+    MoveOver(w, margin + QPoint(30, 20), Qt::LeftButton);
     EXPECT_EQ(w->pos(), start + QPoint(30, 20));
-    send(w, QEvent::MouseButtonRelease, margin, Qt::LeftButton, Qt::NoButton);
+    Release(w, margin);
 }
 
 TEST_P(PaneBarTest, TheCardOverAPaneStandsLowerThanThePortraits) {

@@ -1,11 +1,11 @@
 // The table window's own frame: where its pieces and controls go for a given
 // window size, that it appears only on screens larger than the design grid,
 // and the window buttons' three pictures, their clicks and the drag strip.
+#include "support/mouse.h"
 #include "table/main_form.h"
 #include "table/skin_frame_layout.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -42,18 +42,11 @@ TEST(SkinFrameLayout, PiecesAndControlsOfTheFullWindow) {
 class FramedWindow : public ::testing::Test {
 protected:
     void Size(QSize screen) { StartTableWindow(form, state.View, screen); }
-    static void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton,
-                     Qt::MouseButtons held = Qt::NoButton) {
-        QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
+    static void Move(QWidget* w, QPoint at = {4, 4}, Qt::MouseButtons held = Qt::NoButton) {
+        testing::MoveOver(w, at, held);
     }
-    static void Move(QWidget* w, QPoint at = {4, 4}) { Send(w, QEvent::MouseMove, at); }
-    static void Press(QWidget* w, Qt::MouseButton b = Qt::LeftButton, QPoint at = {4, 4}) {
-        Send(w, QEvent::MouseButtonPress, at, b, b);
-    }
-    static void Release(QWidget* w, QPoint at = {4, 4}) {
-        Send(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    }
+    static void Press(QWidget* w, Qt::MouseButton b = Qt::LeftButton, QPoint at = {4, 4}) { testing::Press(w, at, b); }
+    static void Release(QWidget* w, QPoint at = {4, 4}) { testing::Release(w, at); }
     // Which of its three pictures a button shows: 1 normal, 2 hover, 3 pressed.
     static int Look(const std::array<ImageControl*, 4>& button) {
         const QImage shown = button[0]->pixmap().toImage();
@@ -177,14 +170,14 @@ TEST_F(FramedWindow, TheDragStripMovesTheWindowWithTheLeftButtonOnly) {
     Press(frame.LbMove, Qt::LeftButton, {50, 5});
     EXPECT_EQ(drags, 1);
     EXPECT_EQ(frame.LbMove->cursor().shape(), Qt::SizeAllCursor);
-    Send(frame.LbMove, QEvent::MouseMove, {52, 6}, Qt::NoButton, Qt::LeftButton);
+    Move(frame.LbMove, {52, 6}, Qt::LeftButton);
     Release(frame.LbMove, {52, 6});
     Move(frame.LbMove, {90, 60});
     EXPECT_EQ(form.pos(), start);
 
     // Past the drag distance, without a window manager, the window follows the pointer itself.
     Press(frame.LbMove, Qt::LeftButton, {50, 5});
-    Send(frame.LbMove, QEvent::MouseMove, {80, 45}, Qt::NoButton, Qt::LeftButton);
+    Move(frame.LbMove, {80, 45}, Qt::LeftButton);
     Release(frame.LbMove, {80, 45});
     EXPECT_EQ(form.pos(), start + QPoint(30, 40));
     Move(frame.LbMove);

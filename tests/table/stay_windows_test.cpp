@@ -7,6 +7,7 @@
 #include "session/session.h"
 #include "support/due_timers.h"
 #include "support/link_fakes.h"
+#include "support/mouse.h"
 #include "support/process_helpers.h"
 #include "support/wired_table.h"
 #include "table/exit_windows.h"
@@ -26,7 +27,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,8 @@
 
 namespace qintar {
 namespace {
+
+using testing::Click;
 
 // The real session over the program's windows, minimised until the fifth player sits down.
 struct SeatedTable : testing::WiredTable {
@@ -102,13 +104,7 @@ TEST(SeatsOnTheTable, AClickOnTheStartButtonShowsTheOwnReadyMarkAndSendsTheReady
     t.Send(t.Join(16, "eve", "小易", 61000, "m9"));
     ASSERT_FALSE(t.form.OK[0]->isVisibleTo(&t.form));
 
-    const QPointF at(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, t.form.AnNiu[BarReady]->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(t.form.AnNiu[BarReady], &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, t.form.AnNiu[BarReady]->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(t.form.AnNiu[BarReady], &release);
+    Click(t.form.AnNiu[BarReady]);
 
     EXPECT_TRUE(t.form.OK[0]->isVisibleTo(&t.form));
     while (t.link.SendWaiting() > 0) t.link.SendStep();
@@ -116,15 +112,6 @@ TEST(SeatsOnTheTable, AClickOnTheStartButtonShowsTheOwnReadyMarkAndSendsTheReady
         return c.size() == kCommandSize && c[kTypeOffset] == CmdReady && c[kSeatMaskOffset] == 1;
     });
     EXPECT_EQ(readies, 1);
-}
-
-void Click(QWidget* w) {
-    const QPointF at(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
 }
 
 // The video relay as the table meets it: logged in, a slot asked for is bound
