@@ -269,21 +269,30 @@ template <typename KeepPlaying> double MeasureAudioThread(double seconds, KeepPl
     return (cpu1 - cpu0) / elapsed * 100;
 }
 
+// A device of the bench's own, 16-bit samples at `rate` Hz in `channels` channels and buffers of kBufferFrames,
+// filled by `fill` with `userdata`; 0 when none opens. It starts paused.
+SDL_AudioDeviceID OpenDevice(int rate, Uint8 channels, SDL_AudioCallback fill, void* userdata) {
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = channels;
+    want.samples = kBufferFrames;
+    want.callback = fill;
+    want.userdata = userdata;
+    return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+}
+
 // Before: the service as it was, its device at 22.05 kHz stereo filled by OldFill; voices started again from the
 // window thread as its PlayVoice did.
 double ThreadBefore(double seconds) {
     const OldTable old;
     std::array<OldChannel, 6> channels = old.Channels();
-    SDL_AudioSpec want{};
-    want.freq = kOldRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = kBufferFrames;
-    want.callback = [](void* userdata, Uint8* stream, int len) {
-        OldFill(*static_cast<std::array<OldChannel, 6>*>(userdata), stream, len);
-    };
-    want.userdata = &channels;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    const SDL_AudioDeviceID device = OpenDevice(
+        kOldRate, 2,
+        [](void* userdata, Uint8* stream, int len) {
+            OldFill(*static_cast<std::array<OldChannel, 6>*>(userdata), stream, len);
+        },
+        &channels);
     double share = -1;
     if (device != 0) {
         SDL_PauseAudioDevice(device, 0);
@@ -342,17 +351,13 @@ double MeasureProcess(double seconds) {
 // channels every buffer.
 double IdleBefore(double seconds) {
     std::array<MixChannel, 6> channels{};
-    SDL_AudioSpec want{};
-    want.freq = kFileRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kBufferFrames;
-    want.callback = [](void* userdata, Uint8* stream, int len) {
-        qintar::MixChannels({reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / 2},
-                            *static_cast<std::array<MixChannel, 6>*>(userdata));
-    };
-    want.userdata = &channels;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    const SDL_AudioDeviceID device = OpenDevice(
+        kFileRate, 1,
+        [](void* userdata, Uint8* stream, int len) {
+            qintar::MixChannels({reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / 2},
+                                *static_cast<std::array<MixChannel, 6>*>(userdata));
+        },
+        &channels);
     if (device == 0) return -1;
     SDL_PauseAudioDevice(device, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
