@@ -259,18 +259,22 @@ LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, co
 void FrameRenderer::Deinterlace(std::uint8_t* pixels, std::uint32_t width, std::uint32_t height) {
     // Each row moves once along the cycles of the permutation: a cycle's first row is kept aside, every other row
     // takes the row that belongs in its place, and the last takes the one kept aside.
-    moved_.assign(height, 0);
-    row_.resize(width);
+    // The row kept aside, then a byte a row for the rows in place already. Without memory for them the rows stay in
+    // the order the data gave them.
     const std::size_t w = width;
+    if (!scratch_.Reserve(w + height)) return;
+    std::uint8_t* const row = scratch_.Data();
+    std::uint8_t* const moved = row + w;
+    std::memset(moved, 0, height);
     for (std::uint32_t start = 0; start < height; ++start) {
-        if (moved_[start] || InterlacedSource(start, height) == start) continue;
-        std::memcpy(row_.data(), pixels + start * w, w);
+        if (moved[start] || InterlacedSource(start, height) == start) continue;
+        std::memcpy(row, pixels + start * w, w);
         std::uint32_t at = start;
         for (;;) {
-            moved_[at] = 1;
+            moved[at] = 1;
             const std::uint32_t from = InterlacedSource(at, height);
             if (from == start) {
-                std::memcpy(pixels + at * w, row_.data(), w);
+                std::memcpy(pixels + at * w, row, w);
                 break;
             }
             std::memcpy(pixels + at * w, pixels + from * w, w);

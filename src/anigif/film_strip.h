@@ -146,8 +146,7 @@ private:
     void Deinterlace(std::uint8_t* pixels, std::uint32_t width, std::uint32_t height);
 
     LzwDecoder lzw_;
-    std::vector<std::uint8_t> moved_;  // Deinterlace: the rows in place already, one byte each (at most 64 KiB)
-    std::vector<std::uint8_t> row_;    // Deinterlace: the row kept aside (at most 64 KiB)
+    KeptBlock scratch_;  // Deinterlace: the row kept aside and a byte a row (at most 128 KiB)
 };
 
 // Maps row i of an interlaced image of the given height (in the order the data gives rows) to its place.
