@@ -54,175 +54,42 @@
 # Every wait has a fixed cap that only decides a failure: SHOW_SECONDS (300)
 # for what the client or the window manager shows, ANSWER_SECONDS (60) for
 # what the server receives once the client has shown a click's effect.
-# The programs come from QINTAR_BUILD_DIR (default: build).
+# The programs come from QINTAR_BUILD_DIR (default: build). The scaffolding
+# it shares with the desktop lane's tests is scripts/desktop-support.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-out=""
+shots=""
 check=0
 seated_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
-    --shots) out="$2"; shift 2 ;;
+    --shots) shots="$2"; shift 2 ;;
     --check) check=1; shift ;;
     --seated-only) seated_only=1; shift ;;
     *) echo "usage: $0 [--shots OUTDIR] [--check] [--seated-only]" >&2; exit 2 ;;
   esac
 done
 [ -n "${DISPLAY:-}" ] || { echo "tour: no X display" >&2; exit 2; }
-[ -n "$out" ] && mkdir -p "$out"
+[ -n "$shots" ] && mkdir -p "$shots"
 build="${QINTAR_BUILD_DIR:-build}"
 scenario=tools/scripted_server/scenarios/tour.txt
-show_cap="${SHOW_SECONDS:-300}"
 answer_cap="${ANSWER_SECONDS:-60}"
 
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" QT_QPA_PLATFORM=xcb QINTAR_CAMERA=pattern
-XDG_RUNTIME_DIR="$(mktemp -d)"
-XDG_DATA_HOME="$(mktemp -d)"
-export XDG_RUNTIME_DIR XDG_DATA_HOME
-work="$(mktemp -d)"
-log="$work/server.log"
-pids=()
-lobby=""
-cleanup() {
-  exec 7>&- 8>&- 2>/dev/null || true
-  if [ "${failures:-0}" -gt 0 ] && [ -s "$log" ]; then
-    say "the server's log, last lines:"
-    tail -n 25 "$log" | sed 's/^/[tour]   /'
-  fi
-  # The client the lobby started, then everything this script started.
-  if [ -n "$lobby" ]; then
-    for pid in $(pgrep -P "$lobby" || true); do kill "$pid" 2>/dev/null || true; done
-  fi
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
-}
-trap cleanup EXIT
-
-# A write to the server's pipe after the server ended fails without ending the tour.
-trap '' PIPE
-failures=0
-say() { echo "[tour ${SECONDS}s] $*"; }
-fail() {
-  echo "[tour ${SECONDS}s] FAIL: $*"
-  failures=$((failures + 1))
-}
-# Ends the tour after a failure that leaves nothing to go on with.
-give_up() {
-  fail "$*"
-  say "$failures failure(s)"
-  exit 1
-}
-# The server's log has `count` lines with `text`; a scenario that failed (a
-# command other than the one expected, a gate never opened) ends the tour.
-log_has() {
-  local n
-  n="$(grep -c -- "$1" "$log" 2>/dev/null)" || true
-  [ "${n:-0}" -ge "${2:-1}" ]
-}
-server_failed() {
-  log_has "FAILED" || return 0
-  fail "the server: $(grep FAILED "$log" | head -1)"
-  say "$failures failure(s)"
-  exit 1
-}
-
-# Polls a condition every 0.1 s up to a fixed cap, which only decides a
-# failure: the steps wait for what they need to see, never for a set time.
-# A wait of more than a few seconds is told, with how long it took: the log
-# shows where a slow run spends its time.
-wait_for() {
-  local what="$1" cap="$2" start="$SECONDS"
-  shift 2
-  if wait_quietly "$cap" "$@"; then
-    [ $((SECONDS - start)) -lt 3 ] || say "waited $((SECONDS - start))s for $what"
-    return 0
-  fi
-  fail "waited too long for $what (load $(cut -d' ' -f1-3 /proc/loadavg))"
-  return 1
-}
-# A scenario that failed ends the tour at once: what the tour waits for may
-# never come then (a turn the client's clock has played, a gate never opened).
-wait_quietly() {
-  local end
-  end=$((SECONDS + $1))
-  shift
-  while [ "$SECONDS" -lt "$end" ]; do
-    "$@" && return 0
-    server_failed
-    sleep 0.1
-  done
-  "$@"
-}
-
-# The window manager, started once more when it does not come up, saying why.
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-start_wm() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm=$!
-  pids+=("$wm")
-}
-# Up, or ended (no use waiting for it then).
-wm_up_or_ended() { wm_running || ! kill -0 "$wm" 2>/dev/null; }
-start_wm
-wait_quietly 120 wm_up_or_ended || true
-if ! wm_running; then
-  say "the window manager did not come up (load $(cut -d' ' -f1-3 /proc/loadavg))"
-  if kill -0 "$wm" 2>/dev/null; then say "openbox ($wm) is still running"; else say "openbox ($wm) has ended"; fi
-  say "openbox's log:"
-  sed 's/^/[tour]   /' "$work/openbox.log"
-  kill "$wm" 2>/dev/null || true
-  say "starting openbox once more"
-  start_wm
-  if ! wait_for "the window manager" 120 wm_running; then
-    if kill -0 "$wm" 2>/dev/null; then say "openbox ($wm) is still running"; else say "openbox ($wm) has ended"; fi
-    sed 's/^/[tour]   /' "$work/openbox.log"
-    exit 1
-  fi
-fi
+source scripts/desktop-support.sh
+desktop_session tour pattern "${SDL_AUDIODRIVER:-dummy}"
+window_manager
 
 # The server, the video relay with one peer and the lobby with the client.
-# The server reads the tour's marks from a pipe that stays open while the tour runs.
-portfile="$work/port"
-mkfifo "$work/marks"
-"$build"/tools/scripted_server --scenario "$scenario" --port-file "$portfile" \
-  --timeout 0 --marks-stdin <"$work/marks" >"$log" 2>&1 &
-pids+=($!)
-exec 8>"$work/marks"
-# The marks the scenario holds: those of its gate and `on` steps.
-scenario_marks="$(awk '{ sub(/#.*/, "") } $1 == "gate" || $1 == "on" { print $2 }' "$scenario" | sort -u)"
-# Tells the server that the tour is ready for the table's next step (a gate of
-# the scenario, or the lines of its `on` steps), and waits until the server has
-# taken the mark: what the tour does next comes after it in the server's log.
-# A mark that no step holds would wait for nothing: the tour refuses it.
-mark() {
-  local taken
-  grep -qxF -- "$1" <<<"$scenario_marks" ||
-    give_up "the mark $1 is held by no gate or on step of $scenario (it holds: $(echo $scenario_marks))"
-  taken="$(grep -c -- "\] mark $1\$" "$log" 2>/dev/null)" || true
-  say "mark $1"
-  echo "$1" >&8
-  wait_for "the server to take the mark $1" "$show_cap" log_has "] mark $1\$" "$((${taken:-0} + 1))" ||
-    give_up "the server did not take the mark $1"
-}
+start_server "$scenario"
 relayfile="$work/relay"
 "$build"/tools/video_relay --port 0 --port-file "$relayfile" >/dev/null 2>&1 &
 pids+=($!)
-has_size() { [ -s "$1" ]; }
-wait_for "the server's port" "$show_cap" has_size "$portfile" || exit 1
 wait_for "the relay's port" "$show_cap" has_size "$relayfile" || exit 1
-port="$(cat "$portfile")"
 export QINTAR_VIDEO_RELAY="127.0.0.1:$(cat "$relayfile")"
 "$build"/tools/video_peer --relay "$QINTAR_VIDEO_RELAY" --account carol --seats alice >/dev/null 2>&1 &
 pids+=($!)
-# The lobby reads its line from a pipe that stays open while the tour runs.
-mkfifo "$work/lobby.in"
-"$build"/tools/lobby_standin --client "$build"/games/qintar/qintar --line-stdin --start --exit-with-client \
-  <"$work/lobby.in" >"$work/lobby.log" 2>&1 &
-lobby=$!
-pids+=("$lobby")
-exec 7>"$work/lobby.in"
-printf '%s\n' "alice\$tour-ticket\$127.0.0.1\$$port\$演示房间\$0\$\$0\$\$\$0\$\$\$" >&7
+start_lobby "$(login_line tour-ticket 演示房间)" --exit-with-client
 
 # The seconds between the server's first lines with `from` and with `to`, by its own clock.
 # server_gap FROM TO [N]: the seconds between the server's first line with TO and
@@ -275,21 +142,9 @@ click_reached_server() {
   done
 }
 
-# Windows by their exact title, shown ones only.
-shown_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
+# Some window of that title is shown, or none.
 is_shown() { [ -n "$(shown_windows "$1")" ]; }
 is_gone() { [ -z "$(shown_windows "$1")" ]; }
-table=""
-find_table() {
-  table="$(shown_windows '擎穹' | head -1)"
-  [ -n "$table" ]
-}
-
-# The window manager's stacking, bottom to top, as decimal window ids.
-stacking() {
-  xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g' | tr ' ' '\n' | grep -E '^0x' |
-    while read -r id; do printf '%d\n' "$id"; done
-}
 # Every shown window of that title is mapped and stacked above the table window.
 above_table() {
   local title="$1" ids id order pos_table pos
@@ -331,7 +186,6 @@ skips_task_switcher() {
   states="$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)" || return 1
   grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$states" && grep -q _NET_WM_STATE_SKIP_PAGER <<<"$states"
 }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 out_of_task_switcher() {
   local id
   for id in $(shown_windows "$1"); do
@@ -396,7 +250,7 @@ watch_started_in() { grep -qs '^watching' "$1" || ! kill -0 "$2" 2>/dev/null; }
 catch_brief() {
   local title="$1" count="$2" name="$3" attempt watcher status=0 shot=() id
   shift 3
-  [ -z "$out" ] || shot=(--shot "$out/$name.png")
+  [ -z "$shots" ] || shot=(--shot "$shots/$name.png")
   for attempt in 1 2 3 4 5; do
     wait_for "no $title to show before the watch" "$show_cap" is_gone "$title" || return 0
     rm -f "$work/watch" # the last watch's words are not this one's
@@ -414,7 +268,7 @@ catch_brief() {
     wait "$watcher" || status=$?
     case "$status" in
       0)
-        say "$count $title caught at once, drawn above the table$([ -z "$out" ] || echo ": $out/$name.png")"
+        say "$count $title caught at once, drawn above the table$([ -z "$shots" ] || echo ": $shots/$name.png")"
         [ "$check" -eq 1 ] || return 0
         while read -r _ id _ _ _ _ taskbar pager; do
           if [ "$taskbar" = skip-taskbar ] && [ "$pager" = skip-pager ]; then
@@ -474,14 +328,9 @@ drawn_as_before() {
   [ "$(unlike "$2" "$3")" = 0 ]
 }
 shot() {
-  [ -n "$out" ] || return 0
+  [ -n "$shots" ] || return 0
   client_settled # the last repaint reaches the screen
   shot_now "$1"
-}
-shot_now() {
-  [ -n "$out" ] || return 0
-  import -window root "$out/$1.png"
-  say "$out/$1.png"
 }
 
 # --- where the controls are ---------------------------------------------------------------------------------------
@@ -575,8 +424,6 @@ felt() { click 30 200; }
 no_bubble() { is_gone speakbox; }
 
 # --- what the client shows -----------------------------------------------------------------------------------------
-# The screen's pixels that differ between two pictures of one place.
-differing() { compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }' || true; }
 # The place shows the window's own picture of it: the control is drawn there.
 shows_control() {
   place "$1"
@@ -613,11 +460,6 @@ raise_strip() {
 raised() { raise_strip "$1" && covered "card$1" "$STRIP" "$STRIP_PIXELS"; }
 lowered() { raise_strip "$1" && bare_again "card$1" "$STRIP" "$STRIP_PIXELS"; }
 
-# A window's place and size on the screen: "X Y W H".
-place_of() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }'
-}
 # A short click (press and release back to back, as a touchpad tap gives) on
 # the drag strip of window `id` at (dx, dy) inside it; the pointer then moves
 # on with no button held. The client asks the window manager for no move
@@ -772,7 +614,7 @@ card_on_screen() {
 }
 
 # --- seated: the phrases of the others show bubbles ---------------------------------------------------------
-wait_for "the table window" "$show_cap" find_table || exit 1
+wait_table
 table_at_corner
 origin
 load_places
@@ -845,11 +687,7 @@ side_window 退出
 stays_in_front 退出
 xdotool key Escape
 wait_for "a second Esc to hide the exit dialog" "$show_cap" is_gone 退出
-if [ "$seated_only" -eq 1 ]; then
-  [ "$failures" -gt 0 ] && { say "$failures failure(s)"; exit 1; }
-  say "done"
-  exit 0
-fi
+[ "$seated_only" -eq 0 ] || finish
 
 # The table is bare where the hand's steps look: the raised parts of the two
 # cards the tour raises, kept to tell a raised card from a lowered one, and the
@@ -878,7 +716,7 @@ click_reached_server chat 19 "the line typed in the chat box" "recv type 19 "
 # --- a hand ----------------------------------------------------------------------------------------------------
 wait_log "send type 1$"
 # The picture of the deal once the client has shown it all (it tells the server).
-[ -z "$out" ] || wait_log "recv type 1 "
+[ -z "$shots" ] || wait_log "recv type 1 "
 shot 08-deal
 # The offer comes once the deal is pictured; 登基 is clicked once it shows, before
 # the decision's clock would answer 过, and the server receives the throne taken.
@@ -932,12 +770,12 @@ band_left="$SX" band_top="$SY"
 spot 700 510
 band="$((SX - band_left))x$((SY - band_top))+$band_left+$band_top"
 band_pixels=$(((SX - band_left) * (SY - band_top)))
-[ -z "$out" ] || { client_settled && keep_bare buttons "$band"; }
+[ -z "$shots" ] || { client_settled && keep_bare buttons "$band"; }
 click_reached_server play 7 "出牌" "expect 7 met"
 say "出牌 played the raised cards, $(server_gap "send type 6$" "expect 7 met")s after the server offered the turn (a turn of $turn_seconds s)"
 wait_log "send type 6$" 6
 # The others' plays are drawn once the turn comes back to alice: her play buttons show in their row.
-[ -z "$out" ] || wait_for "the turn to come back to alice" "$show_cap" covered buttons "$band" "$band_pixels"
+[ -z "$shots" ] || wait_for "the turn to come back to alice" "$show_cap" covered buttons "$band" "$band_pixels"
 shot 12-tricks
 mark tricks-seen # the hand's records follow
 
@@ -976,8 +814,4 @@ stays_in_front 退出
 drag_keeps_point "the closing notice" "$(shown_windows 退出 | head -1)" 12 10 60 40
 shot 15-table-closed
 
-if [ "$failures" -gt 0 ]; then
-  say "$failures failure(s)"
-  exit 1
-fi
-say "done"
+finish

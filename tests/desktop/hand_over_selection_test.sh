@@ -14,92 +14,12 @@
 #
 # SHOTDIR, when given, gets a picture of the screen at each step.
 set -euo pipefail
-source_dir="$1"
-build="$2"
-size="${3:-1024x768}"
-shots="${4:-}"
-if [ -z "${QINTAR_INSIDE_XVFB:-}" ]; then
-  for tool in Xvfb openbox xdotool xprop xwininfo import compare; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-      exit 77
-    fi
-  done
-  QINTAR_INSIDE_XVFB=1 exec bash "$source_dir/scripts/with-xvfb.sh" "$size" bash "$0" "$@"
-fi
-[ -z "$shots" ] || mkdir -p "$shots"
-
-export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb QINTAR_CAMERA=none
-XDG_RUNTIME_DIR="$(mktemp -d)"
-XDG_DATA_HOME="$(mktemp -d)"
-export XDG_RUNTIME_DIR XDG_DATA_HOME
-work="$(mktemp -d)"
-log="$work/server.log"
-pids=()
-lobby=""
-cleanup() {
-  exec 7>&- 8>&- 2>/dev/null || true
-  if [ "${failures:-0}" -gt 0 ] && [ -s "$log" ]; then
-    say "the server's log, last lines:"
-    tail -n 20 "$log" | sed 's/^/    /'
-  fi
-  if [ -n "$lobby" ]; then
-    for pid in $(pgrep -P "$lobby" || true); do kill "$pid" 2>/dev/null || true; done
-  fi
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
-}
-trap cleanup EXIT
-trap '' PIPE
-say() { echo "[hand-over $size ${SECONDS}s] $*"; }
-failures=0
-fail() {
-  say "FAIL: $*"
-  failures=$((failures + 1))
-}
-finish() {
-  if [ "$failures" -gt 0 ]; then
-    say "$failures failure(s)"
-    exit 1
-  fi
-  say "done"
-  exit 0
-}
-
-# Caps grow with the machine's load (per core, at least 1): the test waits for
-# what it needs to see, never for a set time. A scenario that failed ends the test.
-cores="$(nproc 2>/dev/null || echo 1)"
-scaled() { awk -v s="$1" -v n="$cores" '{ f = $1 / n; if (f < 1) f = 1; printf "%d", s * f + 0.5 }' /proc/loadavg; }
-log_has() { grep -q -- "$1" "$log" 2>/dev/null; }
-server_failed() {
-  log_has "FAILED" || return 0
-  fail "the server: $(grep FAILED "$log" | head -1)"
-  finish
-}
-wait_for() {
-  local what="$1" end
-  end=$((SECONDS + $(scaled "$2")))
-  shift 2
-  until "$@"; do
-    server_failed
-    if [ "$SECONDS" -ge "$end" ]; then
-      fail "waited too long for $what (load $(cut -d' ' -f1-3 /proc/loadavg))"
-      return 1
-    fi
-    sleep 0.1
-  done
-}
-shot() {
-  [ -z "$shots" ] && return 0
-  import -window root "$shots/$1.png"
-  say "$shots/$1.png"
-}
-
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for "the window manager" 120 wm_running || { cat "$work/openbox.log"; exit 1; }
+source "$1/scripts/desktop-support.sh"
+test_arguments "$@"
+need_tools Xvfb openbox xdotool xprop xwininfo import compare
+on_own_screen "$size" "$0" "$@"
+desktop_session "hand-over $size" none
+window_manager
 
 # Where the table window puts its controls at this size, for a hand of 33 cards
 # and of 34, with the window's pictures of those places (pic1.png: the bare table).
@@ -110,32 +30,9 @@ for cards in 33 34; do
 done
 read -r pic_left pic_top _ <<<"$(awk '$1 == "pic1" { print $2, $3 }' "$work/places33")"
 
-# The server reads the test's marks from a pipe that stays open while the test runs.
-mkfifo "$work/marks"
-"$build"/tools/scripted_server --scenario "$source_dir/tools/scripted_server/scenarios/hand_over.txt" \
-  --port-file "$work/port" --timeout 3600 --marks-stdin <"$work/marks" >"$log" 2>&1 &
-pids+=($!)
-exec 8>"$work/marks"
-mark() {
-  say "mark $1"
-  echo "$1" >&8
-}
-has_size() { [ -s "$1" ]; }
-wait_for "the server's port" 60 has_size "$work/port" || exit 1
-mkfifo "$work/lobby.in"
-"$build"/tools/lobby_standin --client "$build"/games/qintar/qintar --line-stdin --start --exit-with-client \
-  <"$work/lobby.in" >"$work/lobby.log" 2>&1 &
-lobby=$!
-pids+=("$lobby")
-exec 7>"$work/lobby.in"
-printf '%s\n' "alice\$T0KEN\$127.0.0.1\$$(cat "$work/port")\$北京\$0\$\$0\$\$\$0\$\$\$" >&7
-
-table=""
-find_table() {
-  table="$(xdotool search --onlyvisible --name '^擎穹$' 2>/dev/null | head -1)"
-  [ -n "$table" ]
-}
-wait_for "the table window" 300 find_table || finish
+start_server "$source_dir/tools/scripted_server/scenarios/hand_over.txt"
+start_lobby "$(login_line T0KEN 北京)" --exit-with-client
+wait_table
 eval "$(xdotool getwindowgeometry --shell "$table")" # X, Y: the table window's corner
 
 # place FILE NAME: the control's place in the table window, L T W H, and its click spot CX CY on the screen.
@@ -148,8 +45,6 @@ press() {
   xdotool mousemove "$CX" "$CY" click 1
   xdotool mousemove "$((X + 5))" "$((Y + 5))" # off the hand and the buttons
 }
-# The pixels that differ between two pictures (each may name a part of a file: FILE[WxH+X+Y]).
-differing() { compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }' || true; }
 # Which own cards stand raised, read off the screen. In the column of card k
 # that the next card leaves free, card k is the front card wherever it lies:
 # its upper half shows at the base line while the card is down, and a fifth of
@@ -214,7 +109,7 @@ nothing_raised() {
   local what="$1" cards="$2" ref="$3"
   rm -f "$work/settle-last.png"
   settled_bare() { settled && band_bare "$cards"; }
-  if wait_for "$what with nothing raised" 60 settled_bare; then
+  if wait_scaled "$what with nothing raised" 60 settled_bare; then
     cp "$work/settle-last.png" "$ref"
     say "$what: nothing shows raised"
   else
@@ -239,7 +134,7 @@ expect_raised() {
   local what="$1" cards="$2" ref="$3" want
   shift 3
   want="$(pattern "$cards" "$@")"
-  if wait_for "$what" 60 shows_raised "$cards" "$ref" "$want"; then
+  if wait_scaled "$what" 60 shows_raised "$cards" "$ref" "$want"; then
     say "$what: $RAISED"
   else
     fail "$what: the screen shows $RAISED, not $want"
@@ -253,12 +148,12 @@ shows_control() {
 }
 
 # The table, bare where the hand will lie.
-wait_for "the bare table" 120 band_bare 33 || finish
+wait_scaled "the bare table" 120 band_bare 33 || finish
 mark seated
 dealt() { log_has "recv type 1 "; }
-wait_for "the deal to be shown" 300 dealt || finish
+wait_scaled "the deal to be shown" 300 dealt || finish
 nothing_raised "the dealt hand, laid out" 33 "$work/hand33.png"
-shot 1-dealt
+shot_now 1-dealt
 
 # A press on a king raises the three kings (slots 6 to 8); two more presses lower two of them.
 press "$work/places33" "cardImage0(6)"
@@ -267,35 +162,35 @@ press "$work/places33" "cardImage0(7)"
 expect_raised "a press on the second king" 33 "$work/hand33.png" 6 8
 press "$work/places33" "cardImage0(8)"
 expect_raised "a press on the third king" 33 "$work/hand33.png" 6
-shot 2-one-king-raised
+shot_now 2-one-king-raised
 [ "$failures" -eq 0 ] || finish
 
 # Bob hands alice the emperor's card: 34 cards, sorted again, nothing raised.
 mark raised
 handed() { log_has "send type 2$"; }
-wait_for "the hand-over" 300 handed || finish
+wait_scaled "the hand-over" 300 handed || finish
 nothing_raised "the hand after the emperor's card came" 34 "$work/hand34.png"
-shot 3-handed-over
+shot_now 3-handed-over
 mark handed
 
 # The own lead: 出牌 with nothing raised sends nothing (the server takes the
 # queens below as the first play), and no card rises.
 led() { log_has "send type 6$"; }
-wait_for "the lead" 300 led || finish
-wait_for "the lead's 出牌 button" 120 shows_control "Operation(0)" || finish
+wait_scaled "the lead" 300 led || finish
+wait_scaled "the lead's 出牌 button" 120 shows_control "Operation(0)" || finish
 press "$work/places33" "Operation(0)"
 expect_raised "the hand after 出牌 with nothing raised" 34 "$work/hand34.png"
-shot 4-empty-play
+shot_now 4-empty-play
 # A press on a queen raises the three queens (slots 10 to 12), and 出牌 sends exactly them.
 press "$work/places34" "cardImage0(10)"
 expect_raised "a press on a queen" 34 "$work/hand34.png" 10 11 12
-shot 5-queens-raised
+shot_now 5-queens-raised
 press "$work/places33" "Operation(0)"
 played() { log_has "expect 7 met"; }
-wait_for "the server to take the queens" 300 played || finish
+wait_scaled "the server to take the queens" 300 played || finish
 plays="$(grep -c "recv type 7 " "$log" || true)"
 [ "$plays" = 1 ] || fail "the server took $plays plays, not the queens alone"
 say "出牌 sent the queens, and nothing before them"
-shot 6-queens-played
+shot_now 6-queens-played
 mark "done"
 finish

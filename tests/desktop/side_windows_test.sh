@@ -23,13 +23,9 @@
 set -euo pipefail
 source_dir="$1"
 export QINTAR_BUILD_DIR="$2"
-for tool in Xvfb openbox xdotool xprop xwininfo import compare; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
 cd "$source_dir"
+source scripts/desktop-support.sh
+need_tools Xvfb openbox xdotool xprop xwininfo import compare
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 # The two sizes the table fills, and a larger screen where the table has its
