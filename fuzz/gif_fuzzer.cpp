@@ -75,13 +75,18 @@ void ExpectKeptLoadAsFresh(std::span<const std::uint8_t> bytes, const qintar::De
         return;
     }
     if (!SameStream(kept.gif.stream, fresh.stream)) __builtin_trap();
+    // A still may keep no strip, its indexes turned into its colours where they were decoded: decoded again from the
+    // bytes, they must be the fresh load's.
+    std::vector<std::uint8_t> still;
+    if (kept.gif.stillInColours && !qintar::DecodeStill(bytes, kept.gif, still)) __builtin_trap();
     for (std::size_t k = 0; k < frames; ++k) {
-        const std::uint8_t* a = kept.gif.FrameIndexes(k);
+        const std::uint8_t* a = k == 0 && kept.gif.stillInColours ? still.data() : kept.gif.FrameIndexes(k);
         const std::uint8_t* b = fresh.FrameIndexes(k);
         const std::size_t n = std::size_t{fresh.stream.frames[k].width} * fresh.stream.frames[k].height;
         if ((a == nullptr) != (b == nullptr) || (a != nullptr && !std::equal(a, a + n, b))) __builtin_trap();
     }
     const bool coloured = first.Finish();
+    if (kept.gif.stillInColours && !coloured) __builtin_trap();
     qintar::FrameComposer paint;
     paint.Reset(fresh);
     if (paint.HasCanvas() != kept.composer.HasCanvas()) __builtin_trap();
@@ -96,6 +101,16 @@ void ExpectKeptLoadAsFresh(std::span<const std::uint8_t> bytes, const qintar::De
         const std::size_t n = std::size_t{fresh.stream.frames[0].width} * fresh.stream.frames[0].height;
         if (fromDecoding == nullptr || painted == nullptr || !std::equal(painted, painted + n, fromDecoding))
             __builtin_trap();
+        // Mirrored, its colours flipped where they stand are those of the mirrored frame.
+        qintar::DecodedGif mirrored;
+        qintar::LoadGifData(bytes, mirrored);
+        qintar::MirrorFrames(mirrored, 3, 0, 0);
+        qintar::MirrorFrames(kept.gif, 3, 0, 0);
+        kept.composer.FramesMirrored(kept.gif, 3, 0, 0);
+        qintar::FrameComposer alone;
+        const qintar::Argb* want = alone.Frame(mirrored, 0);
+        const qintar::Argb* flipped = kept.composer.Frame(kept.gif, 0);
+        if (want == nullptr || flipped == nullptr || !std::equal(want, want + n, flipped)) __builtin_trap();
     }
 }
 

@@ -142,8 +142,18 @@ void ucAniGIF::UseTimer(std::unique_ptr<AnimTimer> timer) {
 
 GifPicture ucAniGIF::AnimatedGIF() const {
     if (curFrame_ == 0) return {};
-    // FrameToPicture: the frame shown, encoded anew.
-    const std::vector<std::uint8_t> gif = FrameToGif(gif_, static_cast<std::size_t>(curFrame_ - 1));
+    // FrameToPicture: the frame shown, encoded anew. A still's indexes, which only its colours kept, are decoded again
+    // from its data and mirrored as its frame is.
+    const auto k = static_cast<std::size_t>(curFrame_ - 1);
+    std::vector<std::uint8_t> gif;
+    std::vector<std::uint8_t> still;
+    if (gif_.FrameIndexes(k) == nullptr && DecodeStill(AsBytes(stillBytes_), gif_, still)) {
+        const GifFrame& f = gif_.stream.frames[0];
+        FlipIndexes(still.data(), f.width, f.height, mirrored_);
+        gif = FrameToGif(gif_, k, still.data());
+    } else {
+        gif = FrameToGif(gif_, k);
+    }
     if (gif.empty()) return {};
     return GifPicture::FromBytes(QByteArray(reinterpret_cast<const char*>(gif.data()), qsizetype(gif.size())));
 }
@@ -218,8 +228,9 @@ void ucAniGIF::SetMirrored(int mirrored) {
     // Frames still waiting for the delayed load are decoded first, so that every frame takes the new style.
     FinishPendingDecoding();
     const int flips = mirrored ^ mirrored_;
-    MirrorFrames(gif_, flips, 0, designMode_ ? 0 : gif_.FrameCount() - 1);
-    composer_.FramesChanged();
+    const std::size_t last = designMode_ ? 0 : gif_.FrameCount() - 1;
+    MirrorFrames(gif_, flips, 0, last);
+    composer_.FramesMirrored(gif_, flips, 0, last);
     if (!designMode_) composer_.Mirror(flips);
     mirrored_ = mirrored;
     if (action == kPlay)
@@ -427,7 +438,8 @@ int ucAniGIF::LoadGifData() {
         const LoadMode mode = designMode_                ? LoadMode::Design
                               : loadDelayAnimation_ != 0 ? LoadMode::RunFirstFrame
                                                          : LoadMode::Run;
-        // Frame 1 is painted as it decodes, for the paint that follows the load, unless it is to be mirrored first.
+        // Frame 1 is painted as it decodes, for the paint that follows the load: onto a canvas unless it is to be
+        // mirrored first; alone in any case, mirrored then where it stands.
         FirstPaint firstPaint(composer_, mirrored_ == 0);
         count = static_cast<int>(qintar::LoadGifData(AsBytes(gifBytes_), gif_, mode, &firstPaint));
         parsedFrames_ = count;
@@ -462,6 +474,7 @@ void ucAniGIF::ClearGif() {
     // next animation started refills them where it can.
     gif_.Clear();
     composer_.Clear();
+    stillBytes_.clear();
     action_ = kStop;
     curFrame_ = 0;
     decodePending_ = false;
@@ -488,7 +501,7 @@ bool ucAniGIF::DecodeFrames(bool firstPass) {
         // Frame 1 shows at once in its mirrored state; the others follow from the delayed load.
         if (mirrored_ != 0) {
             MirrorFrames(gif_, mirrored_, 0, 0);
-            composer_.FramesChanged();
+            composer_.FramesMirrored(gif_, mirrored_, 0, 0);
         }
         frameOneMirrored_ = true;
         decodePending_ = true;
@@ -510,8 +523,10 @@ void ucAniGIF::FinalPass(bool startPlayback) {
     const std::size_t last = designMode_ ? 0 : gif_.FrameCount() - 1;
     if (first <= last && mirrored_ != 0) {
         MirrorFrames(gif_, mirrored_, first, last);
-        composer_.FramesChanged();
+        composer_.FramesMirrored(gif_, mirrored_, first, last);
     }
+    // A still without a strip keeps its data in their place, for the export to decode its indexes again.
+    if (gif_.stillInColours) stillBytes_ = gifBytes_;
     if (designMode_) return;  // the data stays, to be saved
     gifBytes_.clear();
     if (startPlayback) SetAnimTimer(1);

@@ -243,6 +243,7 @@ private:
     float displayScaleX_ = 0;
     float displayScaleY_ = 0;
     QByteArray gifBytes_;
+    QByteArray stillBytes_;  // a still without a strip: its data (DecodedGif::stillInColours)
     DecodedGif gif_;
     FrameComposer composer_;
     int loadDelayAnimation_ = 1;     // DelayAnimation as the last load found it

@@ -94,11 +94,28 @@ template <typename T> void FlipBlock(T* pixels, std::uint32_t width, std::uint32
         }
 }
 
+// Turns the indexes of pixels from to end - 1 of a frame of the given pixels into colours in one block: the indexes
+// lie in its last quarter (from byte 3 * pixels), the colours go to its start. Pixel i's colour ends at byte 4i + 4,
+// no further than pixel i + 1's index, so that in order every index is read before its byte is written over; in runs
+// whose colours end before their own first index (a quarter of what is left, each) the loop is a plain one.
+void ColoursInPlace(const FrameColours& colours, Argb* block, std::size_t pixels, std::size_t from, std::size_t end) {
+    const std::uint8_t* indexes = reinterpret_cast<const std::uint8_t*>(block) + 3 * pixels;
+    for (;;) {
+        const std::size_t stop = std::min(end, (3 * pixels + from) / 4);
+        if (stop - from < 64 && stop < end) break;
+        PaintRow(colours, indexes + from, block + from, stop - from);
+        from = stop;
+        if (from == end) return;
+    }
+    for (; from < end; ++from)
+        block[from] = colours[indexes[from]];  // one at a time: each index read, then written over
+}
+
 }  // namespace
 
-bool PixelBuffer::Resize(std::size_t n) {
+bool PixelBuffer::Resize(std::size_t n, std::size_t extra) {
     size_ = 0;
-    if (n > std::size_t(-1) / sizeof(Argb) || !block_.Reserve(n * sizeof(Argb))) return false;
+    if (n > (std::size_t(-1) - extra) / sizeof(Argb) || !block_.Reserve(n * sizeof(Argb) + extra)) return false;
     size_ = n;
     return true;
 }
@@ -127,6 +144,8 @@ bool FrameComposer::Reset(const DecodedGif& gif) {
 void FrameComposer::Clear() {
     hasCanvas_ = false;
     frameHeld_ = kNoFrame;
+    aloneDone_ = 0;
+    indexesInBlock_ = false;
     shown_ = kNoFrame;
     pending_ = Pending::None;
     pictureShown_ = false;
@@ -384,13 +403,32 @@ const Argb* FrameComposer::Frame(const DecodedGif& gif, std::size_t k) {
 
 bool FrameComposer::BeginFirstFrameAlone(const GifFrame& f) {
     frameHeld_ = kNoFrame;
-    return !HasCanvas() && canvas_.Resize(std::size_t{f.width} * f.height);
+    aloneDone_ = 0;
+    indexesInBlock_ = false;
+    // With room after the colours for the decoder's slack, should the indexes be decoded into the block.
+    return !HasCanvas() && canvas_.Resize(std::size_t{f.width} * f.height, LzwDecoder::kOutputSlack);
+}
+
+std::uint8_t* FrameComposer::StillIndexes(const GifFrame& f) {
+    const std::size_t pixels = std::size_t{f.width} * f.height;
+    if (HasCanvas() || pixels == 0 || canvas_.size() != pixels || aloneDone_ != 0) return nullptr;
+    indexesInBlock_ = true;
+    return reinterpret_cast<std::uint8_t*>(canvas_.data()) + 3 * pixels;
 }
 
 void FrameComposer::FirstFrameAloneRows(const GifFrame& f, const FrameColours& colours, const std::uint8_t* indexes,
-                                        std::uint32_t first, std::uint32_t end) {
-    PaintRow(colours, indexes + std::size_t{first} * f.width, canvas_.data() + std::size_t{first} * f.width,
-             std::size_t{end - first} * f.width);
+                                        std::uint32_t end) {
+    const std::size_t pixels = std::size_t{f.width} * f.height;
+    std::size_t upTo = std::size_t{end} * f.width;
+    if (!indexesInBlock_) {
+        PaintRow(colours, indexes + aloneDone_, canvas_.data() + aloneDone_, upTo - aloneDone_);
+    } else {
+        // While the frame decodes, the decoder copies strings from the indexes it has written: the colours stop short
+        // of them (three quarters of the pixels' colours end where the indexes start) until its last rows come.
+        if (end < f.height) upTo = std::min(upTo, pixels / 4 * 3);
+        if (upTo > aloneDone_) ColoursInPlace(colours, canvas_.data(), pixels, aloneDone_, upTo);
+    }
+    aloneDone_ = std::max(aloneDone_, upTo);
     if (end == f.height) frameHeld_ = 0;
 }
 
@@ -398,11 +436,11 @@ void FirstPaint::Planned(const DecodedGif& gif) {
     composer_.Reset(gif);
     target_ = Target::Nothing;
     rows_ = height_ = 0;
-    if (!paint_ || gif.stream.frames.empty()) return;
+    if (gif.stream.frames.empty()) return;
     const GifFrame& f = gif.stream.frames[0];
     height_ = f.height;
     if (composer_.HasCanvas()) {
-        if (!composer_.BeginFirstFrame(gif)) return;
+        if (!paint_ || !composer_.BeginFirstFrame(gif)) return;
         target_ = Target::Canvas;
     } else if (gif.canvas == CanvasKind::None) {
         if (!composer_.BeginFirstFrameAlone(f)) return;
@@ -413,12 +451,17 @@ void FirstPaint::Planned(const DecodedGif& gif) {
     frameColours_ = &composer_.ColoursOf(gif.stream, f);
 }
 
+std::uint8_t* FirstPaint::StillIndexes(const DecodedGif& gif) {
+    if (target_ != Target::FrameAlone || gif.stream.frames.empty()) return nullptr;
+    return composer_.StillIndexes(gif.stream.frames[0]);
+}
+
 void FirstPaint::Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) {
     if (first != rows_ || end > height_) return;  // rows come once each, in order
     if (target_ == Target::Canvas)
         composer_.FirstFrameRows(f, *frameColours_, indexes, first, end);
     else if (target_ == Target::FrameAlone)
-        composer_.FirstFrameAloneRows(f, *frameColours_, indexes, first, end);
+        composer_.FirstFrameAloneRows(f, *frameColours_, indexes, end);
     rows_ = end;
 }
 
@@ -428,9 +471,19 @@ bool FirstPaint::Finish() {
     return target_ == Target::FrameAlone && whole;
 }
 
+void FrameComposer::FramesMirrored(const DecodedGif& gif, int flips, std::size_t first, std::size_t last) {
+    flips &= 3;
+    if (HasCanvas() || frameHeld_ == kNoFrame || frameHeld_ < first || frameHeld_ > last) return;
+    if (frameHeld_ >= gif.stream.frames.size()) {
+        frameHeld_ = kNoFrame;
+        return;
+    }
+    const GifFrame& f = gif.stream.frames[frameHeld_];
+    FlipBlock(canvas_.data(), f.width, f.height, flips);
+}
+
 void FrameComposer::Mirror(int flips) {
     flips &= 3;
-    if (!HasCanvas()) frameHeld_ = kNoFrame;                       // made again from the frames, mirrored
     if (!HasCanvas() || shown_ == kNoFrame || flips == 0) return;  // nothing composed yet
     ApplyClear();
     FlipBlock(canvas_.data(), width_, height_, flips);
@@ -444,24 +497,14 @@ void MirrorFrames(DecodedGif& gif, int flips, std::size_t first, std::size_t las
     for (std::size_t k = first; k <= last && k < gif.stream.frames.size(); ++k) {
         std::uint8_t* indexes = gif.FrameIndexes(k);
         GifFrame& f = gif.stream.frames[k];
-        if (flips & 1) {
-            f.left = gif.stream.imageWidth - f.width - f.left;
-            if (indexes != nullptr)
-                for (std::uint32_t y = 0; y < f.height; ++y) {
-                    std::uint8_t* row = indexes + std::size_t{y} * f.width;
-                    std::reverse(row, row + f.width);
-                }
-        }
-        if (flips & 2) {
-            f.top = gif.stream.imageHeight - f.height - f.top;
-            if (indexes != nullptr)
-                for (std::uint32_t y = 0; y < f.height / 2; ++y) {
-                    std::uint8_t* a = indexes + std::size_t{y} * f.width;
-                    std::uint8_t* b = indexes + std::size_t{f.height - 1 - y} * f.width;
-                    std::swap_ranges(a, a + f.width, b);
-                }
-        }
+        if (flips & 1) f.left = gif.stream.imageWidth - f.width - f.left;
+        if (flips & 2) f.top = gif.stream.imageHeight - f.height - f.top;
+        if (indexes != nullptr) FlipBlock(indexes, f.width, f.height, flips);
     }
+}
+
+void FlipIndexes(std::uint8_t* indexes, std::uint32_t width, std::uint32_t height, int flips) {
+    FlipBlock(indexes, width, height, flips & 3);
 }
 
 int RoundPixels(double value) {

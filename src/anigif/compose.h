@@ -33,8 +33,9 @@ public:
     const Argb* data() const { return reinterpret_cast<const Argb*>(block_.Data()); }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    // Holds n pixels whose values are not set. False, and an empty buffer, when there is no memory.
-    bool Resize(std::size_t n);
+    // Holds n pixels whose values are not set, and extra bytes after them. False, and an empty buffer, when there is
+    // no memory.
+    bool Resize(std::size_t n, std::size_t extra = 0);
     // No pixels; the block stays.
     void clear() { size_ = 0; }
     // A block over 4 MiB of which the pixels use at most half is given back down to their size, which keeps them
@@ -62,7 +63,8 @@ private:
 //
 // An animation without a canvas (a still, or frames that are each taken off again) is painted frame by frame: the
 // frame's colours are made in the same block the canvas takes, so that a still after animations finds its memory in
-// place (Frame).
+// place (Frame). A still's indexes may be decoded into that block's last quarter and turned into colours where they
+// lie (StillIndexes), so that it takes no strip.
 class FrameComposer {
 public:
     // Makes the canvas the decoded animation's CanvasKind asks for, in the memory of the one before when it fits;
@@ -98,10 +100,13 @@ public:
     const Argb* Frame(const DecodedGif& gif, std::size_t k);
 
     // Flips the picture shown and what the next frames build on: bit 0 left to right, bit 1 top to bottom. The
-    // frames themselves are flipped by MirrorFrames.
+    // frames themselves are flipped by MirrorFrames, their colours by FramesMirrored.
     void Mirror(int flips);
-    // The frames in the strip changed (MirrorFrames): a frame's colours made are made again when it is shown next.
+    // The frames in the strip changed: a frame's colours made are made again when it is shown next.
     void FramesChanged() { frameHeld_ = kNoFrame; }
+    // Frames first to last were flipped (MirrorFrames(gif, flips, first, last)): the colours made of one of them are
+    // flipped with it, where they stand (a still whose indexes are not kept could not make them again).
+    void FramesMirrored(const DecodedGif& gif, int flips, std::size_t first, std::size_t last);
 
 private:
     friend class FirstPaint;
@@ -125,7 +130,9 @@ private:
     // and the frame held.
     bool BeginFirstFrameAlone(const GifFrame& f);
     void FirstFrameAloneRows(const GifFrame& f, const FrameColours& colours, const std::uint8_t* indexes,
-                             std::uint32_t first, std::uint32_t end);
+                             std::uint32_t end);
+    // Frame 1 alone: the block's last quarter, for its indexes (FirstFrame::StillIndexes); null when not sized for it.
+    std::uint8_t* StillIndexes(const GifFrame& f);
 
     void Begin(const DecodedGif& gif);
     void Settle(const DecodedGif& gif);
@@ -146,6 +153,8 @@ private:
     static constexpr std::size_t kNoFrame = ~std::size_t{0};
     bool hasCanvas_ = false;
     std::size_t frameHeld_ = kNoFrame;  // without a canvas: the frame whose colours canvas_ holds
+    std::size_t aloneDone_ = 0;         // frame 1 alone as it decodes: its pixels made colours so far
+    bool indexesInBlock_ = false;       // and its indexes in the block's last quarter (StillIndexes)
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     bool mask_ = false;
@@ -166,12 +175,16 @@ private:
 
 // Frame 1 painted while it decodes, as the first paint after a load paints it, while its rows are still in the
 // cache: a load's FirstFrame (LoadGifData). Planned makes the canvas (FrameComposer::Reset). With paint set, frame 1's
-// rows then go onto the canvas or, for an animation without a canvas, into the frame's colours there
-// (FrameComposer::Frame). The colours of its indexes are the composer's own table of them.
+// rows then go onto the canvas; for an animation without a canvas they go into the frame's colours there
+// (FrameComposer::Frame) in any case, since those are flipped with the frame when it is mirrored (FramesMirrored), and
+// a still's indexes are decoded into their block (StillIndexes). The colours of its indexes are the composer's own
+// table of them.
 class FirstPaint final : public FirstFrame {
 public:
+    // paint: frame 1 onto the canvas as it decodes; false when it is to be mirrored first.
     FirstPaint(FrameComposer& composer, bool paint) : composer_(composer), paint_(paint) {}
     void Planned(const DecodedGif& gif) override;
+    std::uint8_t* StillIndexes(const DecodedGif& gif) override;
     void Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) override;
     // After a load that succeeded: the canvas shows frame 1 when its rows all came (FrameComposer::Show(gif, 0) then
     // changes nothing), or frame 1's colours stand whole (FrameComposer::Frame(gif, 0) then makes nothing). True in
@@ -191,6 +204,8 @@ private:
 // Flips frames first to last (0-based, inclusive) in place in the strip, bit 0 of flips left to right and bit 1 top
 // to bottom, and moves each frame's place in the image with it (left = image width - width - left, and likewise top).
 void MirrorFrames(DecodedGif& gif, int flips, std::size_t first, std::size_t last);
+// Flips one frame's indexes (width x height, rows top to bottom) in place as MirrorFrames flips a frame's.
+void FlipIndexes(std::uint8_t* indexes, std::uint32_t width, std::uint32_t height, int flips);
 
 // What a stretch mode makes of a control of width x height pixels: the size to paint and the scales.
 struct StretchResult {

@@ -259,18 +259,22 @@ LzwResult FrameRenderer::DecodeLinear(std::span<const std::uint8_t> gifBytes, co
 void FrameRenderer::Deinterlace(std::uint8_t* pixels, std::uint32_t width, std::uint32_t height) {
     // Each row moves once along the cycles of the permutation: a cycle's first row is kept aside, every other row
     // takes the row that belongs in its place, and the last takes the one kept aside.
-    moved_.assign(height, 0);
-    row_.resize(width);
+    // The row kept aside, then a byte a row for the rows in place already. Without memory for them the rows stay in
+    // the order the data gave them.
     const std::size_t w = width;
+    if (!scratch_.Reserve(w + height)) return;
+    std::uint8_t* const row = scratch_.Data();
+    std::uint8_t* const moved = row + w;
+    std::memset(moved, 0, height);
     for (std::uint32_t start = 0; start < height; ++start) {
-        if (moved_[start] || InterlacedSource(start, height) == start) continue;
-        std::memcpy(row_.data(), pixels + start * w, w);
+        if (moved[start] || InterlacedSource(start, height) == start) continue;
+        std::memcpy(row, pixels + start * w, w);
         std::uint32_t at = start;
         for (;;) {
-            moved_[at] = 1;
+            moved[at] = 1;
             const std::uint32_t from = InterlacedSource(at, height);
             if (from == start) {
-                std::memcpy(pixels + at * w, row_.data(), w);
+                std::memcpy(pixels + at * w, row, w);
                 break;
             }
             std::memcpy(pixels + at * w, pixels + from * w, w);
@@ -282,10 +286,16 @@ void FrameRenderer::Deinterlace(std::uint8_t* pixels, std::uint32_t width, std::
 LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
                                      FilmStrip& strip, FrameRows* rows) {
     if (k >= stream.frames.size()) return {};
-    const GifFrame& f = stream.frames[k];
     // The plan gave the frame its place; check anyway, a frame must never write outside the strip.
-    std::uint8_t* place = strip.Pixels(f);
+    std::uint8_t* place = strip.Pixels(stream.frames[k]);
     if (place == nullptr) return {};
+    return RenderFrame(gifBytes, stream, k, place, rows);
+}
+
+LzwResult FrameRenderer::RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
+                                     std::uint8_t* place, FrameRows* rows) {
+    if (k >= stream.frames.size() || place == nullptr) return {};
+    const GifFrame& f = stream.frames[k];
     const std::uint32_t w = f.width;
     const std::uint32_t h = f.height;
     const std::size_t pixels = std::size_t{w} * h;
@@ -348,6 +358,7 @@ void DecodedGif::Clear() {
     canvas = CanvasKind::None;
     renderedFrames = 0;
     framesToRender = 0;
+    stillInColours = false;
 }
 
 void DecodedGif::Trim() {
@@ -378,7 +389,12 @@ std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out,
         return 0;
     }
     const StripPlan plan = PlanFilmStrip(out.stream, designMode);
-    if (!plan.ok || !out.strip.Reset(plan.size)) {
+    // A still may take no strip: its indexes go where its colours are made (FirstFrame::StillIndexes), and what needs
+    // them again decodes them again from the data, which are then kept in their place. Only when the data are no
+    // larger than the indexes, so that keeping them costs no more.
+    const bool mayGoWithoutStrip = plan.ok && first != nullptr && plan.framesToRender == 1 &&
+                                   plan.canvas == CanvasKind::None && gifBytes.size() <= plan.size;
+    if (!plan.ok || (!mayGoWithoutStrip && !out.strip.Reset(plan.size))) {
         out.Release();
         out.error = LoadError::TooLarge;
         return 0;
@@ -390,6 +406,20 @@ std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out,
     const std::size_t now = mode == LoadMode::RunFirstFrame ? 1 : plan.framesToRender;
     if (first != nullptr) first->Planned(out);
     FrameRenderer& renderer = Renderer();
+    if (mayGoWithoutStrip) {
+        std::uint8_t* place = first->StillIndexes(out);
+        if (place == nullptr && !out.strip.Reset(plan.size)) {
+            out.Release();
+            out.error = LoadError::TooLarge;
+            return 0;
+        }
+        if (place != nullptr) {
+            out.stillInColours = true;
+            renderer.RenderFrame(gifBytes, out.stream, 0, place, first);
+            out.renderedFrames = 1;
+            return out.FrameCount();
+        }
+    }
     for (std::size_t k = 0; k < now; ++k)
         renderer.RenderFrame(gifBytes, out.stream, k, out.strip, k == 0 ? first : nullptr);
     out.renderedFrames = now;
@@ -401,6 +431,13 @@ void DecodeRemainingFrames(std::span<const std::uint8_t> gifBytes, DecodedGif& g
     for (std::size_t k = gif.renderedFrames; k < gif.framesToRender; ++k)
         renderer.RenderFrame(gifBytes, gif.stream, k, gif.strip);
     gif.renderedFrames = gif.framesToRender;
+}
+
+bool DecodeStill(std::span<const std::uint8_t> gifBytes, const DecodedGif& gif, std::vector<std::uint8_t>& indexes) {
+    indexes.clear();
+    if (!gif.stillInColours || gif.renderedFrames != 1) return false;
+    Renderer().DecodeFrame(gifBytes, gif.stream, 0, indexes);
+    return !indexes.empty();
 }
 
 }  // namespace qintar

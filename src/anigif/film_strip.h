@@ -108,7 +108,9 @@ StripPlan PlanFilmStrip(GifStream& stream, bool designMode);
 
 // Hears a frame's rows as they become final in the strip, while the frame decodes: rows first to end - 1 of frame f,
 // whose rows start at indexes (f.width apart). Every row once, in order from the top; an interlaced frame's all at
-// once when it is done. Lets the rows be used while they are still in the cache.
+// once when it is done. Lets the rows be used while they are still in the cache. Until the frame's last rows come,
+// which is only once its decoding has ended, the decoder may still read the rows it handed on (it copies strings from
+// them): they are to be read, not written.
 class FrameRows {
 public:
     virtual void Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) = 0;
@@ -126,6 +128,9 @@ public:
     // frame's rows as they become final.
     LzwResult RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
                           FilmStrip& strip, FrameRows* rows = nullptr);
+    // The same into place, which holds the frame's pixels + LzwDecoder::kOutputSlack bytes.
+    LzwResult RenderFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
+                          std::uint8_t* place, FrameRows* rows = nullptr);
 
     // Decodes frame k into pixels (width x height, rows top to bottom, de-interlaced); pixels is resized.
     LzwResult DecodeFrame(std::span<const std::uint8_t> gifBytes, const GifStream& stream, std::size_t k,
@@ -141,8 +146,7 @@ private:
     void Deinterlace(std::uint8_t* pixels, std::uint32_t width, std::uint32_t height);
 
     LzwDecoder lzw_;
-    std::vector<std::uint8_t> moved_;  // Deinterlace: the rows in place already, one byte each (at most 64 KiB)
-    std::vector<std::uint8_t> row_;    // Deinterlace: the row kept aside (at most 64 KiB)
+    KeptBlock scratch_;  // Deinterlace: the row kept aside and a byte a row (at most 128 KiB)
 };
 
 // Maps row i of an interlaced image of the given height (in the order the data gives rows) to its place.
@@ -166,6 +170,9 @@ struct DecodedGif {
     CanvasKind canvas = CanvasKind::None;
     std::size_t renderedFrames = 0;  // frames 1 to renderedFrames are in the strip
     std::size_t framesToRender = 0;  // what the strip was planned for
+    // A still whose indexes were decoded into the block of its colours (FirstFrame::StillIndexes), which took them
+    // over: there is no strip, and FrameIndexes(0) is null. DecodeStill gives them again from the same bytes.
+    bool stillInColours = false;
     std::size_t FrameCount() const { return stream.frames.size(); }
     // Frame k's (0-based) indexes, rows top to bottom and the frame's width apart; null when the frame has no
     // pixels or is not rendered.
@@ -193,6 +200,14 @@ enum class LoadMode {
 class FirstFrame : public FrameRows {
 public:
     virtual void Planned(const DecodedGif& gif) = 0;
+    // For a still (one frame to render, no canvas) whose data are no larger than its indexes, asked after Planned,
+    // before the strip is made: a place for frame 1's indexes in place of the strip, of its pixels +
+    // LzwDecoder::kOutputSlack bytes, whose rows then come to Rows from there (and may be written over once the last
+    // of them has come). The still then takes no strip (DecodedGif::stillInColours). Null: the strip.
+    virtual std::uint8_t* StillIndexes(const DecodedGif& gif) {
+        static_cast<void>(gif);
+        return nullptr;
+    }
 
 protected:
     ~FirstFrame() = default;
@@ -206,5 +221,10 @@ std::size_t LoadGifData(std::span<const std::uint8_t> gifBytes, DecodedGif& out,
 
 // Decodes the frames a RunFirstFrame load left, from the same bytes.
 void DecodeRemainingFrames(std::span<const std::uint8_t> gifBytes, DecodedGif& gif);
+
+// A still without a strip (DecodedGif::stillInColours): frame 1's indexes decoded again from the bytes it was loaded
+// from, as the strip would hold them before any mirroring (width x height, rows top to bottom); indexes is resized.
+// False, and indexes empty, when gif holds no such still.
+bool DecodeStill(std::span<const std::uint8_t> gifBytes, const DecodedGif& gif, std::vector<std::uint8_t>& indexes);
 
 }  // namespace qintar

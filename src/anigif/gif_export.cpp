@@ -104,10 +104,13 @@ void EncodePixels(const std::uint8_t* indexes, const GifFrame& f, std::vector<st
 }  // namespace
 
 std::vector<std::uint8_t> FrameToGif(const DecodedGif& gif, std::size_t k) {
+    return FrameToGif(gif, k, gif.FrameIndexes(k));
+}
+
+std::vector<std::uint8_t> FrameToGif(const DecodedGif& gif, std::size_t k, const std::uint8_t* indexes) {
     std::vector<std::uint8_t> out;
     if (k >= gif.stream.frames.size()) return out;
     const GifFrame& f = gif.stream.frames[k];
-    const std::uint8_t* indexes = gif.FrameIndexes(k);
     if (indexes == nullptr || f.width > 0xFFFF || f.height > 0xFFFF) return out;
 
     out.reserve(std::size_t{f.width} * f.height + 801);

@@ -35,5 +35,7 @@ private:
 // descriptor, LZW minimum code size 8, the data sub-blocks, terminator and trailer. Empty when there is no such frame
 // in the strip or the frame has no pixels.
 std::vector<std::uint8_t> FrameToGif(const DecodedGif& gif, std::size_t k);
+// The same with the frame's indexes (width x height, rows top to bottom) given.
+std::vector<std::uint8_t> FrameToGif(const DecodedGif& gif, std::size_t k, const std::uint8_t* indexes);
 
 }  // namespace qintar

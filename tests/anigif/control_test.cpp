@@ -140,6 +140,36 @@ TEST(Control, LoadingPaths) {
     EXPECT_EQ(design.curFrame(), 1);
 }
 
+// A still hands out its frame as it shows it, in run and in design mode, mirrored before or after the load: its
+// indexes, which it keeps only as colours, decoded again from its data and flipped as the frame is.
+TEST(Control, StillPictureOut) {
+    const Bytes bytes = Frames(1, 40, 30);
+    const auto ref = testing::DecodeWithGiflib(bytes);
+    ASSERT_EQ(ref.frames.size(), 1u);
+    for (const bool design : {false, true})
+        for (const bool before : {false, true})
+            for (const int mirrored : {0, 1, 2, 3}) {
+                SCOPED_TRACE(std::string(design ? "design" : "run") + (before ? ", mirrored before" : ", after") +
+                             ", mirrored " + std::to_string(mirrored));
+                ucAniGIF c;
+                c.SetDesignMode(design);
+                if (before) c.SetMirrored(mirrored);
+                ASSERT_TRUE(c.LoadAnimatedGIF_Array(bytes));
+                if (!before) c.SetMirrored(mirrored);
+                const GifPicture picture = c.AnimatedGIF();
+                ASSERT_FALSE(picture.IsNull());
+                const auto out = testing::DecodeWithGiflib(Bytes(picture.Bytes().begin(), picture.Bytes().end()));
+                ASSERT_EQ(out.frames.size(), 1u);
+                std::vector<std::uint8_t> want(40 * 30);
+                for (int y = 0; y < 30; ++y)
+                    for (int x = 0; x < 40; ++x)
+                        want[std::size_t(y * 40 + x)] =
+                            ref.frames[0]
+                                .pixels[std::size_t((mirrored & 2 ? 29 - y : y) * 40 + (mirrored & 1 ? 39 - x : x))];
+                EXPECT_EQ(out.frames[0].pixels, want);
+            }
+}
+
 TEST(Control, PictureInAndOut) {
     ucAniGIF source;
     ManualClock clock;

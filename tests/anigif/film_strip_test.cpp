@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <tuple>
 
 namespace qintar {
@@ -221,6 +223,85 @@ TEST(FilmStrip, KeptBlockGrowsAndGivesBackAllButWhatIsNeeded) {
     ASSERT_TRUE(block.Reserve(300 << 10));
     fill();
     EXPECT_TRUE(holds(300 << 10));
+}
+
+// A still loaded as the control loads it (frame 1 painted as it decodes) takes no strip: its indexes are decoded into
+// the last quarter of the block its colours take and turned into colours there. Its colours are those a still with a
+// strip gets; its indexes, decoded again from the bytes, are the strip's; mirrored, its colours are flipped where they
+// stand. Among the stills: a full table kept to the end, whose last codes copy strings from the frame's first rows
+// (they must still be indexes then), sizes that do not divide by 4, an interlaced still, one whose data end early, and
+// one whose bytes are more than its pixels, which keeps its strip.
+TEST(FilmStrip, StillDecodedIntoItsColours) {
+    const auto still = [](ImageSpec s, int bits = 8, int transparent = -1, std::string comment = {}) {
+        GifBuilder b;
+        b.Header(bits);
+        if (!comment.empty()) b.Comment(comment);
+        if (transparent >= 0) b.Gce(1, 0, transparent);
+        return b.Image(s).Trailer().bytes;
+    };
+    ImageSpec fullTable = SimpleImage(301, 203, 8, 7);
+    fullTable.lzw.clearWhenFull = false;
+    ImageSpec interlaced = SimpleImage(97, 61, 4, 3);
+    interlaced.interlaced = true;
+    ImageSpec endsEarly = SimpleImage(120, 50, 3, 5);
+    endsEarly.pixels.resize(4000);  // codes for the first 4000 pixels only, then the end code
+    GifBuilder sparse;
+    sparse.Header(2).Raw({0x2C}).Word(0).Word(0).Word(500).Word(400).Raw({0x00, 0x02, 0x02, 0x4C, 0x01, 0x00});
+    const struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool withoutStrip;
+    } cases[] = {
+        {"noise, the table cleared when full", still(SimpleImage(256, 160, 8, 1)), true},
+        {"a full table kept to the end", still(fullTable), true},
+        {"37 x 23, transparent", still(SimpleImage(37, 23, 5, 2), 5, 4), true},
+        {"41 x 1", still(SimpleImage(41, 1, 1, 1), 1), true},
+        {"7 x 7", still(SimpleImage(7, 7, 1, 1), 1), true},
+        {"interlaced", still(interlaced, 4), true},
+        {"data ending early", still(endsEarly, 3), true},
+        {"a few codes for 500 x 400", sparse.Trailer().bytes, true},
+        {"more bytes than pixels", still(SimpleImage(20, 20, 8, 9), 8), false},
+        {"1 x 1", still(SimpleImage(1, 1, 1, 1), 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodedGif fresh;  // a strip, as any loader without a first paint gets
+        ASSERT_EQ(LoadGifData(c.bytes, fresh), 1u);
+        const GifFrame& f = fresh.stream.frames[0];
+        const std::size_t n = std::size_t{f.width} * f.height;
+
+        DecodedGif gif;
+        FrameComposer composer;
+        FirstPaint first(composer, true);
+        ASSERT_EQ(LoadGifData(c.bytes, gif, LoadMode::RunFirstFrame, &first), 1u);
+        EXPECT_TRUE(first.Finish());
+        EXPECT_EQ(gif.stillInColours, c.withoutStrip);
+        EXPECT_EQ(gif.strip.HeldBytes() == 0, c.withoutStrip);
+        EXPECT_EQ(gif.FrameIndexes(0) == nullptr, c.withoutStrip);
+        FrameComposer alone;
+        const Argb* want = alone.Frame(fresh, 0);
+        const Argb* got = composer.Frame(gif, 0);
+        ASSERT_NE(want, nullptr);
+        ASSERT_NE(got, nullptr);
+        EXPECT_TRUE(std::equal(want, want + n, got));
+        std::vector<std::uint8_t> again;
+        EXPECT_EQ(DecodeStill(c.bytes, gif, again), c.withoutStrip);
+        if (c.withoutStrip) {
+            EXPECT_TRUE(std::ranges::equal(again, std::span(fresh.FrameIndexes(0), n)));
+        }
+
+        for (const int flips : {1, 2, 3}) {
+            MirrorFrames(fresh, flips, 0, 0);
+            MirrorFrames(gif, flips, 0, 0);
+            composer.FramesMirrored(gif, flips, 0, 0);
+            FrameComposer mirrored;
+            want = mirrored.Frame(fresh, 0);
+            got = composer.Frame(gif, 0);
+            ASSERT_NE(got, nullptr) << flips;
+            EXPECT_TRUE(std::equal(want, want + n, got)) << flips;
+            EXPECT_EQ(gif.stream.frames[0], fresh.stream.frames[0]) << flips;
+        }
+    }
 }
 
 TEST(FilmStrip, InterlacedRows) {
