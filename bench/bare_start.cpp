@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     // One single-shot timer armed again after each tick, as the client's main loop arms its own.
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);  // the client's main loop's kind
     timer.setInterval(50);
     constexpr int kLoginTick = 4;
     QByteArray login(272, '\0');

@@ -178,6 +178,8 @@ void MainLoop::Halt() {
 
 TimerBong::TimerBong(MainLoop& loop) {
     timer_.setSingleShot(true);
+    // Every 50 ms as the clock counts them: a coarse timer moves each tick to the toolkit's grid, up to 5 % off.
+    timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(MainLoop::kTickMilliseconds);
     QObject::connect(&timer_, &QTimer::timeout, [&loop] { loop.Tick(); });
     loop.SetTimerArm([this] { timer_.start(); });
