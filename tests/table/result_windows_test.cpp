@@ -19,8 +19,14 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include <sstream>
 
@@ -82,6 +88,21 @@ struct TableFixture : testing::WiredTable {
         }
     }
 };
+
+// A hand closed as the server closes it: five records, the emperor (seat 0) losing to the rebels.
+void CloseHand(TableFixture& f) {
+    for (std::uint8_t seat = 0; seat < kViewSeats; ++seat) {
+        testing::HandOverFields record;
+        record.seatMask = static_cast<std::uint8_t>(1u << seat);
+        record.stake = 100;
+        record.emperorMask = 1;
+        record.winLoss = seat == 0 ? 2 : 1;
+        record.outcome = seat == 0 ? 2 : 1;
+        record.place = static_cast<std::uint8_t>(seat + 1);
+        Command command = testing::MakeHandOver(record);
+        f.session.ProcessCommand(command);
+    }
+}
 
 TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     TableFixture f;
@@ -156,19 +177,11 @@ TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnceAStayLeavingTheStatusLin
                 told += f.chat.TalkWindow().Text1->item(i)->text() == QString::fromUtf8(kHistoryNotSavedText);
         return told;
     };
-    // A hand closed as the server closes it: five records, the emperor (seat 0) losing to the rebels.
+    // The sheet is stored on the file's own thread; what that reports is then told on the window's.
     auto closeHand = [&f] {
-        for (std::uint8_t seat = 0; seat < kViewSeats; ++seat) {
-            testing::HandOverFields record;
-            record.seatMask = static_cast<std::uint8_t>(1u << seat);
-            record.stake = 100;
-            record.emperorMask = 1;
-            record.winLoss = seat == 0 ? 2 : 1;
-            record.outcome = seat == 0 ? 2 : 1;
-            record.place = static_cast<std::uint8_t>(seat + 1);
-            Command command = testing::MakeHandOver(record);
-            f.session.ProcessCommand(command);
-        }
+        CloseHand(f);
+        f.history.Finish();
+        QCoreApplication::sendPostedEvents();
     };
     auto expectStatusOfTheClose = [&f] {
         ASSERT_EQ(f.form.Sysmsg[0]->count(), 1);
@@ -176,6 +189,10 @@ TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnceAStayLeavingTheStatusLin
         EXPECT_EQ(f.form.Sysmsg[0]->item(0)->text().toStdString(), kContinueText);
         EXPECT_EQ(f.form.Sysmsg[1]->item(0)->text().toStdString(), kStartsSoonText);
     };
+    // The chat history is only ever written on the window thread.
+    std::vector<QThread*> toldOn;
+    QObject::connect(f.chat.TalkWindow().Text1->model(), &QAbstractItemModel::rowsInserted,
+                     [&toldOn] { toldOn.push_back(QThread::currentThread()); });
     ::testing::internal::CaptureStderr();
     for (int game = 1; game <= 3; ++game) {
         closeHand();
@@ -211,6 +228,59 @@ TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnceAStayLeavingTheStatusLin
     closeHand();
     expectStatusOfTheClose();
     EXPECT_EQ(failuresTold(), 1);
+
+    // That table left before the failure of its last hand comes back: the next table is not told of it.
+    CloseHand(f);
+    f.session.ResetTable();
+    f.history.Finish();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(failuresTold(), 0);
+    closeHand();
+    EXPECT_EQ(failuresTold(), 1);
+    EXPECT_EQ(toldOn, std::vector<QThread*>(3, f.form.thread()));
+}
+
+// What a hand stores and what leaving the table deletes is done on the file's
+// own thread, in the order handed over: a hand closed and the table left at
+// once leave no file behind, however late the thread is. A process that ends
+// (here with the table still taken) waits for the file's work first, so the
+// file holds the last hand's sheet.
+TEST(ResultWindows, TheHistoryFileIsAsTheLastHandOrLeaveMadeItWhenTheProcessEnds) {
+    TableFixture f;
+    // Holds the file's thread until released.
+    struct Held {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        explicit Held(const GameHistoryFile& file) {
+            file.SaveLater(100, SheetLists{}, [wait = released](bool, const std::string&) { wait.wait(); });
+        }
+    };
+    {
+        Held held(f.history.File());
+        CloseHand(f);
+        f.session.ResetTable();
+        held.release.set_value();
+        f.history.Finish();
+        EXPECT_FALSE(QFile::exists(f.history.File().Path()));
+    }
+
+    Held held(f.history.File());
+    CloseHand(f);
+    std::atomic<bool> ended = false;
+    QByteArray fileAtTheEnd;
+    f.client.SetProcessEnd([&] {
+        QFile stored(f.history.File().Path());
+        if (stored.open(QIODevice::ReadOnly)) fileAtTheEnd = stored.readAll();
+        ended = true;
+    });
+    // The thread is let go once the process has ended, or after a while; an end that waits sees the sheet stored.
+    std::thread releaser([&] {
+        for (int i = 0; i < 30 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        held.release.set_value();
+    });
+    f.session.EndProcess();
+    releaser.join();
+    EXPECT_TRUE(fileAtTheEnd.contains("[juNum:1]")) << fileAtTheEnd.toStdString();
 }
 
 TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {
