@@ -304,8 +304,13 @@ int main(int argc, char** argv) {
         "%.2f, max %.2f; a bare write of the file's bytes here median %.2f, max %.2f\n",
         Median(allSaves), longestSave, Median(allStores), *std::max_element(allStores.begin(), allStores.end()),
         Median(allBare), longestBare);
-    std::printf("the window thread's longest hold against the longest bare write: %.3f\n",
-                longestSave / std::max(longestBare, 1e-6));
+    const auto longestAt = [&done](double Hand::*field) {
+        return std::max_element(done.begin(), done.end(),
+                                [field](const Hand& a, const Hand& b) { return a.*field < b.*field; })
+            ->game;
+    };
+    std::printf("the window thread's longest hold (hand %d) against the longest bare write (hand %d): %.3f\n",
+                longestAt(&Hand::saveMs), longestAt(&Hand::bareMs), longestSave / std::max(longestBare, 1e-6));
     std::printf("the history file after the last hand: %.0f KB\n", done.back().fileKb);
     // Hand 1 carries the first showing of the result windows: later hands are compared with the second mark.
     const double early = lineAt[std::min<std::size_t>(1, lineAt.size() - 1)];
