@@ -11,6 +11,8 @@
 #include <QtGlobal>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -265,6 +267,11 @@ struct GameHistoryFile::Worker {
 
 private:
     void Run() {
+        // A batch thread never preempts the thread that wakes it: without this the worker, woken on the window
+        // thread's processor, ran its job there while the window thread waited, and handing a sheet over took
+        // milliseconds now and then instead of a tenth of one.
+        sched_param none{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
             changed.wait(hold, [&] { return ending || !jobs.empty(); });
