@@ -1,7 +1,8 @@
-// The floor under the client's login time, for bench/client_startup.py: a bare program on the same toolkit
-// (Qt Widgets, Qt Network) that starts, shows a window minimised, connects to the game server and writes a 272-byte
-// login at its fourth 50 ms tick, each tick arming the next as the client's main loop does. Whatever the client
-// takes beyond this is its own start-up.
+// The floor under the client's login time and idle processor time, for bench/client_startup.py: a bare program on
+// the same toolkit (Qt Widgets, Qt Network) that starts, shows a window minimised, connects to the game server and
+// writes a 272-byte login at its fourth 50 ms tick, each tick arming the next as the client's main loop does; then
+// it goes on ticking every 50 ms, as the client's main loop does for the whole stay. Whatever the client takes beyond
+// this is its own: at start-up, and at a table where nothing happens.
 //
 //     bare_start HOST PORT
 #include <QApplication>
@@ -38,11 +39,9 @@ int main(int argc, char** argv) {
     login[3] = 18;  // the login command's type
     int ticks = 0;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks < kLoginTick) {
-            timer.start();
-        } else if (socket.state() == QAbstractSocket::ConnectedState) {
+        if (ticks < kLoginTick && ++ticks == kLoginTick && socket.state() == QAbstractSocket::ConnectedState)
             socket.write(login);
-        }
+        timer.start();
     });
     timer.start();
     return app.exec();

@@ -1,22 +1,31 @@
-/* The time of every load, for the per-file figures of bench/gif_reference.py, the same on both sides: each program's
-   decode_one (called by the reference's driver, its common.h, included before this) is the program's own load timed
-   here. With GIFCALLS=FILE every call's time on the clock, in nanoseconds, is written to FILE at exit, one line a
-   call in the order of the calls: the driver loads its arguments in turn, each GIFREPS times in a row, so call i is
-   argument i / GIFREPS. Without GIFCALLS nothing is timed. */
+/* The record of every load, for the per-file figures of bench/gif_reference.py, the same on both sides (the driver,
+   gif_driver.h, takes it around each program's decode_one). With GIFCALLS=FILE every load's time on the clock, in
+   nanoseconds, and, with GIFFAULTS=1 too, the minor page faults it took (the pages the system had to find for it,
+   faulted in or asked for at once: two calls of getrusage a load, else 0), are written to FILE at exit, one line a load
+   in the order of the loads: "NS FAULTS". The driver loads its arguments in turn, each GIFREPS times in a row, so load
+   i is argument i / GIFREPS. Without GIFCALLS nothing is recorded. */
 #pragma once
 
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 
-static uint64_t* call_times = NULL;
+typedef struct {
+    uint64_t ns;
+    uint64_t faults;
+} call_time;
+
+static call_time* call_times = NULL;
 static size_t call_count = 0, call_capacity = 0;
+static int call_faults = 0; /* GIFFAULTS=1: each load's page faults recorded */
 
 static void call_times_write(void) {
     FILE* f = fopen(getenv("GIFCALLS"), "w");
     if (f == NULL) return;
-    for (size_t i = 0; i < call_count; i++) fprintf(f, "%llu\n", (unsigned long long)call_times[i]);
+    for (size_t i = 0; i < call_count; i++)
+        fprintf(f, "%llu %llu\n", (unsigned long long)call_times[i].ns, (unsigned long long)call_times[i].faults);
     fclose(f);
 }
 
@@ -26,21 +35,33 @@ static inline uint64_t call_times_now(void) {
     return (uint64_t)t.tv_sec * 1000000000u + (uint64_t)t.tv_nsec;
 }
 
-/* load(data, n), timed when GIFCALLS names a file. */
-static inline int call_times_timed(int (*load)(const uint8_t*, size_t), const uint8_t* data, size_t n) {
-    static int wanted = -1;
-    if (wanted < 0) {
-        wanted = getenv("GIFCALLS") != NULL && *getenv("GIFCALLS") != 0;
-        if (wanted) atexit(call_times_write);
-    }
-    if (!wanted) return load(data, n);
-    if (call_count == call_capacity) {
-        call_capacity = call_capacity ? 2 * call_capacity : 4096;
-        call_times = (uint64_t*)realloc(call_times, call_capacity * sizeof *call_times);
-        if (call_times == NULL) abort();
-    }
+static inline uint64_t call_times_faults(void) {
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return (uint64_t)u.ru_minflt + (uint64_t)u.ru_majflt;
+}
+
+/* Whether loads are recorded (GIFCALLS names a file); the room for count records is made here, before any load, so
+   that recording allocates nothing between loads. */
+static inline int call_times_begin(size_t count) {
+    if (getenv("GIFCALLS") == NULL || *getenv("GIFCALLS") == 0) return 0;
+    call_faults = getenv("GIFFAULTS") != NULL && atoi(getenv("GIFFAULTS")) != 0;
+    call_capacity = count ? count : 1;
+    call_times = (call_time*)calloc(call_capacity, sizeof *call_times);
+    if (call_times == NULL) abort();
+    atexit(call_times_write);
+    return 1;
+}
+
+/* load(data, n), recorded when call_times_begin said so. */
+static inline int call_times_timed(int recording, int (*load)(const uint8_t*, size_t), const uint8_t* data, size_t n) {
+    if (!recording || call_count == call_capacity) return load(data, n);
+    const uint64_t f0 = call_faults ? call_times_faults() : 0;
     const uint64_t t0 = call_times_now();
     const int result = load(data, n);
-    call_times[call_count++] = call_times_now() - t0;
+    const uint64_t t1 = call_times_now();
+    call_times[call_count].ns = t1 - t0;
+    call_times[call_count].faults = call_faults ? call_times_faults() - f0 : 0;
+    call_count++;
     return result;
 }

@@ -14,13 +14,18 @@ Reports, without and with an advertisement address in the login reply:
     (from /proc/PID/smaps), and with an address also the sum over the client and every process it started (the web
     engine's), as RSS summed (a library shared by the processes counts once in each) and as PSS (shared pages divided
     among their users);
-  - the client's CPU time over SECONDS (default 20) of that idle table, as a share of one core;
+  - the client's CPU time over SECONDS (default 20) of that idle table, as a share of one core, beside the bare
+    program's over the same seconds (it goes on ticking every 50 ms after its login, as the client's main loop does):
+    first as the table opens, the background loop playing (the sound device runs for it), then between hands, once a
+    won hand's sound has ended the loop and the ready countdown has run out, with nothing to play (the device
+    pauses);
   - with an address, that the page shows: a script on the page asks for a second address once the page has loaded.
 
 --login-only measures the login times alone, without an address.
 
 Headless unless DISPLAY is set. Budgets: login under 0.3 s and within 1.1 times the bare program's (the median of the
-pairs' ratios); idle without an address under 50 MB resident and 0.5 % of a core; with an address under 200 MB for all
+pairs' ratios); idle without an address under 50 MB resident and 0.5 % of a core, and between hands within 1.2 times
+the bare program's CPU; with an address under 200 MB for all
 processes together, judged by their physical pages each counted once (read from /proc/PID/pagemap, which needs
 CAP_SYS_ADMIN), else by the PSS sum; the RSS sum, which counts the web engine's shared library in every process, is
 printed beside them. The run prints the machine's load average: on a busy machine every figure but the memory grows.
@@ -30,6 +35,7 @@ import http.server
 import os
 import pathlib
 import queue
+import socket
 import statistics
 import subprocess
 import sys
@@ -44,6 +50,11 @@ send 20 226=4 16:text="Carol" 48:text="w7" 64=0 72:text="广州" 96:u32=75000 11
 send 20 226=8 16:text="大卫" 48:text="m5" 64=1 72:text="成都" 96:u32=9000 112:text="第二级" 152:u32=57 160:u32=20 164:u32=31 168:text="david"
 send 20 226=16 16:text="小易" 48:text="m9" 64=1 72:text="西安" 96:u32=61000 112:text="第四级" 152:u32=240 160:u32=130 164:u32=99 168:text="eve"
 """
+
+# A won hand's five records (bob the emperor, every seat's outcome a win): the win sound plays once and ends the
+# background loop, as the first sound of a stay does; the ready countdown that follows sends the ready at its end.
+HAND_WON = "".join(
+    f"send 9 6={mask} 8:be32=100 183:u32=120 191=1 193:u32=259 215=2 216=1 221=2 222=4\n" for mask in (1, 2, 4, 8, 16))
 
 PAGE = (b"<html><body style='margin:0;background:#8a1c14;color:#f4d58d;font:bold 14px sans-serif'>"
         b"<div style='padding:20px 4px;text-align:center'>QINTAR</div>"
@@ -275,12 +286,14 @@ class Table:
         reply = "send 18 15=1 11=10 9=3"
         if advert_url:
             reply += f' 16:text="{advert_url}"'
-        scenario.write_text(f"expect 18 timeout=30000\n{reply}\n{PLAYERS}wait 3600000\n", encoding="utf-8")
+        # The hand is played out when the bench gives the mark (between_hands).
+        scenario.write_text(f"expect 18 timeout=30000\n{reply}\n{PLAYERS}gate hand timeout=3600000\n{HAND_WON}"
+                            f"wait 3600000\n", encoding="utf-8")
         port_file = work / "port"
         port_file.unlink(missing_ok=True)
         self.procs = []
         self.server = self._start([build / "tools/scripted_server", "--scenario", str(scenario), "--port-file",
-                                   str(port_file), "--timeout", "3600"])
+                                   str(port_file), "--timeout", "3600", "--marks-stdin"], stdin=subprocess.PIPE)
         self.server_lines = Lines(self.server)
         if self.server_lines.wait_for("listening", 20) is None:
             raise RuntimeError("the scripted server did not start")
@@ -298,6 +311,7 @@ class Table:
         if Lines(self.lobby).wait_for("ready", 20) is None:
             raise RuntimeError("the lobby stand-in did not start")
         self.client = None
+        self.listener = None
 
     def _start(self, argv, stdin=subprocess.DEVNULL):
         proc = subprocess.Popen([str(a) for a in argv], stdin=stdin, stdout=subprocess.PIPE,
@@ -335,7 +349,21 @@ class Table:
             if self.server_lines.wait_for("send type 20", 30) is None:
                 raise RuntimeError("the players were not sent")
 
+    def between_hands(self):
+        """A won hand closed, its sound ended and the ready countdown run out: the client's ready has arrived."""
+        self.server.stdin.write(b"hand\n")
+        self.server.stdin.flush()
+        if self.server_lines.wait_for("recv type 16", 120) is None:
+            raise RuntimeError("the client's ready after the hand did not arrive")
+
+    def start_idle_bare(self):
+        """The bare program beside the idle client, its login going to a socket that only listens."""
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        return self._start([self.build / "bench/bare_start", "127.0.0.1", self.listener.getsockname()[1]])
+
     def close(self):
+        if self.listener is not None:
+            self.listener.close()
         for proc in reversed(self.procs):
             if proc.poll() is None:
                 proc.terminate()
@@ -373,6 +401,31 @@ def run_logins(build, work, advert_url, starts, floor):
     return times, cpu, bare
 
 
+def run_ns(pid):
+    """The time pid's threads have run, in nanoseconds (/proc/PID/task/TID/schedstat: finer than the clock ticks of
+    /proc/PID/stat); a thread that ends takes its time with it."""
+    total = 0
+    try:
+        for tid in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                    total += int(f.read().split()[0])
+            except (OSError, ValueError, IndexError):
+                pass
+    except OSError:
+        pass
+    return total
+
+
+def idle_cpu(pids, seconds):
+    """The CPU each of pids takes over the same seconds, as a share of one core in percent."""
+    before = [run_ns(p) for p in pids]
+    t0 = time.perf_counter()
+    time.sleep(seconds)
+    wall = time.perf_counter() - t0
+    return [100 * (run_ns(p) - b) / 1e9 / wall for p, b in zip(pids, before)]
+
+
 def run(build, work, advert_url, starts, idle_seconds, page, floor, login_only):
     load_before = os.getloadavg()[0]
     times, cpu, bare = run_logins(build, work, advert_url, starts, floor)
@@ -396,13 +449,18 @@ def run(build, work, advert_url, starts, idle_seconds, page, floor, login_only):
         all_pss = sum(pss_mb(p) for p in members)
         all_once = distinct_mb(members)
         libraries = shared_libraries(pid)
-        cpu_own = cpu_seconds(pid)
-        cpu_all = sum(cpu_seconds(p) for p in members)
-        t0 = time.perf_counter()
-        time.sleep(idle_seconds)
-        wall = time.perf_counter() - t0
-        cpu_own = cpu_seconds(pid) - cpu_own
-        cpu_all = sum(cpu_seconds(p) for p in members) - cpu_all
+        between = bare_cpu = None
+        if floor:
+            # Side by side with the bare program: as the table opens, the loop playing, then between hands.
+            bare = table.start_idle_bare()
+            time.sleep(3)  # past its login
+            *shares, bare_cpu = idle_cpu(members + [bare.pid], idle_seconds)
+            table.between_hands()
+            time.sleep(3)
+            between = idle_cpu([pid, bare.pid], idle_seconds)
+        else:
+            shares = idle_cpu(members, idle_seconds)
+        cpu_own, cpu_all = shares[0], sum(shares)
         alive = table.client.poll() is None
     finally:
         table.close()
@@ -410,7 +468,8 @@ def run(build, work, advert_url, starts, idle_seconds, page, floor, login_only):
         **logins, "rss": own_rss, "rss_all": all_rss, "pss_all": all_pss, "once_all": all_once, "processes": len(members),
         "libraries": libraries, "kinds": kinds, "mappings": mappings, "own_pss": own_pss,
         "own_private": own_private,
-        "cpu": 100 * cpu_own / wall, "cpu_all": 100 * cpu_all / wall, "shown": shown, "alive": alive,
+        "cpu": cpu_own, "cpu_all": cpu_all, "bare_cpu": bare_cpu, "between": between, "shown": shown,
+        "alive": alive,
     }
 
 
@@ -482,7 +541,14 @@ def main():
                   f"their users)")
             top = sorted(r["mappings"].items(), key=lambda item: -item[1])[:8]
             print("    largest           " + ", ".join(f"{os.path.basename(n) or n} {v:.1f}" for n, v in top) + " MB")
-        print(f"  idle CPU over {args.idle:.0f} s  client {r['cpu']:.2f} % of one core")
+        print(f"  idle CPU over {args.idle:.0f} s  client {r['cpu']:.2f} % of one core" +
+              ("" if r["bare_cpu"] is None else
+               f", the bare program beside it {r['bare_cpu']:.2f} % ({r['cpu'] / r['bare_cpu']:.2f} times), the "
+               f"background loop playing"))
+        if r["between"] is not None:
+            client, bare = r["between"]
+            print(f"  between hands       client {client:.2f} %, the bare program beside it {bare:.2f} % "
+                  f"({client / bare:.2f} times), nothing playing")
         if name == "with an address":
             once = "not readable here (needs CAP_SYS_ADMIN)" if r["once_all"] is None else f"{r['once_all']:6.1f} MB"
             print(f"  all {r['processes']} processes  RSS {r['rss_all']:6.1f} MB summed (shared pages counted in each), "
@@ -494,8 +560,11 @@ def main():
             together = r["once_all"] if r["once_all"] is not None else r["pss_all"]
             budgets += [("page shown", r["shown"] is not None), ("all processes under 200 MB", together < 200)]
         else:
+            client, bare = r["between"]
             budgets += [("login under 0.3 s", login < 0.3), ("idle RSS under 50 MB", r["rss"] < 50),
-                        ("idle CPU under 0.5 %", r["cpu"] < 0.5), ("no web engine loaded", not web)]
+                        ("idle CPU under 0.5 %", max(r["cpu"], client) < 0.5),
+                        ("idle between hands within 1.2 times the bare program", client <= 1.2 * bare),
+                        ("no web engine loaded", not web)]
         budgets.append((f"client alive ({name})", r["alive"]))
     print("budgets: " + ", ".join(f"{what}: {'ok' if good else 'OVER'}" for what, good in budgets))
     ok = all(good for _, good in budgets)

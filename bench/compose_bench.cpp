@@ -42,7 +42,6 @@ constexpr Class kClasses[] = {
 struct Ours {
     qintar::DecodedGif gif;
     qintar::FrameComposer composer;
-    qintar::PixelBuffer frame;
 
     bool Load(const Bytes& bytes) { return qintar::LoadGifData(bytes, gif) > 0 && composer.Reset(gif); }
     std::size_t Pixels() const {
@@ -55,8 +54,8 @@ struct Ours {
             if (composer.HasCanvas()) {
                 benchmark::DoNotOptimize(composer.Show(gif, k));
             } else {
-                qintar::FramePixels(gif, k, frame);
-                benchmark::DoNotOptimize(frame.data());
+                composer.FramesChanged();  // made afresh at every pass, as a frame not shown before
+                benchmark::DoNotOptimize(composer.Frame(gif, k));
             }
         }
     }

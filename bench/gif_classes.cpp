@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     ok = Write(dir / "small_frames.gif", gif_corpus::SmallFrames(false)) && ok;
     ok = Write(dir / "small_frames_own_tables.gif", gif_corpus::SmallFrames(true)) && ok;
     ok = Write(dir / "still_2000.gif", gif_corpus::Still(2000)) && ok;
+    ok = Write(dir / "still_128.gif", gif_corpus::Still(128)) && ok;
+    ok = Write(dir / "still_65535x2.gif", gif_corpus::Still(65535, 2)) && ok;
     if (!ok) std::fprintf(stderr, "%s: a file could not be made or written\n", argv[0]);
     return ok ? 0 : 1;
 }

@@ -83,27 +83,30 @@ inline int WriteMemory(GifFileType* gif, const GifByteType* buf, int n) {
     return n;
 }
 
-// A still of side x side pixels in 256 colours, encoded by giflib: bands of colour crossing at an angle, so that
+// A still of width x height pixels in 256 colours, encoded by giflib: bands of colour crossing at an angle, so that
 // the codes run from short to long strings as in a photograph reduced to a palette.
-inline Bytes Still(int side) {
+inline Bytes Still(int width, int height) {
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, WriteMemory, &error);
     if (gif == nullptr) return {};
     ColorMapObject* map = GifMakeMapObject(256, nullptr);
     for (int i = 0; i < 256; ++i) map->Colors[i] = {GifByteType(i), GifByteType(255 - i), GifByteType((i * 7) & 255)};
-    bool ok = EGifPutScreenDesc(gif, side, side, 8, 0, map) == GIF_OK &&
-              EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr) == GIF_OK;
-    std::vector<GifPixelType> line(side);
-    for (int y = 0; ok && y < side; ++y) {
-        for (int x = 0; x < side; ++x) line[std::size_t(x)] = GifPixelType(((x / 3 + y / 5) ^ (x * y >> 12)) & 255);
-        ok = EGifPutLine(gif, line.data(), side) == GIF_OK;
+    bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> line(static_cast<std::size_t>(width));
+    for (int y = 0; ok && y < height; ++y) {
+        for (int x = 0; x < width; ++x) line[std::size_t(x)] = GifPixelType(((x / 3 + y / 5) ^ (x * y >> 12)) & 255);
+        ok = EGifPutLine(gif, line.data(), width) == GIF_OK;
     }
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);
     if (!ok) return {};
     return out;
 }
+
+// A still of side x side pixels (Still above).
+inline Bytes Still(int side) { return Still(side, side); }
 
 inline std::vector<Bytes> Still4000() { return {Still(4000)}; }
 inline std::vector<Bytes> Still2000() { return {Still(2000)}; }

@@ -1,12 +1,10 @@
-// gif_rgba FILE...: the animation control's path through GIF files (bench/control_path.h), under the client's malloc
-// setting, on the driver of the reference decoder's program (its common.h: GIFREPS=N loads every file N times,
-// GIFTIME=1 prints the time of a pass, the number of composed pictures is printed). One decoded animation is kept and
-// each file is loaded into it, as the control holds it; GIFFRESH=1 makes a new one for every load. Every composed
-// picture goes to the hook both sides share (frame_dump.h; GIFDUMP=FILE writes it, as the whole picture in RGBA).
-// bench/gif_reference.py runs this program and the reference's side by side.
+// gif_rgba FILE...: the animation control's path through GIF files (bench/control_path.h), on the driver both sides of
+// bench/gif_reference.py share (gif_driver.h: the client's malloc setting, the files read before the first load,
+// GIFREPS=N loads every file N times, GIFTIME=1 prints the time of a pass, each load recorded). One decoded animation
+// is kept and each file is loaded into it, as the control holds it; GIFFRESH=1 makes a new one for every load. Every
+// composed picture goes to the hook both sides share (frame_dump.h; GIFDUMP=FILE writes it, as the whole picture in
+// RGBA). bench/gif_reference.py runs this program and the reference's side by side.
 #include "control_path.h"
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,13 +12,15 @@
 #include <span>
 #include <vector>
 
-#include "call_times.h"
-#include "common.h"
+#include "gif_driver.h"
+// After the driver, which includes the reference's common.h first.
 #include "frame_dump.h"
 
 namespace {
 
-std::unique_ptr<control_path::Control> control;
+// The control and what it keeps, made before the first load as the client makes it with the table window (and as the
+// reference's program has its decoder and buffers in static storage).
+std::unique_ptr<control_path::Control> control = std::make_unique<control_path::Control>();
 
 // The picture of frame k as a whole picture in RGBA: the canvas, or the frame alone at its place, transparent around.
 void Dump(const qintar::Argb* pixels, std::size_t k) {
@@ -30,7 +30,7 @@ void Dump(const qintar::Argb* pixels, std::size_t k) {
     std::vector<qintar::Argb> whole(std::size_t{width} * height, qintar::kTransparentPixel);
     if (control->composer.HasCanvas()) {
         std::copy_n(pixels, whole.size(), whole.begin());
-    } else if (pixels != nullptr && !control->frame.empty()) {
+    } else if (pixels != nullptr) {
         const qintar::GifFrame& f = gif.stream.frames[k];
         for (std::uint32_t y = 0; y < f.height; ++y)
             std::copy_n(pixels + std::size_t{y} * f.width, f.width,
@@ -49,21 +49,14 @@ void Dump(const qintar::Argb* pixels, std::size_t k) {
     frame_dump_rgba(rgba.data(), width, height, flags);
 }
 
-// One start of the control on the file's bytes.
-int Load(const uint8_t* data, size_t n) {
-    static const bool fresh = [] {
-        // The client's own setting (its main): every block from 128 KiB up is a mapping of its own.
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-        return std::getenv("GIFFRESH") != nullptr && std::atoi(std::getenv("GIFFRESH")) != 0;
-    }();
-    if (!control || fresh) control = std::make_unique<control_path::Control>();
+}  // namespace
+
+// One start of the control on the file's bytes: the program's decode_one, which the driver calls.
+int decode_one(const uint8_t* data, size_t n) {
+    static const bool fresh = std::getenv("GIFFRESH") != nullptr && std::atoi(std::getenv("GIFFRESH")) != 0;
+    if (fresh) control = std::make_unique<control_path::Control>();
     const bool loaded = control->Start(std::span(data, n), [](const qintar::Argb* pixels, std::size_t, std::size_t k) {
         if (frame_dump_wanted()) Dump(pixels, k);
     });
     return loaded ? 0 : 1;
 }
-
-}  // namespace
-
-// Timed load by load as the reference's program is (call_times.h).
-int decode_one(const uint8_t* data, size_t n) { return call_times_timed(Load, data, n); }

@@ -15,6 +15,9 @@
 // in buffers of 2048 frames as fast as it goes: what the mixing function costs, without the thread; "after, device
 // at 22.05 kHz stereo" adds the one conversion SDL makes of the mixed stream where the hardware will not take 16 kHz
 // mono.
+// Last, with nothing to play: the processor time of the whole process over a few seconds, the device as the service
+// kept it (opened once and left running, its thread filling silence every 128 ms) and the sound service itself (the
+// device paused once the silence after its last sound has been played out), in turn, --idle_pairs times (default 5).
 #include "services/sound.h"
 #include "services/sound_mix.h"
 
@@ -32,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -315,6 +319,61 @@ double ThreadAfter(double seconds) {
     return share;
 }
 
+// ---- nothing to play.
+
+// Processor time of this whole process so far, in nanoseconds: every thread's, those that ended included.
+double ProcessNs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e9 + t.tv_nsec;
+}
+
+// The share of one core the process takes over seconds in which this thread only sleeps, in percent.
+double MeasureProcess(double seconds) {
+    const double cpu0 = ProcessNs();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double cpu1 = ProcessNs();
+    const double elapsed = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    return (cpu1 - cpu0) / elapsed * 100;
+}
+
+// Before: the device as the service kept it, opened and running with nothing to play: its thread mixes the silent
+// channels every buffer.
+double IdleBefore(double seconds) {
+    std::array<MixChannel, 6> channels{};
+    SDL_AudioSpec want{};
+    want.freq = kFileRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kBufferFrames;
+    want.callback = [](void* userdata, Uint8* stream, int len) {
+        qintar::MixChannels({reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / 2},
+                            *static_cast<std::array<MixChannel, 6>*>(userdata));
+    };
+    want.userdata = &channels;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device == 0) return -1;
+    SDL_PauseAudioDevice(device, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double share = MeasureProcess(seconds);
+    SDL_CloseAudioDevice(device);
+    return share;
+}
+
+// After: the sound service once a voice clip has ended and the device has paused.
+double IdleAfter(double seconds) {
+    qintar::SoundService sound{QStringLiteral(QINTAR_PROGRAM_DIR)};
+    sound.Init();
+    sound.PlayVoice(QString::fromStdString(kVoices[0]), 0);
+    while (sound.Status().voicePlaying[0] || sound.Status().deviceRunning)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double share = MeasureProcess(seconds);
+    sound.Close();
+    return share;
+}
+
 // Takes --name=value out of the arguments, before Google Benchmark reads them.
 double TakeFlag(int& argc, char** argv, const std::string& name, double fallback) {
     const std::string prefix = "--" + name + "=";
@@ -346,6 +405,7 @@ int main(int argc, char** argv) {
     SDL_Init(SDL_INIT_AUDIO);
     const double threadSeconds = TakeFlag(argc, argv, "thread_seconds", 3);
     const int threadPairs = static_cast<int>(TakeFlag(argc, argv, "thread_pairs", 7));
+    const int idlePairs = static_cast<int>(TakeFlag(argc, argv, "idle_pairs", 5));
     std::vector<double> before, after, ratios;
     for (int i = 0; i < threadPairs; ++i) {
         // Which side goes first alternates, so that a drift of the machine's speed favours neither.
@@ -400,6 +460,19 @@ int main(int argc, char** argv) {
     PrintSpread("before (read from disk)", times("voice_start/before"), 1e-3, "us");
     PrintSpread("after (kept loaded)", times("voice_start/after"), 1e-3, "us");
     PrintSpread("paired before / after", paired("voice_start/before", "voice_start/after"), 1, "x");
+    std::vector<double> idleBefore, idleAfter;
+    for (int i = 0; i < idlePairs; ++i) {
+        const bool beforeFirst = i % 2 == 0;
+        const double a = beforeFirst ? IdleBefore(threadSeconds) : IdleAfter(threadSeconds);
+        const double b = beforeFirst ? IdleAfter(threadSeconds) : IdleBefore(threadSeconds);
+        idleBefore.push_back(beforeFirst ? a : b);
+        idleAfter.push_back(beforeFirst ? b : a);
+    }
+    if (idlePairs > 0) {
+        std::printf("nothing to play, the whole process, share of one core:\n");
+        PrintSpread("before (the device left running)", idleBefore, 1, "%");
+        PrintSpread("after (the device paused)", idleAfter, 1, "%");
+    }
     benchmark::Shutdown();
     SDL_Quit();
     return 0;

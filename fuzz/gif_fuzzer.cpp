@@ -46,20 +46,17 @@ bool DeclaresTooManyPixels(std::span<const std::uint8_t> bytes) {
     return pixels > kPixelBudget || std::uint64_t(shape.imageWidth) * shape.imageHeight > kPixelBudget;
 }
 
-// What the animation control keeps from load to load: one decoded animation, its canvas and a frame's colours.
+// What the animation control keeps from load to load: one decoded animation and its canvas, which also takes a frame's
+// colours.
 struct Kept {
     qintar::DecodedGif gif;
     qintar::FrameComposer composer;
-    qintar::PixelBuffer colours;
 };
 
 bool SameStream(const qintar::GifStream& a, const qintar::GifStream& b) {
-    if (a.frames != b.frames || a.spans != b.spans || a.palettes.size() != b.palettes.size()) return false;
-    for (std::size_t i = 0; i < a.palettes.size(); ++i)
-        if (a.palettes[i].count != b.palettes[i].count ||
-            !std::equal(a.palettes[i].colours.begin(), a.palettes[i].colours.begin() + a.palettes[i].count,
-                        b.palettes[i].colours.begin()))
-            return false;
+    if (a.frames != b.frames || a.spans != b.spans || a.tables.size() != b.tables.size()) return false;
+    for (std::uint32_t i = 0; i < a.tables.size(); ++i)
+        if (!std::ranges::equal(a.TableBytes(i), b.TableBytes(i))) return false;
     return a.hasGlobalTable == b.hasGlobalTable && a.lastPalette == b.lastPalette && a.imageWidth == b.imageWidth &&
            a.imageHeight == b.imageHeight && a.loops == b.loops && a.hasLoopBlock == b.hasLoopBlock &&
            a.tooManyFrames == b.tooManyFrames;
@@ -69,13 +66,12 @@ bool SameStream(const qintar::GifStream& a, const qintar::GifStream& b) {
 // painted as it decodes, must read exactly as the fresh load and paint frame 1 as its first paint would.
 void ExpectKeptLoadAsFresh(std::span<const std::uint8_t> bytes, const qintar::DecodedGif& fresh) {
     static Kept kept;
-    qintar::FirstPaint first(kept.composer, kept.colours, true);
+    qintar::FirstPaint first(kept.composer, true);
     const std::size_t frames = qintar::LoadGifData(bytes, kept.gif, qintar::LoadMode::Run, &first);
     if (frames != fresh.FrameCount() || kept.gif.error != fresh.error || kept.gif.canvas != fresh.canvas)
         __builtin_trap();
     if (frames == 0) {
         kept.composer.Release();
-        qintar::ReleaseFramePixels(kept.colours);
         return;
     }
     if (!SameStream(kept.gif.stream, fresh.stream)) __builtin_trap();
@@ -95,9 +91,11 @@ void ExpectKeptLoadAsFresh(std::span<const std::uint8_t> bytes, const qintar::De
         const std::size_t n = std::size_t{paint.Width()} * paint.Height();
         if (!std::equal(painted, painted + n, fromDecoding)) __builtin_trap();
     } else if (coloured) {
-        qintar::PixelBuffer colours;
-        qintar::FramePixels(fresh, 0, colours);
-        if (colours != kept.colours) __builtin_trap();
+        const qintar::Argb* fromDecoding = kept.composer.Frame(kept.gif, 0);
+        const qintar::Argb* painted = paint.Frame(fresh, 0);
+        const std::size_t n = std::size_t{fresh.stream.frames[0].width} * fresh.stream.frames[0].height;
+        if (fromDecoding == nullptr || painted == nullptr || !std::equal(painted, painted + n, fromDecoding))
+            __builtin_trap();
     }
 }
 
@@ -166,8 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (k >= at && Digest(composer, composer.Show(gif, k)) != want) __builtin_trap();
             }
         }
-        qintar::PixelBuffer colours;
-        for (std::size_t k = 0; k < painted; ++k) qintar::FramePixels(gif, k, colours);
+        qintar::FrameComposer alone;  // no canvas: each frame in colour on its own, as painting without a canvas
+        for (std::size_t k = 0; k < painted; ++k) alone.Frame(gif, k);
         for (std::size_t k = 0; k < gif.FrameCount() && k < 8; ++k) {
             const std::vector<std::uint8_t> out = qintar::FrameToGif(gif, k);
             qintar::DecodedGif again;

@@ -22,6 +22,18 @@
 # from the window manager's events (tools/window_watch), and asked for again
 # when a busy machine let them go first.
 #
+# The tour waits for events, never for a set time, so that it takes about as
+# long on a busy machine as the client and the window manager need: a window
+# the window manager shows or moves, the client's repaint, a line of the
+# server's log, the client's answer to the window manager's ping once it has
+# handled what it was sent (tools/window_watch --settle). Where the server
+# waits for what a click makes the client send, the tour gives a mark just
+# before the click and the scenario has no time limit of its own there: the
+# tour checks the click's effect on the screen, then the server's log, and
+# names what went wrong in its own words within a bound that does not grow
+# with the load (ANSWER_SECONDS once the client has shown its effect). The
+# tour gives no mark that no gate or `on` step of its scenario holds.
+#
 #   scripts/desktop-tour.sh [--shots OUTDIR] [--check] [--seated-only]
 #
 # --shots writes a picture of the screen at each step into OUTDIR.
@@ -39,169 +51,45 @@
 #         dialog where the table's numbers put it and the side seats' card on
 #         the screen (exit status 1 if not).
 # --seated-only ends the tour before the hand.
-# Every wait scales with the machine's load: the tour waits for what it needs
-# to see, with caps that grow when the machine is busy.
-# The programs come from QINTAR_BUILD_DIR (default: build).
+# Every wait has a fixed cap that only decides a failure: SHOW_SECONDS (300)
+# for what the client or the window manager shows, ANSWER_SECONDS (60) for
+# what the server receives once the client has shown a click's effect.
+# The programs come from QINTAR_BUILD_DIR (default: build). The scaffolding
+# it shares with the desktop lane's tests is scripts/desktop-support.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-out=""
+shots=""
 check=0
 seated_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
-    --shots) out="$2"; shift 2 ;;
+    --shots) shots="$2"; shift 2 ;;
     --check) check=1; shift ;;
     --seated-only) seated_only=1; shift ;;
     *) echo "usage: $0 [--shots OUTDIR] [--check] [--seated-only]" >&2; exit 2 ;;
   esac
 done
 [ -n "${DISPLAY:-}" ] || { echo "tour: no X display" >&2; exit 2; }
-[ -n "$out" ] && mkdir -p "$out"
+[ -n "$shots" ] && mkdir -p "$shots"
 build="${QINTAR_BUILD_DIR:-build}"
+scenario=tools/scripted_server/scenarios/tour.txt
+answer_cap="${ANSWER_SECONDS:-60}"
 
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" QT_QPA_PLATFORM=xcb QINTAR_CAMERA=pattern
-XDG_RUNTIME_DIR="$(mktemp -d)"
-XDG_DATA_HOME="$(mktemp -d)"
-export XDG_RUNTIME_DIR XDG_DATA_HOME
-work="$(mktemp -d)"
-log="$work/server.log"
-pids=()
-lobby=""
-cleanup() {
-  exec 7>&- 8>&- 2>/dev/null || true
-  if [ "${failures:-0}" -gt 0 ] && [ -s "$log" ]; then
-    say "the server's log, last lines:"
-    tail -n 25 "$log" | sed 's/^/[tour]   /'
-  fi
-  # The client the lobby started, then everything this script started.
-  if [ -n "$lobby" ]; then
-    for pid in $(pgrep -P "$lobby" || true); do kill "$pid" 2>/dev/null || true; done
-  fi
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
-}
-trap cleanup EXIT
-
-# A write to the server's pipe after the server ended fails without ending the tour.
-trap '' PIPE
-failures=0
-say() { echo "[tour ${SECONDS}s] $*"; }
-fail() {
-  echo "[tour ${SECONDS}s] FAIL: $*"
-  failures=$((failures + 1))
-}
-# The server's log has `count` lines with `text`; a scenario that failed (a
-# command other than the one expected, a gate never opened) ends the tour.
-log_has() {
-  local n
-  n="$(grep -c -- "$1" "$log" 2>/dev/null)" || true
-  [ "${n:-0}" -ge "${2:-1}" ]
-}
-server_failed() {
-  log_has "FAILED" || return 0
-  fail "the server: $(grep FAILED "$log" | head -1)"
-  say "$failures failure(s)"
-  exit 1
-}
-
-# How busy the machine is now: the load per core, at least 1. Caps and pauses
-# are multiplied by it, so a loaded machine gets the time it needs.
-cores="$(nproc 2>/dev/null || echo 1)"
-slowness() {
-  awk -v n="$cores" '{ f = $1 / n; if (f < 1) f = 1; printf "%.2f", f }' /proc/loadavg
-}
-# Seconds scaled by the machine's load, whole (for caps).
-scaled() { awk -v s="$1" -v f="$(slowness)" 'BEGIN { printf "%d", s * f + 0.5 }'; }
-# A pause for the screen to settle (a repaint, a window manager's reply),
-# longer on a busy machine.
-pause() { sleep "$(awk -v s="$1" -v f="$(slowness)" 'BEGIN { printf "%.2f", s * f }')"; }
-
-# Polls a condition every 0.1 s up to a cap that grows with the machine's
-# load: the steps wait for what they need to see, never for a set time.
-# A wait of more than a few seconds is told, with how long it took: the log
-# shows where a slow run spends its time.
-wait_for() {
-  local what="$1" cap="$2" start="$SECONDS"
-  shift 2
-  if wait_quietly "$cap" "$@"; then
-    [ $((SECONDS - start)) -lt 3 ] || say "waited $((SECONDS - start))s for $what"
-    return 0
-  fi
-  fail "waited too long for $what (load $(cut -d' ' -f1-3 /proc/loadavg))"
-  return 1
-}
-# A scenario that failed ends the tour at once: what the tour waits for may
-# never come then (a turn the client's clock has played, a gate never opened).
-wait_quietly() {
-  local cap="$1" end
-  shift
-  end=$((SECONDS + $(scaled "$cap")))
-  while [ "$SECONDS" -lt "$end" ]; do
-    "$@" && return 0
-    server_failed
-    sleep 0.1
-  done
-  "$@"
-}
-
-# The window manager, started once more when it does not come up, saying why.
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-start_wm() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm=$!
-  pids+=("$wm")
-}
-# Up, or ended (no use waiting for it then).
-wm_up_or_ended() { wm_running || ! kill -0 "$wm" 2>/dev/null; }
-start_wm
-wait_quietly 60 wm_up_or_ended || true
-if ! wm_running; then
-  say "the window manager did not come up (load $(cut -d' ' -f1-3 /proc/loadavg))"
-  if kill -0 "$wm" 2>/dev/null; then say "openbox ($wm) is still running"; else say "openbox ($wm) has ended"; fi
-  say "openbox's log:"
-  sed 's/^/[tour]   /' "$work/openbox.log"
-  kill "$wm" 2>/dev/null || true
-  say "starting openbox once more"
-  start_wm
-  if ! wait_for "the window manager" 120 wm_running; then
-    if kill -0 "$wm" 2>/dev/null; then say "openbox ($wm) is still running"; else say "openbox ($wm) has ended"; fi
-    sed 's/^/[tour]   /' "$work/openbox.log"
-    exit 1
-  fi
-fi
+source scripts/desktop-support.sh
+desktop_session tour pattern "${SDL_AUDIODRIVER:-dummy}"
+window_manager
 
 # The server, the video relay with one peer and the lobby with the client.
-# The server reads the tour's marks from a pipe that stays open while the tour runs.
-portfile="$work/port"
-mkfifo "$work/marks"
-"$build"/tools/scripted_server --scenario tools/scripted_server/scenarios/tour.txt --port-file "$portfile" \
-  --timeout 3600 --marks-stdin <"$work/marks" >"$log" 2>&1 &
-pids+=($!)
-exec 8>"$work/marks"
-# Tells the server that the tour is ready for the table's next step (a gate of the scenario).
-mark() {
-  say "mark $1"
-  echo "$1" >&8
-}
+start_server "$scenario"
 relayfile="$work/relay"
 "$build"/tools/video_relay --port 0 --port-file "$relayfile" >/dev/null 2>&1 &
 pids+=($!)
-has_size() { [ -s "$1" ]; }
-wait_for "the server's port" 60 has_size "$portfile"
-wait_for "the relay's port" 60 has_size "$relayfile"
-port="$(cat "$portfile")"
+wait_for "the relay's port" "$show_cap" has_size "$relayfile" || exit 1
 export QINTAR_VIDEO_RELAY="127.0.0.1:$(cat "$relayfile")"
 "$build"/tools/video_peer --relay "$QINTAR_VIDEO_RELAY" --account carol --seats alice >/dev/null 2>&1 &
 pids+=($!)
-# The lobby reads its line from a pipe that stays open while the tour runs.
-mkfifo "$work/lobby.in"
-"$build"/tools/lobby_standin --client "$build"/games/qintar/qintar --line-stdin --start --exit-with-client \
-  <"$work/lobby.in" >"$work/lobby.log" 2>&1 &
-lobby=$!
-pids+=("$lobby")
-exec 7>"$work/lobby.in"
-printf '%s\n' "alice\$tour-ticket\$127.0.0.1\$$port\$演示房间\$0\$\$0\$\$\$0\$\$\$" >&7
+start_lobby "$(login_line tour-ticket 演示房间)" --exit-with-client
 
 # The seconds between the server's first lines with `from` and with `to`, by its own clock.
 # server_gap FROM TO [N]: the seconds between the server's first line with TO and
@@ -210,31 +98,53 @@ server_time() { grep -m"${2:-1}" -- "$1" "$log" | tail -1 | sed -E 's/^\[server 
 server_gap() { awk -v a="$(server_time "$1" "${3:-1}")" -v b="$(server_time "$2")" 'BEGIN { printf "%.1f", b - a }'; }
 # The turn's seconds the scenario gives (the login reply's [11] and a half).
 turn_seconds="$(awk '$1 == "send" && $2 == 18 { for (i = 3; i <= NF; ++i) if ($i ~ /^11=/) print int(substr($i, 4) * 3 / 2) }' \
-  tools/scripted_server/scenarios/tour.txt)"
+  "$scenario")"
 # Waits until the server's log has `count` lines ending in `text`; a failed
 # scenario ends the tour there.
 log_has_or_failed() { log_has "$1" "${2:-1}" || log_has "FAILED"; }
-# wait_log TEXT [COUNT [CAP]]: CAP seconds at least (300 by default).
+# wait_log TEXT [COUNT [CAP]]: CAP seconds (SHOW_SECONDS by default).
 wait_log() {
-  wait_for "the server to log '$1' ${2:-1} times" "${3:-300}" log_has_or_failed "$1" "${2:-1}"
+  wait_for "the server to log '$1' ${2:-1} times" "${3:-$show_cap}" log_has_or_failed "$1" "${2:-1}"
   server_failed
 }
+# The line number in the server's log of its last taking of MARK.
+mark_line() { grep -n -- "\] mark $1\$" "$log" | tail -1 | cut -d: -f1; }
+# The server has received a command of TYPE after the line FROM of its log (before it, with "before").
+received_after() { awk -v from="$1" -v t="recv type $2 " 'NR > from && index($0, t) { f = 1 } END { exit !f }' "$log"; }
+received_before() { awk -v to="$1" -v t="recv type $2 " 'NR < to && index($0, t) { f = 1 } END { exit !f }' "$log"; }
+# click_reached_server MARK TYPE WHAT EXPECTED: the click WHAT, made after the
+# mark MARK and whose effect the client has shown already, sent a command of
+# TYPE, and the server found it as the scenario expects (its log line EXPECTED).
+# Each fault is named here, within a bound that does not grow with the load:
+# the command came before the click (the client's own clock answered first);
+# none came within ANSWER_SECONDS of the click's effect on the screen (the
+# client sends what the click does at once); the server found another one.
+# The hand cannot go on after any of them: the tour ends there.
+click_reached_server() {
+  local mark="$1" type="$2" what="$3" expected="$4" from end
+  from="$(mark_line "$mark")"
+  if received_before "$from" "$type"; then
+    give_up "$what: the client had sent its command of type $type before the click (its own clock answered first)"
+  fi
+  end=$((SECONDS + answer_cap))
+  until received_after "$from" "$type"; do
+    [ "$SECONDS" -lt "$end" ] ||
+      give_up "$what sent nothing: no command of type $type reached the server within ${answer_cap}s of the click's effect"
+    sleep 0.1
+  done
+  end=$((SECONDS + answer_cap))
+  until log_has "$expected"; do
+    if log_has FAILED; then
+      give_up "$what sent another command than the click makes: the server: $(grep FAILED "$log" | head -1)"
+    fi
+    [ "$SECONDS" -lt "$end" ] || give_up "$what: the server did not judge the command of type $type"
+    sleep 0.1
+  done
+}
 
-# Windows by their exact title, shown ones only.
-shown_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
+# Some window of that title is shown, or none.
 is_shown() { [ -n "$(shown_windows "$1")" ]; }
 is_gone() { [ -z "$(shown_windows "$1")" ]; }
-table=""
-find_table() {
-  table="$(shown_windows '擎穹' | head -1)"
-  [ -n "$table" ]
-}
-
-# The window manager's stacking, bottom to top, as decimal window ids.
-stacking() {
-  xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g' | tr ' ' '\n' | grep -E '^0x' |
-    while read -r id; do printf '%d\n' "$id"; done
-}
 # Every shown window of that title is mapped and stacked above the table window.
 above_table() {
   local title="$1" ids id order pos_table pos
@@ -276,7 +186,6 @@ skips_task_switcher() {
   states="$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)" || return 1
   grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$states" && grep -q _NET_WM_STATE_SKIP_PAGER <<<"$states"
 }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 out_of_task_switcher() {
   local id
   for id in $(shown_windows "$1"); do
@@ -294,7 +203,7 @@ out_of_task_switcher() {
 # stacked are read in one poll.
 side_window() {
   if [ "$check" -eq 1 ]; then
-    if wait_quietly 120 stands_above_table "$1"; then
+    if wait_quietly "$show_cap" stands_above_table "$1"; then
       say "$1 is shown above the table"
       out_of_task_switcher "$1"
       return 0
@@ -302,11 +211,31 @@ side_window() {
     is_shown "$1" && above_table "$1" || fail "waited too long for the window $1 above the table"
     return 0
   fi
-  wait_for "the window $1" 120 is_shown "$1" || return 0
+  wait_for "the window $1" "$show_cap" is_shown "$1" || return 0
   return 0
 }
+# The client of the table window has handled every event the X server gave it
+# so far (a click, a key, an exposure) and what it did then: it answered the
+# window manager's ping three times in turn (tools/window_watch --settle).
+client_settled() {
+  "$build"/tools/window_watch --settle "$table" --timeout "$show_cap" ||
+    fail "the client did not answer the window manager's ping within ${show_cap}s"
+}
+# No client holds the pointer: a window manager's move has ended, and the next
+# press goes to the window under the pointer.
+pointer_free() {
+  "$build"/tools/window_watch --pointer-free --timeout "${1:-$show_cap}" ||
+    give_up "the pointer was still held after ${1:-$show_cap}s (a window manager's move left running)"
+}
+# Ends a move of the window manager's left running after a fault: a click, else Esc.
+end_move() {
+  xdotool click 1
+  pressed_at -1000 -1000 1
+  "$build"/tools/window_watch --pointer-free --timeout 10 || xdotool key Escape
+}
 # The watch of brief windows listens, or has ended (no use waiting for it then).
-watch_started() { grep -qs '^watching' "$work/watch" || ! kill -0 "$1" 2>/dev/null; }
+watch_started() { watch_started_in "$work/watch" "$1"; }
+watch_started_in() { grep -qs '^watching' "$1" || ! kill -0 "$2" 2>/dev/null; }
 # Windows the client shows for a few seconds of its own clock (the bubbles,
 # the refused-play notice) are caught as they appear, never looked for from
 # time to time: the watch (tools/window_watch) listens to the window
@@ -321,15 +250,15 @@ watch_started() { grep -qs '^watching' "$work/watch" || ! kill -0 "$1" 2>/dev/nu
 catch_brief() {
   local title="$1" count="$2" name="$3" attempt watcher status=0 shot=() id
   shift 3
-  [ -z "$out" ] || shot=(--shot "$out/$name.png")
+  [ -z "$shots" ] || shot=(--shot "$shots/$name.png")
   for attempt in 1 2 3 4 5; do
-    wait_for "no $title to show before the watch" 120 is_gone "$title" || return 0
+    wait_for "no $title to show before the watch" "$show_cap" is_gone "$title" || return 0
     rm -f "$work/watch" # the last watch's words are not this one's
     "$build"/tools/window_watch --title "$title" --above "$table" --count "$count" "${shot[@]}" \
-      --timeout "$(scaled 120)" >"$work/watch" 2>&1 &
+      --timeout "$show_cap" >"$work/watch" 2>&1 &
     watcher=$!
     pids+=("$watcher")
-    wait_for "the watch of $title" 60 watch_started "$watcher" || return 0
+    wait_for "the watch of $title" "$show_cap" watch_started "$watcher" || return 0
     "$@"
     while kill -0 "$watcher" 2>/dev/null; do
       server_failed
@@ -339,7 +268,7 @@ catch_brief() {
     wait "$watcher" || status=$?
     case "$status" in
       0)
-        say "$count $title caught at once, drawn above the table$([ -z "$out" ] || echo ": $out/$name.png")"
+        say "$count $title caught at once, drawn above the table$([ -z "$shots" ] || echo ": $shots/$name.png")"
         [ "$check" -eq 1 ] || return 0
         while read -r _ id _ _ _ _ taskbar pager; do
           if [ "$taskbar" = skip-taskbar ] && [ "$pager" = skip-pager ]; then
@@ -380,28 +309,28 @@ stays_in_front() {
   after="$work/after.png"
   grab_region "$place" "$before"
   felt
-  wait_for "the table to take the focus" 30 table_active || return 0
+  wait_for "the table to take the focus" "$show_cap" table_active || return 0
+  client_settled # the table has handled the click and the exposures that came with it
   is_shown "$title" || { fail "$title is gone after a click on the felt"; return 0; }
   above_table "$title"
   [ "$moving" = moving ] && return 0
-  pause 0.4  # the table's repaint of what it now covers reaches the screen
-  grab_region "$place" "$after"
-  differing="$(compare -metric AE "$before" "$after" null: 2>&1 || true)"
-  if [ "${differing%% *}" != "0" ]; then
-    fail "$title is not drawn over the table after a click on the felt ($differing pixels differ)"
-  else
+  # The screen shows the window as before once the repaints have reached it.
+  if wait_quietly "$show_cap" drawn_as_before "$place" "$before" "$after"; then
     say "$title is drawn over the table after a click on the felt"
+  else
+    fail "$title is not drawn over the table after a click on the felt ($(unlike "$before" "$after") pixels differ)"
   fi
 }
-shot() {
-  [ -n "$out" ] || return 0
-  pause 0.4 # the last repaint reaches the screen
-  shot_now "$1"
+# The screen's region shows the picture BEFORE again (kept in AFTER).
+unlike() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print $1 }' || true; }
+drawn_as_before() {
+  grab_region "$1" "$3"
+  [ "$(unlike "$2" "$3")" = 0 ]
 }
-shot_now() {
-  [ -n "$out" ] || return 0
-  import -window root "$out/$1.png"
-  say "$out/$1.png"
+shot() {
+  [ -n "$shots" ] || return 0
+  client_settled # the last repaint reaches the screen
+  shot_now "$1"
 }
 
 # --- where the controls are ---------------------------------------------------------------------------------------
@@ -437,16 +366,37 @@ place() {
   L=$((X + L)) T=$((Y + T)) CX=$((X + CX)) CY=$((Y + CY))
   AREA="${W}x$H+$L+$T"
 }
+# click_at X Y [BUTTON]: a click of the mouse at (X, Y) of the screen. Two
+# presses of one button a few pixels apart within the toolkit's double-click
+# interval (400 ms) are a double click, which a button takes as no second
+# click (as a player's quick double click): a press on the spot of the last
+# one waits until 600 ms have passed since that one reached the X server
+# (xdotool has ended, its events taken). No other click waits: each step
+# after one waits for what the client shows.
+last_press=""
+no_double_click() {
+  local x="$1" y="$2" button="$3" lx ly lb lt
+  [ -n "$last_press" ] || return 0
+  read -r lx ly lb lt <<<"$last_press"
+  if [ "$lb" = "$button" ] && [ $(((x - lx) * (x - lx) + (y - ly) * (y - ly))) -le 64 ]; then
+    sleep "$(awk -v t="$lt" -v now="$EPOCHREALTIME" 'BEGIN { d = t + 0.6 - now; printf "%.3f", (d > 0 ? d : 0) }')"
+  fi
+}
+pressed_at() { last_press="$1 $2 $3 $EPOCHREALTIME"; }
+click_at() {
+  local x="$1" y="$2" button="${3:-1}"
+  no_double_click "$x" "$y" "$button"
+  xdotool mousemove -- "$x" "$y" click "$button"
+  pressed_at "$x" "$y" "$button"
+}
 # Clicks a control with a button (1 left, 3 right), or moves the mouse onto it.
 press() {
   place "$1"
-  xdotool mousemove "$CX" "$CY" click "${2:-1}"
-  pause 0.3
+  click_at "$CX" "$CY" "${2:-1}"
 }
 hover_on() {
   place "$1"
   xdotool mousemove "$CX" "$CY"
-  pause 0.2
 }
 # A spot of the bare table at point (x, y) of the design's 1024x768 grid, at the
 # layout's scale: no control stands there, so the layout has no place for it.
@@ -457,12 +407,10 @@ spot() {
 hover() {
   spot "$1" "$2"
   xdotool mousemove "$SX" "$SY"
-  pause 0.2
 }
 click() {
   spot "$1" "$2"
-  xdotool mousemove "$SX" "$SY" click "${3:-1}"
-  pause 0.3
+  click_at "$SX" "$SY" "${3:-1}"
 }
 
 # The controls the tour takes.
@@ -476,13 +424,17 @@ felt() { click 30 200; }
 no_bubble() { is_gone speakbox; }
 
 # --- what the client shows -----------------------------------------------------------------------------------------
-# The screen's pixels that differ between two pictures of one place.
-differing() { compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }' || true; }
 # The place shows the window's own picture of it: the control is drawn there.
 shows_control() {
   place "$1"
   grab_region "$AREA" "$work/now.png"
   [ "$(differing "$work/pictures/$1.png" "$work/now.png")" -le $((W * H / 50)) ]
+}
+# The place no longer shows the control's picture (a tenth of it differs).
+hides_control() {
+  place "$1"
+  grab_region "$AREA" "$work/now.png"
+  [ "$(differing "$work/pictures/$1.png" "$work/now.png")" -ge $((W * H / 10)) ]
 }
 # A place's pixels kept while the table is bare there, and whether it is bare
 # again (a strip of it differs in at most a fiftieth) or covered (in a quarter).
@@ -508,33 +460,44 @@ raise_strip() {
 raised() { raise_strip "$1" && covered "card$1" "$STRIP" "$STRIP_PIXELS"; }
 lowered() { raise_strip "$1" && bare_again "card$1" "$STRIP" "$STRIP_PIXELS"; }
 
-# A window's place and size on the screen: "X Y W H".
-place_of() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }'
-}
 # A short click (press and release back to back, as a touchpad tap gives) on
 # the drag strip of window `id` at (dx, dy) inside it; the pointer then moves
-# on with no button held. The window stays where it was: a move of the window
-# manager's left running would take it along with the pointer.
+# on with no button held. The client asks the window manager for no move
+# (tools/window_watch --moves counts them until the client has answered its
+# pings after the pointer's last move), and the window stays where it was: a
+# move of the window manager's left running would take it along with the
+# pointer.
 short_click_stays() {
-  local what="$1" id="$2" dx="$3" dy="$4" before after wx wy
+  local what="$1" id="$2" dx="$3" dy="$4" before after wx wy watcher moves
   [ "$check" -eq 1 ] || return 0
   [ -n "$id" ] || { fail "$what is not shown for a short click"; return 0; }
+  pointer_free
   before="$(place_of "$id")"
   read -r wx wy _ <<<"$before"
-  xdotool mousemove $((wx + dx)) $((wy + dy)) click 1
-  pause 0.3
+  rm -f "$work/moves" "$work/moves.in"
+  mkfifo "$work/moves.in"
+  "$build"/tools/window_watch --moves "$id" --timeout "$show_cap" <"$work/moves.in" >"$work/moves" 2>&1 &
+  watcher=$!
+  pids+=("$watcher")
+  exec 6>"$work/moves.in"
+  wait_for "the watch of the moves of $what" "$show_cap" watch_started_in "$work/moves" "$watcher"
+  click_at $((wx + dx)) $((wy + dy))
   xdotool mousemove_relative -- 90 60
-  pause 0.4
   xdotool mousemove_relative -- -40 30
-  pause 0.4
+  exec 6>&- # the watch asks the client now
+  wait "$watcher" || true
+  moves="$(awk '$1 == "moves" { print $2 }' "$work/moves")"
+  if [ -z "$moves" ]; then
+    fail "no count of the moves $what asked for: $(tr '\n' ' ' <"$work/moves")"
+  elif [ "$moves" != 0 ]; then
+    fail "$what asked the window manager for a move after a short click on its strip ($moves times)"
+    end_move
+  fi
+  pointer_free
   after="$(place_of "$id")"
   if [ "$after" != "$before" ]; then
     fail "$what moved from $before to $after after a short click on its strip"
-    xdotool click 1  # ends the move the window manager was left in
-    pause 0.3
-  else
+  elif [ "$moves" = 0 ]; then
     say "$what stays where it was after a short click on its strip"
   fi
 }
@@ -546,41 +509,64 @@ stands_at() {
 }
 # Drags window `id` by the mouse from (dx, dy) inside it by (mx, my), in ten
 # steps with the left button held, then back. The window moves as the pointer
-# does, the point grabbed staying under it (to a pixel): midway, with the
-# button still held, and after the release. The first step goes past the
+# does, the point grabbed staying under it (to a pixel): at each step, with
+# the button still held, and after the release. The first step goes past the
 # drag distance, which a press must pass before the window moves at all.
 drag_keeps_point() {
   local what="$1" id="$2" dx="$3" dy="$4" mx="$5" my="$6" wx wy
   [ "$check" -eq 1 ] || return 0
   [ -n "$id" ] || { fail "$what is not shown for a drag"; return 0; }
   read -r wx wy _ <<<"$(place_of "$id")"
-  drag_by "$((wx + dx))" "$((wy + dy))" "$mx" "$my" "$id" "$wx" "$wy" "$what"
-  if wait_quietly 20 stands_at "$id" "$((wx + mx))" "$((wy + my))"; then
-    say "$what keeps the grabbed point under the pointer for a drag of ($mx, $my)"
-  else
-    fail "$what moved from $wx,$wy to $(place_of "$id" | cut -d' ' -f1,2) for a drag of ($mx, $my)"
+  if drag_by "$((wx + dx))" "$((wy + dy))" "$mx" "$my" "$id" "$wx" "$wy" "$what"; then
+    if stands_at "$id" "$((wx + mx))" "$((wy + my))"; then
+      say "$what keeps the grabbed point under the pointer for a drag of ($mx, $my)"
+    else
+      fail "$what moved from $wx,$wy to $(place_of "$id" | cut -d' ' -f1,2) for a drag of ($mx, $my)"
+    fi
   fi
   # Back where it was, for the checks and pictures that follow.
   read -r wx wy _ <<<"$(place_of "$id")"
-  drag_by "$((wx + dx))" "$((wy + dy))" "$((-mx))" "$((-my))"
-  wait_quietly 20 stands_at "$id" "$((wx - mx))" "$((wy - my))" || true
+  drag_by "$((wx + dx))" "$((wy + dy))" "$((-mx))" "$((-my))" "$id" "$wx" "$wy" "$what" || true
 }
-# drag_by X Y MX MY [ID WX WY WHAT]: the drag itself; with a window, its place is checked midway.
+# drag_by X Y MX MY ID WX WY WHAT: the drag itself, from (X, Y) by (MX, MY); the
+# window ID, at (WX, WY) before, is waited for at each step where it should
+# stand then. The window manager takes the move once the client asks for it
+# at the first step: a motion that came before is the client's, which then
+# leaves it alone, so the pointer is moved a pixel aside and back while the
+# window stands elsewhere, until the window manager moves it. Ends with the
+# button let go and the pointer free; false when the window did not follow.
 drag_by() {
-  local x="$1" y="$2" mx="$3" my="$4" step
+  local x="$1" y="$2" mx="$3" my="$4" id="$5" wx="$6" wy="$7" what="$8" step px py followed=0
+  pointer_free
+  no_double_click "$x" "$y" 1
   xdotool mousemove -- "$x" "$y" mousedown 1
-  pause 0.2
+  pressed_at "$x" "$y" 1
   for step in 1 2 3 4 5 6 7 8 9 10; do
-    xdotool mousemove -- "$((x + mx * step / 10))" "$((y + my * step / 10))"
-    pause 0.05
-    if [ "$step" = 5 ] && [ $# -gt 4 ] &&
-      ! wait_quietly 20 stands_at "$5" "$(($6 + mx / 2))" "$(($7 + my / 2))"; then
-      fail "$8 stands at $(place_of "$5" | cut -d' ' -f1,2) midway through a drag of ($mx, $my) from $6,$7"
+    px=$((x + mx * step / 10))
+    py=$((y + my * step / 10))
+    xdotool mousemove -- "$px" "$py"
+    if ! follows "$id" "$((wx + mx * step / 10))" "$((wy + my * step / 10))" "$px" "$py"; then
+      fail "$what stands at $(place_of "$id" | cut -d' ' -f1,2) at step $step of 10 of a drag of ($mx, $my) from $wx,$wy"
+      followed=1
+      break
     fi
   done
-  pause 0.2
   xdotool mouseup 1
-  pause 0.3
+  pointer_free
+  return "$followed"
+}
+# follows ID X Y PX PY: window ID comes to stand at (X, Y), the pointer at (PX, PY)
+# moved a pixel aside and back each second it stands elsewhere.
+follows() {
+  local end=$((SECONDS + show_cap)) nudge=$((SECONDS + 1))
+  until stands_at "$1" "$2" "$3"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    if [ "$SECONDS" -ge "$nudge" ]; then
+      xdotool mousemove -- "$(($4 + 1))" "$5" mousemove -- "$4" "$5"
+      nudge=$((SECONDS + 1))
+    fi
+    sleep 0.1
+  done
 }
 # The table window stands at the screen's corner, whatever the screen's size.
 table_at_corner() {
@@ -628,7 +614,7 @@ card_on_screen() {
 }
 
 # --- seated: the phrases of the others show bubbles ---------------------------------------------------------
-wait_for "the table window" 120 find_table
+wait_table
 table_at_corner
 origin
 load_places
@@ -636,7 +622,7 @@ mark seated  # the others' chat follows
 # The three phrases come each time the tour asks for them, once it watches.
 wait_log "on bubbles:" 3
 catch_brief speakbox 3 01-bubbles mark bubbles
-wait_for "the bubbles to fade" 120 no_bubble
+wait_for "the bubbles to fade" "$show_cap" no_bubble
 # The frame's drag strip, where the screen is larger than the table.
 if grep -q '^LbMove ' "$places"; then
   place LbMove
@@ -653,19 +639,19 @@ phrases1
 side_window huifu
 shot 03-phrases
 phrases1
-wait_for "the phrase window to close" 60 is_gone huifu
+wait_for "the phrase window to close" "$show_cap" is_gone huifu
 hover_on "Tou(3)" # the portrait of a top seat
 side_window Information
 shot 04-player-card
 card_on_screen "top seat's"
 hover 500 300
-wait_for "the card to close" 60 is_gone Information
+wait_for "the card to close" "$show_cap" is_gone Information
 hover_on "Tou(4)" # the portrait of a side seat
 side_window Information
 card_on_screen "side seat's"
 shot 04-side-player-card
 hover 500 300
-wait_for "the card to close" 60 is_gone Information
+wait_for "the card to close" "$show_cap" is_gone Information
 own_zoom
 side_window frm_Local
 stays_in_front frm_Local moving
@@ -673,7 +659,7 @@ short_click_stays "the zoom window" "$(shown_windows frm_Local | head -1)" 2 2
 drag_keeps_point "the zoom window" "$(shown_windows frm_Local | head -1)" 2 2 100 -70
 shot 05-zoom
 own_zoom
-wait_for "the zoom window to close" 60 is_gone frm_Local
+wait_for "the zoom window to close" "$show_cap" is_gone frm_Local
 hover_on "PicLocal(0)" # the bar's own surface takes the button's tip away
 bar 3
 side_window 音效设置
@@ -681,7 +667,7 @@ stays_in_front 音效设置
 drag_keeps_point "the settings" "$(shown_windows 音效设置 | head -1)" 12 10 60 40
 shot 06-settings
 bar 3
-wait_for "the settings to close" 60 is_gone 音效设置
+wait_for "the settings to close" "$show_cap" is_gone 音效设置
 bar 8
 side_window 退出
 stays_in_front 退出
@@ -692,26 +678,22 @@ shot 07-exit
 short_click_stays "the exit dialog" "$(shown_windows 退出 | head -1)" 12 10
 shot 07-exit-after-click
 xdotool key Escape
-wait_for "Esc after a click on it to hide the exit dialog" 60 is_gone 退出
+wait_for "Esc after a click on it to hide the exit dialog" "$show_cap" is_gone 退出
 # Esc on the table shows the dialog (not topmost) and a second Esc hides it.
 felt # the table takes the keyboard
-wait_for "the table to take the focus" 30 table_active
+wait_for "the table to take the focus" "$show_cap" table_active
 xdotool key Escape
 side_window 退出
 stays_in_front 退出
 xdotool key Escape
-wait_for "a second Esc to hide the exit dialog" 60 is_gone 退出
-if [ "$seated_only" -eq 1 ]; then
-  [ "$failures" -gt 0 ] && { say "$failures failure(s)"; exit 1; }
-  say "done"
-  exit 0
-fi
+wait_for "a second Esc to hide the exit dialog" "$show_cap" is_gone 退出
+[ "$seated_only" -eq 0 ] || finish
 
 # The table is bare where the hand's steps look: the raised parts of the two
 # cards the tour raises, kept to tell a raised card from a lowered one, and the
 # own ready mark's place.
 hover 500 300
-pause 0.4
+client_settled # the pointer's move away has been handled, and its repaint
 for k in 12 20; do
   raise_strip "$k"
   keep_bare "card$k" "$STRIP"
@@ -722,41 +704,48 @@ ready_mark_shown() {
   place "OK(0)"
   covered ready "$AREA" "$((W * H))"
 }
-# A line of alice's own lets the table deal.
+# A line of alice's own lets the table deal: the server waits for it after the mark.
+mark chat
 press Chat
-wait_for "the table to take the focus" 30 table_active
+wait_for "the table to take the focus" "$show_cap" table_active
 xdotool type --delay 80 "ok"
 xdotool key Return
+client_settled # the line has been sent, if the keys reached the chat box
+click_reached_server chat 19 "the line typed in the chat box" "recv type 19 "
 
 # --- a hand ----------------------------------------------------------------------------------------------------
 wait_log "send type 1$"
-[ -z "$out" ] || pause 3.4 # half the deal shows
+# The picture of the deal once the client has shown it all (it tells the server).
+[ -z "$shots" ] || wait_log "recv type 1 "
 shot 08-deal
 # The offer comes once the deal is pictured; 登基 is clicked once it shows, before
 # the decision's clock would answer 过, and the server receives the throne taken.
 mark offer
-wait_for "the offer's 登基 button" 120 shows_control "img_oper1(0)"
+wait_for "the offer's 登基 button" "$show_cap" shows_control "img_oper1(0)"
 shot_now 09-offer # the button is on the screen already; the decision's clock runs
+mark throne
 press "img_oper1(0)"
 hover 500 300
-wait_log "expect 2 met"
+wait_for "the 登基 click to take the offer's button away" "$show_cap" hides_control "img_oper1(0)" ||
+  give_up "登基 did not take the offer's button away"
+click_reached_server throne 2 "登基" "expect 2 met"
 say "登基 sent the throne taken, $(server_gap "send type 2$" "expect 2 met")s after the server's offer (the decision's clock gives 10 s)"
 # The lead comes once the tour is ready for it (after the kick, which the tour
 # lets run out); the hand's steps wait for 出牌 to show.
 wait_log "recv type 5"
 mark lead
-wait_for "the lead's 出牌 button" 120 shows_control "Operation(0)"
+wait_for "the lead's 出牌 button" "$show_cap" shows_control "Operation(0)"
 # A press on a card raises its whole rank.
 place "cardImage0(12)"
-xdotool mousemove "$CX" "$CY" click 1
-wait_for "card 12 to rise" 60 raised 12
+click_at "$CX" "$CY"
+wait_for "card 12 to rise" "$show_cap" raised 12
 shot 10-lead-raised
 # A card of another rank too: the group is refused with a right press on the table.
 press "cardImage0(20)"
-wait_for "card 20 to rise" 60 raised 20
+wait_for "card 20 to rise" "$show_cap" raised 20
 right_press() {
   spot 600 380
-  xdotool mousemove "$SX" "$SY" click 3
+  click_at "$SX" "$SY" 3
 }
 catch_brief 出牌非法 1 11-refused right_press
 # Back to one rank, played with 出牌: the server receives exactly the raised
@@ -764,18 +753,29 @@ catch_brief 出牌非法 1 11-refused right_press
 # and within the turn's seconds from its offer of the turn (the scenario's time
 # limit): the client, which had the turn no earlier, played before its clock ran out.
 # The notice, over the middle of the table, closes by itself first.
-wait_for "the refused-play notice to close" 60 is_gone 出牌非法
+wait_for "the refused-play notice to close" "$show_cap" is_gone 出牌非法
 click 600 380 1
-wait_for "a press on the table to lower the cards" 60 lowered 20
-wait_for "a press on the table to lower the cards" 60 lowered 12
+wait_for "a press on the table to lower the cards" "$show_cap" lowered 20
+wait_for "a press on the table to lower the cards" "$show_cap" lowered 12
 press "cardImage0(12)"
-wait_for "card 12 to rise" 60 raised 12
+wait_for "card 12 to rise" "$show_cap" raised 12
+mark play
 press "Operation(0)"
 hover 500 300
-wait_log "expect 7 met" 1 "$((turn_seconds + 60))" # past the scenario's limit: the server's own verdict
+wait_for "the 出牌 click to take the play buttons away" "$show_cap" hides_control "Operation(0)" ||
+  give_up "出牌 did not take the play buttons away"
+# The row of the play buttons, bare now, for the picture of the trick (below).
+spot 400 470
+band_left="$SX" band_top="$SY"
+spot 700 510
+band="$((SX - band_left))x$((SY - band_top))+$band_left+$band_top"
+band_pixels=$(((SX - band_left) * (SY - band_top)))
+[ -z "$shots" ] || { client_settled && keep_bare buttons "$band"; }
+click_reached_server play 7 "出牌" "expect 7 met"
 say "出牌 played the raised cards, $(server_gap "send type 6$" "expect 7 met")s after the server offered the turn (a turn of $turn_seconds s)"
 wait_log "send type 6$" 6
-pause 0.6
+# The others' plays are drawn once the turn comes back to alice: her play buttons show in their row.
+[ -z "$shots" ] || wait_for "the turn to come back to alice" "$show_cap" covered buttons "$band" "$band_pixels"
 shot 12-tricks
 mark tricks-seen # the hand's records follow
 
@@ -788,29 +788,24 @@ shot 13-result-sheet
 # has stopped the client's ready countdown at the sheet (a watcher's leave in
 # the same write as the fifth record), so no ready comes without the click,
 # however long the tour takes; the ready mark shows for a click alone.
-if log_has "recv type 16"; then fail "the client was ready before the 继续 click, with its countdown stopped"; fi
+mark ready
 bar 2
-if ! wait_quietly 120 log_has_or_failed "recv type 16"; then
-  fail "no ready reached the server after the 继续 click (the client's countdown was stopped: only the click sends it)"
-  say "$failures failure(s)"
-  exit 1
-fi
-server_failed
+wait_for "继续 to close the result sheet" "$show_cap" is_gone 战绩板 || give_up "继续 did not close the result sheet"
+wait_for "继续 to show the own ready mark" "$show_cap" ready_mark_shown || give_up "继续 did not show the own ready mark"
+click_reached_server ready 16 "继续 (the client's countdown was stopped: only the click sends the ready)" "expect 16 met"
 say "继续 sent the ready, $(server_gap "send type 9$" "recv type 16" 5)s after the server's fifth record (its countdown stopped at the sheet)"
-wait_for "继续 to close the result sheet" 60 is_gone 战绩板
-wait_for "继续 to show the own ready mark" 60 ready_mark_shown
 bar 6
 side_window 英雄榜
 shot 14-hands-table
 bar 6
-wait_for "the table of hands to close" 60 is_gone 英雄榜
+wait_for "the table of hands to close" "$show_cap" is_gone 英雄榜
 # The result sheet once more, by 战绩, dragged by the mouse.
 if [ "$check" -eq 1 ]; then
   bar 5
   side_window 战绩板
   drag_keeps_point "the result sheet" "$(shown_windows 战绩板 | head -1)" 12 10 60 40
   bar 5
-  wait_for "the result sheet to close" 60 is_gone 战绩板
+  wait_for "the result sheet to close" "$show_cap" is_gone 战绩板
 fi
 mark closing # the table closes
 wait_log "send type 22$"
@@ -819,8 +814,4 @@ stays_in_front 退出
 drag_keeps_point "the closing notice" "$(shown_windows 退出 | head -1)" 12 10 60 40
 shot 15-table-closed
 
-if [ "$failures" -gt 0 ]; then
-  say "$failures failure(s)"
-  exit 1
-fi
-say "done"
+finish

@@ -113,9 +113,7 @@ void ucAniGIF::UseKeepTimer(std::unique_ptr<AnimTimer> timer) {
     if (pending) keepTimer_->Start(kKeepMs);
 }
 
-std::size_t ucAniGIF::HeldBytes() const {
-    return gif_.HeldBytes() + composer_.HeldBytes() + framePixels_.capacity() * sizeof(Argb);
-}
+std::size_t ucAniGIF::HeldBytes() const { return gif_.HeldBytes() + composer_.HeldBytes(); }
 
 // Every block stays from animation to animation, so that a client showing different animations in turn finds its
 // pages in place. kKeepMs after a load, what the animation shown then does not need is given back: the timer is not
@@ -127,7 +125,6 @@ void ucAniGIF::KeepForAWhile() {
 void ucAniGIF::TrimMemory() {
     gif_.Trim();
     composer_.Trim();
-    TrimFramePixels(framePixels_);
 }
 
 void ucAniGIF::UseTimer(std::unique_ptr<AnimTimer> timer) {
@@ -222,7 +219,7 @@ void ucAniGIF::SetMirrored(int mirrored) {
     FinishPendingDecoding();
     const int flips = mirrored ^ mirrored_;
     MirrorFrames(gif_, flips, 0, designMode_ ? 0 : gif_.FrameCount() - 1);
-    framePixelsOf_ = 0;
+    composer_.FramesChanged();
     if (!designMode_) composer_.Mirror(flips);
     mirrored_ = mirrored;
     if (action == kPlay)
@@ -431,12 +428,12 @@ int ucAniGIF::LoadGifData() {
                               : loadDelayAnimation_ != 0 ? LoadMode::RunFirstFrame
                                                          : LoadMode::Run;
         // Frame 1 is painted as it decodes, for the paint that follows the load, unless it is to be mirrored first.
-        FirstPaint firstPaint(composer_, framePixels_, mirrored_ == 0);
+        FirstPaint firstPaint(composer_, mirrored_ == 0);
         count = static_cast<int>(qintar::LoadGifData(AsBytes(gifBytes_), gif_, mode, &firstPaint));
         parsedFrames_ = count;
         if (count > 0) {
             KeepForAWhile();
-            framePixelsOf_ = firstPaint.Finish() ? 1 : 0;
+            firstPaint.Finish();
             imageWidth_ = gif_.stream.imageWidth;
             imageHeight_ = gif_.stream.imageHeight;
             loops_ = static_cast<int>(std::min<std::uint32_t>(gif_.stream.loops, INT_MAX));
@@ -452,7 +449,6 @@ int ucAniGIF::LoadGifData() {
         // The control stays empty: large blocks go.
         gif_.Release();
         composer_.Release();
-        ReleaseFramePixels(framePixels_);
     }
     // Whatever the previous animation showed is gone now, also when this load failed.
     update();
@@ -462,16 +458,14 @@ int ucAniGIF::LoadGifData() {
 void ucAniGIF::ClearGif() {
     SetAnimTimer(0);
     ++generation_;
-    // The lists, the strip's block, the canvas's and the frame colours' memory stay with the control: the next
-    // animation started refills them where it can.
+    // The lists, the strip's block and the canvas's (which also takes a still's colours) stay with the control: the
+    // next animation started refills them where it can.
     gif_.Clear();
     composer_.Clear();
     action_ = kStop;
     curFrame_ = 0;
     decodePending_ = false;
     frameOneMirrored_ = false;
-    framePixels_.clear();
-    framePixelsOf_ = 0;
 }
 
 bool ucAniGIF::DecodeFrames(bool firstPass) {
@@ -494,7 +488,7 @@ bool ucAniGIF::DecodeFrames(bool firstPass) {
         // Frame 1 shows at once in its mirrored state; the others follow from the delayed load.
         if (mirrored_ != 0) {
             MirrorFrames(gif_, mirrored_, 0, 0);
-            framePixelsOf_ = 0;
+            composer_.FramesChanged();
         }
         frameOneMirrored_ = true;
         decodePending_ = true;
@@ -516,7 +510,7 @@ void ucAniGIF::FinalPass(bool startPlayback) {
     const std::size_t last = designMode_ ? 0 : gif_.FrameCount() - 1;
     if (first <= last && mirrored_ != 0) {
         MirrorFrames(gif_, mirrored_, first, last);
-        framePixelsOf_ = 0;
+        composer_.FramesChanged();
     }
     if (designMode_) return;  // the data stays, to be saved
     gifBytes_.clear();
@@ -567,14 +561,11 @@ bool ucAniGIF::PaintFrame(int frame, QPainter& painter) {
 void ucAniGIF::BlitFrame(int frame, QPainter& painter, bool stretched, const QRect& rect) {
     if (rect.width() < 1 || rect.height() < 1) return;
     const std::size_t k = std::size_t(frame - 1);
-    if (framePixelsOf_ != frame) {  // a still's colours are made once, not at every paint
-        FramePixels(gif_, k, framePixels_);
-        framePixelsOf_ = frame;
-    }
-    if (framePixels_.empty()) return;
+    const Argb* pixels = composer_.Frame(gif_, k);  // a still's colours are made once, not at every paint
+    if (pixels == nullptr) return;
     const GifFrame& f = gif_.stream.frames[k];
-    const QImage image(reinterpret_cast<const uchar*>(framePixels_.data()), int(f.width), int(f.height),
-                       qsizetype(f.width) * 4, QImage::Format_ARGB32_Premultiplied);
+    const QImage image(reinterpret_cast<const uchar*>(pixels), int(f.width), int(f.height), qsizetype(f.width) * 4,
+                       QImage::Format_ARGB32_Premultiplied);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, stretched);
     painter.drawImage(rect, image);
 }

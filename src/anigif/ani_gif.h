@@ -258,8 +258,6 @@ private:
     bool resizing_ = false;
     QSize sizeSeen_;  // the size the display scales were last worked out for
     ClickGate clickGate_;
-    PixelBuffer framePixels_;
-    int framePixelsOf_ = 0;  // the frame (1-based) whose colours framePixels_ holds; 0 none
 
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> remoteRead_;

@@ -10,12 +10,12 @@ namespace qintar {
 
 FrameColours ColoursOfFrame(const GifStream& stream, const GifFrame& frame) {
     FrameColours colours;
-    colours.fill(kOpaqueBlack);
-    if (frame.paletteSlot < stream.palettes.size()) {
-        const Palette& palette = stream.palettes[frame.paletteSlot];
-        const std::uint32_t n = std::min<std::uint32_t>(palette.count, 256);
-        for (std::uint32_t i = 0; i < n; ++i) colours[i] = kOpaqueBlack | (palette.colours[i] & 0xFFFFFFu);
-    }
+    const std::span<const std::uint8_t> table = stream.TableBytes(frame.paletteSlot);
+    const std::size_t n = std::min<std::size_t>(table.size() / 3, 256);
+    const std::uint8_t* p = table.data();
+    for (std::size_t i = 0; i < n; ++i, p += 3)
+        colours[i] = kOpaqueBlack | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    std::fill(colours.begin() + std::ptrdiff_t(n), colours.end(), kOpaqueBlack);
     if (frame.transparencyFlag) colours[frame.transparentIndex] = kTransparentPixel;
     return colours;
 }
@@ -27,15 +27,20 @@ bool InCanvas(const GifFrame& f, std::uint32_t width, std::uint32_t height) {
     return f.left <= width && f.width <= width - f.left && f.top <= height && f.height <= height - f.top;
 }
 
+// The loops that turn indexes into colours are each one function, not a copy in every caller: a still warms the code
+// an animation then runs, and the first animation in a process fetches less code.
+//
 // The colours of n indexes, every pixel written. The count is a local: the stores could otherwise alias a count in
 // memory and force it to be read again at every pixel.
-inline void PaintRow(const FrameColours& colours, const std::uint8_t* src, Argb* __restrict dst, std::size_t n) {
+[[gnu::noinline]] void PaintRow(const FrameColours& colours, const std::uint8_t* src, Argb* __restrict dst,
+                                std::size_t n) {
     for (std::size_t x = 0; x < n; ++x) dst[x] = colours[src[x]];
 }
 
 // The same over a row already on the canvas: a transparent colour leaves the pixel under it. Without a branch, so
 // that a speckled transparency costs no mispredictions.
-inline void PaintRowOver(const FrameColours& colours, const std::uint8_t* src, Argb* __restrict dst, std::uint32_t n) {
+[[gnu::noinline]] void PaintRowOver(const FrameColours& colours, const std::uint8_t* src, Argb* __restrict dst,
+                                    std::uint32_t n) {
     for (std::uint32_t x = 0; x < n; ++x) {
         const Argb c = colours[src[x]];
         dst[x] = c != kTransparentPixel ? c : dst[x];
@@ -45,8 +50,8 @@ inline void PaintRowOver(const FrameColours& colours, const std::uint8_t* src, A
 // Paints rows first to end - 1 of frame f's indexes (rows f.width apart, from its first row src) onto dst, the
 // frame's first row's place, rows stride pixels apart.
 template <bool kOver>
-void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColours& colours, Argb* dst, std::size_t stride,
-                std::uint32_t first, std::uint32_t end) {
+[[gnu::noinline]] void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColours& colours, Argb* dst,
+                                  std::size_t stride, std::uint32_t first, std::uint32_t end) {
     const std::uint32_t width = f.width;
     src += std::size_t{first} * width;
     dst += std::size_t{first} * stride;
@@ -62,39 +67,11 @@ void PaintFrame(const std::uint8_t* src, const GifFrame& f, const FrameColours& 
     }
 }
 
-// Every buffer from 128 KiB up is a mapping of its own, given back when it is freed: a buffer stays from animation to
-// animation, whose pages are then in place, and grows when an animation needs more. Its elements are not kept.
-template <typename Buffer> void Resize(Buffer& buffer, std::size_t pixels) {
-    if (pixels > buffer.capacity()) buffer = {};  // nothing to move into the larger block
-    buffer.resize(pixels);
-}
-
-// A buffer over 4 MiB of which the animation uses at most half (its size) moves to a buffer of its size (KeepsBlock).
-template <typename Buffer> void TrimBuffer(Buffer& buffer) {
-    using T = typename Buffer::value_type;
-    if (KeepsBlock(buffer.capacity() * sizeof(T), buffer.size() * sizeof(T))) return;
-    try {
-        Buffer smaller(buffer.begin(), buffer.end());
-        buffer.swap(smaller);
-    } catch (const std::bad_alloc&) {
-        // the buffer stays as it is
-    }
-}
-
-template <typename Buffer> void ReleaseLarge(Buffer& buffer) {
-    buffer.clear();
-    TrimBuffer(buffer);
-}
-
-template <typename Buffer> std::size_t BytesOf(const Buffer& buffer) {
-    return buffer.capacity() * sizeof(typename Buffer::value_type);
-}
-
 // Pixels over one another: where the frame is transparent, what lies under it (under), else the frame's colour. The
 // pixel under is read whatever the frame's is, so that the loop is vectorised: a read only where the frame is
 // transparent could not be made ahead of the test.
-inline void PaintRowOverInto(const FrameColours& colours, const std::uint8_t* src, const Argb* under,
-                             Argb* __restrict dst, std::size_t n) {
+[[gnu::noinline]] void PaintRowOverInto(const FrameColours& colours, const std::uint8_t* src, const Argb* under,
+                                        Argb* __restrict dst, std::size_t n) {
     for (std::size_t x = 0; x < n; ++x) {
         const Argb c = colours[src[x]];
         const Argb below = under[x];
@@ -119,19 +96,15 @@ template <typename T> void FlipBlock(T* pixels, std::uint32_t width, std::uint32
 
 }  // namespace
 
-void TrimFramePixels(PixelBuffer& buffer) { TrimBuffer(buffer); }
+bool PixelBuffer::Resize(std::size_t n) {
+    size_ = 0;
+    if (n > std::size_t(-1) / sizeof(Argb) || !block_.Reserve(n * sizeof(Argb))) return false;
+    size_ = n;
+    return true;
+}
 
-void ReleaseFramePixels(PixelBuffer& buffer) { ReleaseLarge(buffer); }
-
-void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out) {
-    out.clear();
-    const std::uint8_t* indexes = gif.FrameIndexes(k);
-    if (indexes == nullptr) return;
-    const GifFrame& f = gif.stream.frames[k];
-    const std::size_t pixels = std::size_t{f.width} * f.height;
-    Resize(out, pixels);
-    // The frame's rows follow one another, as the picture's do: one run.
-    PaintRow(ColoursOfFrame(gif.stream, f), indexes, out.data(), pixels);
+void PixelBuffer::Trim() {
+    if (!KeepsBlock(block_.Capacity(), size_ * sizeof(Argb))) block_.ShrinkTo(size_ * sizeof(Argb));
 }
 
 bool FrameComposer::Reset(const DecodedGif& gif) {
@@ -139,12 +112,11 @@ bool FrameComposer::Reset(const DecodedGif& gif) {
     if (gif.canvas == CanvasKind::None) return true;
     const std::uint64_t pixels = std::uint64_t{gif.stream.imageWidth} * gif.stream.imageHeight;
     if (pixels == 0) return false;
-    try {
-        Resize(canvas_, static_cast<std::size_t>(pixels));
-    } catch (const std::bad_alloc&) {
+    if (!canvas_.Resize(static_cast<std::size_t>(pixels))) {
         Release();
         return false;
     }
+    hasCanvas_ = true;
     // Written when the first frame is shown (Begin).
     width_ = gif.stream.imageWidth;
     height_ = gif.stream.imageHeight;
@@ -153,6 +125,8 @@ bool FrameComposer::Reset(const DecodedGif& gif) {
 }
 
 void FrameComposer::Clear() {
+    hasCanvas_ = false;
+    frameHeld_ = kNoFrame;
     shown_ = kNoFrame;
     pending_ = Pending::None;
     pictureShown_ = false;
@@ -166,9 +140,9 @@ void FrameComposer::Clear() {
 }
 
 void FrameComposer::Trim() {
-    TrimBuffer(canvas_);
-    TrimBuffer(picture_);
-    TrimBuffer(saved_);
+    canvas_.Trim();
+    picture_.Trim();
+    saved_.Trim();
 }
 
 void FrameComposer::Release() {
@@ -176,7 +150,7 @@ void FrameComposer::Release() {
     Trim();
 }
 
-std::size_t FrameComposer::HeldBytes() const { return BytesOf(canvas_) + BytesOf(picture_) + BytesOf(saved_); }
+std::size_t FrameComposer::HeldBytes() const { return canvas_.HeldBytes() + picture_.HeldBytes() + saved_.HeldBytes(); }
 
 const FrameColours& FrameComposer::ColoursOf(const GifStream& stream, const GifFrame& f) {
     const std::uint64_t key = (std::uint64_t{f.paletteSlot} << 9) | (std::uint64_t{f.transparencyFlag != 0} << 8) |
@@ -270,14 +244,16 @@ void FrameComposer::Present(const DecodedGif& gif, std::size_t k, const FrameCol
             return;
         if (f.disposal == 3) {
             ApplyClear();
-            Resize(saved_, std::size_t{f.width} * f.height);
-            savedWidth_ = f.width;
-            savedHeight_ = f.height;
-            for (std::uint32_t y = 0; y < f.height; ++y) {
-                const Argb* row = canvas_.data() + std::size_t{f.top + y} * width_ + f.left;
-                std::copy_n(row, f.width, saved_.data() + std::size_t{y} * f.width);
+            // Without memory for the pixels under the frame, the frame stays as with disposal 0.
+            if (saved_.Resize(std::size_t{f.width} * f.height)) {
+                savedWidth_ = f.width;
+                savedHeight_ = f.height;
+                for (std::uint32_t y = 0; y < f.height; ++y) {
+                    const Argb* row = canvas_.data() + std::size_t{f.top + y} * width_ + f.left;
+                    std::copy_n(row, f.width, saved_.data() + std::size_t{y} * f.width);
+                }
+                pending_ = Pending::Restore;
             }
-            pending_ = Pending::Restore;
         } else if (f.disposal == 2) {
             pending_ = Pending::Clear;
         }
@@ -309,10 +285,8 @@ void FrameComposer::Draw(const GifFrame& f, const std::uint8_t* indexes, const F
 // The canvas with frame f over it, into picture_; the canvas, and an area of it still to be cleared, stay as they
 // are. False, and nothing done, when there is no memory for the picture.
 bool FrameComposer::ShowOnPicture(const GifFrame& f, const std::uint8_t* indexes, const FrameColours& colours) {
-    try {
-        Resize(picture_, canvas_.size());
-    } catch (const std::bad_alloc&) {
-        ReleaseLarge(picture_);
+    if (!picture_.Resize(canvas_.size())) {
+        picture_.Release();
         return false;
     }
     const Rect r{f.left, f.top, f.width, f.height};
@@ -393,6 +367,33 @@ void FrameComposer::FirstFrameShown() {
     shown_ = 0;
 }
 
+const Argb* FrameComposer::Frame(const DecodedGif& gif, std::size_t k) {
+    if (HasCanvas()) return nullptr;
+    if (k == frameHeld_) return canvas_.data();
+    frameHeld_ = kNoFrame;
+    const std::uint8_t* indexes = gif.FrameIndexes(k);
+    if (indexes == nullptr) return nullptr;
+    const GifFrame& f = gif.stream.frames[k];
+    const std::size_t pixels = std::size_t{f.width} * f.height;
+    if (!canvas_.Resize(pixels)) return nullptr;
+    // The frame's rows follow one another, as the picture's do: one run.
+    PaintRow(ColoursOf(gif.stream, f), indexes, canvas_.data(), pixels);
+    frameHeld_ = k;
+    return canvas_.data();
+}
+
+bool FrameComposer::BeginFirstFrameAlone(const GifFrame& f) {
+    frameHeld_ = kNoFrame;
+    return !HasCanvas() && canvas_.Resize(std::size_t{f.width} * f.height);
+}
+
+void FrameComposer::FirstFrameAloneRows(const GifFrame& f, const FrameColours& colours, const std::uint8_t* indexes,
+                                        std::uint32_t first, std::uint32_t end) {
+    PaintRow(colours, indexes + std::size_t{first} * f.width, canvas_.data() + std::size_t{first} * f.width,
+             std::size_t{end - first} * f.width);
+    if (end == f.height) frameHeld_ = 0;
+}
+
 void FirstPaint::Planned(const DecodedGif& gif) {
     composer_.Reset(gif);
     target_ = Target::Nothing;
@@ -404,32 +405,32 @@ void FirstPaint::Planned(const DecodedGif& gif) {
         if (!composer_.BeginFirstFrame(gif)) return;
         target_ = Target::Canvas;
     } else if (gif.canvas == CanvasKind::None) {
-        Resize(framePixels_, std::size_t{f.width} * f.height);
-        target_ = Target::FramePixels;
+        if (!composer_.BeginFirstFrameAlone(f)) return;
+        target_ = Target::FrameAlone;
     } else {
         return;
     }
-    frameColours_ = ColoursOfFrame(gif.stream, f);
+    frameColours_ = &composer_.ColoursOf(gif.stream, f);
 }
 
 void FirstPaint::Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) {
     if (first != rows_ || end > height_) return;  // rows come once each, in order
     if (target_ == Target::Canvas)
-        composer_.FirstFrameRows(f, frameColours_, indexes, first, end);
-    else if (target_ == Target::FramePixels)
-        PaintRow(frameColours_, indexes + std::size_t{first} * f.width,
-                 framePixels_.data() + std::size_t{first} * f.width, std::size_t{end - first} * f.width);
+        composer_.FirstFrameRows(f, *frameColours_, indexes, first, end);
+    else if (target_ == Target::FrameAlone)
+        composer_.FirstFrameAloneRows(f, *frameColours_, indexes, first, end);
     rows_ = end;
 }
 
 bool FirstPaint::Finish() {
     const bool whole = height_ > 0 && rows_ == height_;
     if (target_ == Target::Canvas && whole) composer_.FirstFrameShown();
-    return target_ == Target::FramePixels && whole;
+    return target_ == Target::FrameAlone && whole;
 }
 
 void FrameComposer::Mirror(int flips) {
     flips &= 3;
+    if (!HasCanvas()) frameHeld_ = kNoFrame;                       // made again from the frames, mirrored
     if (!HasCanvas() || shown_ == kNoFrame || flips == 0) return;  // nothing composed yet
     ApplyClear();
     FlipBlock(canvas_.data(), width_, height_, flips);

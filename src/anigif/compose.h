@@ -25,32 +25,33 @@ inline constexpr Argb kOpaqueBlack = 0xFF000000u;
 using FrameColours = std::array<Argb, 256>;
 FrameColours ColoursOfFrame(const GifStream& stream, const GifFrame& frame);
 
-// The allocator of pictures: resize does not zero them (UninitialisedAllocator, gif_stream.h), and a large one is
-// given huge pages (AllocateBlock).
-template <typename T> struct PixelAllocator : UninitialisedAllocator<T> {
-    template <typename U> struct rebind { using other = PixelAllocator<U>; };
-    PixelAllocator() = default;
-    template <typename U> PixelAllocator(const PixelAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
-        void* p = AllocateBlock(n * sizeof(T));
-        if (p == nullptr) throw std::bad_alloc();
-        return static_cast<T*>(p);
+// Pixels in a kept block (KeptBlock, film_strip.h): their values are not set when the buffer is sized, and the block
+// stays from picture to picture, grown when a picture needs more.
+class PixelBuffer {
+public:
+    Argb* data() { return reinterpret_cast<Argb*>(block_.Data()); }
+    const Argb* data() const { return reinterpret_cast<const Argb*>(block_.Data()); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // Holds n pixels whose values are not set. False, and an empty buffer, when there is no memory.
+    bool Resize(std::size_t n);
+    // No pixels; the block stays.
+    void clear() { size_ = 0; }
+    // A block over 4 MiB of which the pixels use at most half is given back down to their size, which keeps them
+    // (KeepsBlock, gif_limits.h).
+    void Trim();
+    // No pixels, and a large block given back.
+    void Release() {
+        clear();
+        Trim();
     }
-    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    // Bytes of the block.
+    std::size_t HeldBytes() const { return block_.Capacity(); }
+
+private:
+    KeptBlock block_;
+    std::size_t size_ = 0;
 };
-
-// Pixels in a buffer that resize does not zero.
-using PixelBuffer = std::vector<Argb, PixelAllocator<Argb>>;
-
-// Frame k (0-based) in colour: width x height pixels, rows top to bottom. out is resized; its memory stays from frame
-// to frame and from animation to animation (TrimFramePixels gives back what is not needed).
-void FramePixels(const DecodedGif& gif, std::size_t k, PixelBuffer& out);
-// A buffer of frame pixels over 4 MiB of which the frame in it uses at most half moves to a buffer of its size
-// (KeepsBlock, gif_limits.h).
-void TrimFramePixels(PixelBuffer& buffer);
-// Empties a frame's colours and lets a large buffer go.
-void ReleaseFramePixels(PixelBuffer& buffer);
 
 // The canvas of the whole image (`Canvas`) with the transparency mask (`TransparencyMask`) folded into its alpha:
 // a transparent canvas pixel is a masked one, and it is black, as the mask's invariant wants.
@@ -58,11 +59,15 @@ void ReleaseFramePixels(PixelBuffer& buffer);
 // Frames are put on the canvas in the order they are shown, each frame's disposal applied when the next one is shown
 // (so that a repaint of the frame shown costs nothing). Frames the animation passed without a paint are composed on
 // the way to the next frame shown, as painting each of them would have left the canvas.
+//
+// An animation without a canvas (a still, or frames that are each taken off again) is painted frame by frame: the
+// frame's colours are made in the same block the canvas takes, so that a still after animations finds its memory in
+// place (Frame).
 class FrameComposer {
 public:
     // Makes the canvas the decoded animation's CanvasKind asks for, in the memory of the one before when it fits;
-    // CanvasKind::None leaves no canvas (its memory stays). False when the canvas cannot be made (painting then draws
-    // frames straight from the strip).
+    // CanvasKind::None leaves no canvas (its memory stays, for the frames' colours). False when the canvas cannot be
+    // made (painting then draws frames straight from the strip).
     bool Reset(const DecodedGif& gif);
     // No canvas. Its memory stays for the next one.
     void Clear();
@@ -74,7 +79,7 @@ public:
     // Bytes the canvas, the picture and the saved area hold.
     std::size_t HeldBytes() const;
 
-    bool HasCanvas() const { return !canvas_.empty(); }
+    bool HasCanvas() const { return hasCanvas_; }
     bool HasMask() const { return mask_; }
     std::uint32_t Width() const { return width_; }
     std::uint32_t Height() const { return height_; }
@@ -87,9 +92,16 @@ public:
     // The picture of the frame shown last: Width() x Height() pixels, rows top to bottom.
     const Argb* Pixels() const { return pictureShown_ ? picture_.data() : canvas_.data(); }
 
+    // Frame k (0-based) alone in colour, for an animation without a canvas: its width x height pixels, rows top to
+    // bottom, in the canvas's block; made once for a frame shown again. Null with a canvas, and for a frame without
+    // pixels.
+    const Argb* Frame(const DecodedGif& gif, std::size_t k);
+
     // Flips the picture shown and what the next frames build on: bit 0 left to right, bit 1 top to bottom. The
     // frames themselves are flipped by MirrorFrames.
     void Mirror(int flips);
+    // The frames in the strip changed (MirrorFrames): a frame's colours made are made again when it is shown next.
+    void FramesChanged() { frameHeld_ = kNoFrame; }
 
 private:
     friend class FirstPaint;
@@ -104,11 +116,16 @@ private:
     };
     enum class Pending { None, Clear, Restore };  // the disposal of the frame shown, not applied yet
 
-    // Frame 1 painted as it decodes: set up (false when it cannot be), its rows, and its paint done.
+    // Frame 1 painted as it decodes, onto the canvas: set up (false when it cannot be), its rows, and its paint done.
     bool BeginFirstFrame(const DecodedGif& gif);
     void FirstFrameRows(const GifFrame& f, const FrameColours& colours, const std::uint8_t* indexes,
                         std::uint32_t first, std::uint32_t end);
     void FirstFrameShown();
+    // Frame 1 alone in colour as it decodes, without a canvas: the block sized (false when it cannot be), its rows,
+    // and the frame held.
+    bool BeginFirstFrameAlone(const GifFrame& f);
+    void FirstFrameAloneRows(const GifFrame& f, const FrameColours& colours, const std::uint8_t* indexes,
+                             std::uint32_t first, std::uint32_t end);
 
     void Begin(const DecodedGif& gif);
     void Settle(const DecodedGif& gif);
@@ -127,6 +144,8 @@ private:
     Rect All() const { return {0, 0, width_, height_}; }
 
     static constexpr std::size_t kNoFrame = ~std::size_t{0};
+    bool hasCanvas_ = false;
+    std::size_t frameHeld_ = kNoFrame;  // without a canvas: the frame whose colours canvas_ holds
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     bool mask_ = false;
@@ -138,7 +157,7 @@ private:
     // ColoursOf's last colours, and the colour table and transparency they were made for. Read by ColoursOf alone.
     std::uint64_t cachedColoursKey_ = ~std::uint64_t{0};
     FrameColours cachedColours_{};
-    PixelBuffer canvas_;
+    PixelBuffer canvas_;   // the canvas; without one, a frame's colours
     PixelBuffer picture_;  // disposal 3 over most of the canvas: the frame shown, composed beside the canvas
     PixelBuffer saved_;    // disposal 3 over a smaller area: the pixels under the frame, put back at the next frame
     std::uint32_t savedWidth_ = 0;
@@ -147,25 +166,24 @@ private:
 
 // Frame 1 painted while it decodes, as the first paint after a load paints it, while its rows are still in the
 // cache: a load's FirstFrame (LoadGifData). Planned makes the canvas (FrameComposer::Reset). With paint set, frame 1's
-// rows then go onto the canvas or, for an animation without a canvas, into framePixels (frame 1 in colour, as
-// FramePixels makes it).
+// rows then go onto the canvas or, for an animation without a canvas, into the frame's colours there
+// (FrameComposer::Frame). The colours of its indexes are the composer's own table of them.
 class FirstPaint final : public FirstFrame {
 public:
-    FirstPaint(FrameComposer& composer, PixelBuffer& framePixels, bool paint)
-        : composer_(composer), framePixels_(framePixels), paint_(paint) {}
+    FirstPaint(FrameComposer& composer, bool paint) : composer_(composer), paint_(paint) {}
     void Planned(const DecodedGif& gif) override;
     void Rows(const GifFrame& f, const std::uint8_t* indexes, std::uint32_t first, std::uint32_t end) override;
     // After a load that succeeded: the canvas shows frame 1 when its rows all came (FrameComposer::Show(gif, 0) then
-    // changes nothing); true when frame 1 stands whole in framePixels.
+    // changes nothing), or frame 1's colours stand whole (FrameComposer::Frame(gif, 0) then makes nothing). True in
+    // the second case.
     bool Finish();
 
 private:
-    enum class Target { Nothing, Canvas, FramePixels };
+    enum class Target { Nothing, Canvas, FrameAlone };
     FrameComposer& composer_;
-    PixelBuffer& framePixels_;
     const bool paint_;
     Target target_ = Target::Nothing;
-    FrameColours frameColours_{};  // the colours of frame 1's indexes
+    const FrameColours* frameColours_ = nullptr;  // the colours of frame 1's indexes
     std::uint32_t rows_ = 0;
     std::uint32_t height_ = 0;
 };

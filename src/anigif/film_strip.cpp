@@ -12,40 +12,104 @@ namespace qintar {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kPopulatedBytes = std::size_t{128} << 10;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kMappedBytes = std::size_t{128} << 10;
+
+// The bytes of a mapping that holds bytes: whole pages, and whole huge pages from 4 MiB up.
+std::size_t MappedSize(std::size_t bytes) {
+    const std::size_t unit = bytes >= 2 * kHugePage ? kHugePage : kPage;
+    return (bytes + unit - 1) / unit * unit;
+}
+
+// A new mapping of size bytes (whole huge pages) that starts on a huge page, so that all of it can be huge pages.
+void* MapAligned(std::size_t size) {
+    void* p = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return p;
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
+    if (aligned > start) ::munmap(p, aligned - start);
+    if (start + kHugePage > aligned) ::munmap(reinterpret_cast<void*>(aligned + size), start + kHugePage - aligned);
+    return reinterpret_cast<void*>(aligned);
+}
 
 }  // namespace
 
-// A large strip or picture is written once from end to end, right after it is made, and read in whole. Asking for huge
-// pages there spares the system a fault for every 4 KiB page, which costs more than decoding the page, and the
-// processor a page-table walk every 4 KiB; the memory is the same. A smaller block from 128 KiB up is still a mapping
-// of its own (the client's malloc setting) whose pages the system would fault in one by one as they are first
-// written: its pages are asked for in one go instead, which is the same memory without a trap for every page.
-void* AllocateBlock(std::size_t size) {
-    void* p = nullptr;
-    std::size_t mapped = size;
+// A block is written whole right after it is made, and read in whole. A mapping's pages are asked for in one go: the
+// system would otherwise fault them in one by one as they are first written, a trap for every 4 KiB page that costs
+// more than writing the page. From 4 MiB up the mapping starts on a huge page and asks for huge pages, which spares
+// the system most of its work for every page and the processor a page-table walk every 4 KiB. Both are only hints:
+// without them the pages come as they are written. A mapping grows by moving its pages (mremap), so that only the
+// part added is new memory; a block of small pages that grows to huge pages is made anew, as huge pages cost less than
+// the small ones it would keep.
+bool KeptBlock::Reserve(std::size_t bytes) {
+    if (bytes <= capacity_) return true;
+    if (bytes < kMappedBytes) {
+        // From the heap, grown where it stands when the heap has room after it (realloc), so that only the part added
+        // is new memory there too.
+        auto* p = static_cast<std::uint8_t*>(std::realloc(data_, bytes));
+        if (p == nullptr) return false;  // the block as it was
+        data_ = p;
+        capacity_ = bytes;
+        return true;
+    }
+    const std::size_t size = MappedSize(bytes);
+    if (size < bytes) return false;  // no such size
+    const bool huge = size >= 2 * kHugePage;
+    const bool moves = mapped_ && (huge ? capacity_ >= 2 * kHugePage : true);  // the pages held go along
+    void* p = MAP_FAILED;
+    if (moves && huge) {
+        void* to = MapAligned(size);
+        if (to == MAP_FAILED) return false;
+        p = ::mremap(data_, capacity_, size, MREMAP_MAYMOVE | MREMAP_FIXED, to);
+        if (p == MAP_FAILED) ::munmap(to, size);
+    } else if (moves) {
+        p = ::mremap(data_, capacity_, size, MREMAP_MAYMOVE);
+    } else {
+        p = huge ? MapAligned(size) : ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    }
+    if (p == MAP_FAILED) return false;  // the block as it was
+    const std::size_t held = moves ? capacity_ : 0;
+    if (!moves) Free();
+    data_ = static_cast<std::uint8_t*>(p);
+    capacity_ = size;
+    mapped_ = true;
 #ifdef MADV_HUGEPAGE
-    if (size >= 2 * kHugePage) {
-        mapped = (size + kHugePage - 1) / kHugePage * kHugePage;
-        p = std::aligned_alloc(kHugePage, mapped);
-        if (p != nullptr) ::madvise(p, mapped, MADV_HUGEPAGE);  // only a hint: without it the pages are small
-    }
+    if (huge) ::madvise(data_, size, MADV_HUGEPAGE);
 #endif
-    if (p == nullptr) {
-        p = std::malloc(size);
-        mapped = size;
-    }
 #ifdef MADV_POPULATE_WRITE
-    if (p != nullptr && size >= kPopulatedBytes) {
-        // The whole pages inside the block; only a hint: older systems fault them in as they are written.
-        const auto first = (reinterpret_cast<std::uintptr_t>(p) + kPage - 1) & ~std::uintptr_t{kPage - 1};
-        const auto last = (reinterpret_cast<std::uintptr_t>(p) + mapped) & ~std::uintptr_t{kPage - 1};
-        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-    }
+    ::madvise(data_ + held, size - held, MADV_POPULATE_WRITE);
 #endif
-    return p;
+    return true;
+}
+
+void KeptBlock::ShrinkTo(std::size_t bytes) {
+    if (bytes >= capacity_) return;
+    if (bytes == 0) {
+        Free();
+        return;
+    }
+    if (mapped_ && bytes >= kMappedBytes) {
+        const std::size_t size = MappedSize(bytes);
+        if (size < capacity_ && ::mremap(data_, capacity_, size, 0) != MAP_FAILED) capacity_ = size;
+        return;
+    }
+    auto* p = static_cast<std::uint8_t*>(std::malloc(bytes));
+    if (p == nullptr) return;  // the block stays as it is
+    std::memcpy(p, data_, bytes);
+    Free();
+    data_ = p;
+    capacity_ = bytes;
+}
+
+void KeptBlock::Free() {
+    if (mapped_)
+        ::munmap(data_, capacity_);
+    else
+        std::free(data_);
+    data_ = nullptr;
+    capacity_ = 0;
+    mapped_ = false;
 }
 
 bool FilmStrip::Reset(std::size_t size) {
@@ -53,17 +117,7 @@ bool FilmStrip::Reset(std::size_t size) {
     if (size > kMaxStripBytes) return false;
     // The slack lets the decoder write whole words at the end of the last frame. Not zeroed here: rendering writes a
     // frame's whole area.
-    // The block stays from strip to strip (Trim gives back what is not needed): every block from 128 KiB up is a
-    // mapping of its own, given back when it is freed, and a new one for every animation started would be faulted in
-    // (and zeroed by the system).
-    const std::size_t needed = size + LzwDecoder::kOutputSlack;
-    if (needed > capacity_) {
-        bits_.reset();
-        capacity_ = 0;
-        bits_.reset(static_cast<std::uint8_t*>(AllocateBlock(needed)));
-        if (!bits_) return false;
-        capacity_ = needed;
-    }
+    if (!block_.Reserve(size + LzwDecoder::kOutputSlack)) return false;
     size_ = size;
     made_ = true;
     return true;
@@ -76,15 +130,7 @@ void FilmStrip::Clear() {
 
 void FilmStrip::Trim() {
     const std::size_t used = made_ ? size_ + LzwDecoder::kOutputSlack : 0;
-    if (KeepsBlock(capacity_, used)) return;
-    std::unique_ptr<std::uint8_t[], Free> smaller;
-    if (used > 0) {
-        smaller.reset(static_cast<std::uint8_t*>(AllocateBlock(used)));
-        if (!smaller) return;  // the strip stays where it is
-        std::memcpy(smaller.get(), bits_.get(), size_);
-    }
-    bits_ = std::move(smaller);
-    capacity_ = used;
+    if (!KeepsBlock(block_.Capacity(), used)) block_.ShrinkTo(used);
 }
 
 void FilmStrip::Release() {
@@ -95,7 +141,7 @@ void FilmStrip::Release() {
 std::uint8_t* FilmStrip::Place(const GifFrame& f) const {
     if (!made_ || f.width == 0 || f.height == 0 || f.stripOffset > size_) return nullptr;
     if (std::uint64_t{f.width} * f.height > size_ - f.stripOffset) return nullptr;
-    return bits_.get() + f.stripOffset;
+    return block_.Data() + f.stripOffset;
 }
 
 StripPlan PlanFilmStrip(GifStream& stream, bool designMode) {

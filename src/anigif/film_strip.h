@@ -10,13 +10,45 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace qintar {
 
-// Memory for a block written whole right after it is made: huge pages asked for from 4 MiB up, and from 128 KiB up its
-// pages asked for at once rather than faulted in one by one; freed with std::free.
-void* AllocateBlock(std::size_t size);
+// A block of memory that stays with its holder from animation to animation (gif_limits.h) and grows when an animation
+// needs more. From 128 KiB up (the client's malloc threshold) the block is a mapping of its own: its pages are asked
+// for at once rather than faulted in one by one, from 4 MiB up on huge pages, and when it grows the pages it holds stay
+// with it, so that only the part added is new memory. Smaller blocks come from the heap.
+class KeptBlock {
+public:
+    KeptBlock() = default;
+    KeptBlock(KeptBlock&& other) noexcept { *this = std::move(other); }
+    KeptBlock& operator=(KeptBlock&& other) noexcept {
+        if (this != &other) {
+            Free();
+            std::swap(data_, other.data_);
+            std::swap(capacity_, other.capacity_);
+            std::swap(mapped_, other.mapped_);
+        }
+        return *this;
+    }
+    ~KeptBlock() { Free(); }
+
+    std::uint8_t* Data() const { return data_; }
+    // Bytes of the block.
+    std::size_t Capacity() const { return capacity_; }
+    // Makes the block hold at least bytes. What it held is not kept. False when there is no memory (the block is then
+    // as it was, or empty).
+    bool Reserve(std::size_t bytes);
+    // Gives back all of the block but its first bytes, which stay as they are (0: the whole block).
+    void ShrinkTo(std::size_t bytes);
+
+private:
+    void Free();
+    std::uint8_t* data_ = nullptr;
+    std::size_t capacity_ = 0;
+    bool mapped_ = false;  // a mapping of its own, else from the heap
+};
 
 // What the painter composes frames on.
 enum class CanvasKind {
@@ -27,8 +59,8 @@ enum class CanvasKind {
 
 // All frames as palette indexes, one after the other, each at its own size: frame f's width x height indexes, rows
 // top to bottom and f.width apart, from f.stripOffset. Pixels no frame data reached are 0, once the frame is rendered.
-// The block stays from strip to strip: a new strip that fits in it takes it over; Trim gives back what the strip does
-// not need (KeepsBlock, gif_limits.h).
+// The block stays from strip to strip: a new strip that fits in it takes it over, a larger one grows it (KeptBlock);
+// Trim gives back what the strip does not need (KeepsBlock, gif_limits.h).
 class FilmStrip {
 public:
     // Bytes the frames take.
@@ -50,18 +82,14 @@ public:
     // Empties the strip and lets a large block go.
     void Release();
     // Bytes of the block.
-    std::size_t HeldBytes() const { return capacity_; }
+    std::size_t HeldBytes() const { return block_.Capacity(); }
 
 private:
     std::uint8_t* Place(const GifFrame& f) const;
 
-    struct Free {
-        void operator()(std::uint8_t* p) const { std::free(p); }
-    };
     bool made_ = false;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;  // bytes of the block
-    std::unique_ptr<std::uint8_t[], Free> bits_;
+    KeptBlock block_;
 };
 
 // The strip's size and the composition surfaces for a parsed stream.

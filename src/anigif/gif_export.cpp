@@ -120,14 +120,8 @@ std::vector<std::uint8_t> FrameToGif(const DecodedGif& gif, std::size_t k) {
     out.push_back(0);     // pixel aspect ratio
     const std::size_t table = out.size();
     out.resize(table + 768, 0);
-    if (f.paletteSlot < gif.stream.palettes.size()) {
-        const Palette& palette = gif.stream.palettes[f.paletteSlot];
-        for (std::uint32_t i = 0; i < std::min<std::uint32_t>(palette.count, 256); ++i) {
-            out[table + 3 * i] = static_cast<std::uint8_t>(palette.colours[i] >> 16);
-            out[table + 3 * i + 1] = static_cast<std::uint8_t>(palette.colours[i] >> 8);
-            out[table + 3 * i + 2] = static_cast<std::uint8_t>(palette.colours[i]);
-        }
-    }
+    const std::span<const std::uint8_t> colours = gif.stream.TableBytes(f.paletteSlot);
+    std::copy_n(colours.begin(), std::min<std::size_t>(colours.size(), 768), out.begin() + std::ptrdiff_t(table));
     if (f.transparencyFlag) out.insert(out.end(), {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, f.transparentIndex, 0x00});
     out.push_back(0x2C);
     PutWord(out, 0);

@@ -21,12 +21,13 @@ inline constexpr std::size_t kMaxFrames = 8192;
 inline constexpr std::uint64_t kMaxStripBytes = 128u * 1024 * 1024;
 
 // Memory kept from animation to animation. Every buffer, list and block stays with its holder for the next animation,
-// whose pages are then in place (a block from 128 KiB up is a mapping of its own, faulted in page by page when it is
-// new), and is grown when an animation needs more. A holder's Trim gives back what the animation it holds does not
-// need: a block over bound bytes (by default 4 MiB) of which that animation uses at most half, or none. The animation
-// control trims kKeepMs after a load (ucAniGIF), so that a client showing different animations in turn finds a large
-// block in place, while a block no animation needs any more is given back within that time. Whether a block of
-// capacity bytes (or entries, with a bound in entries) is kept for a use of needed ones:
+// whose pages are then in place (a block from 128 KiB up is a mapping of its own, whose new pages cost the system a
+// page each), and is grown when an animation needs more, keeping the pages it has (KeptBlock, film_strip.h). A holder's
+// Trim gives back what the animation it holds does not need: a block over bound bytes (by default 4 MiB) of which that
+// animation uses at most half, or none. The animation control trims kKeepMs after a load (ucAniGIF), so that a client
+// showing different animations in turn finds a large block in place, while a block no animation needs any more is given
+// back within that time. Whether a block of capacity bytes (or entries, with a bound in entries) is kept for a use of
+// needed ones:
 inline constexpr std::size_t kKeptBytes = 4u * 1024 * 1024;
 constexpr bool KeepsBlock(std::size_t capacity, std::size_t needed, std::size_t bound = kKeptBytes) {
     return capacity <= bound || needed > capacity / 2;

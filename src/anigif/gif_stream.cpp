@@ -9,6 +9,9 @@ namespace qintar {
 
 namespace {
 
+constexpr std::size_t kFirstFrames = 16;
+constexpr std::size_t kFirstColourBytes = 768;  // a table of 256 colours
+
 // Byte readers over the data. Each returns false at the end of the data; the walk then ends as at a trailer.
 class ByteReader {
 public:
@@ -49,15 +52,30 @@ public:
         ++pos;
     }
 
-    bool ReadColourTable(Palette& palette, unsigned bits) {
+    // A colour table of 2 to the power bits entries: where it lies in the data (its bytes are copied once the walk is
+    // done, ReadColourBytes); false when the data ends inside it.
+    bool ReadColourTable(ColourTable& table, unsigned bits) {
         const std::uint32_t count = 1u << bits;
         if (pos >= data_.size() || data_.size() - pos < std::size_t{3} * count) return false;
-        const std::uint8_t* p = data_.data() + pos;
-        for (std::uint32_t i = 0; i < count; ++i, p += 3)
-            palette.colours[i] = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-        palette.count = count;
+        table.offset = static_cast<std::uint32_t>(pos);  // the data is at most kMaxGifBytes
+        table.count = count;
         pos += std::size_t{3} * count;
         return true;
+    }
+
+    // The tables found, which name where they lie in the data, copied one after the other into the stream's colour
+    // bytes, sized once.
+    void ReadColourBytes(GifStream& out) const {
+        std::size_t bytes = 0;
+        for (const ColourTable& t : out.tables) bytes += std::size_t{3} * t.count;
+        out.colourBytes.resize(bytes);
+        std::size_t at = 0;
+        for (ColourTable& t : out.tables) {
+            const std::size_t n = std::size_t{3} * t.count;
+            if (n > 0) std::memcpy(out.colourBytes.data() + at, data_.data() + t.offset, n);
+            t.offset = static_cast<std::uint32_t>(at);
+            at += n;
+        }
     }
 
     std::size_t Size() const { return data_.size(); }
@@ -98,10 +116,10 @@ bool Walk(ByteReader& in, GifStream& out) {
     std::uint8_t packed = 0;
     if (!in.ReadByte(packed)) return false;
     in.pos = 13;
-    out.palettes.resize(1);
+    out.tables.resize(1);
     if (packed & 0x80) {
         out.lastPalette = 0;
-        if (!in.ReadColourTable(out.palettes[0], (packed & 7u) + 1)) return false;
+        if (!in.ReadColourTable(out.tables[0], (packed & 7u) + 1)) return false;
         out.hasGlobalTable = true;
     }
 
@@ -174,8 +192,9 @@ bool Walk(ByteReader& in, GifStream& out) {
         pending.interlaced = (p & 0x40) != 0;
         if (p & 0x80) {
             const std::uint32_t slot = out.lastPalette + 1;
-            if (out.palettes.size() < std::size_t{slot} + 1) out.palettes.resize(std::size_t{slot} + 1);
-            if (!in.ReadColourTable(out.palettes[slot], (p & 7u) + 1)) break;
+            ColourTable table;
+            if (!in.ReadColourTable(table, (p & 7u) + 1)) break;
+            out.tables.push_back(table);  // slot: every local table read takes the next one
             out.lastPalette = slot;
             pending.paletteSlot = slot;
         } else if (!out.hasGlobalTable) {
@@ -204,7 +223,8 @@ bool Walk(ByteReader& in, GifStream& out) {
 void GifStream::Clear() {
     frames.clear();
     spans.clear();
-    palettes.clear();
+    tables.clear();
+    colourBytes.clear();
     hasGlobalTable = false;
     lastPalette = 0;
     imageWidth = imageHeight = 0;
@@ -225,19 +245,29 @@ template <typename List> void TrimList(List& list, std::size_t bound) {
 void GifStream::Trim() {
     TrimList(frames, 1024);
     TrimList(spans, 1024);
-    TrimList(palettes, 64);  // 64 KiB of colour tables
+    TrimList(tables, 8192);
+    TrimList(colourBytes, 64 * 1024);
 }
 
 std::size_t GifStream::HeldBytes() const {
     return frames.capacity() * sizeof(GifFrame) + spans.capacity() * sizeof(FrameSpan) +
-           palettes.capacity() * sizeof(Palette);
+           tables.capacity() * sizeof(ColourTable) + colourBytes.capacity();
 }
 
 std::size_t ParseGif(std::span<const std::uint8_t> gifBytes, GifStream& out) {
     out.Clear();
+    // Room for a small animation's records and a full colour table from the first stream on (some 2 KB), so that the
+    // lists do not grow entry by entry through the first animations; they keep it (Trim gives back only what a larger
+    // file made them take).
+    out.frames.reserve(kFirstFrames);
+    out.spans.reserve(kFirstFrames);
+    out.tables.reserve(kFirstFrames);
+    out.colourBytes.reserve(kFirstColourBytes);
     if (gifBytes.size() <= kMaxGifBytes) {
         ByteReader in(gifBytes);
-        if (!Walk(in, out)) {
+        if (Walk(in, out)) {
+            in.ReadColourBytes(out);
+        } else {
             const bool tooMany = out.tooManyFrames;
             out.Clear();
             out.tooManyFrames = tooMany;

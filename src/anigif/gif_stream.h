@@ -63,11 +63,13 @@ struct FrameSpan {
     bool operator==(const FrameSpan&) const = default;
 };
 
-// One colour table. colours[i] = red << 16 | green << 8 | blue for i below count, its entry count (2 to 256); the
-// entries from count on hold nothing and are never read.
-struct Palette {
-    std::array<std::uint32_t, 256> colours;
+// One colour table as the stream keeps it: count entries (2 to 256) of three bytes each, red, green and blue, as the
+// file stores them, from offset in GifStream::colourBytes.
+struct ColourTable {
+    std::uint32_t offset = 0;
     std::uint32_t count = 0;
+
+    bool operator==(const ColourTable&) const = default;
 };
 
 // What ParseGif found. Its lists keep their memory from stream to stream: a reader that refills one stream load
@@ -75,9 +77,10 @@ struct Palette {
 struct GifStream {
     std::vector<GifFrame> frames;  // `GifFrame`, in file order
     std::vector<FrameSpan> spans;  // `FrameSpan`, one per frame
-    // `Palettes`: slot 0 the global table (count 0 when there is none). A slot's entries are written when its table
-    // is read, not before.
-    std::vector<Palette, UninitialisedAllocator<Palette>> palettes;
+    // `Palettes`: slot 0 the global table (count 0 when there is none), slot j the j-th local table. The tables'
+    // entries lie one after the other in colourBytes, three bytes an entry, sized once when the walk is done.
+    std::vector<ColourTable> tables;
+    std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> colourBytes;
     bool hasGlobalTable = false;
     std::uint32_t lastPalette = 0;  // `LastPalette`: slot of the last local table read
     std::uint32_t imageWidth = 0;   // `ImageWidth`: greatest left + width over the frames
@@ -86,9 +89,23 @@ struct GifStream {
     bool hasLoopBlock = false;
     bool tooManyFrames = false;  // the walk stopped because the file holds more than kMaxFrames frames
 
+    // Entries of the table in a slot; 0 for a slot without one.
+    std::uint32_t ColourCount(std::uint32_t slot) const { return slot < tables.size() ? tables[slot].count : 0; }
+    // The table in a slot, three bytes an entry (red, green, blue); empty for a slot without one.
+    std::span<const std::uint8_t> TableBytes(std::uint32_t slot) const {
+        if (slot >= tables.size()) return {};
+        return std::span(colourBytes).subspan(tables[slot].offset, std::size_t{3} * tables[slot].count);
+    }
+    // Entry i of the table in a slot as red << 16 | green << 8 | blue; 0 past the table.
+    std::uint32_t Colour(std::uint32_t slot, std::uint32_t i) const {
+        const auto table = TableBytes(slot);
+        if (std::size_t{3} * i + 2 >= table.size()) return 0;
+        return (std::uint32_t{table[3 * i]} << 16) | (std::uint32_t{table[3 * i + 1]} << 8) | table[3 * i + 2];
+    }
+
     // No stream; the lists keep their memory.
     void Clear();
-    // A list grown large (past 1024 frames or 64 colour tables) and now at most half used gives the rest back.
+    // A list grown large (past 1024 frames or 64 KiB of colour tables) and now at most half used gives the rest back.
     void Trim();
     // Bytes the lists hold.
     std::size_t HeldBytes() const;

@@ -129,10 +129,13 @@ LzwResult LzwDecoder::Run(std::span<const std::uint8_t> subBlocks, int minCodeSi
 
     const std::uint32_t clearCode = 1u << minCodeSize;
     const std::uint32_t endCode = clearCode + 1;
-    for (std::uint32_t i = 0; i < clearCode; ++i) {
+    // The literals' entries never change while a frame decodes: those a frame before left in place are kept, and only
+    // the entries its table, clear and end codes took are made again.
+    for (std::uint32_t i = literals_; i < clearCode; ++i) {
         from_[i] = kLiterals.data() + i;
         length_[i] = 1;
     }
+    literals_ = clearCode;  // from the clear code on, this frame's table writes the entries
     // The clear and end codes stand for no string: a length 0 tells them apart from every other code.
     length_[clearCode] = length_[endCode] = 0;
 

@@ -64,6 +64,7 @@ private:
     std::array<const std::uint8_t*, kTableSize + 1> from_;
     std::array<std::uint16_t, kTableSize + 1> length_;
     std::array<std::uint8_t, kChunk + kChunkSlack> chunk_;
+    std::uint32_t literals_ = 0;  // entries 0 to literals_ - 1 hold the literals' strings
 };
 
 }  // namespace qintar

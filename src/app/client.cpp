@@ -26,6 +26,12 @@ std::string RuntimeFolderOrEmpty() {
 
 }  // namespace
 
+void RestoreHallBeforeTable(const std::string& hallTitle) {
+    EndpointWindowPort windows(RuntimeFolderOrEmpty());
+    windows.SendSysCommand(hallTitle, kScRestore);  // no lobby: nothing to restore, nothing to say
+    windows.DeliverKept(EndpointWindowPort::kDeliveryAtEndMs);
+}
+
 Client::Client(ClientEdges edges) : edges_(std::move(edges)), folder_(RuntimeFolderOrEmpty()) {
     qtVideo_.SetPreview([this](const QImage& image) { form_.vcap1->ShowImage(image); });
     if (auto relay = RelayAddressFromEnvironment()) peerVideo_.SetRelayOverride(relay->Host, relay->Port);

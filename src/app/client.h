@@ -123,6 +123,11 @@ struct ClientTestView {
     StartupHost& StartupCalls;
 };
 
+// A request to end before the table exists: the lobby window with this title,
+// if there is one, is restored (what its full queue refuses waits a moment,
+// as at every end); nothing else had started.
+void RestoreHallBeforeTable(const std::string& hallTitle);
+
 class Client final {
 public:
     explicit Client(ClientEdges edges = {});

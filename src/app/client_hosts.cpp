@@ -100,10 +100,7 @@ QSize PrimaryScreenSize() {
     return screen != nullptr ? screen->size() : QSize(1024, 768);
 }
 
-WindowGeometry StartupHosting::LayOutTable() {
-    if (pictures_ != nullptr) pictures_->HandOverFirst();
-    return StartTableWindow(p_.Form, p_.Layout, PrimaryScreenSize());
-}
+WindowGeometry StartupHosting::LayOutTable() { return StartTableWindow(p_.Form, p_.Layout, PrimaryScreenSize()); }
 
 void StartupHosting::StartSound() {
     // The switches all on; the paths are the service's from its start.

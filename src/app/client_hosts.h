@@ -192,8 +192,8 @@ public:
     void StartOwnCamera() override { p_.Video.StartOwnCamera(true); }
     bool InstallTableWndProc(const std::string& caption) override;
 
-    // The table window's pictures decoded ahead: its layout takes the first part, the leftovers the rest. None:
-    // each picture is decoded where it is shown.
+    // The table window's pictures decoded ahead: the windows take each as they show it until the leftovers keep the
+    // rest. None: each picture is decoded where it is shown.
     void SetPictureReadAhead(std::unique_ptr<PictureReadAhead> pictures) { pictures_ = std::move(pictures); }
     // What start-up leaves until its login is out, work the login does not wait for: the sound's start (the audio
     // library, the device and the background loop's file, on the sound's own thread) and the table picture read

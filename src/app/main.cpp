@@ -4,7 +4,13 @@
 // The arguments are copied and blanked first thing in main, before the toolkit
 // starts (it is built on the copy), so the ticket leaves the process's visible
 // command line as soon as the program runs.
-// SIGTERM, SIGINT and SIGHUP leave the table as the exit does and end the program.
+// SIGTERM, SIGINT and SIGHUP are heard from the first line of main. One that
+// comes before the table's start-up (the toolkit starting, the line awaited on
+// standard input, the windows being built) ends the program there with the
+// lobby restored: the lobby the line names, the default one while the line is
+// unread. From the start-up on one leaves the table as the exit does and ends
+// the program. SIGPIPE is ignored from the first line too: a reader of the
+// program's output that has gone never ends it.
 // QINTAR_RUN_SECONDS=N ends the program after N seconds (demos, headless runs).
 // QINTAR_TIME_SCALE=F (tests and demos only) makes every period of the game F
 // times its real length, from 0.01 to 100: 0.1 runs the countdowns, keep-alives
@@ -19,11 +25,13 @@
 
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,9 +51,18 @@ double TimeScaleFromEnvironment() {
     return scale;
 }
 
+// A request to end before the table's start-up: the lobby the line names restored (the default lobby while the line
+// is unread), nothing else started; the program's status.
+int EndBeforeTheTable(const std::string& lineSoFar) {
+    qintar::RestoreHallBeforeTable(qintar::HallTitleOf(lineSoFar));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    qintar::IgnoreBrokenPipes();
+    qintar::CatchTerminationSignals();
     qintar::ArgumentCopy arguments(argc, argv);
     qintar::BlankArguments({argv + 1, argv + argc});
     // Pictures are decoded and converted through blocks of a megabyte and more that live for a moment. A fixed
@@ -64,12 +81,17 @@ int main(int argc, char** argv) {
     // windows; start-up takes them as it lays the window out.
     auto pictures =
         std::make_unique<qintar::PictureReadAhead>(qintar::MainForm::StartPictures(qintar::PrimaryScreenSize()));
-    const std::string line = qintar::ReadStartupText(args, std::cin);
+    const std::optional<std::string> line =
+        qintar::ReadStartupText(args, [] { return qintar::ReadLineUnlessTerminated(STDIN_FILENO); });
+    if (!line || qintar::TerminationRequested()) return EndBeforeTheTable(line.value_or(""));
 
     qintar::Client client;
     client.SetTimeScale(TimeScaleFromEnvironment());
+    // The window thread takes the requests over for the start-up and the stay: one that comes after the look below
+    // waits in the pipe until the event loop runs.
     const qintar::TerminationSignals endRequests([&client](int) { client.EndOnRequest(); });
-    if (client.Start(line, std::move(pictures)) == qintar::StartupOutcome::Ended) return 0;
+    if (qintar::TerminationRequested()) return EndBeforeTheTable(*line);
+    if (client.Start(*line, std::move(pictures)) == qintar::StartupOutcome::Ended) return 0;
     if (const char* seconds = std::getenv("QINTAR_RUN_SECONDS")) {
         QTimer::singleShot(std::atoi(seconds) * 1000, &app, [&] {
             client.StopLink();

@@ -130,6 +130,10 @@ void RaiseWindow(QWidget* window) {
     if (WindowEffectsShown() || !window->isWindow()) window->raise();
 }
 
+void LowerWindow(QWidget* window) {
+    if (window != nullptr && window->isWindow() && WindowEffectsShown()) window->lower();
+}
+
 void ShowWithoutActivating(QWidget* window) {
     if (window != nullptr && WindowEffectsShown()) window->setAttribute(Qt::WA_ShowWithoutActivating);
 }

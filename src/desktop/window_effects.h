@@ -38,6 +38,9 @@ QRegion WindowShape(const QWidget* window);
 
 // Brings a top-level window in front of its siblings on the screen.
 void RaiseWindow(QWidget* window);
+// Puts a top-level window behind the others of its kind on the screen (a
+// window kept on top stays above the windows that are not).
+void LowerWindow(QWidget* window);
 
 // Showing the window leaves the keyboard where it is (a bubble or a card that
 // pops up beside the table). Such a show raises the window, which the

@@ -50,6 +50,11 @@ void SortHand(SeatState& seat, int count) {
     }
 }
 
+void SortHandLowered(SeatState& seat, RaisedSlots& raised, int count) {
+    LowerAll(raised);
+    SortHand(seat, count);
+}
+
 bool AnyRaised(const SeatState& seat, const RaisedSlots& raised) {
     const int n = HeldCount(seat);
     for (int i = 0; i < n; ++i) {

@@ -68,6 +68,12 @@ inline bool HandOrderBefore(CardCode a, CardCode b) {
 // layout: codes move between slots, each slot keeps its ImageIndex.
 void SortHand(SeatState& seat, int count);
 
+// The hand put into hand order and laid along the base line, as the own hand's
+// layout lays it: every raised mark is cleared (the layout lowers every card,
+// and the sort moves codes under the slots' marks), then the first `count`
+// slots are sorted.
+void SortHandLowered(SeatState& seat, RaisedSlots& raised, int count);
+
 bool AnyRaised(const SeatState& seat, const RaisedSlots& raised);
 void LowerAll(RaisedSlots& raised);
 // Raises every slot of the pick that lies inside the hand.

@@ -22,6 +22,10 @@ int RoundHalfEven(double v);
 int CardBaseTopFor(double scaleY);
 // Top of a raised own card of the given picture height: a fifth of it higher.
 double RaisedTop(int cardBaseTop, double pictureHeight);
+// Top of an own card by its raised mark: RaisedTop while raised, the base line otherwise.
+inline double OwnCardTop(bool raised, int cardBaseTop, double pictureHeight) {
+    return raised ? RaisedTop(cardBaseTop, pictureHeight) : cardBaseTop;
+}
 
 // Left of own card i of n laid out in hand order along the bottom of the table.
 double OwnHandCardLeft(int count, int index, double scaleX);

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <condition_variable>
 #include <mutex>
+#include <set>
 
 namespace qintar {
 
@@ -29,9 +31,12 @@ QImage ReadPicture(QIODevice* device, const char* format) {
 
 // Decoded resources by id: a seat's portrait or a window's picture is drawn again and again, and decoding it each
 // time costs the reader's set-up and the garbage of the discarded pixels. Bounded by their pixels' bytes (a table
-// uses far fewer than this); the least recently used go first.
+// uses far fewer than this); the least recently used go first. A picture one thread is decoding is waited for by
+// another that asks for it (start-up's read-ahead and the window thread), not decoded twice.
 struct DecodedCache {
     std::mutex lock;
+    std::condition_variable decoded;
+    std::set<int> decoding;
     QCache<int, QImage> images{2 * 1024 * 1024};
 };
 
@@ -48,12 +53,9 @@ QByteArray ResourceBytes(int resId) {
     return f.readAll();
 }
 
-QImage ResourceImage(int resId) {
-    DecodedCache& cache = Decoded();
-    {
-        const std::lock_guard<std::mutex> guard(cache.lock);
-        if (const QImage* known = cache.images.object(resId)) return *known;
-    }
+namespace {
+
+QImage DecodeResource(int resId) {
     const QByteArray bytes = ResourceBytes(resId);
     const char* format = FormatOf(bytes);
     if (format == nullptr) return {};
@@ -61,11 +63,29 @@ QImage ResourceImage(int resId) {
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return {};
     QImage image = ReadPicture(&buffer, format);
-    if (image.isNull()) return image;
     // In the form the screen's pixmaps take, so that a pixmap made from it shares its pixels with the cache.
-    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    const std::lock_guard<std::mutex> guard(cache.lock);
-    cache.images.insert(resId, new QImage(image), image.sizeInBytes());
+    if (!image.isNull())
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return image;
+}
+
+}  // namespace
+
+QImage ResourceImage(int resId) {
+    DecodedCache& cache = Decoded();
+    {
+        std::unique_lock<std::mutex> held(cache.lock);
+        cache.decoded.wait(held, [&] { return cache.decoding.count(resId) == 0; });
+        if (const QImage* known = cache.images.object(resId)) return *known;
+        cache.decoding.insert(resId);
+    }
+    const QImage image = DecodeResource(resId);
+    {
+        const std::lock_guard<std::mutex> guard(cache.lock);
+        if (!image.isNull()) cache.images.insert(resId, new QImage(image), image.sizeInBytes());
+        cache.decoding.erase(resId);
+    }
+    cache.decoded.notify_all();
     return image;
 }
 

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -21,10 +22,6 @@ namespace qintar {
 
 namespace {
 
-constexpr int kMainChannel = 0;
-constexpr int kFirstVoiceChannel = 1;
-constexpr int kVoiceSlots = 5;
-constexpr int kChannels = kFirstVoiceChannel + kVoiceSlots;
 constexpr int kVoiceAttenuation = -800;
 
 // SDL is loaded when sound starts, not with the program: it brings a score of libraries whose loading would hold up
@@ -38,8 +35,6 @@ struct AudioLibrary {
     decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
     decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
     decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
-    decltype(&SDL_LockAudioDevice) LockAudioDevice = nullptr;
-    decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
     decltype(&SDL_RWFromFile) RWFromFile = nullptr;
     decltype(&SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
     decltype(&SDL_FreeWAV) FreeWAV = nullptr;
@@ -67,8 +62,6 @@ bool LoadAudioLibrary(AudioLibrary& a) {
     bind(a.OpenAudioDevice, "SDL_OpenAudioDevice");
     bind(a.PauseAudioDevice, "SDL_PauseAudioDevice");
     bind(a.CloseAudioDevice, "SDL_CloseAudioDevice");
-    bind(a.LockAudioDevice, "SDL_LockAudioDevice");
-    bind(a.UnlockAudioDevice, "SDL_UnlockAudioDevice");
     bind(a.RWFromFile, "SDL_RWFromFile");
     bind(a.LoadWAV_RW, "SDL_LoadWAV_RW");
     bind(a.FreeWAV, "SDL_FreeWAV");
@@ -125,17 +118,14 @@ Clip LoadClip(const AudioLibrary& a, const QString& path) {
     return clip;
 }
 
-// The device's thread asks for len bytes: the channels mixed.
-void Fill(void* userdata, Uint8* stream, int len) {
-    auto& channels = *static_cast<std::array<MixChannel, kChannels>*>(userdata);
-    MixChannels({reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / sizeof(std::int16_t)},
-                channels);
-}
-
 }  // namespace
 
 // The device, the sounds and the start. Everything runs on the window thread, but for the start (Start), which runs
-// on a thread of its own; every other call waits for it to end first (Settle).
+// on a thread of its own; every other call waits for it to end first (Settle). The device runs only while something
+// plays: a thread of the service's own (the keeper) pauses it once the mixer has played out its silence and lets it
+// run again when a sound starts, so that with nothing to play no thread of the client wakes for sound. SDL's own
+// pause still runs the device's thread, which fills silence a buffer at a time: pausing here closes the device, its
+// thread with it, and running again opens it anew (which holds up the keeper, not the window thread).
 struct SoundService::Mixer {
     SoundSwitchState switches;
     QString programFolder;
@@ -145,10 +135,16 @@ struct SoundService::Mixer {
 
     AudioLibrary audio;
     bool audioLoaded = false;
-    bool open = false;
-    SDL_AudioDeviceID device = 0;
-    // What the device's thread mixes, read and written by it while it plays: changed only with the device locked.
-    std::array<MixChannel, kChannels> channels{};
+    bool open = false;  // the device was found: sounds play (the window thread's and the start's)
+
+    // What the device's thread mixes, the device and the keeper's orders: read and written under `lock` alone.
+    std::mutex lock;
+    std::condition_variable keeperWakes;
+    MixDeck deck;
+    SDL_AudioDeviceID device = 0;  // 0 once paused and closed; the keeper's, and Close's once the keeper has ended
+    bool keeperEnds = false;
+    bool reopenFailed = false;  // the device could not run again: taken over by the window thread (Settle)
+    std::thread keeper;
 
     Clip main;  // the main buffer: a sound played once or the looping background
     bool mainLooping = false;
@@ -165,45 +161,122 @@ struct SoundService::Mixer {
     std::thread startThread;
     bool deviceFailed = false;
 
-    // Waits for a start still running and takes over its outcome.
+    // Waits for a start still running and takes over its outcome, and the keeper's.
     void Settle() {
-        const std::lock_guard<std::mutex> guard(startLock);
-        if (startThread.joinable()) startThread.join();
-        if (deviceFailed) switches.SoundDeviceOn = false;
-        deviceFailed = false;
+        {
+            const std::lock_guard<std::mutex> guard(startLock);
+            if (startThread.joinable()) startThread.join();
+            if (deviceFailed) switches.SoundDeviceOn = false;
+            deviceFailed = false;
+        }
+        if (!open) return;
+        bool failed = false;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            failed = reopenFailed;
+        }
+        if (failed) {
+            // The device went away while paused: nothing plays for the rest of the stay, as after any failure.
+            switches.SoundDeviceOn = false;
+            CloseDevice();
+        }
     }
 
-    // Changes what the device's thread reads.
-    class DeviceLock {
+    // The device's thread asks for len bytes: the channels mixed. Once the silence after the last sound has been
+    // played out, the keeper is told.
+    static void Fill(void* userdata, Uint8* stream, int len) {
+        Mixer& m = *static_cast<Mixer*>(userdata);
+        const std::lock_guard<std::mutex> guard(m.lock);
+        m.deck.Fill({reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / sizeof(std::int16_t)});
+        if (m.deck.MayPause()) m.keeperWakes.notify_one();
+    }
+
+    // The device opened in the files' format, still paused; 0 when there is none.
+    SDL_AudioDeviceID OpenAudioDevice() {
+        SDL_AudioSpec want{};
+        want.freq = kRate;
+        want.format = kFormat;
+        want.channels = kMono;
+        want.samples = kBufferFrames;
+        want.callback = Fill;
+        want.userdata = this;
+        return audio.OpenAudioDevice(nullptr, 0, &want, nullptr, 0);  // no change allowed: SDL converts
+    }
+
+    // Runs the device opened: the deck first, so that its first buffer already mixes (SDL's pause, unlike ours,
+    // takes the device's own lock, which the device's thread holds while it fills: never called under `lock`).
+    void RunDevice(std::unique_lock<std::mutex>& held, SDL_AudioDeviceID opened) {
+        device = opened;
+        deck.Run();
+        held.unlock();
+        audio.PauseAudioDevice(opened, 0);
+        held.lock();
+    }
+
+    // The keeper: pauses the device once it may, and runs it again when a sound waits, until the service closes.
+    void Keep() {
+        std::unique_lock<std::mutex> held(lock);
+        while (true) {
+            keeperWakes.wait(held, [&] { return keeperEnds || deck.MayPause() || (deck.MustRun() && !reopenFailed); });
+            if (keeperEnds) return;
+            if (deck.MayPause()) {
+                // From here the device's thread fills silence and moves no sound on, until the device is closed.
+                deck.Pause();
+                const SDL_AudioDeviceID closing = device;
+                held.unlock();
+                audio.CloseAudioDevice(closing);  // waits for the device's thread to end
+                held.lock();
+                device = 0;
+                continue;  // a sound started meanwhile waits: it runs the device again
+            }
+            held.unlock();
+            const SDL_AudioDeviceID opened = OpenAudioDevice();
+            held.lock();
+            if (opened == 0) {
+                reopenFailed = true;
+                continue;
+            }
+            if (keeperEnds) {
+                held.unlock();
+                audio.CloseAudioDevice(opened);
+                return;
+            }
+            RunDevice(held, opened);
+        }
+    }
+
+    // Changes what the device's thread reads, and lets the keeper see it.
+    class DeckLock {
     public:
-        explicit DeviceLock(Mixer& m) : m_(m) {
-            if (m_.open) m_.audio.LockAudioDevice(m_.device);
+        explicit DeckLock(Mixer& m) : m_(m), guard_(m.lock) {}
+        ~DeckLock() {
+            if (m_.deck.MustRun()) m_.keeperWakes.notify_one();
         }
-        ~DeviceLock() {
-            if (m_.open) m_.audio.UnlockAudioDevice(m_.device);
-        }
-        DeviceLock(const DeviceLock&) = delete;
-        DeviceLock& operator=(const DeviceLock&) = delete;
+        DeckLock(const DeckLock&) = delete;
+        DeckLock& operator=(const DeckLock&) = delete;
 
     private:
         Mixer& m_;
+        std::lock_guard<std::mutex> guard_;
     };
 
-    MixChannel& Channel(int k) { return channels[static_cast<std::size_t>(k)]; }
+    MixChannel& Channel(int k) { return deck.Channel(k); }
 
     void Stop(int k) {
-        const DeviceLock lock(*this);
+        const DeckLock held(*this);
         Channel(k).playing = false;
     }
 
-    // Plays clip on channel k from its start, once or for ever, at volume.
+    // Plays clip on channel k from its start, once or for ever, at volume; runs the device if it pauses.
     void Play(int k, const Clip& clip, bool looping, int volume) {
-        const DeviceLock lock(*this);
+        const DeckLock held(*this);
         Channel(k) =
             MixChannel{.samples = clip, .position = 0, .looping = looping, .playing = !clip.empty(), .volume = volume};
+        deck.Started();
     }
 
-    // Opens the device; false when there is none (or no audio library).
+    // Opens the device and starts the keeper; false when there is none (or no audio library). The device runs until
+    // it has played some silence, then pauses until the first sound.
     bool OpenDevice() {
         if (open) return true;
         if (!audioLoaded) audioLoaded = LoadAudioLibrary(audio);
@@ -211,22 +284,39 @@ struct SoundService::Mixer {
         // The program ends on SIGTERM and SIGINT as any other: SDL would catch them for an event queue no one reads.
         audio.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (audio.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        SDL_AudioSpec want{};
-        want.freq = kRate;
-        want.format = kFormat;
-        want.channels = kMono;
-        want.samples = kBufferFrames;
-        want.callback = Fill;
-        want.userdata = &channels;
-        channels = {};
-        device = audio.OpenAudioDevice(nullptr, 0, &want, nullptr, 0);  // no change allowed: SDL converts
-        if (device == 0) {
+        deck = {};
+        reopenFailed = false;
+        keeperEnds = false;
+        const SDL_AudioDeviceID opened = OpenAudioDevice();
+        if (opened == 0) {
             audio.QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         open = true;
-        audio.PauseAudioDevice(device, 0);
+        {
+            std::unique_lock<std::mutex> held(lock);
+            RunDevice(held, opened);
+        }
+        keeper = std::thread([this] { Keep(); });
         return true;
+    }
+
+    // Ends the keeper and closes the device; every sound is gone.
+    void CloseDevice() {
+        if (!open) return;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            keeperEnds = true;
+        }
+        keeperWakes.notify_one();
+        keeper.join();
+        if (device != 0) audio.CloseAudioDevice(device);  // the device's thread has ended
+        open = false;
+        device = 0;
+        deck = {};
+        main = {};
+        voices = {};
+        audio.QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void PlayWaveNow(const QString& path, bool looping) {
@@ -244,7 +334,7 @@ struct SoundService::Mixer {
     void StopWaveNow() {
         // Stopped and rewound: the buffer stays, a later play starts from the top.
         if (main.empty()) return;
-        const DeviceLock lock(*this);
+        const DeckLock held(*this);
         Channel(kMainChannel).playing = false;
         Channel(kMainChannel).position = 0;
     }
@@ -253,20 +343,13 @@ struct SoundService::Mixer {
         if (main.empty()) return;
         if (v < 0 || v > kFullWaveVolume) return;
         mainVolume = MixerVolumeFromHundredthsDb(v - kFullWaveVolume);
-        const DeviceLock lock(*this);
+        const DeckLock held(*this);
         Channel(kMainChannel).volume = mainVolume;
     }
 
     void Close() {
         Settle();
-        if (!open) return;
-        audio.CloseAudioDevice(device);  // the device's thread has ended
-        open = false;
-        device = 0;
-        channels = {};
-        main = {};
-        voices = {};
-        audio.QuitSubSystem(SDL_INIT_AUDIO);
+        CloseDevice();
     }
 };
 
@@ -354,7 +437,8 @@ SoundStatus SoundService::Status() {
     s.mainVolume = m.mainVolume;
     s.mainFile = m.mainFile;
     if (!m.open) return s;
-    const Mixer::DeviceLock lock(m);
+    const std::lock_guard<std::mutex> guard(m.lock);
+    s.deviceRunning = m.device != 0;
     s.mainPlaying = s.mainLoaded && m.Channel(kMainChannel).playing;
     for (int i = 0; i < kVoiceSlots; ++i) {
         const auto idx = static_cast<std::size_t>(i);

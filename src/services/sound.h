@@ -21,9 +21,10 @@ struct SoundSwitchState {
 
 // What is playing, for the settings window and for tests.
 struct SoundStatus {
-    bool deviceOpen = false;
-    bool mainLoaded = false;   // a main buffer exists
-    bool mainPlaying = false;  // it is sounding
+    bool deviceOpen = false;     // a device was found: sounds play
+    bool deviceRunning = false;  // it runs: something plays, or played moments ago; otherwise it is paused
+    bool mainLoaded = false;     // a main buffer exists
+    bool mainPlaying = false;    // it is sounding
     bool mainLooping = false;
     int mainVolume = 0;  // 0-128
     QString mainFile;    // the last file asked for, whether or not it could play
@@ -34,7 +35,8 @@ struct SoundStatus {
 // The program's one sound device and what it plays, with the switches and the sound folders. Everything is called
 // from the window thread. The device plays 16-bit mono at 16 kHz, the format of every sound the client ships; a
 // file in another format is converted once, when it loads. Each voice slot keeps its last clip loaded: a seated
-// player's clip is read from disk once, not at every phrase.
+// player's clip is read from disk once, not at every phrase. The device pauses while nothing plays (once the
+// silence after the last sound has been played out) and runs again with the next sound, from its first sample.
 class SoundService final {
 public:
     // programFolder: where the sound folders are found beside; empty, the executable's folder.

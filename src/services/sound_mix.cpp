@@ -42,6 +42,29 @@ void MixChannels(std::span<std::int16_t> out, std::span<MixChannel> channels) {
     }
 }
 
+bool MixDeck::AnyPlaying() const {
+    return std::any_of(channels_.begin(), channels_.end(), [](const MixChannel& c) { return c.playing; });
+}
+
+void MixDeck::Fill(std::span<std::int16_t> out) {
+    if (!running_) {
+        std::fill(out.begin(), out.end(), std::int16_t{0});
+        return;
+    }
+    const bool playing = AnyPlaying();
+    MixChannels(out, channels_);
+    silentBuffers_ = playing ? 0 : silentBuffers_ + 1;
+}
+
+void MixDeck::Run() {
+    running_ = true;
+    silentBuffers_ = 0;
+}
+
+void MixDeck::Pause() { running_ = false; }
+
+bool MixDeck::MustRun() const { return !running_ && AnyPlaying(); }
+
 int MixerVolumeFromHundredthsDb(int hundredths) {
     if (hundredths >= 0) return kMixMaxVolume;
     const double gain = std::pow(10.0, hundredths / 2000.0);

@@ -1,8 +1,9 @@
 // The mixing of the sound service, free of the device: the playing sounds,
 // each at its volume, summed into one buffer of 16-bit samples in the
-// device's format.
+// device's format; and when the device has to run.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,5 +30,48 @@ void MixChannels(std::span<std::int16_t> out, std::span<MixChannel> channels);
 
 // The mixer's volume for an attenuation in hundredths of a decibel (0 or less: 0 is full volume).
 int MixerVolumeFromHundredthsDb(int hundredths);
+
+// The channels of the service: the main buffer (the background loop or an effect), then the five voice slots.
+constexpr int kMainChannel = 0;
+constexpr int kFirstVoiceChannel = 1;
+constexpr int kVoiceSlots = 5;
+constexpr int kMixChannels = kFirstVoiceChannel + kVoiceSlots;
+
+// The channels as the device plays them, and whether the device has to run: it runs while a sound plays and pauses
+// once it has played kSilentBuffersBeforePause buffers of silence after the last one, so what it still held of that
+// sound has been heard. From the moment the device is told to pause until it runs again, the buffers it asks for
+// are silence and no channel moves on: a sound started meanwhile plays from its first sample once it runs again,
+// and none is cut off by the pause. Shared by the window thread, the device's thread and the thread that pauses and
+// resumes the device: the caller holds one lock around every call.
+class MixDeck {
+public:
+    static constexpr int kSilentBuffersBeforePause = 2;
+
+    MixChannel& Channel(int k) { return channels_[static_cast<std::size_t>(k)]; }
+    const MixChannel& Channel(int k) const { return channels_[static_cast<std::size_t>(k)]; }
+
+    // After a channel was started: the silence before it no longer counts toward a pause.
+    void Started() { silentBuffers_ = 0; }
+
+    // The device's next buffer: the channels mixed while it runs, silence otherwise.
+    void Fill(std::span<std::int16_t> out);
+
+    // The device runs, or pauses: from now on Fill gives silence and moves nothing on.
+    void Run();
+    void Pause();
+    bool Running() const { return running_; }
+
+    // A running device has played out its silence: it may pause.
+    bool MayPause() const { return running_ && silentBuffers_ >= kSilentBuffersBeforePause; }
+    // A paused device has a sound to play: it must run again.
+    bool MustRun() const;
+
+private:
+    bool AnyPlaying() const;
+
+    std::array<MixChannel, kMixChannels> channels_{};
+    bool running_ = false;
+    int silentBuffers_ = 0;  // buffers mixed in a row with no channel playing
+};
 
 }  // namespace qintar

@@ -184,9 +184,9 @@ void Decisions::OnEmperor(const EmperorMessage& m) {
             for (int p = 0; used(picture) && p < kMaxCards; ++p) picture = p;
             hand.Cards[n].Code = *m.HandedCard;
             hand.Cards[n].ImageIndex = static_cast<std::int16_t>(picture);
-            gs.Hand.OwnRaised[n] = false;
             hand.CardCount = static_cast<std::int16_t>(n + 1);
-            SortHand(hand, n + 1);
+            // Laid along the base line in the new order: nothing stays raised.
+            SortHandLowered(hand, gs.Hand.OwnRaised, n + 1);
             ports.Hand.LayoutOwnHand();
         }
         ports.Hand.ShowSign(0, kEmperorEmblem, gs.Hand.EmperorSeat, 0);

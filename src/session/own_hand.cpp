@@ -103,13 +103,14 @@ void Session::DealAnimationStep() {
     const int count = HeldCount(hand);
     if (state_.Hand.DealShown >= count) {
         ports_.Hand.StopDealAnimation();
-        LowerAll(state_.Hand.OwnRaised);
-        SortHand(hand, std::min<int>(state_.Hand.DealShown, count));
+        SortHandLowered(hand, state_.Hand.OwnRaised, std::min<int>(state_.Hand.DealShown, count));
         ports_.Hand.LayoutOwnHand();
         Command shown = BuildDealShown(hand.SeatMask);
         link_.SendCommand(shown);
         return;
     }
+    // The card comes out on the base line, down even where a press raised its rank before it showed.
+    state_.Hand.OwnRaised[state_.Hand.DealShown] = false;
     ports_.Hand.ShowDealtCard(state_.Hand.DealShown);
     ++state_.Hand.DealShown;
 }

@@ -24,6 +24,22 @@ inline QImage DesignPictureForPixmap(const QString& name) {
     return image;
 }
 
+// Where DesignPixmap takes a design picture another thread has decoded ahead (start-up's PictureReadAhead): the
+// picture by name, or a null image where the caller is to decode it itself. The window thread's alone.
+class DesignPictureSupply {
+public:
+    virtual QImage Take(const QString& name) = 0;
+
+    // The supply DesignPixmap asks; none by default.
+    static DesignPictureSupply*& Current() {
+        static DesignPictureSupply* current = nullptr;
+        return current;
+    }
+
+protected:
+    ~DesignPictureSupply() = default;
+};
+
 inline QString DesignPixmapKey(const QString& name) { return QStringLiteral("design:") + name; }
 
 // Keeps a picture DesignPictureForPixmap decoded as the pixmap DesignPixmap gives for its name; the window thread.
@@ -34,11 +50,13 @@ inline QPixmap KeepDesignPixmap(const QString& name, QImage image) {
 }
 
 // Each picture is read once while it is in use: the pixmaps share its pixels (the four video frames, the pane bars,
-// the hand cursors).
+// the hand cursors). At start-up a picture read ahead on another thread is taken from there (PictureReadAhead).
 inline QPixmap DesignPixmap(const QString& name) {
     QPixmap picture;
     if (QPixmapCache::find(DesignPixmapKey(name), &picture)) return picture;
-    return KeepDesignPixmap(name, DesignPictureForPixmap(name));
+    DesignPictureSupply* supply = DesignPictureSupply::Current();
+    QImage ahead = supply != nullptr ? supply->Take(name) : QImage();
+    return KeepDesignPixmap(name, ahead.isNull() ? DesignPictureForPixmap(name) : std::move(ahead));
 }
 
 // The hand of the design's cursor over the table's buttons; the system's pointing hand where the picture is missing.

@@ -1,5 +1,6 @@
 #include "table/exit_windows.h"
 
+#include "desktop/front_window.h"
 #include "desktop/window_effects.h"
 #include "services/image_res_ids.h"
 #include "table/design_picture.h"
@@ -132,6 +133,8 @@ void ExitWindows::CloseExit() {
 void ExitWindows::ShowOtherExit(const std::string& text) {
     if (!otherExit_) {
         otherExit_ = std::make_unique<OtherExitWindow>(&table_);
+        // The front window of the client while it shows, whatever the table's windows do afterwards.
+        new FrontWindow(*otherExit_);
         for (ImageControl* button : {otherExit_->imgOK, otherExit_->imgCancel}) {
             QObject::connect(button, &ImageControl::Clicked, otherExit_.get(), [this] {
                 QTimer::singleShot(0, [this] {

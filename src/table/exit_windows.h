@@ -1,7 +1,8 @@
 // The two windows that lead out of the table: `frmExit`, which asks the player
 // to confirm leaving, and `frmOtherExit`, which shows a text that ends the stay
 // (a lost link, a closed table, an aborted game) with two buttons that both
-// leave. ExitWindows makes each on first use and closes them.
+// leave, and stays the client's front window while it shows. ExitWindows makes
+// each on first use and closes them.
 #pragma once
 
 #include "session/stay_ports.h"

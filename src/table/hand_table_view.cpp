@@ -23,6 +23,15 @@ void MoveTo(QWidget* control, double left, double top) { control->move(RoundHalf
 
 }  // namespace
 
+int OwnCardDrawnTop(const MainForm& form, const GameState& state, int slot) {
+    const int base = state.Table.CardBaseTop;
+    if (slot < 0 || slot >= kMaxCards) return base;
+    const int picture = state.Seats[0].Cards[slot].ImageIndex;
+    if (!IsPicture(picture)) return base;
+    const double height = form.DesignRect(ControlKey{FormControl::cardImage0, picture}).height();
+    return RoundHalfEven(OwnCardTop(state.Hand.OwnRaised[slot], base, height));
+}
+
 SeatFrames HandTableView::Frames() const {
     const QRectF left = form_.DesignRect(ControlKey{FormControl::ImageML, 0});
     const QRectF right = form_.DesignRect(ControlKey{FormControl::ImageMR, 0});
@@ -125,7 +134,7 @@ void HandTableView::ShowDealtCard(int slot) {
     if (card == nullptr) return;
     card->SetStretch(true);
     DrawFace(card, state_.Seats[0].Cards[slot].Code);
-    MoveTo(card, DealCardLeft(slot, state_.View.ScreenScaleX), state_.Table.CardBaseTop);
+    MoveTo(card, DealCardLeft(slot, state_.View.ScreenScaleX), OwnCardDrawnTop(form_, state_, slot));
     card->show();
     form_.BringToFront(card);
     if (slot > 14) BringStripToFront();
@@ -139,7 +148,7 @@ void HandTableView::LayoutOwnHand() {
     for (int slot = 0; slot < n; ++slot) {
         ImageControl* card = OwnPicture(slot);
         if (card == nullptr) continue;
-        MoveTo(card, OwnHandCardLeft(n, slot, state_.View.ScreenScaleX), state_.Table.CardBaseTop);
+        MoveTo(card, OwnHandCardLeft(n, slot, state_.View.ScreenScaleX), OwnCardDrawnTop(form_, state_, slot));
         DrawFace(card, hand.Cards[slot].Code);
         form_.BringToFront(card);
         card->show();
@@ -166,7 +175,7 @@ void HandTableView::CloseUpOwnHand(int picture) {
         ImageControl* card = OwnPicture(slot);
         if (card == nullptr) continue;
         card->hide();
-        card->move(RoundHalfEven(x0 * sx + slot * (sx == 1.0 ? 17.6 : 15.2)), card->y());
+        card->move(RoundHalfEven(x0 * sx + slot * (sx == 1.0 ? 17.6 : 15.2)), OwnCardDrawnTop(form_, state_, slot));
         card->show();
     }
 }

@@ -11,6 +11,12 @@
 
 namespace qintar {
 
+// The Top the own card in `slot` is drawn at, from its raised mark: raised a
+// fifth of its picture's height above the base line, or on it. Every placing
+// of the own hand takes its Top from here, so the cards the player sees raised
+// are the selection that a press, 出牌, the right press and the hint act on.
+int OwnCardDrawnTop(const MainForm& form, const GameState& state, int slot);
+
 class HandTableView final : public HandView {
 public:
     HandTableView(MainForm& form, const GameState& state, RefusedPlayNotice& notice)

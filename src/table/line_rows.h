@@ -57,19 +57,28 @@ private:
     bool whole_ = false;
 };
 
-// Gives a list of fixed size rows that fill it with whole lines: as many rows
+// Fits a list to fixed size rows that fill it with whole lines: as many rows
 // of at least the font's pixel size and `leading` more as its inside holds,
 // the rest of the inside below the last row left empty, so the list never
-// shows the top of a line cut off at its foot.
-inline void FitWholeRows(QListWidget* list, int leading = 2) {
+// shows the top of a line cut off at its foot. Returns the rows' height, for
+// the painter that draws them.
+inline int FitWholeRows(QListWidget* list, int leading = 2) {
     const int inside = list->height() - 2 * list->frameWidth();
     const int least = QFontInfo(list->font()).pixelSize() + leading;
     const int rows = std::max(1, inside / least);
     const int height = std::max(least, inside / rows);
-    list->setItemDelegate(new LineRows(list, height));
     list->setUniformItemSizes(true);
     const int spare = std::max(0, inside - rows * height);
     list->setStyleSheet(list->styleSheet() + QStringLiteral("QListWidget { padding-bottom: %1px; }").arg(spare));
+    return height;
+}
+
+// A list fitted to whole rows (FitWholeRows), drawn one text line high by the
+// painter returned, which the list owns.
+inline LineRows* DrawWholeLines(QListWidget* list, int leading = 2) {
+    auto* rows = new LineRows(list, FitWholeRows(list, leading));
+    list->setItemDelegate(rows);
+    return rows;
 }
 
 }  // namespace qintar

@@ -124,9 +124,9 @@ QFont DesignFont(const char* family, double pt, bool bold = false) {
 // A label for text the server or the lobby sends: always plain text, transparent.
 // A name too long for it ends at a whole character, showing its start; any other
 // text is drawn whole.
-QLabel* MakeTextLabel(QWidget* parent, LabelText kind, const QFont& font, const QColor& colour, QSize size,
-                      Qt::Alignment side = Qt::AlignLeft) {
-    QLabel* label = new WholeCharLabel(parent, kind);
+WholeCharLabel* MakeTextLabel(QWidget* parent, LabelText kind, const QFont& font, const QColor& colour, QSize size,
+                              Qt::Alignment side = Qt::AlignLeft) {
+    auto* label = new WholeCharLabel(parent, kind);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setFont(font);
@@ -145,7 +145,13 @@ ImageControl* MakeImage(QWidget* parent, bool stretch, QSize size, bool visible 
     return image;
 }
 
-QListWidget* MakeStatusLine(QWidget* parent) {
+// A status line and the painter of its rows, which the line owns.
+struct StatusLine {
+    QListWidget* List;
+    ColumnRows* Rows;
+};
+
+StatusLine MakeStatusLine(QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setFrameShape(QFrame::NoFrame);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -163,7 +169,7 @@ QListWidget* MakeStatusLine(QWidget* parent) {
     auto* rows = new ColumnRows(list, 13);
     rows->FitLettersDownTo(kLeastStatusLetterStretch);
     list->setItemDelegate(rows);
-    return list;
+    return {list, rows};
 }
 
 }  // namespace
@@ -295,7 +301,11 @@ void MainForm::BuildControls() {
     // picture stands above it.
     vcap1->SetPictureAlignment(Qt::AlignTop);
     vcap1->hide();
-    for (int i = 0; i < 2; ++i) Sysmsg[i] = MakeStatusLine(table);
+    for (int i = 0; i < int(Sysmsg.size()); ++i) {
+        const StatusLine line = MakeStatusLine(table);
+        Sysmsg[i] = line.List;
+        statusRows_[i] = line.Rows;
+    }
     Chat = new QLineEdit(table);
     Chat->setMaxLength(100);
     Chat->setFrame(false);
@@ -453,21 +463,28 @@ WindowGeometry StartTableWindow(MainForm& form, ViewState& view, QSize screen) {
 }
 
 PictureList MainForm::StartPictures(QSize screen) {
-    PictureList list;
+    std::vector<PictureToRead> list;
+    auto design = [&](const QString& name) {
+        const bool listed =
+            std::any_of(list.begin(), list.end(), [&](const PictureToRead& p) { return p.DesignName == name; });
+        if (!listed) list.push_back({.DesignName = name});
+    };
+    auto resource = [&](int id) { list.push_back({.DesignName = QString(), .ResId = id}); };
     const bool small = WindowGeometryFor(screen.width(), screen.height()).ScreenScaleX < 1.0;
-    // The resource pictures first (the first of them loads the reader of their format): the ready mark and the pane
-    // buttons, then the bar's and the play buttons' for the scale, as the layouts show them.
     const ImageResIdTables ids = InitImageResIds(small ? kSmallScale : 1.0);
-    list.ResIds.push_back(ids.ReadyMarkResIds[0]);
-    for (int i = 0; i < kPaneButtons; ++i) list.ResIds.push_back(PaneButtonPicture(i));
-    for (int i = 0; i < kBarButtons; ++i) list.ResIds.push_back(ids.AnNiuResIds[AnNiuPictureIndex(i)]);
-    for (int i = 0; i < kPlayButtons; ++i) list.ResIds.push_back(ids.OperationResIds[OperationPictureIndex(i)]);
-    // As ShowDesignPictures shows them, the frame's last.
-    for (const DesignPictureUse& use : kDesignPictures) list.DesignNames.push_back(QString::fromLatin1(use.Name));
-    for (const QString& name : SkinFrame::PictureNames()) list.DesignNames.push_back(name);
-    // The table picture is first drawn after start-up.
-    list.LaterDesignNames.push_back(TableBackground(small));
-    return list;
+    // The buttons' hand cursor first: the chat window takes it as the windows are built, before start-up.
+    design(QStringLiteral("cursor_hand"));
+    // Then in the order the layout shows them: the design's pictures, the ready mark and the pane buttons, the
+    // frame's, the bar's and the play buttons' for the scale.
+    for (const DesignPictureUse& use : kDesignPictures) design(QString::fromLatin1(use.Name));
+    resource(ids.ReadyMarkResIds[0]);
+    for (int i = 0; i < kPaneButtons; ++i) resource(PaneButtonPicture(i));
+    for (const QString& name : SkinFrame::PictureNames()) design(name);
+    for (int i = 0; i < kBarButtons; ++i) resource(ids.AnNiuResIds[AnNiuPictureIndex(i)]);
+    for (int i = 0; i < kPlayButtons; ++i) resource(ids.OperationResIds[OperationPictureIndex(i)]);
+    // Last the table picture, first drawn after start-up.
+    design(TableBackground(small));
+    return PictureList{.Pictures = std::move(list)};
 }
 
 void MainForm::LayOut(const WindowGeometry& geometry) {
@@ -678,8 +695,7 @@ void MainForm::InitPlayLayout() {
 
     Apply(PlayLayoutPlan(in));
     EndSeatTextsBeforeCovers();
-    for (QListWidget* line : Sysmsg)
-        if (auto* rows = dynamic_cast<ColumnRows*>(line->itemDelegate())) rows->SetRowHeight(line->height());
+    for (int i = 0; i < int(Sysmsg.size()); ++i) statusRows_[i]->SetRowHeight(Sysmsg[i]->height());
     BringToFront(Bird);
     BringToFront(imgAd2);
 }
@@ -690,8 +706,7 @@ void MainForm::EndSeatTextsBeforeCovers() {
     const std::vector<QWidget*> covers = {ImgKuang[2], ImgKuang[3], vshow1[2], vshow1[3], PicLocal[2],
                                           PicLocal[3], Tou[2],      Tou[3],    imgAd2,    img_Beishu};
     for (int v : {2, 3})
-        for (QLabel* label : {Nid[v], Cash[v], Level[v]})
-            if (auto* text = dynamic_cast<WholeCharLabel*>(label)) text->EndBefore(covers);
+        for (WholeCharLabel* label : {Nid[v], Cash[v], Level[v]}) label->EndBefore(covers);
 }
 
 void MainForm::PlaceOwnCamera() {

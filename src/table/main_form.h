@@ -10,6 +10,7 @@
 #include "table/picture_read_ahead.h"
 #include "table/skin_frame.h"
 #include "table/table_layout.h"
+#include "table/whole_char_label.h"
 #include "video/widgets/video_display.h"
 
 #include <QLabel>
@@ -28,6 +29,8 @@ namespace qintar {
 inline constexpr int kCardImages = 38;
 using CardImageRow = std::array<ImageControl*, kCardImages>;
 
+class ColumnRows;
+
 class MainForm : public QWidget {
     Q_OBJECT
 public:
@@ -45,9 +48,10 @@ public:
     void LayOut(const WindowGeometry& geometry);
 
     // The pictures the window shows from its start on a screen of this size,
-    // for reading them ahead (PictureReadAhead): first the resource pictures
-    // and the design's that LayOut shows, then the table picture for the
-    // screen's scale, first drawn after start-up.
+    // for reading them ahead (PictureReadAhead), in the order they are first
+    // shown: the hand cursor the windows take as they are built, then the
+    // design's and the resource pictures LayOut shows, last the table picture
+    // for the screen's scale, first drawn after start-up.
     static PictureList StartPictures(QSize screen);
 
     const ImageResIdTables& ResIds() const { return resIds_; }
@@ -92,9 +96,9 @@ public:
 
     // Per view seat.
     std::array<ImageControl*, kViewSeats> Tou{};          // portraits ("头")
-    std::array<QLabel*, kViewSeats> Nid{};                // nicknames, "[tag] nickname"; empty where nobody sits
-    std::array<QLabel*, kViewSeats> Cash{};               // coins
-    std::array<QLabel*, kViewSeats> Level{};              // level titles
+    std::array<WholeCharLabel*, kViewSeats> Nid{};        // nicknames, "[tag] nickname"; empty where nobody sits
+    std::array<WholeCharLabel*, kViewSeats> Cash{};       // coins
+    std::array<WholeCharLabel*, kViewSeats> Level{};      // level titles
     std::array<ImageControl*, kViewSeats> OK{};           // ready marks
     std::array<QLabel*, kViewSeats> tishi{};              // remaining-card counts of seats 1..4 ("提示"); 0 unused
     std::array<ImageControl*, kViewSeats> Speak{};        // speech pictures (the pass bubbles)
@@ -178,6 +182,7 @@ private:
     bool exposeHeld_ = false;
     std::map<ControlKey, QWidget*> controls_;
     std::map<ControlKey, LayoutRect> placed_;
+    std::array<ColumnRows*, 2> statusRows_{};  // the painters of Sysmsg's rows
     std::array<const CardImageRow*, kViewSeats> cardRows_{};
 };
 

@@ -19,8 +19,8 @@ struct Tip {
     const char* Text;
     int Width;
 };
-constexpr Tip kOwnTips[4] = {{"像册", 28}, {"放大", 28}, {"拍照", 28}, {"星河乐匣", 54}};
-const char* const kSeatTips[4] = {"屏蔽", "放大", "照相", "加为好友"};
+constexpr Tip kOwnTips[kPaneBarButtons] = {{"像册", 28}, {"放大", 28}, {"拍照", 28}, {"星河乐匣", 54}};
+const char* const kSeatTips[kPaneBarButtons] = {"屏蔽", "放大", "照相", "加为好友"};
 
 constexpr int kTipHeight = 14;  // pixels, at every scale
 
@@ -42,7 +42,7 @@ PaneBar::PaneBar(MainForm& form, const GameState& state, PeerVideo& video, ZoomW
     for (int i = 0; i < kPaneButtons; ++i) {
         ImageControl* b = form_.ImCmd[i];
         b->setAttribute(Qt::WA_NoMousePropagation);  // a button's moves are not the bar's
-        if (i >= 4) b->setToolTip(QString::fromUtf8(kSeatTips[i % 4]));
+        if (i >= kPaneBarButtons) b->setToolTip(QString::fromUtf8(kSeatTips[i % kPaneBarButtons]));
         connect(b, &ImageControl::Clicked, this, [this, i] { ImCmdClick(i); });
         connect(b, &ImageControl::MouseMoved, this, [this, i] { ImCmdMouseMove(i); });
     }
@@ -54,9 +54,9 @@ PaneBar::PaneBar(MainForm& form, const GameState& state, PeerVideo& video, ZoomW
 }
 
 void PaneBar::ImCmdClick(int index) {
-    if (index < 0 || index > 18) return;
-    const int k = index / 4;
-    switch (index % 4) {
+    if (index < 0 || index >= kPaneButtons) return;
+    const int k = index / kPaneBarButtons;
+    switch (index % kPaneBarButtons) {
     case 0:
         if (k == 0)
             OpenPhotoFolder();
@@ -75,13 +75,13 @@ void PaneBar::ImCmdClick(int index) {
 void PaneBar::ImgShowClick(int k) { video_.UnblockPane(k); }
 
 void PaneBar::ImCmdMouseMove(int index) {
-    if (index < 0 || index > 19) return;
+    if (index < 0 || index >= kPaneButtons) return;
     if (!ImCmdHover[index]) {
         ImCmdHover[index] = true;
         form_.ImCmd[index]->LoadPicture(
             PaneButtonHoverPicture(index));  // a missing picture leaves the button as it was
     }
-    if (index > 3) return;
+    if (index >= kPaneBarButtons) return;  // the seats' bars have no tip box
     const double sx = state_.View.ScreenScaleX, sy = state_.View.ScreenScaleY;
     const QRectF bar = form_.DesignRect({FormControl::PicLocal, 0});
     const QRectF button = form_.DesignRect({FormControl::ImCmd, index});

@@ -1,43 +1,72 @@
 #include "table/picture_read_ahead.h"
 
 #include "services/picture_resources.h"
-#include "table/design_picture.h"
+
+#include <utility>
 
 namespace qintar {
 
-namespace {
-
-void Keep(std::vector<std::pair<QString, QImage>>& decoded) {
-    for (auto& [name, image] : decoded)
-        if (!image.isNull()) KeepDesignPixmap(name, std::move(image));
-    decoded.clear();
-}
-
-}  // namespace
-
 PictureReadAhead::PictureReadAhead(PictureList pictures)
-    : thread_([this, pictures = std::move(pictures)] {
-          for (int id : pictures.ResIds) ResourceImage(id);
-          for (const QString& name : pictures.DesignNames) first_.emplace_back(name, DesignPictureForPixmap(name));
-          firstDecoded_.set_value();
-          for (const QString& name : pictures.LaterDesignNames) later_.emplace_back(name, DesignPictureForPixmap(name));
-      }) {}
+    : PictureReadAhead(std::move(pictures), [](const QString& name) { return DesignPictureForPixmap(name); }) {}
+
+PictureReadAhead::PictureReadAhead(PictureList pictures, DesignDecoder decode) {
+    for (const PictureToRead& p : pictures.Pictures)
+        if (!p.DesignName.isEmpty()) designs_.try_emplace(p.DesignName);
+    DesignPictureSupply::Current() = this;
+    pictures_ =
+        std::thread([this, pictures = std::move(pictures), decode = std::move(decode)] { Decode(pictures, decode); });
+}
 
 PictureReadAhead::~PictureReadAhead() {
-    if (thread_.joinable()) thread_.join();
+    if (DesignPictureSupply::Current() == this) DesignPictureSupply::Current() = nullptr;
+    if (pictures_.joinable()) pictures_.join();
 }
 
-void PictureReadAhead::HandOverFirst() {
-    if (!firstDone_.valid()) return;
-    firstDone_.get();
-    Keep(first_);
+void PictureReadAhead::Decode(const PictureList& pictures, const DesignDecoder& decode) {
+    for (const PictureToRead& p : pictures.Pictures) {
+        if (p.DesignName.isEmpty()) {
+            ResourceImage(p.ResId);  // into the cache the window thread reads
+            continue;
+        }
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            Picture& picture = designs_[p.DesignName];
+            if (picture.At != Stage::Waiting) continue;  // taken already: the window thread decoded it
+            picture.At = Stage::Decoding;
+        }
+        QImage image = decode(p.DesignName);
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            Picture& picture = designs_[p.DesignName];
+            picture.Image = std::move(image);
+            picture.At = Stage::Decoded;
+        }
+        decoded_.notify_all();
+    }
+}
+
+QImage PictureReadAhead::Take(const QString& name) {
+    std::unique_lock<std::mutex> held(lock_);
+    const auto it = designs_.find(name);
+    if (it == designs_.end()) return {};
+    Picture& picture = it->second;
+    decoded_.wait(held, [&] { return picture.At != Stage::Decoding; });
+    const Stage was = picture.At;
+    picture.At = Stage::Gone;
+    if (was != Stage::Decoded) return {};  // not reached yet: the caller decodes it, the thread passes it by
+    return std::move(picture.Image);
 }
 
 void PictureReadAhead::HandOverAll() {
-    HandOverFirst();
-    if (!thread_.joinable()) return;
-    thread_.join();
-    Keep(later_);
+    if (handedOver_) return;
+    handedOver_ = true;
+    if (DesignPictureSupply::Current() == this) DesignPictureSupply::Current() = nullptr;
+    if (pictures_.joinable()) pictures_.join();
+    for (auto& [name, picture] : designs_) {
+        if (picture.At == Stage::Decoded && !picture.Image.isNull()) KeepDesignPixmap(name, std::move(picture.Image));
+        picture.At = Stage::Gone;
+        picture.Image = QImage();
+    }
 }
 
 }  // namespace qintar

@@ -1,53 +1,79 @@
-// Pictures decoded ahead of their first use on a thread of their own: the
-// table window's, while the program builds its windows and before start-up
-// lays the window out. The thread only reads the embedded pictures into images
-// (no widget, no pixmap): the design pictures into images of its own, the
-// resource pictures into the cache ResourceImage reads from. The window thread
-// takes the design pictures in two parts, each once the thread has decoded it,
-// and keeps them as the pixmaps DesignPixmap gives: first what the window's
-// layout shows, then, once the thread has ended, what shows only when the
-// window is drawn. The object waits for the thread at the latest when it goes.
-// A picture not read ahead is read where it is first shown, as always.
+// The table window's pictures decoded ahead of their first use on a thread of
+// their own, while the client reads its line and builds its windows. The
+// thread only reads the embedded pictures into images (no widget, no pixmap):
+// the design pictures into images of their own, the resource pictures into the
+// cache ResourceImage reads from (where the window thread waits for one the
+// thread is decoding).
+//
+// From its construction until HandOverAll, the window thread's DesignPixmap
+// takes a design picture on the list from here: decoded already, or waited for
+// while the thread decodes it; one the thread has not reached yet the window
+// thread decodes itself, and the thread passes it by. So no picture is decoded
+// twice, and the window thread waits for none the thread has not begun. The
+// object waits for its thread at the latest when it goes.
 #pragma once
+
+#include "table/design_picture.h"
 
 #include <QImage>
 #include <QString>
 
-#include <future>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace qintar {
 
-struct PictureList {
-    // Decoded first, in this order, and handed over by HandOverFirst.
-    std::vector<int> ResIds;
-    std::vector<QString> DesignNames;
-    // Decoded after them and handed over by HandOverAll.
-    std::vector<QString> LaterDesignNames;
+// One picture to read ahead: a design picture by name, or else a resource picture by id.
+struct PictureToRead {
+    QString DesignName;
+    int ResId = 0;
 };
 
-class PictureReadAhead final {
+struct PictureList {
+    // Decoded in this order: first what the window shows first.
+    std::vector<PictureToRead> Pictures;
+};
+
+class PictureReadAhead final : public DesignPictureSupply {
 public:
+    // Decodes a design picture by name, as DesignPictureForPixmap does.
+    using DesignDecoder = std::function<QImage(const QString& name)>;
+
+    // The window thread: starts the thread; DesignPixmap takes the design pictures from here on. Tests give a
+    // decoder of their own.
     explicit PictureReadAhead(PictureList pictures);
+    PictureReadAhead(PictureList pictures, DesignDecoder decode);
     ~PictureReadAhead();
     PictureReadAhead(const PictureReadAhead&) = delete;
     PictureReadAhead& operator=(const PictureReadAhead&) = delete;
 
-    // On the window thread: waits until the thread has decoded the first part, then keeps it.
-    void HandOverFirst();
-    // On the window thread: waits for the thread's end, then keeps what is left. Later calls of either do nothing.
+    // The window thread: waits for the thread's end and keeps what no one took (the table picture, first drawn
+    // when the window is restored) as the pixmaps DesignPixmap gives. DesignPixmap no longer asks here. Later calls
+    // do nothing.
     void HandOverAll();
 
-private:
-    using Decoded = std::vector<std::pair<QString, QImage>>;
+    // The window thread: the design picture by name if it is on the list and the thread has decoded it, or is
+    // decoding it (then waited for); a null image when the caller is to decode it itself. Each is given once.
+    QImage Take(const QString& name) override;
 
-    Decoded first_;  // the thread's until firstDone_ is ready
-    Decoded later_;  // the thread's until it has ended
-    std::promise<void> firstDecoded_;
-    std::future<void> firstDone_ = firstDecoded_.get_future();
-    std::thread thread_;
+private:
+    enum class Stage { Waiting, Decoding, Decoded, Gone };
+    struct Picture {
+        Stage At = Stage::Waiting;
+        QImage Image;
+    };
+
+    void Decode(const PictureList& pictures, const DesignDecoder& decode);
+
+    std::mutex lock_;
+    std::condition_variable decoded_;
+    std::map<QString, Picture> designs_;  // the design pictures on the list, by name
+    std::thread pictures_;
+    bool handedOver_ = false;
 };
 
 }  // namespace qintar

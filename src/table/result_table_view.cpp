@@ -209,8 +209,11 @@ void ResultTableView::ShowSeatPlayers() {
 void ResultTableView::LoadGameSheet(int game) {
     if (game == 0) return;
     ScoreWindow& score = Score();
-    score.RestoreLists(history_.Load(game));
-    // Games whose winners were not kept keep the colours shown.
+    const std::vector<std::vector<std::string>> lists = history_.Load(game);
+    score.RestoreLists(lists);
+    // A load that ended early (a game not stored, a count that does not read) leaves the colours as they are, as
+    // do the games whose winners were not kept.
+    if (lists.size() < kHistoryLists) return;
     if (const auto names = KeptSheetNames(state_.Table, game))
         for (int v = 0; v < kViewSeats; ++v) score.SetNameColour(v, ColourOf((*names)[v]));
 }

@@ -56,7 +56,9 @@ public:
     void OpenRulesPage() override;
 
     // The sheet of game n from the history file into `Score` (n = 0: nothing),
-    // with the names coloured by the winners of that game.
+    // with the names coloured by the winners of that game once all its lists
+    // have read back; the lists that did not read, and the colours, stay as
+    // they are (nothing changes for a game that was never stored).
     void LoadGameSheet(int game);
 
     // The player card of view seat v beside its portrait, unless a card is

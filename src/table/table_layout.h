@@ -19,9 +19,10 @@ namespace qintar {
 
 // How many controls a family of the table window holds (the bar's buttons and
 // the decision buttons are counted in core/game_state.h).
-inline constexpr int kRoleSigns = 9;     // sign: the role emblems beside the seats
-inline constexpr int kPlayButtons = 6;   // Operation: 出牌 提示 过 排序 上一轮 恢复
-inline constexpr int kPaneButtons = 20;  // ImCmd: four on each seat's pane bar
+inline constexpr int kRoleSigns = 9;       // sign: the role emblems beside the seats
+inline constexpr int kPlayButtons = 6;     // Operation: 出牌 提示 过 排序 上一轮 恢复
+inline constexpr int kPaneBarButtons = 4;  // ImCmd on one pane bar: bar k holds ImCmd(4k..4k+3)
+inline constexpr int kPaneButtons = kViewSeats * kPaneBarButtons;  // ImCmd: the own bar and the four seats' bars
 
 // The controls of the table window that the layout places, by their names in
 // the window (the members of MainForm that hold them carry the same names).

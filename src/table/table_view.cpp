@@ -7,6 +7,7 @@
 #include "play/own_play.h"
 #include "services/picture_resources.h"
 #include "table/chat/table_chat.h"
+#include "table/hand_table_view.h"
 #include "table/refused_play_notice.h"
 #include "table/zoom_windows.h"
 
@@ -120,10 +121,7 @@ void TableWindowView::PlaceOwnCards() {
         const int picture = hand.Cards[slot].ImageIndex;
         if (!IsPicture(picture)) continue;
         ImageControl* card = form_.cardImage0[picture];
-        const double height = form_.DesignRect(OwnCardKey(picture)).height();
-        const double top =
-            state_.Hand.OwnRaised[slot] ? RaisedTop(state_.Table.CardBaseTop, height) : state_.Table.CardBaseTop;
-        card->move(card->x(), RoundHalfEven(top));
+        card->move(card->x(), OwnCardDrawnTop(form_, state_, slot));
     }
 }
 
@@ -170,10 +168,9 @@ void TableWindowView::DrawOwnPlay(const OwnPlay& play) {
         if (!IsPicture(picture)) continue;
         ImageControl* card = form_.cardImage0[picture];
         card->hide();
-        card->move(RoundHalfEven(RelaidCardLeft(start, k, sx)), card->y());
+        card->move(RoundHalfEven(RelaidCardLeft(start, k, sx)), OwnCardDrawnTop(form_, state_, k));
         card->show();
     }
-    PlaceOwnCards();
 }
 
 void TableWindowView::ShowOwnFinishBadge(int resId) {

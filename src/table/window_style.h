@@ -84,8 +84,7 @@ inline QListWidget* MakeWindowList(QWidget* parent, const QRect& r, const QColor
                                        "QListWidget::item { padding: 0; margin: 0; }"
                                        "QListWidget::item:selected { background: rgb(0, 0, 128); color: white; }")
                             .arg(back.name()));
-    FitWholeRows(list);
-    if (auto* rows = dynamic_cast<LineRows*>(list->itemDelegate())) rows->DrawRowsWhole(true);
+    DrawWholeLines(list)->DrawRowsWhole(true);
     return list;
 }
 

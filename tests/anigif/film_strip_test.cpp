@@ -140,12 +140,10 @@ void ExpectAsLoadedAfresh(const std::vector<std::uint8_t>& bytes, const DecodedG
     const GifStream& b = fresh.stream;
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_EQ(a.spans, b.spans);
-    ASSERT_EQ(a.palettes.size(), b.palettes.size());
-    for (std::size_t i = 0; i < a.palettes.size(); ++i) {
-        ASSERT_EQ(a.palettes[i].count, b.palettes[i].count) << i;
-        EXPECT_TRUE(std::equal(a.palettes[i].colours.begin(), a.palettes[i].colours.begin() + a.palettes[i].count,
-                               b.palettes[i].colours.begin()))
-            << i;
+    ASSERT_EQ(a.tables.size(), b.tables.size());
+    for (std::uint32_t i = 0; i < a.tables.size(); ++i) {
+        ASSERT_EQ(a.ColourCount(i), b.ColourCount(i)) << i;
+        EXPECT_TRUE(std::ranges::equal(a.TableBytes(i), b.TableBytes(i))) << i;
     }
     EXPECT_EQ(std::tie(a.hasGlobalTable, a.lastPalette, a.imageWidth, a.imageHeight, a.loops, a.hasLoopBlock),
               std::tie(b.hasGlobalTable, b.lastPalette, b.imageWidth, b.imageHeight, b.loops, b.hasLoopBlock));
@@ -184,6 +182,45 @@ TEST(FilmStrip, LoadAfterLoadKeepsNothingOfTheLastOne) {
     EXPECT_EQ(gif.FrameIndexes(0), nullptr);
     ASSERT_EQ(LoadGifData(large, gif), 3u);
     ExpectFramesAsDecodedAlone(large, gif, 3);
+}
+
+// The memory kept from animation to animation: a block grows when an animation needs more, from the heap to a mapping
+// of its own (from 128 KiB) and to huge pages (from 4 MiB), and gives back all but what is still needed, which stays
+// as it was, down each of those steps.
+TEST(FilmStrip, KeptBlockGrowsAndGivesBackAllButWhatIsNeeded) {
+    KeptBlock block;
+    const auto fill = [&block] {
+        for (std::size_t i = 0; i < block.Capacity(); i += 61) block.Data()[i] = std::uint8_t(i / 61 * 7 + 1);
+    };
+    const auto holds = [&block](std::size_t n) {
+        for (std::size_t i = 0; i < n; i += 61)
+            if (block.Data()[i] != std::uint8_t(i / 61 * 7 + 1)) return false;
+        return true;
+    };
+    for (const std::size_t size : {std::size_t{100}, std::size_t{64} << 10, std::size_t{200} << 10,
+                                   std::size_t{3} << 20, std::size_t{9} << 20, std::size_t{11} << 20}) {
+        ASSERT_TRUE(block.Reserve(size)) << size;
+        EXPECT_GE(block.Capacity(), size);
+        fill();  // every byte can be written
+    }
+    ASSERT_TRUE(block.Reserve(5));
+    EXPECT_GE(block.Capacity(), std::size_t{11} << 20) << "a smaller need keeps the block";
+    for (const std::size_t size :
+         {std::size_t{9} << 20, std::size_t{5} << 20, std::size_t{1} << 20, std::size_t{100} << 10, std::size_t{10}}) {
+        SCOPED_TRACE(size);
+        fill();
+        const std::size_t before = block.Capacity();
+        block.ShrinkTo(size);
+        EXPECT_GE(block.Capacity(), size);
+        EXPECT_LT(block.Capacity(), before);
+        EXPECT_TRUE(holds(size));
+    }
+    block.ShrinkTo(0);
+    EXPECT_EQ(block.Capacity(), 0u);
+    EXPECT_EQ(block.Data(), nullptr);
+    ASSERT_TRUE(block.Reserve(300 << 10));
+    fill();
+    EXPECT_TRUE(holds(300 << 10));
 }
 
 TEST(FilmStrip, InterlacedRows) {

@@ -48,8 +48,8 @@ TEST(GifStream, GlobalColourTable) {
         const GifStream s = Parse(b.bytes);
         ASSERT_EQ(s.frames.size(), 1u);
         EXPECT_TRUE(s.hasGlobalTable);
-        EXPECT_EQ(s.palettes[0].count, c.entries);
-        EXPECT_EQ(s.palettes[0].colours[c.entries - 1], 0x123400u | ((c.entries - 1) & 255));
+        EXPECT_EQ(s.ColourCount(0), c.entries);
+        EXPECT_EQ(s.Colour(0, c.entries - 1), 0x123400u | ((c.entries - 1) & 255));
     }
     // No global table, no local table: the file cannot be used.
     GifBuilder none;
@@ -178,9 +178,9 @@ TEST(GifStream, ImageSizeAndPaletteSlots) {
     EXPECT_EQ(s.imageHeight, 60u);
     const std::uint32_t slots[] = {0, 1, 0, 2, 0};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(s.frames[std::size_t(k)].paletteSlot, slots[k]) << k;
-    EXPECT_EQ(s.palettes.size(), 3u);
-    EXPECT_EQ(s.palettes[1].count, 8u);
-    EXPECT_EQ(s.palettes[1].colours[1], testing::TestColor(1));
+    EXPECT_EQ(s.tables.size(), 3u);
+    EXPECT_EQ(s.ColourCount(1), 8u);
+    EXPECT_EQ(s.Colour(1, 1), testing::TestColor(1));
     EXPECT_EQ(s.lastPalette, 2u);
 }
 

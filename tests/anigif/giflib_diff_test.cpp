@@ -46,9 +46,10 @@ void ExpectSameAsGiflib(const std::vector<std::uint8_t>& bytes, const std::strin
         EXPECT_EQ(int(f.delayCs), r.delayCs);
         EXPECT_EQ(int(f.disposalField), r.disposal);
         EXPECT_EQ(f.transparencyFlag ? int(f.transparentIndex) : -1, r.transparent);
-        const Palette& palette = ours.stream.palettes[f.paletteSlot];
-        EXPECT_EQ(std::vector<std::uint32_t>(palette.colours.begin(), palette.colours.begin() + palette.count),
-                  r.colors);
+        std::vector<std::uint32_t> colours;
+        for (std::uint32_t i = 0; i < ours.stream.ColourCount(f.paletteSlot); ++i)
+            colours.push_back(ours.stream.Colour(f.paletteSlot, i));
+        EXPECT_EQ(colours, r.colors);
         // The frame's place in the strip.
         const std::uint8_t* indexes = ours.FrameIndexes(k);
         ASSERT_NE(indexes, nullptr);

@@ -329,7 +329,8 @@ std::vector<std::uint8_t> Bands(std::uint16_t width, std::uint16_t height, int f
 }
 
 // Memory from animation to animation: a large block stays while different animations follow one another, so that
-// showing the large one again finds it in place, and is given back kKeepMs after the load that first did without it,
+// showing the large one again finds it in place (a still takes the canvas's block for its colours), and is given back
+// kKeepMs after the load that first did without it,
 // however many loads came since, whether the animation then shown has a canvas or not. Every picture stays right
 // when the blocks under the animation shown are given back.
 TEST(Painting, LargeBlocksKeptForAWhileThenGivenBack) {
@@ -366,6 +367,8 @@ TEST(Painting, LargeBlocksKeptForAWhileThenGivenBack) {
     clock.Advance(1000);
     show(small, true);
     EXPECT_EQ(control.HeldBytes(), held) << "kept for the next animation";
+    show(smallStill, true);
+    EXPECT_EQ(control.HeldBytes(), held) << "a still's colours made in the canvas's block";
     clock.Advance(1000);
     show(large, false);
     EXPECT_EQ(control.HeldBytes(), held) << "found in place";

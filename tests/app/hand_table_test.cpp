@@ -4,6 +4,9 @@
 // and buttons, with the play commands read where they arrive, at a scripted
 // game server on 127.0.0.1. Hostile commands end without a crash.
 #include "app/client.h"
+#include "link/startup/command_line.h"
+#include "platform/endpoints/runtime_folder.h"
+#include "platform/endpoints/window_endpoint.h"
 #include "play/hand.h"
 #include "play/layout.h"
 #include "play/relay.h"
@@ -122,6 +125,63 @@ protected:
     // The visible strip of an own card (the next card covers the rest).
     QPoint OnCard(int slot) { return OwnPicture(slot)->geometry().topLeft() + QPoint(4, 60); }
     QPoint OnButton(QWidget* w) { return w->geometry().center(); }
+
+    // The own plays queued for the server, oldest first.
+    std::vector<Command> QueuedPlays() {
+        std::vector<Command> plays;
+        const CommandLink& link = app.Link;
+        for (std::size_t at = link.SendRead; at != link.SendWrite; at = (at + kCommandSize) % CommandLink::kRingSize) {
+            Command cmd;
+            for (std::size_t i = 0; i < kCommandSize; ++i) cmd[i] = link.SendRing[(at + i) % CommandLink::kRingSize];
+            if (cmd[kTypeOffset] == CmdMyPlay) plays.push_back(cmd);
+        }
+        return plays;
+    }
+    // Each own card of the first `count` slots (the whole hand by default) is shown where its raised mark puts
+    // it: a fifth of its height above the base line while raised, on the base line otherwise.
+    void ExpectDrawnAsMarked(int count = -1) {
+        const GameState& gs = app.State;
+        const int n = count < 0 ? HeldCount(gs.Seats[0]) : count;
+        const int base = gs.Table.CardBaseTop;
+        for (int i = 0; i < n; ++i) {
+            const ImageControl* card = OwnPicture(i);
+            const bool marked = gs.Hand.OwnRaised[i];
+            EXPECT_TRUE(card->isVisible()) << i;
+            EXPECT_EQ(card->y(), marked ? RoundHalfEven(RaisedTop(base, card->height())) : base)
+                << "card " << i << (marked ? " is raised but drawn elsewhere" : " is down but drawn elsewhere");
+        }
+    }
+    // The ranks of the own cards drawn raised, in hand order.
+    std::vector<int> RanksShownRaised() {
+        std::vector<int> ranks;
+        const SeatState& hand = app.State.Seats[0];
+        for (int i = 0; i < HeldCount(hand); ++i)
+            if (Raised(i)) ranks.push_back(hand.Cards[i].Code.CardRank());
+        return ranks;
+    }
+    // A click on 出牌 queues a play of exactly the cards drawn raised, in hand order, and nothing when none is.
+    void ExpectPlayButtonSendsWhatShowsRaised() {
+        std::vector<std::uint8_t> ids;
+        const SeatState& hand = app.State.Seats[0];
+        for (int i = 0; i < HeldCount(hand); ++i)
+            if (Raised(i)) ids.push_back(hand.Cards[i].Code.CardId());
+        const std::size_t before = QueuedPlays().size();
+        ASSERT_TRUE(app.Form.Operation[0]->isVisible());
+        PressAt(OnButton(app.Form.Operation[0]));
+        const std::vector<Command> plays = QueuedPlays();
+        if (ids.empty()) {
+            EXPECT_EQ(plays.size(), before) << "nothing shows raised, yet a play went out";
+            EXPECT_FALSE(app.Notice.isVisible());
+            return;
+        }
+        ASSERT_EQ(plays.size(), before + 1) << "the raised cards were not played";
+        const Command& play = plays.back();
+        EXPECT_EQ(play[15], 2);
+        ASSERT_EQ(static_cast<std::size_t>(play[17]), ids.size());
+        for (std::size_t k = 0; k < ids.size(); ++k) EXPECT_EQ(play[20 + k], ids[k]) << k;
+    }
+    // The own lead: a new trick with the local player first.
+    void Lead() { Send(Play(kV2, kOwn, 1)); }
 
     Client client;
 
@@ -307,6 +367,150 @@ TEST_P(HandTable, TheMouseRaisesPlaysIsRefusedTakesAHintAndPasses) {
     PressAt(QPoint(500, 200));
     for (int i = 0; i < hand.CardCount; ++i) EXPECT_FALSE(Raised(i)) << i;
     app.Socket.Close();
+}
+
+// Every path that lays out or changes the own hand draws each card at the
+// height its raised mark says, and 出牌 then sends what shows raised: nothing
+// when nothing is; after a press, the group that suits the lead. The paths
+// that lay the hand along the base line (the deal, the emperor's card handed
+// to the own seat, a new hand) lower every card; the others keep the cards
+// that stayed raised with those cards.
+TEST_P(HandTable, EveryPathDrawsTheOwnCardsAtTheirMarksAndThePlayButtonSendsWhatShowsRaised) {
+    const auto press = [&](int rank, int nth = 0) {
+        const SeatState& hand = app.State.Seats[0];
+        for (int i = 0; i < hand.CardCount; ++i)
+            if (hand.Cards[i].Code.CardRank() == rank && nth-- == 0) return PressAt(OnCard(i));
+        ADD_FAILURE() << "no card of rank " << rank;
+    };
+    const auto handOverToTheOwnSeat = [&] {
+        Send(testing::Wire(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}}))
+                 .Card(169, testing::EmperorCard(15)));
+    };
+    const auto giveTheEmperorsCardAway = [&] { Send(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kOwn}, {168, kV3}})); };
+    struct Case {
+        const char* name;
+        std::function<void()> path;
+        std::vector<int> raisedAfter;  // the ranks that show raised after the path
+    };
+    const std::vector<Case> cases = {
+        {"the deal's showing: a press while it runs",
+         [&] {
+             Send(Deal(DealtHand()));
+             app.Form.TimerJiePai->stop();
+             for (int k = 0; k < 5; ++k) app.Session.DealAnimationStep();
+             PressAt(OnCard(2));  // a 9: every 9 of the hand rises, also those not shown yet
+             for (int k = 5; k <= 33; ++k) {
+                 app.Session.DealAnimationStep();
+                 ExpectDrawnAsMarked(std::min(k + 1, 33));
+             }
+         },
+         {}},
+        {"the emperor's card handed to the own seat",
+         [&] {
+             DealAndShow();
+             giveTheEmperorsCardAway();
+             press(13);  // the three kings rise
+             press(13, 1);
+             press(13, 2);  // one king stays raised
+             ASSERT_EQ(RanksShownRaised(), std::vector<int>{13});
+             handOverToTheOwnSeat();
+         },
+         {}},
+        {"the emperor's card given away",
+         [&] {
+             DealAndShow();
+             press(9);
+             giveTheEmperorsCardAway();
+         },
+         {9, 9, 9, 9}},
+        {"a declaration",
+         [&] {
+             DealAndShow();
+             press(kBigJoker);  // both big jokers, the emperor's card among them
+             Send(Cmd(CmdEmperor, {{8, 2}, {10, 2}, {11, kOwn}}));
+         },
+         {kBigJoker, kBigJoker}},
+        {"the own play",
+         [&] {
+             DealAndShow();
+             Lead();
+             press(9);
+             ExpectPlayButtonSendsWhatShowsRaised();
+         },
+         {}},
+        {"a refused play",
+         [&] {
+             DealAndShow();
+             Send(Play(kV3, kOwn, 2, {CardCode::Make(10, 8, 80), CardCode::Make(10, 4, 81)}));
+             press(14);     // two aces rise
+             press(14, 0);  // the first goes down again
+             PressAt(OnButton(app.Form.Operation[0]));
+             EXPECT_TRUE(app.Notice.isVisible());
+         },
+         {14}},
+        {"a hint",
+         [&] {
+             DealAndShow();
+             Lead();
+             press(13);
+             PressAt(OnButton(app.Form.Operation[1]));  // the kings go down, the 7s rise
+         },
+         {7, 7, 7}},
+        {"过",
+         [&] {
+             DealAndShow();
+             Send(Play(kV3, kOwn, 2, {CardCode::Make(8, 8, 80)}));
+             press(9);
+             PressAt(OnButton(app.Form.Operation[2]));
+         },
+         {}},
+        {"the turn run out",
+         [&] {
+             DealAndShow();
+             Lead();
+             press(13);
+             app.State.Hand.Countdown = 0;
+             app.Session.PlayStep();  // the hint's 7s are played
+         },
+         {}},
+        {"a new hand",
+         [&] {
+             DealAndShow();
+             press(9);
+             DealAndShow();
+         },
+         {}},
+        {"a reconnect",
+         [&] {
+             DealAndShow();
+             Lead();
+             press(9);
+             WindowEndpoint lobby;  // the lobby the lost link restores
+             ASSERT_TRUE(lobby.Open(*OpenRuntimeFolder(), kDefaultHallTitle, [](const WindowMessage&) {}));
+             ASSERT_TRUE(app.Session.LinkDown());
+             ASSERT_FALSE(app.State.Login.LoggedIn);
+             Send(testing::Wire(CmdReconnectReply).At(15, 1));
+             ASSERT_TRUE(app.State.Login.LoggedIn);
+         },
+         {9, 9, 9, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.State.Hand.LastPlay = 0;  // each case's presses answer a free lead
+        c.path();
+        ExpectDrawnAsMarked();
+        EXPECT_EQ(RanksShownRaised(), c.raisedAfter);
+        // At the own lead 出牌 sends what shows raised.
+        Lead();
+        ExpectDrawnAsMarked();
+        ExpectPlayButtonSendsWhatShowsRaised();
+        if (!c.raisedAfter.empty()) continue;
+        // Nothing was raised: a press on a queen raises the three queens, and 出牌 sends exactly them.
+        press(12);
+        ExpectDrawnAsMarked();
+        EXPECT_EQ(RanksShownRaised(), (std::vector<int>{12, 12, 12}));
+        ExpectPlayButtonSendsWhatShowsRaised();
+    }
 }
 
 TEST_P(HandTable, HostileCommandsEndWithoutACrash) {

@@ -13,20 +13,19 @@
 # what they should (the server receives the clicked decision, exactly the
 # raised cards, and the ready of the 继续 click, which no countdown can send).
 # The bubbles and the refused-play notice, which show for a few seconds, are
-# caught as they appear and asked for again when missed. Without Xvfb or a
-# window manager the test is skipped.
+# caught as they appear and asked for again when missed. The tour waits for
+# events, not for the clock, so that it passes beside a busy machine in about
+# the time the client needs (scripts/mixed-load.sh makes one), and a click
+# that sends nothing is named by the tour's own line within a minute of its
+# effect on the screen. Without Xvfb or a window manager the test is skipped.
 #
 #   side_windows_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir="$1"
 export QINTAR_BUILD_DIR="$2"
-for tool in Xvfb openbox xdotool xprop xwininfo import compare; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
 cd "$source_dir"
+source scripts/desktop-support.sh
+need_tools Xvfb openbox xdotool xprop xwininfo import compare
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 # The two sizes the table fills, and a larger screen where the table has its

@@ -22,7 +22,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -35,6 +38,7 @@
 namespace qintar {
 namespace {
 
+using ::qintar::testing::kEventCapMs;
 using ::qintar::testing::WaitUntil;
 using ::testing::Contains;
 using ::testing::HasSubstr;
@@ -471,35 +475,47 @@ qint64 ChildOf(qint64 parent) {
     return -1;
 }
 
-// A seated client asked to end by SIGTERM leaves the table as the exit does:
-// the leave command reaches the server, the table window's endpoint is removed
-// and the program ends.
 // Seated at a full table until the client leaves and closes the link.
 const std::string kSeatedUntilTheLeave = std::string(kLoginAnswered) + kFiveSeated +
                                          "expect 16 timeout=180000\n"
                                          "await-close timeout=180000\n";
 
+// A seated client asked to end, by any of the three requests, leaves the table
+// as the exit does: one leave command reaches the server, the lobby window is
+// restored, the table window's endpoint is removed and the program ends with
+// status 0.
 TEST(ClientProcess, ATerminationSignalLeavesTheTableAndRemovesTheEndpoints) {
-    Environment env;
-    auto server = StartServer(kSeatedUntilTheLeave);
-    Lobby lobby(env, LineFor(server->Port()));
-    int at = lobby.WaitForLine("recv 274 61472 0 minimise");  // seated: the table came up
-    ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
-    const QString folder = env.Get().value("XDG_RUNTIME_DIR") + "/qintar";
-    const QString endpoint =
-        folder + "/w-" + QCryptographicHash::hash(QByteArray("擎穹"), QCryptographicHash::Sha256).toHex().left(32);
-    ASSERT_TRUE(QFile::exists(endpoint));
-    const qint64 client = ChildOf(lobby.Process().processId());
-    ASSERT_GT(client, 0);
-    ASSERT_EQ(::kill(static_cast<pid_t>(client), SIGTERM), 0);
-    ASSERT_GE(lobby.WaitForLine("client-exit 0", at), 0) << lobby.Out() << lobby.Err();
-    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
-    EXPECT_TRUE(server->Succeeded()) << server->Failure();
-    Command leave{};
-    leave[kTypeOffset] = CmdLeave;
-    leave[kSeatMaskOffset] = 1;
-    EXPECT_EQ(server->Received().back(), leave);
-    EXPECT_FALSE(QFile::exists(endpoint));
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::sigabbrev_np(signal));
+        Environment env;
+        auto server = StartServer(kSeatedUntilTheLeave);
+        Lobby lobby(env, LineFor(server->Port()));
+        const int at = lobby.WaitForLine("recv 274 61472 0 minimise");  // seated: the table came up
+        ASSERT_GE(at, 0) << lobby.Out() << lobby.Err();
+        const QString folder = env.Get().value("XDG_RUNTIME_DIR") + "/qintar";
+        const QString endpoint =
+            folder + "/w-" + QCryptographicHash::hash(QByteArray("擎穹"), QCryptographicHash::Sha256).toHex().left(32);
+        ASSERT_TRUE(QFile::exists(endpoint));
+        const qint64 client = ChildOf(lobby.Process().processId());
+        ASSERT_GT(client, 0);
+        ASSERT_EQ(::kill(static_cast<pid_t>(client), signal), 0);
+        const int exit = lobby.WaitForLine("client-exit", at);
+        ASSERT_GE(exit, 0) << lobby.Out() << lobby.Err();
+        EXPECT_EQ(lobby.Lines()[exit], "client-exit 0");
+        ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
+        EXPECT_TRUE(server->Succeeded()) << server->Failure();
+        Command leave{};
+        leave[kTypeOffset] = CmdLeave;
+        leave[kSeatMaskOffset] = 1;
+        const auto received = server->Received();
+        EXPECT_EQ(std::count(received.begin(), received.end(), leave), 1);
+        EXPECT_EQ(received.back(), leave);
+        const std::vector<std::string> lines = lobby.Lines();
+        EXPECT_THAT(std::vector<std::string>(lines.begin() + at + 1, lines.begin() + exit),
+                    Contains("recv 274 61728 0 restore"))
+            << lobby.Out();
+        EXPECT_FALSE(QFile::exists(endpoint));
+    }
 }
 
 // SIGTERM while a leave ordered by the lobby waits for its command to go out
@@ -743,6 +759,13 @@ struct GoesOn {
     ~GoesOn() { ::kill(pid, SIGCONT); }
 };
 
+// The test's toolkit plug-in stops the client while its toolkit is being built (state 'T'), until SIGCONT.
+void StopInsideTheToolkit(Environment& env) {
+    const QString pluginPath = env.Get().value("QT_PLUGIN_PATH");
+    env.Set("QT_PLUGIN_PATH", pluginPath.isEmpty() ? TOOLKIT_PLUGIN_PATH : TOOLKIT_PLUGIN_PATH ":" + pluginPath);
+    env.Set("QT_QPA_GENERIC_PLUGINS", "qintarstop");
+}
+
 // Given its line as arguments, the client joins them with single spaces (a
 // location with a space comes as two arguments) and blanks them before its
 // toolkit starts: other users looking at its command line see the program and
@@ -758,9 +781,7 @@ TEST(ClientProcess, TheLineLeavesTheCommandLineBeforeTheToolkitStarts) {
     const QString line = QString::fromStdString(LineFor(server->Port(), "0$$0$u1$s3cretPw$"));
     const QStringList args = QString(line).replace("$北京$", "$上海 浦东$").split(' ');
     ASSERT_EQ(args.size(), 2);
-    const QString pluginPath = env.Get().value("QT_PLUGIN_PATH");
-    env.Set("QT_PLUGIN_PATH", pluginPath.isEmpty() ? TOOLKIT_PLUGIN_PATH : TOOLKIT_PLUGIN_PATH ":" + pluginPath);
-    env.Set("QT_QPA_GENERIC_PLUGINS", "qintarstop");
+    StopInsideTheToolkit(env);
     Proc client(env, kClient, args);
     const qint64 pid = client.Process().processId();
     ASSERT_GT(pid, 0);
@@ -788,6 +809,160 @@ TEST(ClientProcess, TheLineLeavesTheCommandLineBeforeTheToolkitStarts) {
     EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
     SCOPED_TRACE("logged in");
     showsOnlyTheProgram(CommandLineOf(pid));
+}
+
+// A pipe of the test's; both ends closed on exec, so a child gets only what is put in its place.
+class Pipe {
+public:
+    Pipe() { EXPECT_EQ(::pipe2(ends_, O_CLOEXEC), 0); }
+    ~Pipe() {
+        CloseReadEnd();
+        CloseWriteEnd();
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    int ReadEnd() const { return ends_[0]; }
+    int WriteEnd() const { return ends_[1]; }
+    void CloseReadEnd() { Close(ends_[0]); }
+    void CloseWriteEnd() { Close(ends_[1]); }
+    bool Write(const std::string& text) const {
+        return ::write(ends_[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+    // Bytes written and not read yet.
+    int Unread() const {
+        int n = -1;
+        return ::ioctl(ends_[1], FIONREAD, &n) == 0 ? n : -1;
+    }
+
+private:
+    static void Close(int& end) {
+        if (end >= 0) ::close(end);
+        end = -1;
+    }
+    int ends_[2] = {-1, -1};
+};
+
+// The client started by the test itself, as a lobby would start it: its standard input on `input` and its standard
+// output and error on `output` where given (-1: the process's own channels, gathered here).
+class DirectClient {
+public:
+    DirectClient(const Environment& env, const QStringList& args, int input = -1, int output = -1) {
+        QObject::connect(&process_, &QProcess::readyReadStandardError,
+                         [this] { err_ += process_.readAllStandardError(); });
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { process_.readAllStandardOutput(); });
+        process_.setProcessEnvironment(env.Get());
+        process_.setChildProcessModifier([input, output] {
+            if (input >= 0) ::dup2(input, STDIN_FILENO);
+            if (output >= 0) {
+                ::dup2(output, STDOUT_FILENO);
+                ::dup2(output, STDERR_FILENO);
+            }
+        });
+        process_.start(kClient, args);
+        process_.waitForStarted(kEventCapMs);
+    }
+    ~DirectClient() {
+        if (Ended()) return;
+        process_.kill();
+        process_.waitForFinished(30000);
+    }
+    DirectClient(const DirectClient&) = delete;
+    DirectClient& operator=(const DirectClient&) = delete;
+
+    pid_t Pid() const { return static_cast<pid_t>(process_.processId()); }
+    bool Ended() const { return process_.state() == QProcess::NotRunning; }
+    bool WaitEnd() {
+        return WaitUntil([&] { return Ended(); });
+    }
+    // How it ended: "status N", or "signal N" when a signal ended it.
+    std::string Ending() const {
+        return (process_.exitStatus() == QProcess::NormalExit ? "status " : "signal ") +
+               std::to_string(process_.exitCode());
+    }
+    std::string Err() const { return err_.toStdString(); }
+
+private:
+    QProcess process_;
+    QByteArray err_;
+};
+
+// A reader of the client's output that has gone (a lobby that closed its end
+// of the pipe) never ends it: with its standard output and error on such a
+// pipe and made to write from the toolkit's start on (debug logging, a time
+// scale that is not a number), the client logs in, and ends normally when it
+// is asked to.
+TEST(ClientProcess, AClosedOutputPipeNeverEndsTheClient) {
+    Environment env;
+    Lobby lobby(env, "");  // the lobby window; its own client fails at once
+    ASSERT_TRUE(lobby.WaitFor("client-exit"));
+    auto server = StartServer(kLoginAnswered + std::string("expect 16 timeout=180000\nawait-close timeout=180000\n"));
+    env.Set("QT_LOGGING_RULES", "*.debug=true");
+    env.Set("QINTAR_TIME_SCALE", "fast");
+    Pipe output;
+    output.CloseReadEnd();  // nobody reads it
+    Pipe input;
+    ASSERT_TRUE(input.Write(LineFor(server->Port()) + "\n"));
+    DirectClient client(env, {"-"}, input.ReadEnd(), output.WriteEnd());
+    output.CloseWriteEnd();
+    ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty() || client.Ended(); }));
+    ASSERT_FALSE(client.Ended()) << client.Ending();
+    EXPECT_EQ(server->Received()[0], ExpectedLogin("alice", "T0KEN"));
+    ASSERT_EQ(::kill(client.Pid(), SIGTERM), 0);
+    ASSERT_TRUE(client.WaitEnd());
+    EXPECT_EQ(client.Ending(), "status 0");
+    ASSERT_TRUE(WaitUntil([&] { return server->Finished(); })) << server->Failure();
+    EXPECT_TRUE(server->Succeeded()) << server->Failure();  // the leave came
+}
+
+// A request to end before the table exists ends the client with status 0 and
+// the lobby window restored; nothing is connected. What the game server
+// would see is looked for on a listening socket of the test's, which holds
+// any connection made to it until the test looks.
+void ExpectEndedBeforeTheTable(DirectClient& client, Lobby& lobby, int linesBefore, QTcpServer& server) {
+    ASSERT_TRUE(client.WaitEnd());
+    ASSERT_EQ(client.Ending(), "status 0") << client.Err();
+    EXPECT_GT(lobby.WaitForLine("recv 274 61728 0 restore", linesBefore), linesBefore) << lobby.Out();
+    EXPECT_FALSE(server.waitForNewConnection(0));
+}
+
+// While the client waits for its line on standard input: all of the line but
+// its end has been written and read (the pipe is empty again), so the client
+// is provably waiting for the rest. The line is not known: the default
+// lobby's window is restored.
+TEST(ClientProcess, ATerminationSignalWhileTheLineIsAwaitedRestoresTheLobby) {
+    Environment env;
+    Lobby lobby(env, "");  // the default lobby window; its own client fails at once
+    ASSERT_TRUE(lobby.WaitFor("client-exit"));
+    const int before = int(lobby.Lines().size()) - 1;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    Pipe input;
+    ASSERT_TRUE(input.Write(LineFor(server.serverPort())));
+    DirectClient client(env, {"-"}, input.ReadEnd());
+    input.CloseReadEnd();
+    ASSERT_TRUE(WaitUntil([&] { return input.Unread() == 0 || client.Ended(); }));
+    ASSERT_FALSE(client.Ended()) << client.Ending() << client.Err();
+    ASSERT_EQ(::kill(client.Pid(), SIGTERM), 0);
+    ExpectEndedBeforeTheTable(client, lobby, before, server);
+}
+
+// While the toolkit is being built (stopped there by the test's plug-in, the
+// request sent while it stands): the line came as arguments, so the lobby it
+// names is restored.
+TEST(ClientProcess, ATerminationSignalWhileTheToolkitStartsRestoresTheLobbyTheLineNames) {
+    Environment env;
+    Lobby lobby(env, "", {"--title", "大厅A", "--table", "桌7"});  // its own client fails at once
+    ASSERT_TRUE(lobby.WaitFor("client-exit"));
+    const int before = int(lobby.Lines().size()) - 1;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    StopInsideTheToolkit(env);
+    DirectClient client(env, {QString::fromStdString(LineFor(server.serverPort(), "0$$0$$$", "1$大厅A$桌7$"))});
+    const GoesOn goesOn{client.Pid()};
+    ASSERT_TRUE(WaitUntil([&] { return StateOf(client.Pid()) == 'T'; })) << client.Err();
+    ASSERT_EQ(::kill(client.Pid(), SIGTERM), 0);
+    ASSERT_EQ(::kill(client.Pid(), SIGCONT), 0);
+    ExpectEndedBeforeTheTable(client, lobby, before, server);
 }
 
 // The history file holds the games of the current table only: one that a run

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -71,6 +72,17 @@ template <typename Pred> bool WaitUntil(Pred done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// Whether SDL's audio thread runs in this process: it does while the device runs, and wakes for every buffer.
+bool AudioThreadRunning() {
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0) return true;
+    }
+    return false;
 }
 
 // Noise-like samples, none near zero, so that a sound is found in what was heard by its samples alone.
@@ -126,6 +138,46 @@ TEST(SoundMixTest, ChannelsAddUpAndClipAtTheLimits) {
     EXPECT_FALSE(channels[1].playing);
 }
 
+// The device pauses only after two buffers of silence have followed the last sound; a sound started as it is about
+// to pause keeps it running, and one started while it pauses plays from its first sample once it runs again: the
+// buffers the pausing device still asks for are silence and move nothing on.
+TEST(SoundMixTest, DeckPausesAfterTheSilenceAndASoundStartedMeanwhilePlaysWhole) {
+    const std::vector<std::int16_t> first = {1000, 2000, 3000};
+    const std::vector<std::int16_t> second = {-5, 6, -7, 8, -9};
+    MixDeck deck;
+    std::vector<std::int16_t> out(4, 77);
+    deck.Run();
+    deck.Fill(out);
+    EXPECT_FALSE(deck.MayPause()) << "one buffer of silence";
+    deck.Fill(out);
+    EXPECT_TRUE(deck.MayPause());
+
+    deck.Channel(kFirstVoiceChannel + 2) = MixChannel{.samples = first, .playing = true};
+    deck.Started();
+    EXPECT_FALSE(deck.MayPause());
+    deck.Fill(out);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{1000, 2000, 3000, 0}));
+    deck.Fill(out);
+    EXPECT_FALSE(deck.MayPause()) << "the sound's own buffer is no silence";
+    deck.Fill(out);
+    ASSERT_TRUE(deck.MayPause());
+
+    deck.Pause();
+    EXPECT_FALSE(deck.MustRun());
+    deck.Channel(kMainChannel) = MixChannel{.samples = second, .playing = true, .volume = kMixMaxVolume};
+    deck.Started();
+    EXPECT_TRUE(deck.MustRun());
+    out.assign(4, 77);
+    deck.Fill(out);  // the pausing device's last buffer
+    EXPECT_EQ(out, (std::vector<std::int16_t>(4, 0)));
+    deck.Run();
+    EXPECT_FALSE(deck.MustRun());
+    deck.Fill(out);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{-5, 6, -7, 8}));
+    deck.Fill(out);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{-9, 0, 0, 0}));
+}
+
 // What the device would play, read back from SDL's disk driver: its file holds every buffer the device was given,
 // in the device's format (16-bit mono at 16 kHz, the files' own), a little faster than real time.
 class HeardTest : public ::testing::Test {
@@ -151,6 +203,32 @@ protected:
         const QString path = dir.filePath(QString::fromLatin1(name));
         WriteWave(path, pcm, kRate);
         return path;
+    }
+
+    // A voice clip's sample as the mixer plays it, 8 dB down.
+    static std::int16_t VoiceSample(std::int16_t v) {
+        return static_cast<std::int16_t>(v * MixerVolumeFromHundredthsDb(-800) / kMixMaxVolume);
+    }
+    // The silence the device plays after the last sound before it pauses, at least: two buffers of 2048 samples.
+    static constexpr std::ptrdiff_t kSilenceBeforePause = 2 * 2048;
+
+    // What was heard once every sound has ended and the device has paused (closed: its file is then whole).
+    std::vector<std::int16_t> HeardUntilPaused() {
+        EXPECT_TRUE(WaitUntil([&] {
+            const SoundStatus s = sound.Status();
+            return !s.mainPlaying && std::none_of(s.voicePlaying.begin(), s.voicePlaying.end(), std::identity{}) &&
+                   !s.deviceRunning && !AudioThreadRunning();
+        })) << "the device did not pause";
+        return Heard();
+    }
+
+    // A short clip played, then the pause after it: the device's thread has run (and taken SDL's name for it), and
+    // must end once the clip's silence has been played out.
+    void PlayAndWaitForThePause() {
+        sound.PlayVoice(Wave("first.wav", Samples(500, 9)), 0);
+        ASSERT_TRUE(WaitUntil([&] { return !sound.Status().voicePlaying[0]; }));
+        ASSERT_TRUE(WaitUntil([] { return !AudioThreadRunning(); })) << "the device runs with nothing to play";
+        ASSERT_TRUE(WaitUntil([&] { return !sound.Status().deviceRunning; }));
     }
 
     std::vector<std::int16_t> Heard() const {
@@ -179,7 +257,7 @@ protected:
 };
 
 // The main buffer plays its file as it is, at full volume, once: a new sound stops the loop playing before, which
-// does not come back.
+// does not come back. The device pauses only after it has played silence after the sound.
 TEST_F(HeardTest, MainBufferPlaysItsFileOnceAndStopsTheSoundBefore) {
     const std::vector<std::int16_t> loop = Samples(1500, 1);
     const std::vector<std::int16_t> effect = Samples(5000, 2);
@@ -190,30 +268,72 @@ TEST_F(HeardTest, MainBufferPlaysItsFileOnceAndStopsTheSoundBefore) {
             .empty());
     sound.PlayWave(Wave("effect.wav", effect), false);
     sound.SetWaveVolume(kFullWaveVolume);
-    const std::size_t silence = 3 * 2048;
-    const std::vector<std::int16_t> heard =
-        HeardFrom([&](const auto& h) { return std::search(h.begin(), h.end(), effect.begin(), effect.end()); },
-                  effect.size() + silence);
-    ASSERT_FALSE(heard.empty()) << "the effect was not heard as its file has it";
-    const auto end = heard.begin() + static_cast<std::ptrdiff_t>(effect.size());
-    EXPECT_TRUE(std::all_of(end, end + silence, [](std::int16_t v) { return v == 0; }));
+    const std::vector<std::int16_t> heard = HeardUntilPaused();
+    const auto at = std::search(heard.begin(), heard.end(), effect.begin(), effect.end());
+    ASSERT_NE(at, heard.end()) << "the effect was not heard as its file has it";
+    const auto end = at + static_cast<std::ptrdiff_t>(effect.size());
+    EXPECT_GE(heard.end() - end, kSilenceBeforePause);
+    EXPECT_TRUE(std::all_of(end, heard.end(), [](std::int16_t v) { return v == 0; }));
 }
 
 // A voice clip plays 8 dB down (0.398 of its samples) beside nothing else, once.
 TEST_F(HeardTest, VoicePlaysItsClipEightDecibelsDown) {
     const std::vector<std::int16_t> clip = Samples(4000, 3);
     sound.PlayVoice(Wave("voice.wav", clip), 2);
-    const std::size_t silence = 2 * 2048;
-    const std::vector<std::int16_t> heard =
-        HeardFrom([](const auto& h) { return std::find_if(h.begin(), h.end(), [](std::int16_t v) { return v != 0; }); },
-                  clip.size() + silence);
-    ASSERT_FALSE(heard.empty()) << "nothing was heard";
-    const double gain = std::pow(10.0, -800 / 2000.0);
-    for (std::size_t i = 0; i < clip.size(); ++i) {
-        ASSERT_NEAR(heard[i], clip[i] * gain, 0.005 * std::abs(clip[i]) + 1) << "sample " << i;
+    const std::vector<std::int16_t> heard = HeardUntilPaused();
+    const auto at = std::find_if(heard.begin(), heard.end(), [](std::int16_t v) { return v != 0; });
+    ASSERT_GE(heard.end() - at, static_cast<std::ptrdiff_t>(clip.size())) << "the clip was not heard";
+    for (std::size_t i = 0; i < clip.size(); ++i)
+        ASSERT_EQ(at[static_cast<std::ptrdiff_t>(i)], VoiceSample(clip[i])) << "sample " << i;
+    const auto end = at + static_cast<std::ptrdiff_t>(clip.size());
+    EXPECT_GE(heard.end() - end, kSilenceBeforePause);
+    EXPECT_TRUE(std::all_of(end, heard.end(), [](std::int16_t v) { return v == 0; }));
+}
+
+// With nothing to play the device pauses: its thread ends, so nothing of the client wakes for sound. The next sound
+// runs it again and is heard from its first sample (SDL may give the device a buffer of silence while it opens it).
+TEST_F(HeardTest, DevicePausesWhileNothingPlaysAndRunsAgainFromTheFirstSample) {
+    PlayAndWaitForThePause();
+    EXPECT_TRUE(sound.Status().deviceOpen);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(output);  // the device writes a new file each time it runs
+        const std::vector<std::int16_t> clip = Samples(3000, 10 + static_cast<std::uint32_t>(round));
+        sound.PlayVoice(Wave("voice.wav", clip), 1 + round);
+        EXPECT_TRUE(sound.Status().voicePlaying[static_cast<std::size_t>(1 + round)]);
+        const std::vector<std::int16_t> heard = HeardUntilPaused();
+        const auto at = std::find_if(heard.begin(), heard.end(), [](std::int16_t v) { return v != 0; });
+        ASSERT_GE(heard.end() - at, static_cast<std::ptrdiff_t>(clip.size())) << "the clip was not heard";
+        EXPECT_LE(at - heard.begin(), 2048) << "more than one buffer of silence before the clip";
+        for (std::size_t i = 0; i < clip.size(); ++i)
+            ASSERT_EQ(at[static_cast<std::ptrdiff_t>(i)], VoiceSample(clip[i])) << "sample " << i;
+        EXPECT_TRUE(std::all_of(at + static_cast<std::ptrdiff_t>(clip.size()), heard.end(),
+                                [](std::int16_t v) { return v == 0; }));
     }
-    const auto end = heard.begin() + static_cast<std::ptrdiff_t>(clip.size());
-    EXPECT_TRUE(std::all_of(end, end + silence, [](std::int16_t v) { return v == 0; }));
+}
+
+// Two sounds started one after the other while the device pauses, the second while the first runs it again: both
+// are heard whole, each from its first sample.
+TEST_F(HeardTest, ASecondSoundStartedAsTheDeviceRunsAgainIsHeardWhole) {
+    PlayAndWaitForThePause();
+    QFile::remove(output);
+    std::vector<std::int16_t> effect = Samples(6000, 20), voice = Samples(2500, 21);
+    for (auto* pcm : {&effect, &voice})  // quiet enough that the two never clip
+        for (std::int16_t& v : *pcm) v = static_cast<std::int16_t>(v / 3);
+    sound.PlayWave(Wave("effect.wav", effect), false);
+    sound.PlayVoice(Wave("voice.wav", voice), 4);
+    const std::vector<std::int16_t> heard = HeardUntilPaused();
+    const auto first = std::find_if(heard.begin(), heard.end(), [](std::int16_t v) { return v != 0; });
+    ASSERT_GE(heard.end() - first, static_cast<std::ptrdiff_t>(effect.size())) << "the first sound was not heard";
+    // What is left of the first sound's samples is the second's, from wherever it began.
+    std::vector<std::int16_t> rest(first, heard.end());
+    for (std::size_t i = 0; i < effect.size(); ++i) rest[i] = static_cast<std::int16_t>(rest[i] - effect[i]);
+    const auto at = std::find_if(rest.begin(), rest.end(), [](std::int16_t v) { return v != 0; });
+    ASSERT_GE(rest.end() - at, static_cast<std::ptrdiff_t>(voice.size())) << "the second sound was not heard";
+    for (std::size_t i = 0; i < voice.size(); ++i)
+        ASSERT_EQ(at[static_cast<std::ptrdiff_t>(i)], VoiceSample(voice[i])) << "sample " << i;
+    EXPECT_TRUE(
+        std::all_of(at + static_cast<std::ptrdiff_t>(voice.size()), rest.end(), [](std::int16_t v) { return v == 0; }));
 }
 
 // A voice clip cut short, to one byte, to its header alone or to one byte of sound, in the device's format or in

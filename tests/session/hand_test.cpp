@@ -300,6 +300,63 @@ TEST(HandEmperor, DeclarationUnmarksTheOwnJokersAndHandOversMoveTheCard) {
     EXPECT_EQ(std::unique(pictures.begin(), pictures.end()), pictures.end());
 }
 
+// The emperor's card handed to the own seat sorts the hand again and lays it
+// along the base line: nothing stays raised, whatever was raised before (the
+// sort moves the cards, not their marks), so 出牌 at the own lead sends
+// nothing; a press then raises the group that suits the lead, and 出牌 sends
+// exactly that group.
+TEST(HandEmperor, TheEmperorsCardHandedToTheOwnSeatLowersEveryCardAndThePlaySendsOnlyWhatIsRaisedAfter) {
+    HandFixture f;
+    f.DealAll();
+    f.Send(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kOwn}, {168, kV3}}));  // view 3 holds the emperor's card
+    const SeatState& hand = f.state.Seats[0];
+    auto slotsOfRank = [&](int rank) {
+        std::vector<int> found;
+        for (int i = 0; i < hand.CardCount; ++i)
+            if (hand.Cards[i].Code.CardRank() == rank) found.push_back(i);
+        return found;
+    };
+    // A press on a king raises the three kings; two more presses lower two of them.
+    const std::vector<int> kings = slotsOfRank(13);
+    ASSERT_EQ(kings.size(), 3u);
+    f.session.PressOwnCard(hand.Cards[kings[0]].ImageIndex, false);
+    f.session.PressOwnCard(hand.Cards[kings[1]].ImageIndex, false);
+    f.session.PressOwnCard(hand.Cards[kings[2]].ImageIndex, false);
+    ASSERT_EQ(RaisedPick(hand, f.state.Hand.OwnRaised), [&] {
+        SlotPick one;
+        one.Push(kings[0]);
+        return one;
+    }());
+
+    f.Calls();
+    f.Send(
+        testing::Wire(Cmd(CmdEmperor, {{8, 2}, {10, 3}, {11, kV3}, {168, kOwn}})).Card(169, testing::EmperorCard(15)));
+    EXPECT_FALSE(AnyRaised(hand, f.state.Hand.OwnRaised));
+    EXPECT_EQ(OutcomeOf(f.Calls()),
+              OutcomeOf({"OwnCards: LayoutOwnHand " + testing::CardsText(hand, 33), "Signs: ShowSign 0 401 0 0"}));
+
+    // The own lead: 出牌 sends nothing and shows no notice.
+    f.Send(Play(kV2, kOwn, 1));
+    f.Sent();
+    f.session.ClickPlayButton(0);
+    EXPECT_TRUE(f.Sent().empty());
+    EXPECT_FALSE(f.services.refusedShown);
+    EXPECT_TRUE(f.state.Hand.AwaitingPlay);
+
+    // A press on a 9 raises the four 9s, and 出牌 sends exactly them.
+    const std::vector<int> nines = slotsOfRank(9);
+    ASSERT_EQ(nines.size(), 4u);
+    f.Calls();
+    f.session.PressOwnCard(hand.Cards[nines[2]].ImageIndex, false);
+    SeatState raised;
+    for (int k = 0; k < 4; ++k) raised.Cards[k] = hand.Cards[nines[k]];
+    EXPECT_EQ(f.Calls(), std::vector<std::string>{"OwnCards: PlaceOwnCards raised " + testing::CardsText(raised, 4)});
+    Command expected = Expected(CmdMyPlay, {{15, 2}, {17, 4}, {18, 1}});
+    for (int k = 0; k < 4; ++k) expected[20 + k] = raised.Cards[k].Code.CardId();
+    f.session.ClickPlayButton(0);
+    EXPECT_EQ(f.Sent(), std::vector<Command>{expected});
+}
+
 TEST(HandPhases, GuardRebelAndKickOffersAndResults) {
     HandFixture f;
     f.services.soundOn = true;
@@ -622,6 +679,10 @@ TEST(HandOwnPlay, PressesRaiseAGroupButtonsPlayHintAndPass) {
     const SlotPick hint = RaisedPick(hand, f.state.Hand.OwnRaised);
     ASSERT_EQ(hint.Size(), 2);
     EXPECT_GT(hand.Cards[hint[1]].Code.CardRank(), 10);
+    // ... and the hand is drawn so: the group raised, the ace down.
+    SeatState hinted;
+    for (int k = 0; k < 2; ++k) hinted.Cards[k] = hand.Cards[hint[k]];
+    EXPECT_TRUE(f.Has("OwnCards: PlaceOwnCards raised " + testing::CardsText(hinted, 2)));
     // 过 passes and takes the buttons away, so no second answer can be clicked.
     f.Calls();
     f.session.ClickPlayButton(2);
@@ -719,16 +780,35 @@ TEST(HandOwnPlay, TheOwnFinishBadgeFollowsTheGuardCardsWait) {
     }
 }
 
+// A lead left alone: the own cards are lowered, the next hint's group (the
+// lowest rank above the 6s, the three 7s) is raised and drawn so, and played.
 TEST(HandOwnPlay, TurnsLeftAloneArePlayedFromTheHintOrPassed) {
     HandFixture f;
     f.DealAll();
     f.Send(Play(kV2, kOwn, 1));
+    const SeatState& hand = f.state.Seats[0];
+    f.state.Hand.OwnRaised[0] = true;  // a stray selection, lowered first
+    SeatState sevens;
+    int count = 0;
+    for (int i = 0; i < hand.CardCount; ++i)
+        if (hand.Cards[i].Code.CardRank() == 7) sevens.Cards[count++] = hand.Cards[i];
+    ASSERT_EQ(count, 3);
+    f.Calls();
     for (int s = 0; s <= 15; ++s) f.session.PlayStep();
+    const auto calls = f.Calls();
+    const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call); };
+    const std::string hint = "OwnCards: PlaceOwnCards raised " + testing::CardsText(sevens, 3);
+    const std::string play =
+        "OwnCards: DrawOwnPlay " + testing::CardsText(sevens, 3) + " | " + testing::OwnCardsText(f.state);
+    ASSERT_THAT(calls, ::testing::Contains(hint)) << "the hint's cards are drawn raised";
+    ASSERT_THAT(calls, ::testing::Contains(play));
+    EXPECT_LT(at("OwnCards: PlaceOwnCards raised none"), at(hint));
+    EXPECT_LT(at(hint), at(play));
     auto sent = f.Sent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][kTypeOffset], CmdMyPlay);
-    EXPECT_EQ(sent[0][15], 2);
-    EXPECT_GT(sent[0][17], 0);
+    Command expected = Expected(CmdMyPlay, {{15, 2}, {17, 3}, {18, 1}});
+    for (int k = 0; k < 3; ++k) expected[20 + k] = sevens.Cards[k].Code.CardId();
+    EXPECT_EQ(sent[0], expected);
     f.Send(Play(kV3, kOwn, 2, {CardCode::Make(kBigJoker, 0, 77)}));
     f.session.PlayStep();
     EXPECT_EQ(f.Sent(), (std::vector<Command>{Expected(CmdMyPlay, {{15, 1}})}));

@@ -218,7 +218,31 @@ TEST(PlayerJoined, TheFifthBringsTheTableUpResetsItAndAssignsNoVoices) {
     EXPECT_EQ(f.state.Table.PlayersPresent, 5);
     EXPECT_EQ(f.state.Table.JoinCount, 0);
     EXPECT_EQ(f.state.Players[3].VoiceSet, "");  // not assigned by this join
-    // The sixth join from seat 1 (view 4) after seat 1 left: no second table-up reset.
+
+    // A sixth join from seat 1 (view 4) while eve still sits there gives zed her seat at the full table: no second
+    // table-up reset (the table is not brought up again, the lobby not minimised, the hand not reset).
+    auto tableUp = [](const std::vector<std::string>& calls) {
+        return std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call == "TableWindow: RestoreTable" || call == "Lobby: MinimizeHall" ||
+                   call == "Reset: NewGameReset";
+        });
+    };
+    f.Process(Join(4, 2, "zed", "Zed"));
+    EXPECT_EQ(f.state.Seats[4].Account, "zed");
+    EXPECT_EQ(tableUp(f.Calls()), 0);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 5);
+    EXPECT_TRUE(f.state.Table.TableStarted);
+    // Once seat 1 has left, the join that fills the table again brings it up and resets it for a new hand once more.
+    f.Process(Wire(CmdPlayerLeft).Raw(16, "zed"));
+    EXPECT_FALSE(f.state.Table.TableStarted);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 4);
+    f.Calls();
+    f.Process(Join(4, 2, "fay", "Fay"));
+    const auto refilled = f.Calls();
+    EXPECT_EQ(tableUp(refilled), 3);
+    EXPECT_EQ(refilled.back(), "StatusLine 0: SetStatusLine 0 游戏将在15秒内开始");
+    EXPECT_TRUE(f.state.Table.TableStarted);
+    EXPECT_EQ(f.state.Table.PlayersPresent, 5);
 }
 
 TEST(PlayerJoined, FiveJoinsWithoutAResetAssignVoices) {

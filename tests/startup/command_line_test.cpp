@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <optional>
+#include <string>
 
 namespace qintar {
 namespace {
@@ -132,15 +133,24 @@ TEST(StartupLine, LobbyTitleIsReadableBeforeTheLineIsChecked) {
 }
 
 TEST(StartupLine, LineComesFromArgumentsOrFromStandardInput) {
-    std::istringstream in("a$b$c$\nsecond line\n");
-    EXPECT_EQ(ReadStartupText({"-"}, in), "a$b$c$");
-    std::istringstream unused("never read\n");
+    int reads = 0;
+    auto line = [&reads](std::optional<std::string> text) {
+        return [&reads, text] {
+            ++reads;
+            return text;
+        };
+    };
+    EXPECT_EQ(ReadStartupText({"-"}, line("a$b$c$")), "a$b$c$");
+    EXPECT_EQ(ReadStartupText({"-"}, line("")), "");
+    // Asked to end while the line was awaited: no line.
+    EXPECT_EQ(ReadStartupText({"-"}, line(std::nullopt)), std::nullopt);
+    EXPECT_EQ(reads, 3);
+    const auto unused = line("never read");
     EXPECT_EQ(ReadStartupText({"a$b", "c$"}, unused), "a$b c$");
     EXPECT_EQ(ReadStartupText({"-", "x$"}, unused), "- x$");
     EXPECT_EQ(ReadStartupText({}, unused), "");
     EXPECT_EQ(ReadStartupText({"   "}, unused), "   ");  // blank: not from the lobby (BlankLinesAreNotFromTheLobby)
-    std::istringstream empty("");
-    EXPECT_EQ(ReadStartupText({"-"}, empty), "");
+    EXPECT_EQ(reads, 3);
 }
 
 TEST(StartupLine, LocationFontShrinksForLongNames) {

@@ -1,6 +1,7 @@
 // What the recording views log where their real views draw from the state:
 // the state they read (DrawsFromState), and cards as text, each card's face
-// and the picture that shows it, in the order of the slots.
+// and the picture that shows it, in the order of the slots (an own card that
+// stands raised marked so).
 #pragma once
 
 #include "core/cards.h"
@@ -45,6 +46,22 @@ inline std::string CardsText(const SeatState& seat, int count) {
     for (int slot = 0; slot < count && slot < kMaxCards; ++slot) {
         if (slot > 0) out += " ";
         out += SlotText(seat, slot);
+    }
+    return out;
+}
+
+// The own hand as the table draws it: each card as SlotText in slot order,
+// with "^" after a card that stands raised (its raised mark, which the table
+// draws as the card's height); "none" for no card.
+inline std::string OwnCardsText(const SessionState& state) {
+    const SeatState& hand = state.Seats[0];
+    const int count = hand.CardCount;
+    if (count <= 0) return "none";
+    std::string out;
+    for (int slot = 0; slot < count && slot < kMaxCards; ++slot) {
+        if (slot > 0) out += " ";
+        out += SlotText(hand, slot);
+        if (state.Hand.OwnRaised[slot]) out += "^";
     }
     return out;
 }

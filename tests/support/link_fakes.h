@@ -88,7 +88,8 @@ public:
 // the link (Watch) and the commands queued on it enter the log too. A call
 // whose real view draws from the state logs that state as it stands at the
 // call: hand the fake the state (DrawFrom), and the own hand's calls log its
-// cards in slot order, each face with its picture (drawn_cards.h).
+// cards in slot order, each face with its picture and a raised card marked
+// (drawn_cards.h), so a card drawn at another height than its mark shows.
 class RecordingPorts final : public TableView,
                              public CardView,
                              public AnimationPort,
@@ -123,8 +124,11 @@ public:
     int proxyType = 0;
 
     void Log(std::string_view controls, const std::string& call) { calls.push_back(Entry(controls, call)); }
-    // The own hand as the table draws it.
-    std::string OwnHand() const { return CardsText(Drawn(0), HeldCount(Drawn(0))); }
+    // The own hand as the table draws it, a raised card marked "^".
+    std::string OwnHand() const {
+        const SessionState* state = DrawnState();
+        return state != nullptr ? OwnCardsText(*state) : "none";
+    }
     // The commands queued on the link, each as "Server: SendCommand <type>"
     // ("SendChat 19" for a chat line), in their place among the calls.
     void Watch(CommandLink& link) {
@@ -292,7 +296,9 @@ public:
     void StartDealAnimation(int count) override { Log("DealAnimation", "StartDealAnimation " + std::to_string(count)); }
     void StopDealAnimation() override { Log("DealAnimation", "StopDealAnimation"); }
     void ShowDealtCard(int slot) override {
-        Log("OwnCards", "ShowDealtCard " + std::to_string(slot) + " " + SlotText(Drawn(0), slot));
+        const SessionState* state = DrawnState();
+        const bool raised = state != nullptr && slot >= 0 && slot < kMaxCards && state->Hand.OwnRaised[slot];
+        Log("OwnCards", "ShowDealtCard " + std::to_string(slot) + " " + SlotText(Drawn(0), slot) + (raised ? "^" : ""));
     }
     void LayoutOwnHand() override { Log("OwnCards", "LayoutOwnHand " + OwnHand()); }
     void DrawOwnCard(int slot) override {

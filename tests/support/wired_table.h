@@ -50,11 +50,12 @@ public:
 // What a test or tool puts in place of the wired table's own parts; each
 // left empty keeps the quiet one.
 struct WiredSwaps {
-    QString PhraseFile{};          // the phrases' chat.ini
-    QSize Screen{1024, 768};       // the screen the table is laid out for
-    ChatVoice* Voice = nullptr;    // the voices of chat phrases: none play
-    QString SoundFolder{};         // where the voices are looked for
-    GameSocket* Socket = nullptr;  // the game server's socket: connected, going nowhere
+    QString PhraseFile{};           // the phrases' chat.ini
+    QSize Screen{1024, 768};        // the screen the table is laid out for
+    ChatVoice* Voice = nullptr;     // the voices of chat phrases: none play
+    QString SoundFolder{};          // where the voices are looked for
+    GameSocket* Socket = nullptr;   // the game server's socket: connected, going nowhere
+    VideoLibrary* Video = nullptr;  // the camera and the video relay: none
 };
 
 // Built with the table laid out.
@@ -83,7 +84,7 @@ struct WiredTable {
                               .Sound = &quiet,
                               .Switches = &switches,
                               .Voice = swaps_.Voice != nullptr ? swaps_.Voice : &quietVoice,
-                              .Video = &library,
+                              .Video = swaps_.Video != nullptr ? swaps_.Video : &library,
                               .Windows = &windows,
                               .PhraseFile = swaps_.PhraseFile,
                               .SoundFolder = swaps_.SoundFolder}};

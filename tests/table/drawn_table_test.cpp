@@ -304,7 +304,7 @@ TEST_P(DrawnTable, LongNamesEndAtAWholeCharacter) {
           "Qintar玩家的名字长长长长长长长长", "赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨"});
     MainForm& form = t->form;
     EXPECT_LT(form.Nid[0]->geometry().right(), form.Sysmsg[0]->geometry().left());
-    for (QLabel* name : {form.Nid[0], form.Nid[2], form.Nid[3], form.name1, form.name2})
+    for (QLabel* name : std::initializer_list<QLabel*>{form.Nid[0], form.Nid[2], form.Nid[3], form.name1, form.name2})
         ExpectEndsAtWholeCharacter(&form, name);
     // The left-hand top seat's name ends before the banner.
     EXPECT_LT(form.Nid[2]->x() + DrawnBy(&form, form.Nid[2]).LastColumn, form.imgAd2->x());

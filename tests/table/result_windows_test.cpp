@@ -76,6 +76,22 @@ struct TableFixture : testing::WiredTable {
         state.Players[1].Losses = 4;
     }
 
+    // A hand closed as the server closes it: five records, the emperor (seat 0) losing to the rebels or beating them.
+    void CloseHand(bool emperorWins = false) {
+        for (std::uint8_t seat = 0; seat < kViewSeats; ++seat) {
+            const bool won = (seat == 0) == emperorWins;
+            testing::HandOverFields record;
+            record.seatMask = static_cast<std::uint8_t>(1u << seat);
+            record.stake = 100;
+            record.emperorMask = 1;
+            record.winLoss = won ? 1 : 2;
+            record.outcome = won ? 1 : 2;
+            record.place = static_cast<std::uint8_t>(seat + 1);
+            Command command = testing::MakeHandOver(record);
+            session.ProcessCommand(command);
+        }
+    }
+
     // Games 1 to n in the table of hands, game g's sheet holding g lines "g<g>".
     void AddGames(int n) {
         HeroWindow& hero = view.Hero();
@@ -88,21 +104,6 @@ struct TableFixture : testing::WiredTable {
         }
     }
 };
-
-// A hand closed as the server closes it: five records, the emperor (seat 0) losing to the rebels.
-void CloseHand(TableFixture& f) {
-    for (std::uint8_t seat = 0; seat < kViewSeats; ++seat) {
-        testing::HandOverFields record;
-        record.seatMask = static_cast<std::uint8_t>(1u << seat);
-        record.stake = 100;
-        record.emperorMask = 1;
-        record.winLoss = seat == 0 ? 2 : 1;
-        record.outcome = seat == 0 ? 2 : 1;
-        record.place = static_cast<std::uint8_t>(seat + 1);
-        Command command = testing::MakeHandOver(record);
-        f.session.ProcessCommand(command);
-    }
-}
 
 TEST(ResultWindows, EachBarButtonClickDoesItsWork) {
     TableFixture f;
@@ -179,7 +180,7 @@ TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnceAStayLeavingTheStatusLin
     };
     // The sheet is stored on the file's own thread; what that reports is then told on the window's.
     auto closeHand = [&f] {
-        CloseHand(f);
+        f.CloseHand();
         f.history.Finish();
         QCoreApplication::sendPostedEvents();
     };
@@ -230,7 +231,7 @@ TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnceAStayLeavingTheStatusLin
     EXPECT_EQ(failuresTold(), 1);
 
     // That table left before the failure of its last hand comes back: the next table is not told of it.
-    CloseHand(f);
+    f.CloseHand();
     f.session.ResetTable();
     f.history.Finish();
     QCoreApplication::sendPostedEvents();
@@ -257,7 +258,7 @@ TEST(ResultWindows, TheHistoryFileIsAsTheLastHandOrLeaveMadeItWhenTheProcessEnds
     };
     {
         Held held(f.history.File());
-        CloseHand(f);
+        f.CloseHand();
         f.session.ResetTable();
         held.release.set_value();
         f.history.Finish();
@@ -265,7 +266,7 @@ TEST(ResultWindows, TheHistoryFileIsAsTheLastHandOrLeaveMadeItWhenTheProcessEnds
     }
 
     Held held(f.history.File());
-    CloseHand(f);
+    f.CloseHand();
     std::atomic<bool> ended = false;
     QByteArray fileAtTheEnd;
     f.client.SetProcessEnd([&] {
@@ -356,6 +357,60 @@ TEST(ResultWindows, HeroRowsStayAlignedAndADoubleClickOpensThatGame) {
     EXPECT_FALSE(score.isVisible() || hero.isVisible());
     EXPECT_EQ(hero.Num->count(), 0);
     EXPECT_EQ(score.ID[2]->palette().color(QPalette::WindowText), kNameYellow);
+}
+
+// Game 1 stored, game 2's save refused (its folder a symbolic link for that
+// save): opened after game 1, game 2 has no lists to read back, and its sheet
+// leaves game 1's lines and names' colours as they stand.
+TEST(ResultWindows, AGameWhoseSheetWasNotStoredChangesNothingWhenOpened) {
+    TableFixture f;
+    f.CloseHand(false);  // game 1: the rebels win
+    const QString folder = f.dir.path() + QStringLiteral("/qintar");
+    const QString kept = folder + QStringLiteral(".kept");
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir().rename(folder, kept));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+    ::testing::internal::CaptureStderr();
+    f.CloseHand(true);  // game 2: the emperor wins; its sheet is not stored
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(kept, folder));
+    ASSERT_EQ(f.state.Table.GameCount, 2);
+    ASSERT_TRUE(f.history.Load(2).empty());
+
+    HeroWindow& hero = f.view.Hero();
+    ScoreWindow& score = f.view.Score();
+    auto open = [&hero](int game) {
+        hero.Num->setCurrentRow(game - 1);
+        hero.NumDoubleClicked();
+    };
+    struct Shown {
+        std::vector<std::vector<QString>> lists;
+        std::vector<QColor> names;
+    };
+    auto shown = [&score] {
+        Shown now;
+        for (const QListWidget* list : score.State) {
+            std::vector<QString>& lines = now.lists.emplace_back();
+            for (int j = 0; j < list->count(); ++j) lines.push_back(list->item(j)->text());
+        }
+        for (const QLabel* name : score.ID) now.names.push_back(name->palette().color(QPalette::WindowText));
+        return now;
+    };
+    open(1);
+    ASSERT_TRUE(score.isVisible());
+    const Shown first = shown();
+    ASSERT_FALSE(first.lists[0].empty());
+    for (int v = 0; v < kViewSeats; ++v) {
+        ASSERT_NE(f.state.Table.GameWinners[v][1], f.state.Table.GameWinners[v][2]) << v;
+        EXPECT_EQ(first.names[v], f.state.Table.GameWinners[v][1] ? kNameGreen : kNameRed) << v;
+    }
+    open(2);
+    EXPECT_TRUE(score.isVisible());
+    const Shown after = shown();
+    EXPECT_TRUE(after.lists == first.lists) << "game 2's sheet, never stored, changed game 1's lines";
+    for (int v = 0; v < kViewSeats; ++v)
+        EXPECT_EQ(after.names[v].name().toStdString(), first.names[v].name().toStdString()) << "name " << v;
 }
 
 // A double click on a list of the table of hands, as the mouse gives it.

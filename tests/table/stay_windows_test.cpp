@@ -7,6 +7,7 @@
 #include "session/session.h"
 #include "support/due_timers.h"
 #include "support/link_fakes.h"
+#include "support/process_helpers.h"
 #include "support/wired_table.h"
 #include "table/exit_windows.h"
 #include "table/main_form.h"
@@ -14,6 +15,8 @@
 #include "table/reconnect_window.h"
 #include "table/table_view.h"
 #include "table/vos_set.h"
+#include "video/camera/frame_codec.h"
+#include "video/camera/test_pattern.h"
 #include "video/library/video_library.h"
 
 #include <QAbstractButton>
@@ -28,14 +31,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 namespace qintar {
 namespace {
 
 // The real session over the program's windows, minimised until the fifth player sits down.
 struct SeatedTable : testing::WiredTable {
-    explicit SeatedTable(QSize screen = {1024, 768}, GameSocket* socket = nullptr)
-        : WiredTable(testing::WiredSwaps{.Screen = screen, .Socket = socket}) {
+    explicit SeatedTable(QSize screen = {1024, 768}, GameSocket* socket = nullptr, VideoLibrary* video = nullptr)
+        : WiredTable(testing::WiredSwaps{.Screen = screen, .Socket = socket, .Video = video}) {
         form.showMinimized();
     }
     void Send(Command c) { session.ProcessCommand(c); }
@@ -111,6 +116,106 @@ TEST(SeatsOnTheTable, AClickOnTheStartButtonShowsTheOwnReadyMarkAndSendsTheReady
         return c.size() == kCommandSize && c[kTypeOffset] == CmdReady && c[kSeatMaskOffset] == 1;
     });
     EXPECT_EQ(readies, 1);
+}
+
+void Click(QWidget* w) {
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+// The video relay as the table meets it: logged in, a slot asked for is bound
+// to its account and linked at once, and every linked player sends frames.
+class RelayOfSeatedPlayers final : public NullVideoLibrary {
+public:
+    RelayOfSeatedPlayers() { SetSlotCount(kPeerSlotCount); }
+    std::string SlotUser(std::int16_t slot) const override { return Slot(slot) ? users_[slot] : std::string(); }
+    std::int16_t SlotState(std::int16_t slot) const override {
+        return SlotUser(slot).empty() ? kSlotFree : kSlotConnected;
+    }
+    void RequestVideo(std::int16_t slot, const std::string& account) override {
+        if (Slot(slot)) users_[slot] = account;
+    }
+    void CloseSlot(std::int16_t slot) override {
+        if (Slot(slot)) users_[slot].clear();
+    }
+    void LogIn() { events_->PeerServerStatus(kPeerStatusLoggedIn); }
+    // Frame `n` from every linked player.
+    void SendFrames(int n) {
+        for (std::int16_t slot = 1; slot <= kPeerSlotCount; ++slot)
+            if (!users_[slot].empty())
+                events_->FrameReceived(slot, EncodeFrame(TestPatternImage(QString::fromStdString(users_[slot]), n)));
+    }
+
+private:
+    static bool Slot(std::int16_t slot) { return slot >= 1 && slot <= kPeerSlotCount; }
+    std::array<std::string, kPeerSlotCount + 1> users_{};
+};
+
+// A blocked seat's "打开视频" goes with its player, and with the table: it never
+// stands over an empty seat, nor keeps the next player's video from showing.
+TEST(SeatsOnTheTable, ABlockedSeatsOpenVideoButtonGoesWithItsPlayerAndWithTheTable) {
+    struct Case {
+        const char* name;
+        std::function<void(SeatedTable&)> leaveTheTable;
+    };
+    const Case cases[] = {
+        {"the player confirms the exit",
+         [](SeatedTable& t) {
+             Click(t.form.AnNiu[BarExit]);
+             ASSERT_NE(t.exits.frmExit(), nullptr);
+             Click(t.exits.frmExit()->pbCloseMe);
+             ASSERT_TRUE(testing::WaitUntil([&t] { return t.exits.frmExit() == nullptr; }));
+         }},
+        {"the server closes the table",
+         [](SeatedTable& t) { t.Send(testing::Wire(CmdTableClosed).Text(16, "桌子关了")); }},
+        // Carol's seat is emptied without its video, which the leaving that follows takes.
+        {"carol leaves during a hand",
+         [](SeatedTable& t) { t.Send(testing::Wire(CmdGameAborted).At(kSeatMaskOffset, 0x1F - 0x04).At(15, 1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelayOfSeatedPlayers relay;
+        SeatedTable t({1024, 768}, nullptr, &relay);
+        relay.LogIn();
+        t.Send(t.Join(1, "alice", "阿丽", 52000, "w3"));
+        t.Send(t.Join(2, "bob", "老包", 18000, "m2"));
+        t.Send(t.Join(4, "carol", "Carol", 75000, "w7"));
+        t.Send(t.Join(8, "david", "大卫", 9000, "m5"));
+        t.Send(t.Join(16, "eve", "小易", 61000, "m9"));
+        relay.SendFrames(1);
+        auto shown = [&t](QWidget* w) { return w->isVisibleTo(&t.form); };
+        for (int k = 1; k <= 4; ++k) ASSERT_TRUE(shown(t.form.vshow1[k])) << k;
+
+        // Bob's and carol's videos blocked with their panes' block buttons.
+        Click(t.form.ImCmd[4]);
+        Click(t.form.ImCmd[8]);
+        for (int k : {1, 2}) {
+            EXPECT_FALSE(shown(t.form.vshow1[k])) << k;
+            EXPECT_TRUE(shown(t.form.ImgShow[k])) << k;
+        }
+
+        // Bob leaves: his seat's button goes, carol's stays.
+        t.Send(testing::Wire(CmdPlayerLeft).Raw(16, "bob"));
+        EXPECT_FALSE(shown(t.form.ImgShow[1]));
+        EXPECT_TRUE(shown(t.form.ImgShow[2]));
+        // The next player at bob's seat is seen from the first frame.
+        t.Send(t.Join(2, "zoe", "小周", 30000, "w2"));
+        relay.SendFrames(2);
+        EXPECT_TRUE(shown(t.form.vshow1[1]));
+        EXPECT_FALSE(shown(t.form.ImgShow[1]));
+
+        // The table is left with carol's video blocked: no button and no pane stays.
+        c.leaveTheTable(t);
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_FALSE(shown(t.form.ImgShow[k])) << k;
+            EXPECT_FALSE(shown(t.form.vshow1[k])) << k;
+        }
+        EXPECT_EQ(t.ends, 0);
+    }
 }
 
 TEST(ExitWindowsTest, EachShowingDecidesTheWarningAndTheNoticeTextIsPlain) {

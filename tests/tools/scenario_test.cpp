@@ -43,11 +43,14 @@ TEST(ScenarioFormat, EachStepReadsAsWritten) {
         {"expect 255 timeout=20000", Kind::Expect, 255, 20000, kCommandSize, {}},
         {"gate lead", Kind::Gate, 0, 60000, kCommandSize, {}},
         {"gate lead timeout=5", Kind::Gate, 0, 5, kCommandSize, {}},
+        {"gate lead timeout=none", Kind::Gate, 0, kNoLimit, kCommandSize, {}},
+        {"expect 7 timeout=none", Kind::Expect, 7, kNoLimit, kCommandSize, {}},
         {"on again send 19", Kind::On, 0, 0, kCommandSize, {}},
         {"on again send 19 partial=9", Kind::On, 0, 0, 9, {}},
         {"close", Kind::Close, 0, 0, kCommandSize, {}},
         {"await-close", Kind::AwaitClose, 0, 10000, kCommandSize, {}},
         {"await-close timeout=0", Kind::AwaitClose, 0, 0, kCommandSize, {}},
+        {"await-close timeout=none", Kind::AwaitClose, 0, kNoLimit, kCommandSize, {}},
     };
     for (const StepCase& c : cases) {
         std::string error;
@@ -129,6 +132,9 @@ TEST(ScenarioFormat, AnErrorNamesItsLineAndNothingIsPlayed) {
              {"accept\n\n# x\nsplit 4 x\n", "line 4: "},
              {"hold\nflush now\n", "line 2: "},
              {"wait 5 6\n", "line 1: "},
+             {"chunk 4 pause=none\n", "line 1: "},
+             {"gate lead timeout=never\n", "line 1: "},
+             {"wait none\n", "line 1: "},
          }) {
         std::string error;
         EXPECT_FALSE(ParseScenario(text, error)) << text;

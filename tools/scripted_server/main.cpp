@@ -1,7 +1,8 @@
 // scripted_server --scenario FILE [--port N] [--port-file FILE] [--timeout SECONDS] [--time-scale F]
 //                 [--marks-stdin]
 // Plays a scenario against the client that connects to 127.0.0.1:PORT and
-// exits 0 when every step was done, 1 when a step failed or time ran out.
+// exits 0 when every step was done, 1 when a step failed or time ran out
+// (--timeout, 60 s by default; 0: no limit, the caller ends the server).
 // --time-scale F makes the scenario's waits and pauses F times as long (as
 // QINTAR_TIME_SCALE does to the client's periods); time limits stay as written.
 // --marks-stdin reads marks for the scenario's gates from standard input, one a
@@ -14,6 +15,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -80,10 +82,12 @@ int main(int argc, char** argv) {
         QFile out(portFile);
         if (out.open(QIODevice::WriteOnly)) out.write(QByteArray::number(server.Port()));
     }
-    QTimer::singleShot(timeoutSeconds * 1000, &app, [&app] {
-        std::cout << "[server] FAILED: time ran out" << std::endl;
-        app.exit(1);
-    });
+    if (timeoutSeconds > 0) {
+        QTimer::singleShot(std::chrono::seconds(timeoutSeconds), &app, [&app] {
+            std::cout << "[server] FAILED: time ran out" << std::endl;
+            app.exit(1);
+        });
+    }
     // Marks on standard input, read a line at a time as they come; the end of the input ends the reading.
     QSocketNotifier marks(STDIN_FILENO, QSocketNotifier::Read);
     marks.setEnabled(marksOnStdin);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 namespace qintar::tools {
@@ -138,12 +139,17 @@ bool Field(const std::string& word, ScriptStep& step, std::string& error, std::v
     return true;
 }
 
-// Reads "timeout=MS" or "pause=MS" style options after the main words.
+// Reads "timeout=MS" or "pause=MS" style options after the main words; a time limit may also be "none"
+// (kNoLimit).
 bool Option(const std::vector<std::string>& words, std::size_t from, const std::string& name, int& value,
             std::string& error) {
     for (std::size_t i = from; i < words.size(); ++i) {
         long long n = 0;
-        if (words[i].rfind(name + "=", 0) == 0 && Number(words[i].substr(name.size() + 1), n) && n >= 0) {
+        const bool named = words[i].rfind(name + "=", 0) == 0;
+        const std::string given = named ? words[i].substr(name.size() + 1) : std::string();
+        if (named && name == "timeout" && given == "none") {
+            value = kNoLimit;
+        } else if (named && Number(given, n) && n >= 0 && n <= std::numeric_limits<int>::max()) {
             value = static_cast<int>(n);
         } else {
             error = "unexpected " + words[i];

@@ -25,6 +25,11 @@
 //   close                       close the client connection
 //   await-close [timeout=MS]    wait until the client closes (default 10 s)
 //
+// Every time limit may be "timeout=none": the step waits as long as it takes. A
+// wait that the client's other side drives (a tour's click, which comes when
+// the tour gets there) has a gate first and no limit of the scenario's own: the
+// other side checks what the client does and says what went wrong.
+//
 // A step that cannot be read makes the whole scenario unreadable.
 #pragma once
 
@@ -38,13 +43,16 @@
 
 namespace qintar::tools {
 
+// A time limit of "none": the step waits as long as it takes.
+inline constexpr int kNoLimit = -1;
+
 struct ScriptStep {
     enum class Kind { Accept, Send, Chunk, Split, Hold, Flush, Wait, Expect, Gate, On, Close, AwaitClose };
     Kind kind = Kind::Wait;
     Command command{};
     std::size_t length = kCommandSize;  // Send, On: bytes written
     int number = 0;                     // Chunk size, Expect type
-    int ms = 0;                         // Wait, timeouts, chunk pause
+    int ms = 0;                         // Wait, timeouts (kNoLimit: none), chunk pause
     std::vector<std::size_t> points;    // Split
     std::vector<std::size_t> checked;   // Expect: the offsets whose bytes in `command` must match
     std::string mark;                   // Gate, On

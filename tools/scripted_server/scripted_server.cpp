@@ -103,7 +103,9 @@ void ScriptedServer::Finish() {
 int ScriptedServer::Scaled(int ms) const { return static_cast<int>(std::lround(ms * timeScale_)); }
 
 void ScriptedServer::ArmTimeout(int ms, const std::string& what) {
+    timeout_.stop();
     timeout_.disconnect();
+    if (ms == kNoLimit) return;
     QObject::connect(&timeout_, &QTimer::timeout, [this, what] { Fail("timed out waiting for " + what); });
     timeout_.start(ms);
 }

@@ -113,12 +113,9 @@ StartupLineResult ParseStartupLine(std::string_view text) {
     return result;
 }
 
-std::string ReadStartupText(const std::vector<std::string>& args, std::istream& in) {
-    if (args.size() == 1 && args[0] == "-") {
-        std::string line;
-        std::getline(in, line);
-        return line;
-    }
+std::optional<std::string> ReadStartupText(const std::vector<std::string>& args,
+                                           const std::function<std::optional<std::string>()>& readLine) {
+    if (args.size() == 1 && args[0] == "-") return readLine();
     std::string joined;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i > 0) joined += ' ';

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,9 +50,12 @@ struct StartupLineResult {
 // Reads a UTF-8 start-up line by the rules of the lobby contract.
 StartupLineResult ParseStartupLine(std::string_view text);
 
-// The start-up line of this process: one line from `in` when the only argument
-// is "-", else the arguments (without the program name) joined by single spaces.
-std::string ReadStartupText(const std::vector<std::string>& args, std::istream& in);
+// The start-up line of this process: when the only argument is "-", the line
+// `readLine` reads from standard input, else the arguments (without the
+// program name) joined by single spaces. Nothing when `readLine` gives nothing
+// (the program was asked to end while it waited for the line).
+std::optional<std::string> ReadStartupText(const std::vector<std::string>& args,
+                                           const std::function<std::optional<std::string>()>& readLine);
 
 // Overwrites the arguments' text with zero bytes in place. The kernel shows a
 // process's command line (/proc/PID/cmdline, ps) from that memory, so once they

@@ -38,7 +38,7 @@ QListWidget* MakeList(QWidget* parent) {
     QFont font(QStringLiteral("华文新魏"));
     font.setPointSizeF(14.25);
     list->setFont(font);
-    FitWholeRows(list);
+    DrawWholeLines(list);
     return list;
 }
 }  // namespace

@@ -58,12 +58,9 @@ Talk::Talk(AltThenC& hotKeys, QWidget* table) : QWidget(table, SideWindowFlags()
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(10);
     Text1->setFont(font);
-    FitWholeRows(Text1, 4);  // a chat line with air above and below
-    QAbstractItemDelegate* lines = Text1->itemDelegate();
-    rows_ = new ColumnRows(Text1, static_cast<LineRows*>(lines)->RowHeight());
+    rows_ = new ColumnRows(Text1, FitWholeRows(Text1, 4));  // a chat line with air above and below
     rows_->SetColours(kRowColour, kChosenRowColour);
     Text1->setItemDelegate(rows_);
-    delete lines;
     FitRowFont(font);
     Text1->installEventFilter(this);
     Label1 = new QLabel(this);
