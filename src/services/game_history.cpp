@@ -231,7 +231,9 @@ struct GameHistoryFile::Worker {
     }
 
     // Queues the job and returns its ticket (WaitFor). When no thread can be
-    // made, the job runs on the calling thread, as every job after it.
+    // made, the jobs run on the calling threads instead, still one at a time in
+    // the order handed over: a caller that finds another running them leaves
+    // its job to that one.
     std::uint64_t HandOver(std::function<void()> job) {
         std::unique_lock<std::mutex> hold(lock);
         jobs.push_back(std::move(job));
@@ -243,10 +245,10 @@ struct GameHistoryFile::Worker {
                 onCaller = true;
             }
         }
-        if (onCaller)
-            RunQueued(hold);
-        else
+        if (!onCaller)
             changed.notify_all();
+        else if (!running)
+            RunQueued(hold);
         return ticket;
     }
     // Waits until the job of that ticket, and every one before it, is done.
@@ -280,6 +282,7 @@ private:
         }
     }
     void RunQueued(std::unique_lock<std::mutex>& hold) {
+        running = true;
         while (!jobs.empty()) {
             std::function<void()> job = std::move(jobs.front());
             jobs.pop_front();
@@ -293,6 +296,7 @@ private:
             ++finished;
             changed.notify_all();
         }
+        running = false;
     }
 
     KnownText known;
@@ -303,6 +307,7 @@ private:
     std::uint64_t finished = 0;
     bool ending = false;
     bool onCaller = false;
+    bool running = false;  // a thread is running the queued jobs
     std::thread thread;
 };
 

@@ -45,7 +45,11 @@ public:
     // What a failed save reports reaches the window at the event loop's next turn.
     void Finish() const { file_.Finish(); }
 
-    void SetFile(const GameHistoryFile& file) { file_ = file; }
+    // The work handed over to the file before is finished first: what it tells comes back here.
+    void SetFile(const GameHistoryFile& file) {
+        file_.Finish();
+        file_ = file;
+    }
     const GameHistoryFile& File() const { return file_; }
 
 private:
