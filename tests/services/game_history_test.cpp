@@ -143,18 +143,20 @@ struct HeldWorker {
 };
 
 // A load comes after the saves handed over before it, however long the file's
-// thread takes: it waits for them and shows both sheets.
+// thread takes: it waits for them and shows both sheets, and of a game saved
+// twice the second sheet.
 TEST_F(HistoryFixture, ALoadSeesEverySaveHandedOverBeforeIt) {
     HeldWorker held(file);
     file.SaveLater(1, MakeSheet(2, "one"));
     file.SaveLater(2, MakeSheet(3, "two"));
+    file.SaveLater(2, MakeSheet(4, "two again"));
     held.ReleaseInAWhile();
     const Loaded one = file.Load(1);
     const Loaded two = file.Load(2);
     ASSERT_EQ(one.size(), 10u);
     EXPECT_EQ(one[5], MakeSheet(2, "one")[5]);
     ASSERT_EQ(two.size(), 10u);
-    EXPECT_EQ(two[5], MakeSheet(3, "two")[5]);
+    EXPECT_EQ(two[5], MakeSheet(4, "two again")[5]);
 }
 
 // The delete comes after the saves handed over before it, whether the caller
