@@ -2,8 +2,14 @@
 // 0, 49, 99 and 199 earlier hands (the save of hands 1, 50, 100 and 200), by
 // the client that stored them, so the file's text is the one it kept: one
 // atomic write of the whole file, whose cost follows the file's size. Sheets
-// of 230 lines, as a hand gives them. Beside it, the floor: the same bytes
-// written to a file of their own, nothing read, nothing renamed.
+// of 230 lines, as a hand gives them.
+//   SaveAtHand        the whole save: handed over and waited for;
+//   HandOverAtHand    what the window thread spends: the sheet's text made and
+//                     handed over to the file's thread (whose work is waited
+//                     for outside the timing);
+//   WriteBytesAtHand  the floor: the same bytes written to a file of their
+//                     own, nothing read, nothing renamed.
+// Each also reports its longest single call (longest_ms).
 #include "services/game_history.h"
 
 #include <QFile>
@@ -12,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -49,17 +57,57 @@ std::array<std::vector<std::string>, kHistoryLists> Sheet(int game) {
     return lists;
 }
 
+// The longest of the calls timed, in ms.
+class Longest {
+public:
+    void Start() { from_ = std::chrono::steady_clock::now(); }
+    void Stop() {
+        longest_ = std::max(
+            longest_, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from_).count());
+    }
+    void Report(benchmark::State& state) const { state.counters["longest_ms"] = longest_; }
+
+private:
+    std::chrono::steady_clock::time_point from_;
+    double longest_ = 0;
+};
+
 void SaveAtHand(benchmark::State& state) {
     const int hand = static_cast<int>(state.range(0));
     QTemporaryDir dir;
     const GameHistoryFile file(dir.path() + QStringLiteral("/qintar/info.qv"));
     for (int g = 1; g < hand; ++g) file.Save(g, Sheet(g));
+    const auto sheet = Sheet(hand);
+    Longest longest;
     for (auto _ : state) {
-        if (!file.Save(hand, Sheet(hand))) state.SkipWithError("not saved");
+        longest.Start();
+        if (!file.Save(hand, sheet)) state.SkipWithError("not saved");
+        longest.Stop();
     }
+    longest.Report(state);
     state.counters["file_KB"] = static_cast<double>(QFileInfo(file.Path()).size()) / 1024.0;
 }
 BENCHMARK(SaveAtHand)->Arg(1)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void HandOverAtHand(benchmark::State& state) {
+    const int hand = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const GameHistoryFile file(dir.path() + QStringLiteral("/qintar/info.qv"));
+    for (int g = 1; g < hand; ++g) file.Save(g, Sheet(g));
+    const auto sheet = Sheet(hand);
+    Longest longest;
+    for (auto _ : state) {
+        longest.Start();
+        file.SaveLater(hand, sheet);
+        longest.Stop();
+        state.PauseTiming();
+        file.Finish();
+        state.ResumeTiming();
+    }
+    longest.Report(state);
+    state.counters["file_KB"] = static_cast<double>(QFileInfo(file.Path()).size()) / 1024.0;
+}
+BENCHMARK(HandOverAtHand)->Arg(1)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void WriteBytesAtHand(benchmark::State& state) {
     const int hand = static_cast<int>(state.range(0));
@@ -70,11 +118,16 @@ void WriteBytesAtHand(benchmark::State& state) {
     stored.open(QIODevice::ReadOnly);
     const QByteArray bytes = stored.readAll();
     const QString copy = dir.path() + QStringLiteral("/qintar/bytes");
+    Longest longest;
     for (auto _ : state) {
+        longest.Start();
         QFile out(copy);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
             state.SkipWithError("not written");
+        out.close();
+        longest.Stop();
     }
+    longest.Report(state);
     state.counters["file_KB"] = static_cast<double>(bytes.size()) / 1024.0;
 }
 BENCHMARK(WriteBytesAtHand)->Arg(1)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);

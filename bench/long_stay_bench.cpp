@@ -2,8 +2,13 @@
 // beside the scripted game server, plays through many hands with chat between
 // them. The server writes everything at once, so the client also meets a
 // flood it must take at its own pace. For every hand it measures:
-//   - the store of the result sheet in the history file, as the client times
-//     it (its "qintar.history" debug messages, switched on for the run);
+//   - how long the store of the result sheet held the window thread, and the
+//     file's work, as the client times them (its "qintar.history" debug
+//     messages, switched on for the run: the sheet handed over on the window
+//     thread, then stored on the file's own thread; a client that stores on
+//     the window thread tells only the store, which is then what held it);
+//   - beside it, the floor under the same load: this program writes the
+//     history file's bytes to a file of its own as each store is told, timed;
 //   - the client's CPU time per chat line between two stores: all the CPU the
 //     client used in that stretch, less its idle rate and the store, over the
 //     stretch's lines (the hand's five records are in it too: an upper bound);
@@ -11,10 +16,12 @@
 // A stale history file of 1.5 MB is left in the data folder first, as a run
 // that ended abnormally would leave it; the client removes it at start.
 //
-//     long_stay_bench [--hands N] [--lines M]     (200 hands, 25 lines a hand)
+//     long_stay_bench [--hands N] [--lines M] [--client PATH]
 //
-// The run fails (exit 1) when a store at the last hands takes more than 50 ms
-// or a chat line costs more than three times what it cost at hand 50.
+// (200 hands, 25 lines a hand, the client of this build; --client runs another
+// build's client, an older tree's for a pair.) The run fails (exit 1) when the
+// save at the last hands holds the window thread more than 50 ms or a chat
+// line costs more than three times what it cost at hand 50.
 #include "process_stats.h"
 
 #include "scripted_server/scripted_server.h"
@@ -36,6 +43,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,7 +55,10 @@ using qintar::bench::CpuSeconds;
 using qintar::bench::RssMb;
 
 struct Hand {
-    double saveMs = 0;
+    int game = 0;
+    double saveMs = 0;     // the window thread held by the save
+    double storeMs = 0;    // the file's work
+    double bareMs = 0;     // the bare write of the file's bytes here, meanwhile
     double lineCpuMs = 0;  // CPU per chat line in the stretch before this save
     double rssMb = 0;
     double fileKb = 0;  // the history file's size after the store, while the client is still at the table
@@ -90,9 +101,11 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int hands = 200;
     int lines = 25;
+    QString clientPath = QStringLiteral(CLIENT_PATH);
     for (int i = 1; i + 1 < argc; i += 2) {
         if (QByteArray(argv[i]) == "--hands") hands = std::atoi(argv[i + 1]);
         if (QByteArray(argv[i]) == "--lines") lines = std::atoi(argv[i + 1]);
+        if (QByteArray(argv[i]) == "--client") clientPath = QString::fromLocal8Bit(argv[i + 1]);
     }
     if (hands < 1 || lines < 1) return 2;
 
@@ -139,7 +152,7 @@ int main(int argc, char** argv) {
 
     QProcess client;
     client.setProcessEnvironment(env);
-    client.start(QStringLiteral(CLIENT_PATH), {"-"});
+    client.start(clientPath, {"-"});
     client.write(QStringLiteral("alice$T0KEN$127.0.0.1$%1$北京$0$$0$$$0$$$\n").arg(server.Port()).toUtf8());
     client.closeWriteChannel();
     if (!client.waitForStarted()) return 1;
@@ -165,8 +178,24 @@ int main(int argc, char** argv) {
     const double idleRate = (CpuSeconds(pid) - idleFrom) / 4.0;
     const bool staleGone = !QFile::exists(own + QStringLiteral("/info.qv"));
 
-    // The client's messages, a line at a time; each store of a sheet is one.
+    // The client's messages, a line at a time; each store of a sheet is one, and
+    // each sheet handed over by the window thread another.
     const QRegularExpression stored(QStringLiteral("qintar.history: game (\\d+) stored in ([0-9.]+) ms"));
+    const QRegularExpression handedOver(QStringLiteral("qintar.history: game (\\d+) handed over in ([0-9.]+) ms"));
+    std::map<int, double> handedOverMs;
+    const QString bareCopy = data.path() + QStringLiteral("/bare-write");
+    // The floor: the history file's bytes written to a file of this program's own, timed.
+    auto bareWrite = [&] {
+        QFile history(own + QStringLiteral("/info.qv"));
+        if (!history.open(QIODevice::ReadOnly)) return 0.0;
+        const QByteArray bytes = history.readAll();
+        QElapsedTimer took;
+        took.start();
+        QFile out(bareCopy);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.write(bytes);
+        out.close();
+        return took.nsecsElapsed() / 1e6;
+    };
     QByteArray pending;
     std::vector<Hand> done;
     done.reserve(static_cast<std::size_t>(hands));
@@ -179,6 +208,10 @@ int main(int argc, char** argv) {
             for (qsizetype eol = pending.indexOf('\n'); eol >= 0; eol = pending.indexOf('\n')) {
                 const QString line = QString::fromUtf8(pending.left(eol));
                 pending.remove(0, eol + 1);
+                if (const QRegularExpressionMatch h = handedOver.match(line); h.hasMatch()) {
+                    handedOverMs[h.captured(1).toInt()] = h.captured(2).toDouble();
+                    continue;
+                }
                 const QRegularExpressionMatch m = stored.match(line);
                 if (!m.hasMatch()) {
                     if (!line.contains(QStringLiteral("does not support raise()")))  // the offscreen platform's
@@ -186,13 +219,15 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 Hand h;
-                h.saveMs = m.captured(2).toDouble();
+                h.game = m.captured(1).toInt();
+                h.storeMs = m.captured(2).toDouble();
                 h.cpuAtEnd = CpuSeconds(pid);
                 h.rssMb = RssMb(pid);
                 h.fileKb = QFileInfo(own + QStringLiteral("/info.qv")).size() / 1024.0;
                 h.end = Clock::now();
                 const double stretch = std::chrono::duration<double>(h.end - lastEnd).count();
-                const double cpuMs = (h.cpuAtEnd - lastCpu) * 1000 - idleRate * stretch * 1000 - h.saveMs;
+                const double cpuMs = (h.cpuAtEnd - lastCpu) * 1000 - idleRate * stretch * 1000 - h.storeMs;
+                h.bareMs = bareWrite();
                 h.lineCpuMs = std::max(0.0, cpuMs) / lines;
                 lastCpu = h.cpuAtEnd;
                 lastEnd = h.end;
@@ -201,6 +236,9 @@ int main(int argc, char** argv) {
             return int(done.size()) >= hands || client.state() == QProcess::NotRunning;
         },
         limit);
+    // What held the window thread: the hand-over where the client tells it, else the store itself.
+    const bool onItsOwnThread = !handedOverMs.empty();
+    for (Hand& h : done) h.saveMs = onItsOwnThread ? handedOverMs[h.game] : h.storeMs;
     const double wallSeconds =
         done.empty() ? 0 : std::chrono::duration<double>(done.back().end - done.front().end).count();
     client.terminate();
@@ -222,8 +260,13 @@ int main(int argc, char** argv) {
     }
     std::printf("hands took %.1f s, %.1f ms a command (the main loop takes one per 50 ms tick)\n", wallSeconds,
                 wallSeconds * 1000 / std::max(1, (hands - 1) * (lines + 5)));
+    std::printf("the store of a sheet: %s\n",
+                onItsOwnThread ? "handed over by the window thread, the file's work on its own thread"
+                               : "on the window thread");
     std::printf(
-        "\n  hand | save ms: this hand, median of 5 | chat CPU ms a line: this, median of 5 | RSS MB | file KB\n");
+        "\n  hand | window thread held ms: this hand, median of 5 | file work ms | bare write ms | chat CPU ms a line: "
+        "this, "
+        "median of 5 | RSS MB | file KB\n");
     std::vector<int> marks;
     for (const int mark : {1, 50, 100, 200})
         if (mark < hands) marks.push_back(mark);
@@ -240,14 +283,35 @@ int main(int argc, char** argv) {
         const Hand& h = done[std::size_t(mark - 1)];
         saveAt.push_back(Median(saves));
         lineAt.push_back(Median(linesCpu));
-        std::printf("  %4d | %8.2f %8.2f                 | %8.3f %8.3f                      | %6.1f | %7.0f\n", mark,
-                    h.saveMs, saveAt.back(), h.lineCpuMs, lineAt.back(), h.rssMb, h.fileKb);
+        std::printf(
+            "  %4d | %8.3f %8.3f                             | %12.2f | %13.2f | %8.3f %8.3f                      | "
+            "%6.1f | %7.0f\n",
+            mark, h.saveMs, saveAt.back(), h.storeMs, h.bareMs, h.lineCpuMs, lineAt.back(), h.rssMb, h.fileKb);
     }
     std::vector<double> allSaves;
-    for (const Hand& h : done) allSaves.push_back(h.saveMs);
+    std::vector<double> allStores;
+    std::vector<double> allBare;
+    for (const Hand& h : done) {
+        allSaves.push_back(h.saveMs);
+        allStores.push_back(h.storeMs);
+        allBare.push_back(h.bareMs);
+    }
+    const double longestSave = *std::max_element(allSaves.begin(), allSaves.end());
+    const double longestBare = *std::max_element(allBare.begin(), allBare.end());
     // The file's size as the last store left it: the client deletes the file when it leaves the table.
-    std::printf("\nsave ms over all hands: median %.2f, max %.2f; the history file after the last hand: %.0f KB\n",
-                Median(allSaves), *std::max_element(allSaves.begin(), allSaves.end()), done.back().fileKb);
+    std::printf(
+        "\nover all hands, ms: the window thread held by the save median %.3f, max %.3f; the file's work median "
+        "%.2f, max %.2f; a bare write of the file's bytes here median %.2f, max %.2f\n",
+        Median(allSaves), longestSave, Median(allStores), *std::max_element(allStores.begin(), allStores.end()),
+        Median(allBare), longestBare);
+    const auto longestAt = [&done](double Hand::*field) {
+        return std::max_element(done.begin(), done.end(),
+                                [field](const Hand& a, const Hand& b) { return a.*field < b.*field; })
+            ->game;
+    };
+    std::printf("the window thread's longest hold (hand %d) against the longest bare write (hand %d): %.3f\n",
+                longestAt(&Hand::saveMs), longestAt(&Hand::bareMs), longestSave / std::max(longestBare, 1e-6));
+    std::printf("the history file after the last hand: %.0f KB\n", done.back().fileKb);
     // Hand 1 carries the first showing of the result windows: later hands are compared with the second mark.
     const double early = lineAt[std::min<std::size_t>(1, lineAt.size() - 1)];
     const bool saveOk = saveAt.back() <= 50;

@@ -53,6 +53,8 @@ Client::Client(ClientEdges edges) : edges_(std::move(edges)), folder_(RuntimeFol
     process_.SetBeforeEnd([this] {
         if (endingOnRequest_) lobbyLink_.AnswerAtEnd();
         endpointWindows_.DeliverKept(EndpointWindowPort::kDeliveryAtEndMs);
+        // The history file as the last save or delete handed over leaves it (deleted when the table was left).
+        history_.Finish();
     });
     link_.SetLoginWrittenObserver([this] { startupHost_.RunLeftovers(); });
     ConnectReports();

@@ -11,14 +11,22 @@
 #include <QtGlobal>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace qintar {
 
@@ -205,7 +213,105 @@ private:
     }
 };
 
-GameHistoryFile::GameHistoryFile(QString path) : path_(std::move(path)), known_(std::make_shared<KnownText>()) {}
+// The thread that does the file's work, and what it works on: every job
+// handed over runs there, one at a time, in the order handed over. The kept
+// text is the worker's alone. The last copy of the file to go ends the thread
+// once every job handed over is done.
+struct GameHistoryFile::Worker {
+    Worker() = default;
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+    ~Worker() {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            ending = true;
+        }
+        changed.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    // Queues the job and returns its ticket (WaitFor). When no thread can be
+    // made, the jobs run on the calling threads instead, still one at a time in
+    // the order handed over: a caller that finds another running them leaves
+    // its job to that one.
+    std::uint64_t HandOver(std::function<void()> job) {
+        std::unique_lock<std::mutex> hold(lock);
+        jobs.push_back(std::move(job));
+        const std::uint64_t ticket = ++handedOver;
+        if (!thread.joinable() && !onCaller) {
+            try {
+                thread = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                onCaller = true;
+            }
+        }
+        if (!onCaller)
+            changed.notify_all();
+        else if (!running)
+            RunQueued(hold);
+        return ticket;
+    }
+    // Waits until the job of that ticket, and every one before it, is done.
+    void WaitFor(std::uint64_t ticket) {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return finished >= ticket; });
+    }
+    std::uint64_t LastTicket() {
+        const std::lock_guard<std::mutex> hold(lock);
+        return handedOver;
+    }
+
+    // The jobs, on the worker.
+    bool Store(const QString& path, int game, const std::vector<profile::Entry>& entries, std::string& why);
+    std::string* CurrentText(const QString& path);
+    std::vector<std::vector<std::string>> Read(const QString& path, int game);
+    void Delete(const QString& path);
+
+private:
+    void Run() {
+        // A batch thread never preempts the thread that wakes it: without this the worker, woken on the window
+        // thread's processor, ran its job there while the window thread waited, and handing a sheet over took
+        // milliseconds now and then instead of a tenth of one.
+        sched_param none{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            changed.wait(hold, [&] { return ending || !jobs.empty(); });
+            if (jobs.empty()) return;  // ending, and every job handed over is done
+            RunQueued(hold);
+        }
+    }
+    void RunQueued(std::unique_lock<std::mutex>& hold) {
+        running = true;
+        while (!jobs.empty()) {
+            std::function<void()> job = std::move(jobs.front());
+            jobs.pop_front();
+            hold.unlock();
+            try {
+                job();
+            } catch (...) {
+                // A job tells its own failures; what escapes it ends that job alone.
+            }
+            hold.lock();
+            ++finished;
+            changed.notify_all();
+        }
+        running = false;
+    }
+
+    KnownText known;
+    std::mutex lock;
+    std::condition_variable changed;  // a job handed over, a job done, the end
+    std::deque<std::function<void()>> jobs;
+    std::uint64_t handedOver = 0;
+    std::uint64_t finished = 0;
+    bool ending = false;
+    bool onCaller = false;
+    bool running = false;  // a thread is running the queued jobs
+    std::thread thread;
+};
+
+GameHistoryFile::GameHistoryFile(QString path) : path_(std::move(path)), worker_(std::make_shared<Worker>()) {}
 
 std::string HistorySection(int game) { return "juNum:" + std::to_string(game); }
 std::string HistoryCountKey(int list) { return "count( " + std::to_string(list) + " )"; }
@@ -213,29 +319,10 @@ std::string HistoryLineKey(int list, int line) { return HistoryCountKey(list) + 
 
 QString GameHistoryFile::DefaultPath() { return DataFolderPath() + QStringLiteral("/info.qv"); }
 
-bool GameHistoryFile::Save(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists,
-                           std::string* why) const {
-    QElapsedTimer took;
-    took.start();
-    std::string failure;
-    const bool saved = Store(game, lists, failure);
-    if (!saved && why != nullptr) *why = failure;
-    if (saved) qCDebug(lcHistory, "game %d stored in %.3f ms", game, took.nsecsElapsed() / 1e6);
-    return saved;
-}
+namespace {
 
-bool GameHistoryFile::Store(int game, const std::array<std::vector<std::string>, kHistoryLists>& lists,
-                            std::string& why) const {
-    QString reason;
-    if (!EnsureOwnFolder(QFileInfo(path_).absolutePath(), 1, &reason)) {
-        why = "its folder is refused: " + reason.toStdString();
-        return false;
-    }
-    std::string* text = CurrentText();
-    if (text == nullptr) {
-        why = "it is not a plain file";
-        return false;
-    }
+// The sheet's keys and values as the file holds them (GBK).
+std::vector<profile::Entry> SheetEntries(const GameHistoryFile::Sheet& lists) {
     std::vector<std::string> gbk = GbkLines(lists);
     std::vector<profile::Entry> entries;
     std::size_t next = 0;
@@ -246,6 +333,55 @@ bool GameHistoryFile::Store(int game, const std::array<std::vector<std::string>,
             entries.push_back(
                 {HistoryLineKey(i, static_cast<int>(j)), next < gbk.size() ? std::move(gbk[next++]) : ""});
     }
+    return entries;
+}
+
+}  // namespace
+
+void GameHistoryFile::SaveLater(int game, const Sheet& lists, SaveDone done) const {
+    QElapsedTimer took;
+    took.start();
+    Worker* worker = worker_.get();  // lives until its last job is done
+    worker->HandOver([worker, path = path_, game, entries = SheetEntries(lists), done = std::move(done)] {
+        QElapsedTimer stored;
+        stored.start();
+        std::string why;
+        bool saved = false;
+        try {
+            saved = worker->Store(path, game, entries, why);
+        } catch (const std::exception& e) {
+            why = std::string("the sheet cannot be placed: ") + e.what();
+        }
+        if (saved) qCDebug(lcHistory, "game %d stored in %.3f ms", game, stored.nsecsElapsed() / 1e6);
+        if (done) done(saved, why);
+    });
+    qCDebug(lcHistory, "game %d handed over in %.3f ms", game, took.nsecsElapsed() / 1e6);
+}
+
+bool GameHistoryFile::Save(int game, const Sheet& lists, std::string* why) const {
+    bool stored = false;
+    std::string failure;
+    SaveLater(game, lists, [&stored, &failure](bool saved, const std::string& reason) {
+        stored = saved;
+        failure = reason;
+    });
+    Finish();
+    if (!stored && why != nullptr) *why = failure;
+    return stored;
+}
+
+bool GameHistoryFile::Worker::Store(const QString& path, int game, const std::vector<profile::Entry>& entries,
+                                    std::string& why) {
+    QString reason;
+    if (!EnsureOwnFolder(QFileInfo(path).absolutePath(), 1, &reason)) {
+        why = "its folder is refused: " + reason.toStdString();
+        return false;
+    }
+    std::string* text = CurrentText(path);
+    if (text == nullptr) {
+        why = "it is not a plain file";
+        return false;
+    }
     // A sheet stored again under the same number replaces the earlier one whole.
     const auto place = profile::PlaceSection(*text, HistorySection(game), entries);
     if (!place) {
@@ -254,16 +390,20 @@ bool GameHistoryFile::Store(int game, const std::array<std::vector<std::string>,
     }
     // The kept text becomes the new file's; on failure it is dropped, and the
     // next save or load reads the file, which stayed as it was.
-    text->replace(place->From, place->To - place->From, place->Block);
-    return known_->ReplaceWhole(path_, why);
+    try {
+        text->replace(place->From, place->To - place->From, place->Block);
+    } catch (...) {
+        known.Forget();
+        throw;
+    }
+    return known.ReplaceWhole(path, why);
 }
 
 // The file's text: the kept one while nothing has changed the file since it
 // was taken, else the file read anew (without following a link) and kept. Empty for
 // a missing file; null for a link, anything but a plain file, or a failed read.
-std::string* GameHistoryFile::CurrentText() const {
-    KnownText& known = *known_;
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+std::string* GameHistoryFile::Worker::CurrentText(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         const bool missing = errno == ENOENT;
         known.Forget();
@@ -312,8 +452,16 @@ std::string* GameHistoryFile::CurrentText() const {
 
 std::vector<std::vector<std::string>> GameHistoryFile::Load(int game) const {
     std::vector<std::vector<std::string>> out;
-    if (game == 0 || !OwnFolderExists(QFileInfo(path_).absolutePath())) return out;
-    const std::string* text = CurrentText();
+    if (game == 0) return out;
+    Worker& worker = *worker_;
+    worker.WaitFor(worker.HandOver([&worker, &out, path = path_, game] { out = worker.Read(path, game); }));
+    return out;
+}
+
+std::vector<std::vector<std::string>> GameHistoryFile::Worker::Read(const QString& path, int game) {
+    std::vector<std::vector<std::string>> out;
+    if (!OwnFolderExists(QFileInfo(path).absolutePath())) return out;
+    const std::string* text = CurrentText(path);
     if (text == nullptr || text->empty()) return out;
     const auto entries = profile::SectionEntries(*text, HistorySection(game));
     if (!entries) return out;
@@ -338,11 +486,23 @@ std::vector<std::vector<std::string>> GameHistoryFile::Load(int game) const {
 }
 
 void GameHistoryFile::Remove() const {
-    if (!OwnFolderExists(QFileInfo(path_).absolutePath())) return;  // nothing of ours, nothing through a link
-    QFile::remove(path_);
-    QFile::remove(path_ + QStringLiteral(".tmp"));
-    known_->Forget();
-    known_->text.shrink_to_fit();
+    Worker& worker = *worker_;
+    worker.WaitFor(worker.HandOver([&worker, path = path_] { worker.Delete(path); }));
 }
+
+void GameHistoryFile::RemoveLater() const {
+    Worker* worker = worker_.get();
+    worker->HandOver([worker, path = path_] { worker->Delete(path); });
+}
+
+void GameHistoryFile::Worker::Delete(const QString& path) {
+    if (!OwnFolderExists(QFileInfo(path).absolutePath())) return;  // nothing of ours, nothing through a link
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral(".tmp"));
+    known.Forget();
+    known.text.shrink_to_fit();
+}
+
+void GameHistoryFile::Finish() const { worker_->WaitFor(worker_->LastTicket()); }
 
 }  // namespace qintar

@@ -22,11 +22,15 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <map>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace qintar {
@@ -111,6 +115,88 @@ TEST_F(HistoryFixture, RemoveDeletesTheFileAndLoadingAfterFindsNothing) {
     file.Remove();  // nothing there: no harm
 }
 
+// Holds the file's thread in the outcome of a save (of game 100) until released.
+struct HeldWorker {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread releaser;
+    bool releasedYet = false;
+
+    explicit HeldWorker(const GameHistoryFile& file) {
+        file.SaveLater(100, MakeSheet(1, "held"), [wait = released](bool, const std::string&) { wait.wait(); });
+    }
+    ~HeldWorker() { Release(); }
+    void Release() {
+        if (releaser.joinable()) releaser.join();
+        if (!releasedYet) release.set_value();
+        releasedYet = true;
+    }
+    // For a call that waits for the file's thread: the thread is let go a while after, from a thread of its own,
+    // whether or not the call came back. A call that does not wait comes back with the thread still held.
+    void ReleaseInAWhile() {
+        releasedYet = true;
+        releaser = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            release.set_value();
+        });
+    }
+};
+
+// A load comes after the saves handed over before it, however long the file's
+// thread takes: it waits for them and shows both sheets, and of a game saved
+// twice the second sheet.
+TEST_F(HistoryFixture, ALoadSeesEverySaveHandedOverBeforeIt) {
+    HeldWorker held(file);
+    file.SaveLater(1, MakeSheet(2, "one"));
+    file.SaveLater(2, MakeSheet(3, "two"));
+    file.SaveLater(2, MakeSheet(4, "two again"));
+    held.ReleaseInAWhile();
+    const Loaded one = file.Load(1);
+    const Loaded two = file.Load(2);
+    ASSERT_EQ(one.size(), 10u);
+    EXPECT_EQ(one[5], MakeSheet(2, "one")[5]);
+    ASSERT_EQ(two.size(), 10u);
+    EXPECT_EQ(two[5], MakeSheet(4, "two again")[5]);
+}
+
+// The delete comes after the saves handed over before it, whether the caller
+// waits for it (at start) or not (on leaving the table): no sheet of the table
+// left is written after the delete, and no temporary file stays.
+TEST_F(HistoryFixture, NoSaveHandedOverBeforeTheDeleteIsWrittenAfterIt) {
+    for (const bool waited : {true, false}) {
+        SCOPED_TRACE(waited);
+        HeldWorker held(file);
+        file.SaveLater(1, MakeSheet(2, "left"));
+        if (waited) {
+            held.ReleaseInAWhile();
+            file.Remove();
+        } else {
+            file.RemoveLater();
+            held.Release();
+        }
+        file.Finish();
+        EXPECT_FALSE(QFile::exists(file.Path()));
+        EXPECT_FALSE(QFile::exists(file.Path() + QStringLiteral(".tmp")));
+        EXPECT_TRUE(file.Load(1).empty());
+    }
+}
+
+// The last copy of a file to go ends its thread only once every save handed
+// over is stored: a program that ends with saves in flight leaves the file as
+// the last of them makes it.
+TEST_F(HistoryFixture, SavesInFlightAreStoredBeforeTheFileGoes) {
+    constexpr int kInFlight = 20;
+    auto own = std::make_unique<GameHistoryFile>(file.Path());
+    HeldWorker held(*own);
+    for (int game = 1; game <= kInFlight; ++game) own->SaveLater(game, MakeSheet(30, "g" + std::to_string(game)));
+    held.ReleaseInAWhile();
+    own.reset();  // its only copy goes while the thread is held
+    const GameHistoryFile after(file.Path());
+    ASSERT_EQ(after.Load(kInFlight).size(), 10u);
+    EXPECT_EQ(after.Load(kInFlight)[9], MakeSheet(30, "g" + std::to_string(kInFlight))[9]);
+    EXPECT_FALSE(QFile::exists(file.Path() + QStringLiteral(".tmp")));
+}
+
 QByteArray ReadAll(const QString& name) {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
@@ -154,6 +240,38 @@ TEST_F(HistoryFixture, ASaveReplacesTheFileInOneStepOrNotAtAll) {
     EXPECT_TRUE(file.Load(3).empty());
     ASSERT_TRUE(file.Save(4, MakeSheet(1, "next")));
     EXPECT_TRUE(file.Load(3).empty());
+}
+
+// The file's bytes exactly, in the GBK of the original's files and its line
+// ends: three sheets handed over one after the other, the third replacing the
+// first's section where it stands.
+TEST_F(HistoryFixture, SheetsHandedOverInTurnLeaveTheseBytes) {
+    Sheet first;
+    first[0] = {"胜利", "独保    ", ""};
+    first[9] = {" x "};
+    Sheet second;
+    second[4] = {"b"};
+    Sheet again;
+    again[0] = {"y"};
+    file.SaveLater(1, first);
+    file.SaveLater(2, second);
+    file.SaveLater(1, again);
+    file.Finish();
+    auto section = [](int game, const Sheet& sheet) {
+        std::string text = "[juNum:" + std::to_string(game) + "]\r\n";
+        for (int i = 0; i < kHistoryLists; ++i) {
+            text += "count( " + std::to_string(i) + " )=" + std::to_string(sheet[i].size()) + "\r\n";
+            for (std::size_t j = 0; j < sheet[i].size(); ++j)
+                text += "count( " + std::to_string(i) + " )( " + std::to_string(j) + " )=" + sheet[i][j] + "\r\n";
+        }
+        return text;
+    };
+    EXPECT_EQ(ReadAll(file.Path()).toStdString(), section(1, again) + section(2, second));
+    ASSERT_TRUE(file.Save(1, first));
+    Sheet stored = first;
+    stored[0] = {"\xca\xa4\xc0\xfb", "\xb6\xc0\xb1\xa3", ""};  // 胜利, 独保 without its blanks
+    stored[9] = {"x"};
+    EXPECT_EQ(ReadAll(file.Path()).toStdString(), section(1, stored) + section(2, second));
 }
 
 timespec Modified(const QString& name) {
@@ -259,8 +377,9 @@ void SyncAskedFor(int, siginfo_t* info, void*) {
     ::_exit(3);
 }
 
-// From here on every call that waits for the disk ends this process with exit
-// code 3 (SyncAskedFor): fsync, fdatasync, syncfs, sync, sync_file_range, an
+// From here on every call that waits for the disk, on any of the process's
+// threads (the file's own among them), ends this process with exit code 3
+// (SyncAskedFor): fsync, fdatasync, syncfs, sync, sync_file_range, an
 // msync that waits, and an open for writes that wait (O_SYNC, O_DSYNC). False
 // when the system does not let the filter in.
 bool EndAtDiskSyncs() {
@@ -311,7 +430,7 @@ bool EndAtDiskSyncs() {
     action.sa_flags = SA_SIGINFO;
     const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
     return ::sigaction(SIGSYS, &action, nullptr) == 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+           ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program) == 0;
 }
 
 // A save waits for no disk: it asks for no sync at all, so in a process that

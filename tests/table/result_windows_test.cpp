@@ -19,8 +19,15 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include <sstream>
 
@@ -70,6 +77,9 @@ struct TableFixture : testing::WiredTable {
         state.Players[1].Losses = 4;
     }
 
+    // The file's work done before the folder goes.
+    ~TableFixture() { history.Finish(); }
+
     // A hand closed as the server closes it: five records, the emperor (seat 0) losing to the rebels or beating them.
     void CloseHand(bool emperorWins = false) {
         for (std::uint8_t seat = 0; seat < kViewSeats; ++seat) {
@@ -96,6 +106,26 @@ struct TableFixture : testing::WiredTable {
             sheet[0] = std::vector<std::string>(static_cast<std::size_t>(g), "g" + std::to_string(g));
             history.SaveGameSheet(g, sheet);
         }
+    }
+};
+
+// Holds the file's thread until released.
+struct Held {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread releaser;
+    explicit Held(const GameHistoryFile& file) {
+        file.SaveLater(100, SheetLists{}, [wait = released](bool, const std::string&) { wait.wait(); });
+    }
+    ~Held() {
+        if (releaser.joinable()) releaser.join();
+    }
+    // For a call that waits for the file's thread: the thread is let go a while after, from a thread of its own.
+    void ReleaseInAWhile() {
+        releaser = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            release.set_value();
+        });
     }
 };
 
@@ -172,13 +202,22 @@ TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnceAStayLeavingTheStatusLin
                 told += f.chat.TalkWindow().Text1->item(i)->text() == QString::fromUtf8(kHistoryNotSavedText);
         return told;
     };
-    auto closeHand = [&f] { f.CloseHand(); };
+    // The sheet is stored on the file's own thread; what that reports is then told on the window's.
+    auto closeHand = [&f] {
+        f.CloseHand();
+        f.history.Finish();
+        QCoreApplication::sendPostedEvents();
+    };
     auto expectStatusOfTheClose = [&f] {
         ASSERT_EQ(f.form.Sysmsg[0]->count(), 1);
         ASSERT_EQ(f.form.Sysmsg[1]->count(), 1);
         EXPECT_EQ(f.form.Sysmsg[0]->item(0)->text().toStdString(), kContinueText);
         EXPECT_EQ(f.form.Sysmsg[1]->item(0)->text().toStdString(), kStartsSoonText);
     };
+    // The chat history is only ever written on the window thread.
+    std::vector<QThread*> toldOn;
+    QObject::connect(f.chat.TalkWindow().Text1->model(), &QAbstractItemModel::rowsInserted,
+                     [&toldOn] { toldOn.push_back(QThread::currentThread()); });
     ::testing::internal::CaptureStderr();
     for (int game = 1; game <= 3; ++game) {
         closeHand();
@@ -214,6 +253,97 @@ TEST(ResultWindows, AHistoryThatCannotBeStoredIsToldOnceAStayLeavingTheStatusLin
     closeHand();
     expectStatusOfTheClose();
     EXPECT_EQ(failuresTold(), 1);
+
+    // That table left before the failure of its last hand comes back: the next table is not told of it.
+    f.CloseHand();
+    f.session.ResetTable();
+    f.history.Finish();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(failuresTold(), 0);
+    closeHand();
+    EXPECT_EQ(failuresTold(), 1);
+    EXPECT_EQ(toldOn, std::vector<QThread*>(3, f.form.thread()));
+}
+
+// What a hand stores and what leaving the table deletes is done on the file's
+// own thread, in the order handed over: a hand closed and the table left at
+// once leave no file behind, however late the thread is. A process that ends
+// (here with the table still taken) waits for the file's work first, so the
+// file holds the last hand's sheet.
+TEST(ResultWindows, TheHistoryFileIsAsTheLastHandOrLeaveMadeItWhenTheProcessEnds) {
+    TableFixture f;
+    {
+        Held held(f.history.File());
+        f.CloseHand();
+        f.session.ResetTable();
+        held.release.set_value();
+        f.history.Finish();
+        EXPECT_FALSE(QFile::exists(f.history.File().Path()));
+    }
+
+    Held held(f.history.File());
+    f.CloseHand();
+    std::atomic<bool> ended = false;
+    QByteArray fileAtTheEnd;
+    f.client.SetProcessEnd([&] {
+        QFile stored(f.history.File().Path());
+        if (stored.open(QIODevice::ReadOnly)) fileAtTheEnd = stored.readAll();
+        ended = true;
+    });
+    // The thread is let go once the process has ended, or after a while; an end that waits sees the sheet stored.
+    std::thread releaser([&] {
+        for (int i = 0; i < 30 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        held.release.set_value();
+    });
+    f.session.EndProcess();
+    releaser.join();
+    EXPECT_TRUE(fileAtTheEnd.contains("[juNum:1]")) << fileAtTheEnd.toStdString();
+}
+
+// A sheet opened right after the hands closed, while the file's thread is
+// still busy with their saves, is the sheet stored: 战绩 (the last game) and a
+// double click in 英雄榜 (game 1) wait for the saves handed over before them.
+TEST(ResultWindows, ASheetOpenedWhileItsSaveIsPendingIsTheSheetStored) {
+    struct Case {
+        const char* opener;
+        int game;
+        std::function<void(TableFixture&)> open;
+    };
+    const std::vector<Case> cases = {
+        {"战绩", 2, [](TableFixture& f) { Click(f.form.AnNiu[BarScore]); }},
+        {"英雄榜 double click", 1,
+         [](TableFixture& f) {
+             f.view.Hero().Num->setCurrentRow(0);
+             f.view.Hero().NumDoubleClicked();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        TableFixture f;
+        ScoreWindow& score = f.view.Score();
+        auto shown = [&score] {
+            std::vector<std::vector<std::string>> lists;
+            for (const QListWidget* list : score.State) {
+                std::vector<std::string>& lines = lists.emplace_back();
+                for (int j = 0; j < list->count(); ++j) lines.push_back(list->item(j)->text().toStdString());
+            }
+            return lists;
+        };
+        Held held(f.history.File());
+        f.CloseHand(false);  // game 1: the rebels win
+        f.CloseHand(true);   // game 2: the emperor wins
+        score.hide();
+        for (QListWidget* list : score.State) list->clear();  // another sheet on the window meanwhile
+        held.ReleaseInAWhile();
+        c.open(f);
+        EXPECT_TRUE(score.isVisible());
+        const std::vector<std::vector<std::string>> opened = shown();
+        f.history.Finish();
+        const auto stored = f.history.Load(c.game);
+        ASSERT_EQ(stored.size(), std::size_t(kHistoryLists));
+        ASSERT_NE(stored, f.history.Load(3 - c.game));  // the two games' sheets differ
+        EXPECT_EQ(opened, stored);
+    }
 }
 
 TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {
@@ -297,6 +427,7 @@ TEST(ResultWindows, HeroRowsStayAlignedAndADoubleClickOpensThatGame) {
 TEST(ResultWindows, AGameWhoseSheetWasNotStoredChangesNothingWhenOpened) {
     TableFixture f;
     f.CloseHand(false);  // game 1: the rebels win
+    f.history.Finish();
     const QString folder = f.dir.path() + QStringLiteral("/qintar");
     const QString kept = folder + QStringLiteral(".kept");
     QTemporaryDir elsewhere;
@@ -304,6 +435,7 @@ TEST(ResultWindows, AGameWhoseSheetWasNotStoredChangesNothingWhenOpened) {
     ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
     ::testing::internal::CaptureStderr();
     f.CloseHand(true);  // game 2: the emperor wins; its sheet is not stored
+    f.history.Finish();
     ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QDir().rename(kept, folder));
