@@ -72,12 +72,22 @@ private:
     double longest_ = 0;
 };
 
-void SaveAtHand(benchmark::State& state) {
-    const int hand = static_cast<int>(state.range(0));
+// A history file holding the hands before `hand`, and the sheet of `hand` itself.
+struct FileBeforeHand {
+    explicit FileBeforeHand(int h) : hand(h), sheet(Sheet(h)) {
+        for (int g = 1; g < hand; ++g) file.Save(g, Sheet(g));
+    }
+    int hand;
     QTemporaryDir dir;
-    const GameHistoryFile file(dir.path() + QStringLiteral("/qintar/info.qv"));
-    for (int g = 1; g < hand; ++g) file.Save(g, Sheet(g));
-    const auto sheet = Sheet(hand);
+    GameHistoryFile file{dir.path() + QStringLiteral("/qintar/info.qv")};
+    std::array<std::vector<std::string>, kHistoryLists> sheet;
+};
+
+void SaveAtHand(benchmark::State& state) {
+    const FileBeforeHand at(static_cast<int>(state.range(0)));
+    const int hand = at.hand;
+    const GameHistoryFile& file = at.file;
+    const auto& sheet = at.sheet;
     Longest longest;
     for (auto _ : state) {
         longest.Start();
@@ -90,11 +100,10 @@ void SaveAtHand(benchmark::State& state) {
 BENCHMARK(SaveAtHand)->Arg(1)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void HandOverAtHand(benchmark::State& state) {
-    const int hand = static_cast<int>(state.range(0));
-    QTemporaryDir dir;
-    const GameHistoryFile file(dir.path() + QStringLiteral("/qintar/info.qv"));
-    for (int g = 1; g < hand; ++g) file.Save(g, Sheet(g));
-    const auto sheet = Sheet(hand);
+    const FileBeforeHand at(static_cast<int>(state.range(0)));
+    const int hand = at.hand;
+    const GameHistoryFile& file = at.file;
+    const auto& sheet = at.sheet;
     Longest longest;
     for (auto _ : state) {
         longest.Start();

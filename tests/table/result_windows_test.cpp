@@ -6,6 +6,7 @@
 #include "services/picture_resources.h"
 #include "session/bar_buttons.h"
 #include "session/hand_result.h"
+#include "support/mouse.h"
 #include "support/result_fakes.h"
 #include "support/wired_table.h"
 #include "table/result_table_view.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -34,17 +34,8 @@
 namespace qintar {
 namespace {
 
-void Send(QWidget* w, QEvent::Type type, Qt::MouseButton button) {
-    const QPointF at(2, 2);
-    QMouseEvent e(type, at, w->mapToGlobal(at), button,
-                  button == Qt::NoButton ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-void Click(QWidget* w) {
-    Send(w, QEvent::MouseButtonPress, Qt::LeftButton);
-    Send(w, QEvent::MouseButtonRelease, Qt::LeftButton);
-}
-void Move(QWidget* w) { Send(w, QEvent::MouseMove, Qt::NoButton); }
+using testing::Click;
+using testing::MoveOver;
 
 bool Shows(const ImageControl* c, int resId) {
     const QImage want = QPixmap::fromImage(ResourceImage(resId)).toImage();
@@ -351,37 +342,37 @@ TEST(ResultWindows, HoverPicturesSwapOnceAndBackOnlyOverTheTableOrTheStrip) {
     const auto& ids = f.form.ResIds();
     ImageControl* rules = f.form.AnNiu[BarRules];
     ImageControl* exit = f.form.AnNiu[BarExit];
-    Move(rules);
+    MoveOver(rules);
     EXPECT_TRUE(Shows(rules, ids.AnNiuResIds[17]));
-    Move(exit);  // straight onto the neighbour: the first keeps its hover picture
+    MoveOver(exit);  // straight onto the neighbour: the first keeps its hover picture
     EXPECT_TRUE(Shows(rules, ids.AnNiuResIds[17]));
     EXPECT_TRUE(Shows(exit, ids.AnNiuResIds[19]));
 
     f.form.img_oper1[0]->show();  // offered
     f.form.img_oper1[0]->setEnabled(true);
-    Move(f.form.img_oper1[0]);
+    MoveOver(f.form.img_oper1[0]);
     EXPECT_TRUE(Shows(f.form.img_oper1[0], 533));
-    Move(f.form.imgDilan);  // the strip resets the bar, not the decision buttons
+    MoveOver(f.form.imgDilan);  // the strip resets the bar, not the decision buttons
     EXPECT_TRUE(Shows(rules, ids.AnNiuResIds[16]));
     EXPECT_TRUE(Shows(exit, ids.AnNiuResIds[18]));
     EXPECT_TRUE(Shows(f.form.img_oper1[0], 533));
-    Move(f.form.pic1);
+    MoveOver(f.form.pic1);
     EXPECT_TRUE(Shows(f.form.img_oper1[0], 526));
 
     // After the first 开始 the reset shows 继续.
-    Move(f.form.AnNiu[BarReady]);
+    MoveOver(f.form.AnNiu[BarReady]);
     EXPECT_TRUE(Shows(f.form.AnNiu[BarReady], ids.AnNiuResIds[5]));
     f.state.Table.StartPending = false;
-    Move(f.form.pic1);
+    MoveOver(f.form.pic1);
     EXPECT_TRUE(Shows(f.form.AnNiu[BarReady], ids.AnNiuResIds[6]));
 
     // A flag left set shows no hover picture until a reset has run.
     f.form.Operation[0]->show();
     f.form.Operation[0]->setEnabled(true);
-    Move(f.form.Operation[0]);
+    MoveOver(f.form.Operation[0]);
     EXPECT_TRUE(Shows(f.form.Operation[0], 179));
     f.form.Operation[0]->LoadPicture(178);
-    Move(f.form.Operation[0]);
+    MoveOver(f.form.Operation[0]);
     EXPECT_TRUE(Shows(f.form.Operation[0], 178));
 }
 
@@ -478,15 +469,7 @@ TEST(ResultWindows, AGameWhoseSheetWasNotStoredChangesNothingWhenOpened) {
 }
 
 // A double click on a list of the table of hands, as the mouse gives it.
-void DoubleClick(QListWidget* list, QPoint at) {
-    QWidget* viewport = list->viewport();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                    QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &e);
-    }
-}
+void DoubleClick(QListWidget* list, QPoint at) { testing::DoubleClick(list->viewport(), at); }
 
 TEST(ResultWindows, ADoubleClickOnTheTableOfHandsOpensTheSheetEvenWithNoLines) {
     TableFixture f;
@@ -509,9 +492,9 @@ TEST(ResultWindows, ADoubleClickOnTheTableOfHandsOpensTheSheetEvenWithNoLines) {
 
 TEST(ResultWindows, ThePlayerCardShowsBesideThePortraitUntilTheMouseMovesOn) {
     TableFixture f;
-    Move(f.form.Tou[2]);  // nobody sits there
+    MoveOver(f.form.Tou[2]);  // nobody sits there
     EXPECT_FALSE(f.view.HasInformation());
-    Move(f.form.Tou[1]);
+    MoveOver(f.form.Tou[1]);
     ASSERT_TRUE(f.view.HasInformation());
     InformationWindow& card = f.view.Information();
     EXPECT_TRUE(card.isVisible());
@@ -528,16 +511,16 @@ TEST(ResultWindows, ThePlayerCardShowsBesideThePortraitUntilTheMouseMovesOn) {
 
     f.state.Players[3] = f.state.Players[1];
     f.state.Players[3].Sex = 0;
-    Move(f.form.Tou[3]);  // a card is up: the second portrait changes nothing
+    MoveOver(f.form.Tou[3]);  // a card is up: the second portrait changes nothing
     EXPECT_EQ(card.Inf[0]->text(), QStringLiteral("老包"));
     EXPECT_EQ(card.Captions[4]->text(), QStringLiteral("金    币"));
-    Move(f.form.pic1);
+    MoveOver(f.form.pic1);
     EXPECT_FALSE(card.isVisible());
-    Move(f.form.Tou[3]);
+    MoveOver(f.form.Tou[3]);
     EXPECT_EQ(card.Captions[4]->text(), QStringLiteral("信 用 度"));
     EXPECT_EQ(card.Inf[4]->text(), QStringLiteral("77"));
     EXPECT_EQ(card.Inf[1]->text(), QStringLiteral("女"));
-    Move(f.form.imgDilan);
+    MoveOver(f.form.imgDilan);
     EXPECT_FALSE(card.isVisible());
 }
 
