@@ -19,8 +19,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -83,38 +87,39 @@ struct FileBeforeHand {
     std::array<std::vector<std::string>, kHistoryLists> sheet;
 };
 
-void SaveAtHand(benchmark::State& state) {
+// Times `save` at the file before the hand, the longest call beside the mean; `settle`, untimed, follows each call
+// when given.
+template <typename Save, typename Settle = std::nullptr_t>
+void TimeSaveAtHand(benchmark::State& state, Save save, Settle settle = nullptr) {
     const FileBeforeHand at(static_cast<int>(state.range(0)));
-    const int hand = at.hand;
-    const GameHistoryFile& file = at.file;
-    const auto& sheet = at.sheet;
     Longest longest;
     for (auto _ : state) {
         longest.Start();
-        if (!file.Save(hand, sheet)) state.SkipWithError("not saved");
+        if (!save(at)) state.SkipWithError("not saved");
         longest.Stop();
+        if constexpr (!std::is_same_v<Settle, std::nullptr_t>) {
+            state.PauseTiming();
+            settle(at);
+            state.ResumeTiming();
+        }
     }
     longest.Report(state);
-    state.counters["file_KB"] = static_cast<double>(QFileInfo(file.Path()).size()) / 1024.0;
+    state.counters["file_KB"] = static_cast<double>(QFileInfo(at.file.Path()).size()) / 1024.0;
+}
+
+void SaveAtHand(benchmark::State& state) {
+    TimeSaveAtHand(state, [](const FileBeforeHand& at) { return at.file.Save(at.hand, at.sheet); });
 }
 BENCHMARK(SaveAtHand)->Arg(1)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void HandOverAtHand(benchmark::State& state) {
-    const FileBeforeHand at(static_cast<int>(state.range(0)));
-    const int hand = at.hand;
-    const GameHistoryFile& file = at.file;
-    const auto& sheet = at.sheet;
-    Longest longest;
-    for (auto _ : state) {
-        longest.Start();
-        file.SaveLater(hand, sheet);
-        longest.Stop();
-        state.PauseTiming();
-        file.Finish();
-        state.ResumeTiming();
-    }
-    longest.Report(state);
-    state.counters["file_KB"] = static_cast<double>(QFileInfo(file.Path()).size()) / 1024.0;
+    TimeSaveAtHand(
+        state,
+        [](const FileBeforeHand& at) {
+            at.file.SaveLater(at.hand, at.sheet);
+            return true;
+        },
+        [](const FileBeforeHand& at) { at.file.Finish(); });
 }
 BENCHMARK(HandOverAtHand)->Arg(1)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
