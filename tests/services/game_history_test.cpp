@@ -15,6 +15,7 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -30,6 +31,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -195,6 +197,66 @@ TEST_F(HistoryFixture, SavesInFlightAreStoredBeforeTheFileGoes) {
     ASSERT_EQ(after.Load(kInFlight).size(), 10u);
     EXPECT_EQ(after.Load(kInFlight)[9], MakeSheet(30, "g" + std::to_string(kInFlight))[9]);
     EXPECT_FALSE(QFile::exists(file.Path() + QStringLiteral(".tmp")));
+}
+
+// New threads refused for as long as it stands: a thread made without
+// attributes of its own asks for a stack larger than the address space.
+class NoNewThreads {
+public:
+    NoNewThreads() {
+        pthread_getattr_default_np(&before_);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, std::size_t{1} << 47);
+        pthread_setattr_default_np(&huge);
+        pthread_attr_destroy(&huge);
+    }
+    ~NoNewThreads() {
+        pthread_setattr_default_np(&before_);
+        pthread_attr_destroy(&before_);
+    }
+    NoNewThreads(const NoNewThreads&) = delete;
+    NoNewThreads& operator=(const NoNewThreads&) = delete;
+    static bool Refused() {
+        try {
+            std::thread([] {}).join();
+            return false;
+        } catch (const std::system_error&) {
+            return true;
+        }
+    }
+
+private:
+    pthread_attr_t before_;
+};
+
+// Where the system gives no thread for the file's work, that work runs on the
+// callers, still in the order handed over: every save is stored, a load sees
+// them, a failure is told, and the delete comes after them.
+TEST_F(HistoryFixture, WithNoThreadToBeHadTheWorkRunsInTurnOnTheCallers) {
+    {
+        const NoNewThreads none;
+        if (!NoNewThreads::Refused()) GTEST_SKIP() << "this system makes a thread whatever its stack";
+        file.SaveLater(1, MakeSheet(2, "one"));  // the first call, which would start the thread
+    }
+    file.SaveLater(2, MakeSheet(3, "two"));
+    file.SaveLater(2, MakeSheet(4, "two again"));
+    ASSERT_EQ(file.Load(1).size(), 10u);
+    EXPECT_EQ(file.Load(1)[5], MakeSheet(2, "one")[5]);
+    ASSERT_EQ(file.Load(2).size(), 10u);
+    EXPECT_EQ(file.Load(2)[5], MakeSheet(4, "two again")[5]);
+
+    const GameHistoryFile refused(dir.path() + QStringLiteral("/data/qintar/info.qv/below"));  // under a file
+    std::string why;
+    {
+        const NoNewThreads none;
+        EXPECT_FALSE(refused.Save(1, MakeSheet(1, "x"), &why));
+    }
+    EXPECT_FALSE(why.empty());
+
+    file.RemoveLater();
+    file.Finish();
+    EXPECT_FALSE(QFile::exists(file.Path()));
 }
 
 QByteArray ReadAll(const QString& name) {
