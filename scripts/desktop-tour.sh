@@ -91,7 +91,6 @@ export QINTAR_VIDEO_RELAY="127.0.0.1:$(cat "$relayfile")"
 pids+=($!)
 start_lobby "$(login_line tour-ticket 演示房间)" --exit-with-client
 
-# The seconds between the server's first lines with `from` and with `to`, by its own clock.
 # server_gap FROM TO [N]: the seconds between the server's first line with TO and
 # its Nth line (the first by default) with FROM, by the server's clock.
 server_time() { grep -m"${2:-1}" -- "$1" "$log" | tail -1 | sed -E 's/^\[server ([0-9.]+)s\].*/\1/'; }
@@ -99,12 +98,11 @@ server_gap() { awk -v a="$(server_time "$1" "${3:-1}")" -v b="$(server_time "$2"
 # The turn's seconds the scenario gives (the login reply's [11] and a half).
 turn_seconds="$(awk '$1 == "send" && $2 == 18 { for (i = 3; i <= NF; ++i) if ($i ~ /^11=/) print int(substr($i, 4) * 3 / 2) }' \
   "$scenario")"
-# Waits until the server's log has `count` lines ending in `text`; a failed
-# scenario ends the tour there.
+# wait_log TEXT [COUNT]: waits until the server's log has COUNT lines (1 by
+# default) with TEXT; a failed scenario ends the tour there.
 log_has_or_failed() { log_has "$1" "${2:-1}" || log_has "FAILED"; }
-# wait_log TEXT [COUNT [CAP]]: CAP seconds (SHOW_SECONDS by default).
 wait_log() {
-  wait_for "the server to log '$1' ${2:-1} times" "${3:-$show_cap}" log_has_or_failed "$1" "${2:-1}"
+  wait_for "the server to log '$1' ${2:-1} times" "$show_cap" log_has_or_failed "$1" "${2:-1}"
   server_failed
 }
 # The line number in the server's log of its last taking of MARK.
@@ -145,36 +143,37 @@ click_reached_server() {
 # Some window of that title is shown, or none.
 is_shown() { [ -n "$(shown_windows "$1")" ]; }
 is_gone() { [ -z "$(shown_windows "$1")" ]; }
+# stacked_above_table ID ORDER: window ID stands above the table window in the
+# stacking ORDER (as `stacking` gives it).
+stacked_above_table() {
+  local pos pos_table
+  pos="$(grep -nx "$1" <<<"$2" | cut -d: -f1)"
+  pos_table="$(grep -nx "$table" <<<"$2" | cut -d: -f1)"
+  [ -n "$pos" ] && [ -n "$pos_table" ] && [ "$pos" -gt "$pos_table" ]
+}
 # Every shown window of that title is mapped and stacked above the table window.
 above_table() {
-  local title="$1" ids id order pos_table pos
+  local title="$1" ids id order
   ids="$(shown_windows "$title")"
   order="$(stacking)"
-  pos_table="$(grep -nx "$table" <<<"$order" | cut -d: -f1)"
   for id in $ids; do
-    xwininfo -id "$id" | grep -q "Map State: IsViewable" || { fail "$title ($id) is not viewable"; continue; }
-    pos="$(grep -nx "$id" <<<"$order" | cut -d: -f1)"
-    if [ -z "$pos" ] || [ -z "$pos_table" ] || [ "$pos" -le "$pos_table" ]; then
-      fail "$title ($id) is not stacked above the table window ($table)"
-    else
+    viewable "$id" || { fail "$title ($id) is not viewable"; continue; }
+    if stacked_above_table "$id" "$order"; then
       say "$title is shown above the table"
+    else
+      fail "$title ($id) is not stacked above the table window ($table)"
     fi
   done
 }
-# Waits for a side window and checks it when asked to.
 # Quietly, for polling: some window of that title is shown, and every shown
 # one is viewable and stacked above the table window.
 stands_above_table() {
-  local ids id order pos_table pos
+  local ids id order
   ids="$(shown_windows "$1")"
   [ -n "$ids" ] || return 1
   order="$(stacking)"
-  pos_table="$(grep -nx "$table" <<<"$order" | cut -d: -f1)"
-  [ -n "$pos_table" ] || return 1
   for id in $ids; do
-    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" || return 1
-    pos="$(grep -nx "$id" <<<"$order" | cut -d: -f1)"
-    [ -n "$pos" ] && [ "$pos" -gt "$pos_table" ] || return 1
+    viewable "$id" && stacked_above_table "$id" "$order" || return 1
   done
 }
 # Every shown window of that title carries the skip-taskbar and skip-pager
@@ -211,8 +210,7 @@ side_window() {
     is_shown "$1" && above_table "$1" || fail "waited too long for the window $1 above the table"
     return 0
   fi
-  wait_for "the window $1" "$show_cap" is_shown "$1" || return 0
-  return 0
+  wait_for "the window $1" "$show_cap" is_shown "$1" || true
 }
 # The client of the table window has handled every event the X server gave it
 # so far (a click, a key, an exposure) and what it did then: it answered the
@@ -224,8 +222,8 @@ client_settled() {
 # No client holds the pointer: a window manager's move has ended, and the next
 # press goes to the window under the pointer.
 pointer_free() {
-  "$build"/tools/window_watch --pointer-free --timeout "${1:-$show_cap}" ||
-    give_up "the pointer was still held after ${1:-$show_cap}s (a window manager's move left running)"
+  "$build"/tools/window_watch --pointer-free --timeout "$show_cap" ||
+    give_up "the pointer was still held after ${show_cap}s (a window manager's move left running)"
 }
 # Ends a move of the window manager's left running after a fault: a click, else Esc.
 end_move() {
@@ -234,8 +232,8 @@ end_move() {
   "$build"/tools/window_watch --pointer-free --timeout 10 || xdotool key Escape
 }
 # The watch of brief windows listens, or has ended (no use waiting for it then).
-watch_started() { watch_started_in "$work/watch" "$1"; }
-watch_started_in() { grep -qs '^watching' "$1" || ! kill -0 "$2" 2>/dev/null; }
+#   watch_started OUTPUT PID
+watch_started() { grep -qs '^watching' "$1" || ! kill -0 "$2" 2>/dev/null; }
 # Windows the client shows for a few seconds of its own clock (the bubbles,
 # the refused-play notice) are caught as they appear, never looked for from
 # time to time: the watch (tools/window_watch) listens to the window
@@ -258,7 +256,7 @@ catch_brief() {
       --timeout "$show_cap" >"$work/watch" 2>&1 &
     watcher=$!
     pids+=("$watcher")
-    wait_for "the watch of $title" "$show_cap" watch_started "$watcher" || return 0
+    wait_for "the watch of $title" "$show_cap" watch_started "$work/watch" "$watcher" || return 0
     "$@"
     while kill -0 "$watcher" 2>/dev/null; do
       server_failed
@@ -290,8 +288,10 @@ catch_brief() {
 }
 # The screen's place of a window, as import's crop takes it: WxH+X+Y.
 region_of() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { printf "%dx%d+%d+%d", w, h, x, y }'
+  local place x y w h
+  place="$(place_of "$1")" || return
+  read -r x y w h <<<"$place"
+  printf '%dx%d+%d+%d' "$w" "$h" "$x" "$y"
 }
 grab_region() { import -window root -crop "$1" +repage "$2"; }
 table_active() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$table" ]; }
@@ -300,7 +300,7 @@ table_active() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$table" ]
 # was (the screen shows the same pixels there as before the click; a window
 # of moving pictures, marked "moving", is only checked in the stacking).
 stays_in_front() {
-  local title="$1" moving="${2:-}" id place before after differing
+  local title="$1" moving="${2:-}" id place before after
   [ "$check" -eq 1 ] || { felt; return 0; }
   id="$(shown_windows "$title" | head -1)"
   [ -n "$id" ] || { fail "$title is not shown before the click on the felt"; return 0; }
@@ -480,7 +480,7 @@ short_click_stays() {
   watcher=$!
   pids+=("$watcher")
   exec 6>"$work/moves.in"
-  wait_for "the watch of the moves of $what" "$show_cap" watch_started_in "$work/moves" "$watcher"
+  wait_for "the watch of the moves of $what" "$show_cap" watch_started "$work/moves" "$watcher"
   click_at $((wx + dx)) $((wy + dy))
   xdotool mousemove_relative -- 90 60
   xdotool mousemove_relative -- -40 30
