@@ -41,21 +41,20 @@ static inline uint64_t call_times_faults(void) {
     return (uint64_t)u.ru_minflt + (uint64_t)u.ru_majflt;
 }
 
-/* Whether loads are recorded (GIFCALLS names a file); the room for count records is made here, before any load, so
-   that recording allocates nothing between loads. */
-static inline int call_times_begin(size_t count) {
-    if (getenv("GIFCALLS") == NULL || *getenv("GIFCALLS") == 0) return 0;
+/* Loads are recorded when GIFCALLS names a file; the room for count records is made here, before any load, so that
+   recording allocates nothing between loads. */
+static inline void call_times_begin(size_t count) {
+    if (getenv("GIFCALLS") == NULL || *getenv("GIFCALLS") == 0) return;
     call_faults = getenv("GIFFAULTS") != NULL && atoi(getenv("GIFFAULTS")) != 0;
     call_capacity = count ? count : 1;
     call_times = (call_time*)calloc(call_capacity, sizeof *call_times);
     if (call_times == NULL) abort();
     atexit(call_times_write);
-    return 1;
 }
 
-/* load(data, n), recorded when call_times_begin said so. */
-static inline int call_times_timed(int recording, int (*load)(const uint8_t*, size_t), const uint8_t* data, size_t n) {
-    if (!recording || call_count == call_capacity) return load(data, n);
+/* load(data, n), recorded while call_times_begin made room for it (none without GIFCALLS). */
+static inline int call_times_timed(int (*load)(const uint8_t*, size_t), const uint8_t* data, size_t n) {
+    if (call_count == call_capacity) return load(data, n);
     const uint64_t f0 = call_faults ? call_times_faults() : 0;
     const uint64_t t0 = call_times_now();
     const int result = load(data, n);

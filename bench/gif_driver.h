@@ -55,13 +55,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const int recording = call_times_begin((size_t)files * (size_t)(reps > 0 ? reps : 0));
+    call_times_begin((size_t)files * (size_t)(reps > 0 ? reps : 0));
     const uint64_t faults0 = call_times_faults();
     const double cpu0 = gif_driver_cpu_ms();
     const double t0 = now_s();
     for (int a = 0; a < files; a++)
         for (int r = 0; r < reps; r++)
-            if (call_times_timed(recording, decode_one, data[a], size[a])) {
+            if (call_times_timed(decode_one, data[a], size[a])) {
                 fprintf(stderr, "%s: error\n", argv[1 + a]);
                 return 1;
             }

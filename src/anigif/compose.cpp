@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace qintar {
 
@@ -133,7 +132,6 @@ bool FrameComposer::Reset(const DecodedGif& gif) {
         Release();
         return false;
     }
-    hasCanvas_ = true;
     // Written when the first frame is shown (Begin).
     width_ = gif.stream.imageWidth;
     height_ = gif.stream.imageHeight;
@@ -142,7 +140,6 @@ bool FrameComposer::Reset(const DecodedGif& gif) {
 }
 
 void FrameComposer::Clear() {
-    hasCanvas_ = false;
     frameHeld_ = kNoFrame;
     aloneDone_ = 0;
     indexesInBlock_ = false;
@@ -472,7 +469,6 @@ bool FirstPaint::Finish() {
 }
 
 void FrameComposer::FramesMirrored(const DecodedGif& gif, int flips, std::size_t first, std::size_t last) {
-    flips &= 3;
     if (HasCanvas() || frameHeld_ == kNoFrame || frameHeld_ < first || frameHeld_ > last) return;
     if (frameHeld_ >= gif.stream.frames.size()) {
         frameHeld_ = kNoFrame;
@@ -504,7 +500,7 @@ void MirrorFrames(DecodedGif& gif, int flips, std::size_t first, std::size_t las
 }
 
 void FlipIndexes(std::uint8_t* indexes, std::uint32_t width, std::uint32_t height, int flips) {
-    FlipBlock(indexes, width, height, flips & 3);
+    FlipBlock(indexes, width, height, flips);
 }
 
 int RoundPixels(double value) {

@@ -8,9 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
-#include <vector>
 
 namespace qintar {
 
@@ -81,7 +78,7 @@ public:
     // Bytes the canvas, the picture and the saved area hold.
     std::size_t HeldBytes() const;
 
-    bool HasCanvas() const { return hasCanvas_; }
+    bool HasCanvas() const { return width_ != 0; }
     bool HasMask() const { return mask_; }
     std::uint32_t Width() const { return width_; }
     std::uint32_t Height() const { return height_; }
@@ -151,11 +148,10 @@ private:
     Rect All() const { return {0, 0, width_, height_}; }
 
     static constexpr std::size_t kNoFrame = ~std::size_t{0};
-    bool hasCanvas_ = false;
     std::size_t frameHeld_ = kNoFrame;  // without a canvas: the frame whose colours canvas_ holds
     std::size_t aloneDone_ = 0;         // frame 1 alone as it decodes: its pixels made colours so far
     bool indexesInBlock_ = false;       // and its indexes in the block's last quarter (StillIndexes)
-    std::uint32_t width_ = 0;
+    std::uint32_t width_ = 0;           // the canvas's size; 0 without one
     std::uint32_t height_ = 0;
     bool mask_ = false;
     std::size_t shown_ = kNoFrame;  // the frame whose picture Pixels() holds; none since Reset

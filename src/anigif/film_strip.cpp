@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include <sys/mman.h>
@@ -335,9 +336,8 @@ LzwResult FrameRenderer::DecodeFrame(std::span<const std::uint8_t> gifBytes, con
     const std::uint64_t count = std::uint64_t{f.width} * f.height;
     if (count == 0 || count > kMaxImagePixels) return {};
     pixels.resize(static_cast<std::size_t>(count) + LzwDecoder::kOutputSlack);
-    const LzwResult result = DecodeLinear(gifBytes, stream, k, pixels.data(), static_cast<std::size_t>(count));
+    const LzwResult result = RenderFrame(gifBytes, stream, k, pixels.data());
     pixels.resize(static_cast<std::size_t>(count));
-    if (f.interlaced) Deinterlace(pixels.data(), f.width, f.height);
     return result;
 }
 

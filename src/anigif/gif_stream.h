@@ -3,7 +3,6 @@
 // count. It decodes no image data (see film_strip.h).
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
