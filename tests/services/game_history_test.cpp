@@ -237,7 +237,7 @@ TEST_F(HistoryFixture, WithNoThreadToBeHadTheWorkRunsInTurnOnTheCallers) {
     {
         const NoNewThreads none;
         if (!NoNewThreads::Refused()) GTEST_SKIP() << "this system makes a thread whatever its stack";
-        file.SaveLater(1, MakeSheet(2, "one"));  // the first call, which would start the thread
+        EXPECT_NO_THROW(file.SaveLater(1, MakeSheet(2, "one")));  // the first call, which would start the thread
     }
     file.SaveLater(2, MakeSheet(3, "two"));
     file.SaveLater(2, MakeSheet(4, "two again"));
